@@ -1,0 +1,67 @@
+#pragma once
+// Scripts a user through modal dialogs: steps wait for their dialog to be
+// shown modally and then act on it, one after the other, from a timer that
+// keeps running inside the dialogs' own event loops. Whatever is still
+// modal when the script's time is up is cancelled, so a test never hangs.
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace TestSupport {
+
+class ModalScript {
+public:
+    explicit ModalScript(int timeoutMs = 20000);
+    ~ModalScript();
+
+    // Adds a step that runs once a dialog of type D is shown modally.
+    template <class D>
+    ModalScript& when(std::function<void(D*)> act)
+    {
+        m_steps.push_back([act](wxDialog* dialog) {
+            auto* d = dynamic_cast<D*>(dialog);
+            if (!d)
+                return false;
+            act(d);
+            return true;
+        });
+        return *this;
+    }
+
+    // Steps not run yet.
+    size_t pending() const { return m_steps.size(); }
+
+    // Presses a button of a dialog as a click would.
+    static void press(wxWindow* dialog, int id);
+
+private:
+    void tick(wxTimerEvent&);
+
+    std::deque<std::function<bool(wxDialog*)>> m_steps;
+    wxTimer m_timer;
+    long m_deadline;
+    bool m_running = false;
+};
+
+// While it lives, message boxes are answered with OK without being shown,
+// and their texts kept; other dialogs are shown as usual.
+class MessageBoxes : public wxModalDialogHook {
+public:
+    MessageBoxes() { Register(); }
+    ~MessageBoxes() override { Unregister(); }
+    const std::vector<wxString>& texts() const { return m_texts; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<wxString> m_texts;
+};
+
+} // namespace TestSupport
