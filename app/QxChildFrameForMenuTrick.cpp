@@ -121,8 +121,13 @@ void QxChildFrameForMenuTrick::readMenuShortcuts()
 void QxChildFrameForMenuTrick::onCharHook(wxKeyEvent& event)
 {
     const int command = m_menuKeys.commandFor(QxKeyPress::of(event));
-    if (command == wxID_NONE || !qxRunMenuCommand(this, command))
+    if (command == wxID_NONE) {
         event.Skip();
+        return;
+    }
+    // Taken even when the item is disabled: the toolkit's own menus would
+    // read the key another way ("+" typed with Shift as Ctrl++).
+    qxRunMenuCommand(this, command);
 }
 
 void QxChildFrameForMenuTrick::setKeyWindow(wxWindow* window)
