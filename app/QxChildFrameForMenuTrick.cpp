@@ -2,6 +2,8 @@
 
 #include "app/QxApplication.h"
 
+#include <wx/clrpicker.h>
+#include <wx/combo.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
@@ -135,6 +137,10 @@ void QxChildFrameForMenuTrick::setKeyWindow(wxWindow* window)
     if (!m_keyWindow && window) {
         Bind(wxEVT_ACTIVATE, &QxChildFrameForMenuTrick::onActivateKeys, this);
         Bind(wxEVT_MENU_CLOSE, &QxChildFrameForMenuTrick::onMenuClose, this);
+        // A picker of a toolbar keeps the keys once it was clicked, and a
+        // drop-down list closes without the frame being activated again.
+        Bind(wxEVT_COMBOBOX_CLOSEUP, &QxChildFrameForMenuTrick::onPicked, this);
+        Bind(wxEVT_COLOURPICKER_CHANGED, &QxChildFrameForMenuTrick::onPicked, this);
         KeyFocusHook::install();
     }
     m_keyWindow = window;
@@ -156,6 +162,12 @@ void QxChildFrameForMenuTrick::onActivateKeys(wxActivateEvent& event)
 {
     if (event.GetActive())
         restoreKeyFocus();
+    event.Skip();
+}
+
+void QxChildFrameForMenuTrick::onPicked(wxCommandEvent& event)
+{
+    restoreKeyFocus();
     event.Skip();
 }
 

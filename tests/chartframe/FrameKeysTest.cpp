@@ -11,6 +11,7 @@
 #include "chartframe/QxPatternRecognitionToolbar.h"
 #include "chartframe/QxProToolsToolbar.h"
 #include "chartframe/QxZoomHorzToolbar.h"
+#include "configdlg/wxPenPicker.h"
 #include "support/ChartUnderHands.h"
 
 #include "app/FBCommonFrame.h"
@@ -18,6 +19,7 @@
 #include "chart/QxZone.h"
 #include "chartframe/QxAnnotToolBar.h"
 #include "chartview/QxAnnot.h"
+#include "chartview/QxShapeAnnot.h"
 #include "chartview/QxPointAndFigureFrame.h"
 #include "chartview/QxPointAndFigureView.h"
 #include "support/TestSupport.h"
@@ -26,11 +28,11 @@
 #include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/regex.h>
+#include <wx/vlbox.h>
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <map>
 
 using namespace TestSupport;
@@ -380,6 +382,84 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
     }
 }
 
+// A drawing whose pen or colour the user has just changed with the pickers
+// of the graphic properties toolbar, all with the mouse, is deleted by the
+// next Delete or Backspace: the keys went back to the chart.
+TEST_F(FrameKeysTest, DeleteReachesTheChartAfterAPenOrAColourIsChosenForADrawing)
+{
+    ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.ok());
+    ASSERT_TRUE(focusFrame(m_frame, m_view));
+    QxGraphicPropsToolbar* graphics = m_frame->graphicPropsToolbar();
+    wxPenPicker* pen = graphics->penPicker();
+    wxColourPickerCtrl* colour = graphics->colourPicker();
+    auto drawings = [this] { return m_view->getAnnots(0)->size(); };
+    // A rectangle drawn with the tool and selected with a click on its side.
+    const wxPoint corner = m_view->getZoneInnerRect(0).GetTopLeft() + wxPoint(120, 80);
+    auto drawAndSelect = [&] {
+        ASSERT_TRUE(clickTool(m_frame->annotationToolbar(), 31010));
+        ASSERT_TRUE(clickAt(m_view, corner));
+        ASSERT_TRUE(clickAt(m_view, corner + wxPoint(140, 90)));
+        ASSERT_EQ(drawings(), 1u);
+        auto* drawn = static_cast<QxShapeAnnot*>(m_view->getAnnots(0)->front().get());
+        const wxPoint a = m_view->chartToDevice(0, drawn->getPoint(0)), b = m_view->chartToDevice(0, drawn->getPoint(1));
+        ASSERT_TRUE(pressKeys({"Escape"}));
+        ASSERT_EQ(m_view->getActiveAnnot(), nullptr);
+        ASSERT_TRUE(clickAt(m_view, wxPoint((a.x + b.x) / 2, a.y - m_view->vertPos())));
+        ASSERT_NE(m_view->getActiveAnnot(), nullptr) << "selected";
+    };
+
+    struct Way {
+        const char* picker;
+        const char* key;
+        std::function<void()> choose;
+        std::function<bool(const wxPen&)> chosen;
+    };
+    const Way ways[] = {
+        {"pen", "Delete",
+         [&] {
+             // The drop-down arrow, then the entry of width 3, dashed.
+             ASSERT_TRUE(clickAt(pen, wxPoint(pen->GetSize().x - 8, pen->GetSize().y / 2)));
+             ASSERT_TRUE(pumpUntil([&] { return pen->IsPopupShown(); }, 5000));
+             auto* list = dynamic_cast<wxVListBox*>(pen->GetPopupControl()->GetControl());
+             ASSERT_NE(list, nullptr);
+             const int entry = penPickerEntry(3, wxPENSTYLE_LONG_DASH);
+             list->ScrollToRow(size_t(entry));
+             pumpEvents(100);
+             const wxRect row = list->GetItemRect(size_t(entry));
+             ASSERT_TRUE(saveWindowShot(pen->GetPopupWindow(), "pen-picker-open-over-a-drawing.png"));
+             ASSERT_TRUE(clickAt(list, wxPoint(row.x + row.width / 2, row.y + row.height / 2)));
+             ASSERT_TRUE(pumpUntil([&] { return !pen->IsPopupShown(); }, 5000));
+         },
+         [](const wxPen& p) { return p.GetWidth() == 3 && p.GetStyle() == wxPENSTYLE_LONG_DASH; }},
+        {"colour", "BackSpace",
+         [&] {
+             ASSERT_TRUE(clickAt(colour, wxPoint(colour->GetSize().x / 2, colour->GetSize().y / 2)));
+             // The toolkit's colour dialog, found on the display by its
+             // title: a double click on its first swatch (light blue, at the
+             // top left) chooses that colour.
+             ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "Colou?r", "windowactivate", "--sync",
+                                  "%1"}));
+             pumpEvents(200);
+             ASSERT_TRUE(saveScreenShot("colour-dialog-over-a-drawing.png"));
+             ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "Colou?r", "mousemove", "--window", "%1", "30",
+                                  "28", "click", "--repeat", "2", "--delay", "80", "1"}));
+         },
+         [](const wxPen& p) { return p.GetColour().Blue() > p.GetColour().Red(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.picker);
+        drawAndSelect();
+        QxAnnot* drawing = m_view->getActiveAnnot();
+        ASSERT_NE(drawing, nullptr);
+        way.choose();
+        EXPECT_TRUE(pumpUntil([&] { return way.chosen(drawing->getPen()); }, 5000)) << "the drawing took it";
+        ASSERT_TRUE(pressKeys({way.key}));
+        EXPECT_TRUE(pumpUntil([&] { return drawings() == 0; }, 3000)) << way.key << " deleted the drawing";
+        EXPECT_EQ(wxWindow::FindFocus(), m_view);
+    }
+}
+
 // At the largest zoom Zoom In is disabled, and its arrow still opens the
 // presets: Normal brings the chart back.
 TEST_F(FrameKeysTest, ZoomPresetsStayWithinReachAtTheLargestZoom)
@@ -511,15 +591,6 @@ void checkableItems(wxMenu* menu, std::vector<wxMenuItem*>& out)
     }
 }
 
-// The screen under the frame, open menus and all.
-bool screenShot(wxWindow* frame, const std::string& name)
-{
-    const wxRect r = frame->GetScreenRect();
-    const std::string command = "timeout 30 import -silent -window root -crop " + std::to_string(r.width) + "x" +
-                                std::to_string(r.height) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y) +
-                                " +repage '" + TestSupport::artifactPath(name) + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
-}
 
 } // namespace
 
@@ -545,7 +616,7 @@ TEST_F(FrameKeysTest, CheckAndRadioItemsShowTheirStateInTheOpenMenus)
     };
     auto look = [&](const char* shot) {
         pumpEvents(300);
-        EXPECT_TRUE(screenShot(m_frame, shot));
+        EXPECT_TRUE(saveScreenShot(shot, m_frame->GetScreenRect())); // open menus and all
         std::vector<wxMenuItem*> items;
         wxMenuBar* bar = m_frame->GetMenuBar();
         for (size_t i = 0; i < bar->GetMenuCount(); ++i)
