@@ -8,6 +8,7 @@
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -24,6 +25,16 @@ QxChildFrameForMenuTrick* documentFrameOf(wxWindow* dialog)
             return frame;
     QxApplication* app = QxApplication::getApp();
     return app ? dynamic_cast<QxChildFrameForMenuTrick*>(app->activeFrame()) : nullptr;
+}
+
+// Whether a top-level window not among before is shown.
+bool newWindowShown(const std::vector<wxWeakRef<wxWindow>>& before)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() &&
+            std::none_of(before.begin(), before.end(), [window](const wxWeakRef<wxWindow>& w) { return w == window; }))
+            return true;
+    return false;
 }
 
 // When a modal dialog opened from a document frame ends, that frame is
@@ -55,8 +66,11 @@ protected:
         // An outer dialog still open keeps the keys.
         if (!frame || !m_frames.empty() || !frame->keyWindow())
             return;
-        frame->CallAfter([frame] {
-            if (!frame || frame->IsBeingDeleted())
+        // A window the dialog's command opens (a new chart, say) comes in
+        // front and keeps the keys.
+        std::vector<wxWeakRef<wxWindow>> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        frame->CallAfter([frame, before] {
+            if (!frame || frame->IsBeingDeleted() || newWindowShown(before))
                 return;
             // Even when the toolkit still counts it active: the desktop may
             // have given the keys to nobody when the dialog went.
@@ -152,8 +166,11 @@ void QxChildFrameForMenuTrick::restoreKeyFocus()
         return;
     // After the current event: the toolkit gives the focus back to where it
     // was once a popup is gone, which would undo an earlier SetFocus.
+    // Only while the frame is still the active one: the toolkit brings an
+    // inactive frame to the front to give it the focus, over a window
+    // opened meanwhile.
     CallAfter([this] {
-        if (m_keyWindow && !IsBeingDeleted())
+        if (m_keyWindow && !IsBeingDeleted() && IsActive())
             m_keyWindow->SetFocus();
     });
 }
