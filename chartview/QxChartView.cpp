@@ -814,7 +814,8 @@ void QxChartView::onToolTipTimer(wxTimerEvent&)
 void QxChartView::showCurveVals(const wxPoint& device)
 {
     QxChart* c = chart();
-    if (!c || !m_frame || m_writingStatus)
+    // An annotation being made speaks there instead.
+    if (!c || !m_frame || m_writingStatus || !statusPrompt().empty())
         return;
     const int64_t bar = QxChartViewTexts::barAt(getXMap(0).unmap(device.x));
     QxObjectSmartPtr<QxChart> hold(c);
