@@ -377,6 +377,10 @@ bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
 bool QxChartAnnotHandler::onLeftUp(wxMouseEvent& event)
 {
     const wxPoint p = position(event);
+    // Released away from its press, it was a drag, also when no motion
+    // came between them (a quick flick, or motions the toolkit merged).
+    if (m_press != eNoPress && p != m_pressPos)
+        beginDrag();
     const Press press = m_press;
     m_press = eNoPress;
     if (press == ePressPoint)

@@ -38,8 +38,8 @@
 #include "support/TestSupport.h"
 
 #include "RenderedView.h"
-#include "ScratchDatabase.h"
-#include "SecurityChoice.h"
+#include "support/ScratchDatabase.h"
+#include "support/SecurityChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -738,6 +738,17 @@ TEST_F(ChartViewFixture, LinesAreDrawnSelectedReshapedMovedAndDeleted)
     EXPECT_EQ(annotAt(view, 1)->getPoint(0).x, hand.chart(at(0.5, 0.2)).x);
     EXPECT_EQ(annotAt(view, 1)->getPoint(1).x, hand.chart(at(0.7, 0.4)).x);
     EXPECT_FALSE(first->isSelected()) << "back in the picture";
+    // Released away from the press with no motion between (a quick flick):
+    // a drag all the same, not a first click at the release.
+    view->setAnnotTool(31000);
+    hand.move(at(0.5, 0.5));
+    hand.send(wxEVT_LEFT_DOWN, at(0.5, 0.5), true);
+    hand.send(wxEVT_LEFT_UP, at(0.6, 0.7), false);
+    ASSERT_EQ(annotCount(view), 3u);
+    EXPECT_EQ(annotAt(view, 2)->getPoint(0).x, hand.chart(at(0.5, 0.5)).x);
+    EXPECT_EQ(annotAt(view, 2)->getPoint(1).x, hand.chart(at(0.6, 0.7)).x);
+    EXPECT_EQ(view->getAnnotTool(), 0);
+    view->removeAnnot(0, annotAt(view, 2));
 
     // A horizontal line takes one click.
     view->setAnnotTool(31004);
