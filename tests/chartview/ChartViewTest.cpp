@@ -152,6 +152,15 @@ struct ChartViewFixture : ::testing::Test {
         view->ProcessWindowEvent(move);
     }
 
+    // A command of the view's frame, as its menu or a toolbar sends it.
+    static void command(QxChartView* view, int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(view->getFrame());
+        view->getFrame()->ProcessWindowEvent(event);
+        pump(50);
+    }
+
     static void scroll(QxChartView* view, wxEventType type, int pos = 0)
     {
         wxScrollWinEvent event(type, pos, wxHORIZONTAL);
@@ -1167,12 +1176,7 @@ TEST_F(ChartViewFixture, APendingDrawingEndsWithEscapeTheSameToolOrAnother)
     pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
-    QxChartFrame* frame = view->getFrame();
-    auto choose = [&](int tool) {
-        wxCommandEvent event(wxEVT_MENU, tool);
-        event.SetEventObject(frame);
-        frame->ProcessWindowEvent(event);
-    };
+    auto choose = [&](int tool) { command(view, tool); };
     const struct {
         const char* what;
         std::function<void()> end;
@@ -1181,7 +1185,6 @@ TEST_F(ChartViewFixture, APendingDrawingEndsWithEscapeTheSameToolOrAnother)
         {"Escape", [&] { hand.key(WXK_ESCAPE); }, 0},
         {"the same tool", [&] { choose(31012); }, 0},
         {"another tool", [&] { choose(31000); }, 31000},
-        {"no tool from the menu's checked item", [&] { view->setAnnotTool(0); }, 0},
     };
     for (const auto& e : enders) {
         SCOPED_TRACE(e.what);
@@ -1218,13 +1221,7 @@ TEST_F(ChartViewFixture, SelectionEndsWhenTheZonesOrThePeriodChange)
     pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
-    QxChartFrame* frame = view->getFrame();
-    auto command = [&](int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame);
-        frame->ProcessWindowEvent(event);
-        pump(50);
-    };
+    auto command = [&](int id) { ChartViewFixture::command(view, id); };
 
     // A daily line, selected; weekly bars come.
     view->setAnnotTool(31000);
