@@ -160,11 +160,17 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         const wxString name = child->GetAttribute("Name");
+        // A file written by hand or by an older program may not say when the
+        // pair was last evaluated: it is kept and evaluated from now on, as a
+        // setting the user adds, rather than dropped (the bars before today
+        // would bring alerts the user may have seen long ago).
         wxLongLong_t lastEvaluation = 0;
-        if (name.empty() || !child->GetAttribute("LastEvaluationTime").ToLongLong(&lastEvaluation) ||
-            lastEvaluation == 0)
-            continue;
-        QxSecurity* security = database ? findSecurityByKey(database, name.utf8_string()) : nullptr;
+        if (!child->GetAttribute("LastEvaluationTime").ToLongLong(&lastEvaluation) || lastEvaluation <= 0)
+            lastEvaluation = timestampNow();
+        // A name that finds no security (none at all, say) is kept with the
+        // other securities this database does not know.
+        QxSecurity* security =
+            database && !name.empty() ? findSecurityByKey(database, name.utf8_string()) : nullptr;
         if (!security) { // another database's security, or no database now
             if (!kept)
                 kept.reset(shallowCopy(element));

@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -226,6 +227,73 @@ TEST_F(AlertMgrTest, SettingsThatCannotBeEvaluatedAreShownAndCanBeRemoved)
     frame->Destroy();
     framestest::pump(20);
     QxTradingSystemMgr::destroy();
+}
+
+// A file written by hand or by an older program may lack the time of the
+// last evaluation, or hold one that is no time: such settings are kept with
+// their alerts, evaluated from today on (the bars before bring no alert),
+// and written back with the time of that evaluation. A security element
+// without a name is kept as one this database does not know.
+TEST_F(AlertMgrTest, SettingsWithoutATimeOfLastEvaluationAreKeptAndEvaluatedFromToday)
+{
+    auto* security = market->add("AAA", {110, 120, 130}); // every close above each price below
+    const wxString key = wxString::FromUTF8(makeSecurityKey(security));
+    const wxString bar1 = wxString::Format("%lld", static_cast<long long>(market->barTime(1)));
+    const struct {
+        const char* attribute;
+        double price;
+    } cases[] = {{"", 10},
+                 {" LastEvaluationTime=\"\"", 20},
+                 {" LastEvaluationTime=\"yesterday\"", 30},
+                 {" LastEvaluationTime=\"0\"", 40},
+                 {" LastEvaluationTime=\"-5\"", 50}};
+    wxString text = "<AlertSettings>";
+    for (const auto& c : cases)
+        text << wxString::Format("<AlertSetting Type=\"9\" PriceOfInterest=\"%.4f\">", c.price) << "<Security Name=\""
+             << key << "\"" << c.attribute << "><Alert TimeStamp=\"" << bar1
+             << "\" Status=\"0\"/></Security></AlertSetting>";
+    text << "<AlertSetting Type=\"10\" PriceOfInterest=\"500.0000\">"
+            "<Security LastEvaluationTime=\"20140301000000000\"/></AlertSetting></AlertSettings>";
+    writeAlertFile(text);
+
+    const int64_t started = timestampNow();
+    QxAlertMgr* mgr = startManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const QxAlertList* alerts = mgr->alertsOf(security, priceSetting(9, c.price).get());
+        ASSERT_NE(alerts, nullptr);
+        ASSERT_EQ(alerts->size(), 2u) << "the alert of the file and the marker";
+        EXPECT_EQ(alerts->begin()->second.status, QxAlert::eRead);
+        EXPECT_GE(alerts->rbegin()->first, started) << "evaluated from now on";
+    }
+    EXPECT_EQ(mgr->numReadAlerts(), 5);
+    const std::vector<QxOrphanAlertSetting> orphans = mgr->orphans();
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0].security, "");
+    EXPECT_EQ(orphans[0].description, "When price goes below 500.00");
+
+    runIdle(5000);
+    EXPECT_EQ(mgr->pendingEvaluations(), 0);
+    EXPECT_EQ(mgr->numNewAlerts(), 0) << "no alert for the bars before today";
+
+    ASSERT_TRUE(mgr->save());
+    const std::string written = alertFile();
+    size_t times = 0;
+    for (size_t at = written.find("LastEvaluationTime=\""); at != std::string::npos;
+         at = written.find("LastEvaluationTime=\"", at + 1)) {
+        ++times;
+        long long value = 0;
+        EXPECT_EQ(std::sscanf(written.c_str() + at, "LastEvaluationTime=\"%lld\"", &value), 1);
+        EXPECT_GT(value, 20000101000000000LL) << written.substr(at, 40);
+    }
+    EXPECT_EQ(times, 6u) << written;
+
+    // And they stay through the next start.
+    QxAlertMgr::destroy();
+    mgr = startManager();
+    EXPECT_EQ(mgr->settingsIndex().size(), 5u);
+    EXPECT_EQ(mgr->orphans().size(), 1u);
+    EXPECT_EQ(mgr->numReadAlerts(), 5);
 }
 
 // The price is written with a point whatever the locale, and read so.
