@@ -17,6 +17,7 @@
 #include "core/QxDataProviderRepository.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxErrorCode.h"
+#include "core/QxInterruptedWrites.h"
 #include "core/QxUserNotice.h"
 #include "core/platform/CorvAlloc.h"
 #include "securities/QxSymbolSelectionDlg.h"
@@ -323,6 +324,8 @@ bool QxApplication::OnInit()
     // What start-up finds wrong is told once the home window is up.
     qxSetUserNoticeSink([this](const wxString& text) { tellUser(text); });
     m_socketsInitialised = wxSocketBase::Initialize();
+    // Chart files whose save an earlier run did not finish.
+    qxRemoveInterruptedWriteLeftovers();
     loadPlugins();
 
     {
