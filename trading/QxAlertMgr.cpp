@@ -317,7 +317,7 @@ void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
         root->AddChild(new wxXmlNode(*kept.element));
 }
 
-bool QxAlertMgr::write()
+QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
 {
     wxXmlDocument doc;
     buildDocument(doc);
@@ -325,13 +325,24 @@ bool QxAlertMgr::write()
     doc.Save(out, 2);
     std::string text(out.GetLength(), '\0');
     out.CopyTo(text.data(), text.size());
+    return qxWriteOwnedFile(filePath(), text, kAlertFileLimits.maxBytes, m_file, why);
+}
+
+bool QxAlertMgr::write()
+{
+    m_lastWhy.clear();
+    return tellWritten(writeFile(&m_lastWhy), false);
+}
+
+bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
+{
     const wxString path = filePath();
-    wxString why;
-    switch (qxWriteOwnedFile(path, text, kAlertFileLimits.maxBytes, m_file, &why)) {
+    const wxString& why = m_lastWhy;
+    switch (result) {
     case QxOwnedWrite::eWritten:
         return m_writeNotice.report(true, path, why);
     case QxOwnedWrite::eFailed:
-        return m_writeNotice.report(false, path, why);
+        return last ? m_writeNotice.reportLast(false, path, why) : m_writeNotice.report(false, path, why);
     case QxOwnedWrite::eChangedElsewhere:
         if (!m_toldChangedElsewhere)
             qxNotifyUser(wxString::Format(
@@ -347,9 +358,24 @@ bool QxAlertMgr::write()
     return false;
 }
 
+bool QxAlertMgr::writeBeforeExit(wxString* why)
+{
+    m_lastWhy.clear();
+    const QxOwnedWrite result = writeFile(&m_lastWhy);
+    if (result == QxOwnedWrite::eFailed) {
+        if (why)
+            *why = m_lastWhy;
+        return false;
+    }
+    // Written, or nothing that staying would help with (told as ever).
+    (void)tellWritten(result, false);
+    return true;
+}
+
 bool QxAlertMgr::save()
 {
-    const bool written = write();
+    m_lastWhy.clear();
+    const bool written = tellWritten(writeFile(&m_lastWhy), true);
     unwatchAll();
     m_settings.clear();
     m_securities.clear();
