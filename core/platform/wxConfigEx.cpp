@@ -115,12 +115,11 @@ void wxConfigEx::init(const wxString& localFile)
 wxConfigEx::~wxConfigEx()
 {
     // The framework's destructor would write through its own Flush, not
-    // ours: what is still to write goes now, and the framework finds
-    // nothing left to write.
-    if (wxFileName::DirExists(m_localPath))
-        DisableAutoSave();
-    else
+    // ours: what is still to write goes now (unless saving when the store
+    // goes was turned off), and the framework's is turned off.
+    if (m_autoSave && !wxFileName::DirExists(m_localPath))
         (void)Flush();
+    wxFileConfig::DisableAutoSave();
 }
 
 bool wxConfigEx::Flush(bool)
