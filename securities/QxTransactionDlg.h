@@ -76,7 +76,7 @@ protected:
 
 private:
     void refuse(const wxString& message, wxTextCtrl* field);
-    // The bars of asked are in (ready), or the user stopped waiting.
+    // The new bars are in (ready), or the user stopped waiting.
     void pricesIn(bool ready);
     // The price of the chosen day from what is stored; false after telling why.
     bool fillPrice();

@@ -31,7 +31,7 @@ public:
     // dialog); it goes with parent, and done then never runs.
     static QxPricesWait* start(QxSecurity* security, wxWindow* parent, Done done);
 
-    // Whether a wait of the security runs now.
+    // The security whose new bars are awaited.
     QxSecurity* security() const { return m_security.get(); }
     wxButton* cancelButton() const { return m_cancel; }
 
