@@ -113,6 +113,12 @@ void QxCommonFrame::OnActivate(wxActivateEvent&)
 void QxCommonFrame::OnClose(wxCloseEvent& event)
 {
     QxApplication* app = QxApplication::getApp();
+    // Closing the last window ends the program: what could not be written
+    // is told first, and the user may stay.
+    if (app && event.CanVeto() && app->isLastFrame(this) && !QxApplication::mayEndKeepingWork(this)) {
+        event.Veto();
+        return;
+    }
     if (app && app->activeFrame() == this)
         app->setActiveFrame(nullptr);
     event.Skip(); // the framework's default close destroys the frame
@@ -232,7 +238,11 @@ void QxCommonFrame::OnExit(wxCommandEvent&)
     for (wxWindow* window : windows)
         if (auto* frame = dynamic_cast<QxCommonFrame*>(window); frame && !wxPendingDelete.Member(frame))
             frames.push_back(frame);
-    if (mayCloseAll(frames, this) && wxTheApp)
+    if (!mayCloseAll(frames, this))
+        return;
+    if (!QxApplication::mayEndKeepingWork(this))
+        return;
+    if (wxTheApp)
         wxTheApp->Exit();
 }
 
