@@ -212,7 +212,7 @@ void qxPlaceNewFrame(wxTopLevelWindow* frame)
     wxTopLevelWindow* opener = qxOpenerOf(frame);
     const wxRect area = qxScreenAreaOf(opener);
     const wxSize size = frame->GetSize();
-    frame->SetSize(opener ? qxCascadedFrom(size, outerRect(opener), area) : qxCentredOn(size, area, area));
+    frame->SetSize(opener ? qxCascadedFrom(size, outerRect(opener), area) : qxFitInto(wxRect(area.GetTopLeft(), size), area));
     // Fitted again with the window manager's frame around it.
     new ShownWindowFitter(frame, opener, false); // deletes itself
 }

@@ -28,9 +28,9 @@ wxRect qxScreenAreaOf(const wxWindow* window);
 // the frame shown last; never window itself. Null when none is shown.
 wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window);
 
-// Places a frame not yet shown at its size: cascaded from its opener, or
-// centred on the screen without one, wholly on the opener's screen; once
-// shown and framed by the window manager, it is kept there.
+// Places a frame not yet shown at its size: cascaded from its opener, or at
+// the top left of the screen without one, wholly on the opener's screen;
+// once shown and framed by the window manager, it is kept there.
 void qxPlaceNewFrame(wxTopLevelWindow* frame);
 // Moves (and shrinks) a shown window so that all of it, the window
 // manager's frame included, lies on the screen that holds over (its own
