@@ -39,6 +39,17 @@ wxRect outerRect(const wxTopLevelWindow* window)
     return wxRect(frame.x, frame.y, frame.width, frame.height);
 }
 
+// Gives a window not yet shown its place and size. The place is also handed
+// to the toolkit itself: the framework does not pass on a place equal to the
+// one it believes the window has (the top left corner, say), and the window
+// manager would then choose one.
+void placeBeforeShown(wxTopLevelWindow* window, const wxRect& rect)
+{
+    window->SetSize(rect);
+    if (auto* widget = static_cast<GtkWidget*>(window->GetHandle()))
+        gtk_window_move(GTK_WINDOW(widget), rect.x, rect.y);
+}
+
 // Moves and sizes a shown window as the window manager does when the user
 // drags it: its frame's corner to outer's, the frame's size to outer's. The
 // window hears of it as of any move and size.
@@ -145,7 +156,7 @@ protected:
         if (!sizesItself(dialog)) {
             const wxRect area = qxScreenAreaOf(anchor);
             const wxRect over = anchor ? outerRect(anchor) : area;
-            dialog->SetSize(qxCentredOn(dialog->GetSize(), over, area));
+            placeBeforeShown(dialog, qxCentredOn(dialog->GetSize(), over, area));
         }
         // Once shown and framed by the window manager, it is centred again:
         // the toolkit's own dialogs size themselves only then, and a dialog
@@ -212,7 +223,8 @@ void qxPlaceNewFrame(wxTopLevelWindow* frame)
     wxTopLevelWindow* opener = qxOpenerOf(frame);
     const wxRect area = qxScreenAreaOf(opener);
     const wxSize size = frame->GetSize();
-    frame->SetSize(opener ? qxCascadedFrom(size, outerRect(opener), area) : qxFitInto(wxRect(area.GetTopLeft(), size), area));
+    placeBeforeShown(frame, opener ? qxCascadedFrom(size, outerRect(opener), area)
+                                   : qxFitInto(wxRect(area.GetTopLeft(), size), area));
     // Fitted again with the window manager's frame around it.
     new ShownWindowFitter(frame, opener, false); // deletes itself
 }

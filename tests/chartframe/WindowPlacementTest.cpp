@@ -31,12 +31,21 @@ using namespace TestSupport;
 
 namespace {
 
-// A few pixels either way: the window manager's frame is not always even.
-bool aboutCentredOn(const wxRect& window, const wxRect& over)
+// Centred on over, a few pixels either way (the window manager's frame is
+// not always even), along each axis where that keeps it within area; where
+// it does not, it touches area's edge instead.
+bool standsOver(const wxRect& window, const wxRect& over, const wxRect& area)
 {
-    const wxPoint a(window.x + window.width / 2, window.y + window.height / 2);
-    const wxPoint b(over.x + over.width / 2, over.y + over.height / 2);
-    return std::abs(a.x - b.x) <= 8 && std::abs(a.y - b.y) <= 16;
+    auto axis = [](int start, int length, int overStart, int overLength, int areaStart, int areaLength, int slack) {
+        const int centred = overStart + (overLength - length) / 2;
+        if (centred < areaStart)
+            return start == areaStart;
+        if (centred + length > areaStart + areaLength)
+            return start + length == areaStart + areaLength;
+        return std::abs(start - centred) <= slack;
+    };
+    return axis(window.x, window.width, over.x, over.width, area.x, area.width, 8) &&
+           axis(window.y, window.height, over.y, over.height, area.y, area.height, 16);
 }
 
 std::string describe(const wxRect& r)
@@ -205,12 +214,13 @@ TEST_F(WindowPlacementTest, NewWindowsLieOnTheScreenInFrontAndDialogsOverTheirCh
         ASSERT_EQ(dialogs.seen.size(), 1u);
         const DialogsLookedAt::Seen& selection = dialogs.seen.front();
         EXPECT_TRUE(area.Contains(selection.outer)) << describe(selection.outer);
-        EXPECT_TRUE(aboutCentredOn(selection.outer, outerRectOnScreen(chart)))
+        EXPECT_TRUE(standsOver(selection.outer, outerRectOnScreen(chart), area))
             << describe(selection.outer) << " over " << describe(outerRectOnScreen(chart));
         EXPECT_TRUE(selection.active);
         expectOnTheScreenInFront(next, name);
-        EXPECT_NE(outerRectOnScreen(next).GetTopLeft(), outerRectOnScreen(chart).GetTopLeft())
-            << "the older chart's title stays in sight";
+        EXPECT_EQ(outerRectOnScreen(next).GetTopLeft(), outerRectOnScreen(chart).GetTopLeft() + wxPoint(32, 32))
+            << name << " stands a title bar down and right of the chart it came from, at "
+            << describe(outerRectOnScreen(next)) << ", that chart at " << describe(outerRectOnScreen(chart));
         chart = next;
     }
     QxChartView* chartView = chart->getChartView();
@@ -239,11 +249,7 @@ TEST_F(WindowPlacementTest, NewWindowsLieOnTheScreenInFrontAndDialogsOverTheirCh
             SCOPED_TRACE(seen.title.utf8_string() + " at " + describe(seen.outer));
             EXPECT_TRUE(area.Contains(seen.outer)) << "on the screen";
             EXPECT_TRUE(seen.active) << "holds the keys";
-            // A dialog larger than the room below the chart is moved up,
-            // never off the screen.
-            if (seen.outer.GetBottom() < area.GetBottom()) {
-                EXPECT_TRUE(aboutCentredOn(seen.outer, over)) << "over " << describe(over);
-            }
+            EXPECT_TRUE(standsOver(seen.outer, over, area)) << "over " << describe(over);
         }
     }
 
@@ -277,7 +283,7 @@ TEST_F(WindowPlacementTest, NewWindowsLieOnTheScreenInFrontAndDialogsOverTheirCh
         const DialogsLookedAt::Seen& configuration = dialogs.seen.back();
         SCOPED_TRACE(configuration.title.utf8_string() + " at " + describe(configuration.outer));
         EXPECT_TRUE(area.Contains(configuration.outer));
-        EXPECT_TRUE(aboutCentredOn(configuration.outer, over)) << "over " << describe(over);
-        EXPECT_TRUE(aboutCentredOn(dialogs.seen.front().outer, over)) << "the selection dialog too";
+        EXPECT_TRUE(standsOver(configuration.outer, over, area)) << "over " << describe(over);
+        EXPECT_TRUE(standsOver(dialogs.seen.front().outer, over, area)) << "the selection dialog too";
     }
 }
