@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -124,8 +125,11 @@ public:
             return;
         }
         if (m_centre && m_anchor) {
+            // Not for the half title bar it stands off when it was placed
+            // before its frame's height was known: a shown window is moved
+            // only when it stands clearly elsewhere.
             const wxRect centred = qxCentredOn(now.GetSize(), outerRect(m_anchor.get()), qxScreenAreaOf(m_anchor.get()));
-            if (centred != now)
+            if (std::abs(centred.x - now.x) > kCascadeStep / 2 || std::abs(centred.y - now.y) > kCascadeStep / 2)
                 setOuterRect(m_window.get(), centred);
         }
         qxKeepOnScreen(m_window.get(), m_anchor.get());
