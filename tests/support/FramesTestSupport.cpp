@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 
@@ -38,8 +39,12 @@ double clickToHandlerMs(wxWindow* target, const wxPoint& client)
     const Clock::time_point clicked = Clock::now();
     mouse.MouseDown();
     mouse.MouseUp();
+    // The click may close the target's window (a Cancel button), which the
+    // loop then destroys.
+    wxWeakRef<wxWindow> alive(target);
     const bool handled = TestSupport::loopUntil([&] { return landed != Clock::time_point{}; }, 30);
-    target->Unbind(wxEVT_LEFT_DOWN, seen);
+    if (alive)
+        target->Unbind(wxEVT_LEFT_DOWN, seen);
     return handled ? std::chrono::duration<double, std::milli>(landed - clicked).count() : -1.0;
 }
 
