@@ -208,6 +208,7 @@ void QxSecurityListCtrl::setSingleSelection(bool single)
         EnsureVisible(0);
         Select(0, true);
     } else if (first != -1) {
+        EnsureVisible(first);
         Select(first, true);
     }
     Refresh(false);

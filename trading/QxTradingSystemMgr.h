@@ -6,12 +6,12 @@
 // changes is written when it is changed: an added system (New, Copy) at
 // once, an edited one when save is called after the editor's OK, a removed
 // one's index entry at once, its definition file then kept aside in the
-// folder "deleted" beside the definitions (never deleted: the user may put it
-// back). Every file goes through a temporary file; a failed write is told
-// once and tried again with the next change. On the first run, or when the index cannot be read, the shipped
-// systems of the program folder are copied in; at every start definitions
-// the index lacks are listed again and what interrupted writes left behind
-// is removed.
+// folder "deleted" beside the definitions (never deleted: the user may put
+// it back). Every file goes through a temporary file; a failed write is
+// told once and tried again with the next change. On the first run, or when
+// the index cannot be read, the shipped systems of the program folder are
+// copied in; at every start definitions the index lacks are listed again
+// and what interrupted writes left behind is removed.
 //
 // Two programs on one home: a definition another program wrote since this
 // one read it is never written over (the user is told), and the index is
