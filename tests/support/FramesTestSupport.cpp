@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 
@@ -32,6 +33,9 @@ double clickToHandlerMs(wxWindow* target, const wxPoint& client)
         event.Skip();
     };
     target->Bind(wxEVT_LEFT_DOWN, seen);
+    // The click may close what it lands on (a Cancel button of a window
+    // that goes with it) while the loop below still runs.
+    wxWeakRef<wxWindow> alive(target);
     wxUIActionSimulator mouse;
     mouse.MouseMove(target->ClientToScreen(client));
     pump(50);
@@ -39,7 +43,8 @@ double clickToHandlerMs(wxWindow* target, const wxPoint& client)
     mouse.MouseDown();
     mouse.MouseUp();
     const bool handled = TestSupport::loopUntil([&] { return landed != Clock::time_point{}; }, 30);
-    target->Unbind(wxEVT_LEFT_DOWN, seen);
+    if (alive)
+        target->Unbind(wxEVT_LEFT_DOWN, seen);
     return handled ? std::chrono::duration<double, std::milli>(landed - clicked).count() : -1.0;
 }
 
