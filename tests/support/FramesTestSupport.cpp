@@ -33,6 +33,9 @@ double clickToHandlerMs(wxWindow* target, const wxPoint& client)
         event.Skip();
     };
     target->Bind(wxEVT_LEFT_DOWN, seen);
+    // The click may close what it lands on (a Cancel button of a window
+    // that goes with it) while the loop below still runs.
+    wxWeakRef<wxWindow> alive(target);
     wxUIActionSimulator mouse;
     mouse.MouseMove(target->ClientToScreen(client));
     pump(50);
