@@ -42,9 +42,6 @@ double clickToHandlerMs(wxWindow* target, const wxPoint& client)
     const Clock::time_point clicked = Clock::now();
     mouse.MouseDown();
     mouse.MouseUp();
-    // The click may close the target's window (a Cancel button), which the
-    // loop then destroys.
-    wxWeakRef<wxWindow> alive(target);
     const bool handled = TestSupport::loopUntil([&] { return landed != Clock::time_point{}; }, 30);
     if (alive)
         target->Unbind(wxEVT_LEFT_DOWN, seen);
