@@ -7,6 +7,7 @@
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"
 #include "chartframe/QxChartDocument.h"
+#include "core/QxXmlAppender.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -343,8 +344,10 @@ TEST(ChartFileZip, WrittenAndReadBack)
     const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip"));
     wxXmlDocument doc = parse(R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="Ä"/></TrendoriaChart>)");
     // Enough content that cutting the archive in half cuts the entry.
+    QxXmlAppender pads(doc.GetRoot());
     for (unsigned i = 0; i < 2000; ++i)
-        doc.GetRoot()->AddAttribute(wxString::Format("a%u", i), wxString::Format("%u", i * 2654435761u));
+        pads.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Pad"))
+            ->AddAttribute("a", wxString::Format("%u", i * 2654435761u));
     const wxString path = dir + "/a.trdc";
     ASSERT_TRUE(writeChartFile(doc, path));
 
