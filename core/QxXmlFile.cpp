@@ -22,7 +22,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -42,6 +41,19 @@ QxXmlRead refused(wxXmlDocument& doc, wxString* why, const wxString& reason)
         *why = reason;
     doc = wxXmlDocument();
     return QxXmlRead::eDamaged;
+}
+
+// What in holds, in blocks, stopping once more than limit bytes were read
+// (a byte at a time took longer than the parse); false on a read error.
+bool readBlocks(std::istream& in, size_t limit, std::string& bytes)
+{
+    bytes.clear();
+    char block[1 << 16];
+    while (bytes.size() <= limit && in.read(block, sizeof block))
+        bytes.append(block, sizeof block);
+    if (bytes.size() <= limit)
+        bytes.append(block, static_cast<size_t>(in.gcount()));
+    return !in.bad();
 }
 
 wxString tooLarge(unsigned long long size, unsigned long long maxBytes)
@@ -174,11 +186,6 @@ bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutpu
     return failed(_("the new file could not take the place of the one there, which is kept"), error);
 }
 
-bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent)
-{
-    return qxWriteFileReplacing(path, [&doc, indent](wxOutputStream& out) { return doc.Save(out, indent); });
-}
-
 namespace {
 
 // Keeps what is written in a string that grows by doubling. A
@@ -199,14 +206,29 @@ private:
     std::string& m_text;
 };
 
+// Whether doc could be saved (it has a root) into text.
+bool saveText(const wxXmlDocument& doc, int indent, std::string& text)
+{
+    text.clear();
+    StringOutputStream out(text);
+    return doc.Save(out, indent);
+}
+
 } // namespace
 
 std::string qxXmlText(const wxXmlDocument& doc, int indent)
 {
     std::string text;
-    StringOutputStream out(text);
-    doc.Save(out, indent);
+    (void)saveText(doc, indent, text); // without a root there is no text
     return text;
+}
+
+bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent)
+{
+    // The document writes in many small pieces: made in memory first, it
+    // reaches the file in one write rather than a call to the system each.
+    std::string text;
+    return saveText(doc, indent, text) && qxSaveBytesFile(text, path);
 }
 
 bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* why)
@@ -469,8 +491,7 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
         std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
         if (!in)
             return damaged(_("It could not be read."));
-        text.assign(std::istreambuf_iterator<char>(in), {});
-        if (in.bad() || text.size() > limits.maxBytes)
+        if (!readBlocks(in, limits.maxBytes, text) || text.size() > limits.maxBytes)
             return damaged(_("It could not be read."));
     }
     return qxParseXml(text.data(), text.size(), doc, limits, rootName, why);
@@ -509,8 +530,10 @@ bool qxReadWholeFile(const wxString& path, size_t limit, std::string* bytes)
     if (!wxFileName::FileExists(path) || size == wxInvalidSize || size > limit)
         return false;
     std::ifstream in(path.fn_str(), std::ios::binary);
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && bytes->size() <= limit;
+    if (readBlocks(in, limit, *bytes) && bytes->size() <= limit)
+        return true;
+    bytes->clear();
+    return false;
 }
 
 QxOwnedWrite qxWriteOwnedFile(const wxString& path, const std::string& text, size_t limit, QxOwnedFile& state,
