@@ -13,6 +13,7 @@ enum QxCommonCommandId : int {
     QxID_CLOSE_VIEW = 5001,       // wxID_CLOSE
     QxID_NEW_CHART = 5002,        // wxID_NEW
     QxID_SAVE_CHART = 5003,       // wxID_SAVE
+    QxID_SAVE_CHART_AS = 5004,    // wxID_SAVEAS
     QxID_EXIT = 5006,             // wxID_EXIT
     QxID_HELP = 5009,             // wxID_HELP
     QxID_ABOUT = 5014,            // wxID_ABOUT

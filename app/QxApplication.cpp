@@ -17,6 +17,7 @@
 #include "core/QxDataProviderRepository.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxErrorCode.h"
+#include "core/QxInterruptedWrites.h"
 #include "core/QxUserNotice.h"
 #include "core/platform/CorvAlloc.h"
 #include "securities/QxSymbolSelectionDlg.h"
@@ -323,6 +324,8 @@ bool QxApplication::OnInit()
     // What start-up finds wrong is told once the home window is up.
     qxSetUserNoticeSink([this](const wxString& text) { tellUser(text); });
     m_socketsInitialised = wxSocketBase::Initialize();
+    // Chart files whose save an earlier run did not finish.
+    qxRemoveInterruptedWriteLeftovers();
     loadPlugins();
 
     {
@@ -384,6 +387,24 @@ void QxApplication::showStartupFailure(const wxString& why)
 
 int QxApplication::OnRun() { return wxApp::OnRun(); }
 
+bool QxApplication::mayEndKeepingWork(wxWindow* parent)
+{
+    QxAlertMgr* alerts = QxAlertMgr::existing();
+    wxString why;
+    if (!alerts || alerts->writeBeforeExit(&why))
+        return true;
+    // Staying is the answer that loses nothing: it is the default.
+    if (qxAskYesNo(wxString::Format(_("The alert settings could not be written to \"%s\": %s.\n\nThey are lost if "
+                                      "Trendoria ends now. To keep them, stay in Trendoria and free some space on "
+                                      "the disk: they are written with the next change, or when you exit "
+                                      "again.\n\nStay in Trendoria?"),
+                                    QxAlertMgr::filePath(), why),
+                   parent))
+        return false;
+    alerts->acceptLossAtExit();
+    return true;
+}
+
 int QxApplication::OnExit()
 {
     // Saves its preferences and lets go of the database's categories while
@@ -392,7 +413,9 @@ int QxApplication::OnExit()
     // A scan's worker must not outlive the application object it posts to.
     QxIdeaFindingThread::stopAllAndWait();
     QxDataProviderRepository::instance()->windupAll();
-    // The stores tell their own failures; at exit there is no next try.
+    // The stores tell their own failures; at exit there is no next try, and
+    // the alert settings say they are lost (unless the user, asked when the
+    // exit began, chose to end without them).
     (void)QxAlertMgr::get()->save();
     if (QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(false))
         (void)store->save();

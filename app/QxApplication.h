@@ -87,6 +87,14 @@ public:
     // Returns the number of live frames left.
     unsigned frameWillBeDeleted(wxFrame* frame);
     unsigned numLiveFrame() const { return m_frames.count(); }
+    // Whether closing frame ends the program: it is the last live frame.
+    bool isLastFrame(wxFrame* frame) const { return m_frames.count() == 1 && m_frames.isLive(frame); }
+
+    // Before the program ends at the user's word, while every window is
+    // still there: writes the alert settings now, and when they cannot be
+    // written (a full disk) says so and asks whether to stay, so that the
+    // user can make room and keep them. False: the user stays.
+    static bool mayEndKeepingWork(wxWindow* parent);
 
     // The deferred call posted after a frame closed: focuses the most
     // recently created or activated live frame.

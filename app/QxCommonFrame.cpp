@@ -31,8 +31,11 @@
 #include "trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 
+#include "ui/QxMessages.h"
+
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <vector>
 
 QxCommonFrame::QxCommonFrame(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -110,6 +113,12 @@ void QxCommonFrame::OnActivate(wxActivateEvent&)
 void QxCommonFrame::OnClose(wxCloseEvent& event)
 {
     QxApplication* app = QxApplication::getApp();
+    // Closing the last window ends the program: what could not be written
+    // is told first, and the user may stay.
+    if (app && event.CanVeto() && app->isLastFrame(this) && !QxApplication::mayEndKeepingWork(this)) {
+        event.Veto();
+        return;
+    }
     if (app && app->activeFrame() == this)
         app->setActiveFrame(nullptr);
     event.Skip(); // the framework's default close destroys the frame
@@ -180,14 +189,59 @@ void QxCommonFrame::OnPreferences(wxCommandEvent&)
 
 void QxCommonFrame::OnCloseView(wxCommandEvent&) { Close(false); }
 
+bool QxCommonFrame::mayCloseAll(const std::vector<QxCommonFrame*>& frames, wxWindow* parent)
+{
+    std::vector<QxCommonFrame*> unsaved;
+    wxString list;
+    for (QxCommonFrame* frame : frames) {
+        const wxString work = frame->unsavedWork();
+        if (work.empty())
+            continue;
+        unsaved.push_back(frame);
+        list << "\n    " << work;
+    }
+    // One question rather than one per window: quitting with five charts
+    // open should not take five answers.
+    if (unsaved.size() >= 2) {
+        const wxString question = wxString::Format(
+            _("%u windows have changes that are not saved:\n%s\n\nSave them?"), unsigned(unsaved.size()), list);
+        switch (qxAskYesNoCancel(question, parent)) {
+        case QxAnswer::Yes:
+            for (QxCommonFrame* frame : unsaved) {
+                frame->Raise(); // the file dialog of a new chart says nothing of which one it is
+                if (!frame->saveWork())
+                    return false;
+            }
+            break;
+        case QxAnswer::No:
+            break;
+        default:
+            return false;
+        }
+    }
+    // Those answered for together are not asked again one by one.
+    const bool answered = unsaved.size() >= 2;
+    for (QxCommonFrame* frame : frames) {
+        if (answered && std::find(unsaved.begin(), unsaved.end(), frame) != unsaved.end())
+            continue;
+        if (!frame->mayEndProgram())
+            return false;
+    }
+    return true;
+}
+
 void QxCommonFrame::OnExit(wxCommandEvent&)
 {
     // A copy: answering a question may close windows.
     const wxWindowList windows = wxTopLevelWindows;
+    std::vector<QxCommonFrame*> frames;
     for (wxWindow* window : windows)
-        if (auto* frame = dynamic_cast<QxCommonFrame*>(window);
-            frame && !wxPendingDelete.Member(frame) && !frame->mayEndProgram())
-            return;
+        if (auto* frame = dynamic_cast<QxCommonFrame*>(window); frame && !wxPendingDelete.Member(frame))
+            frames.push_back(frame);
+    if (!mayCloseAll(frames, this))
+        return;
+    if (!QxApplication::mayEndKeepingWork(this))
+        return;
     if (wxTheApp)
         wxTheApp->Exit();
 }
@@ -303,12 +357,12 @@ bool QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase> database)
     std::vector<QxCommonFrame*> closing;
     for (wxWindow* window : windows) {
         auto* frame = dynamic_cast<QxCommonFrame*>(window);
-        if (!frame || wxPendingDelete.Member(frame) || !showsSecuritiesOfItsDatabase(frame))
-            continue;
-        if (!frame->mayEndProgram())
-            return false;
-        closing.push_back(frame);
+        if (frame && !wxPendingDelete.Member(frame) && showsSecuritiesOfItsDatabase(frame))
+            closing.push_back(frame);
     }
+    QxApplication* app = QxApplication::getApp();
+    if (!mayCloseAll(closing, app ? app->activeFrame() : nullptr))
+        return false;
     // A scan works on ids of the old database.
     QxIdeaFindingThread::stopAllAndWait();
     std::vector<const wxObject*> gone(closing.begin(), closing.end());

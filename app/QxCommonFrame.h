@@ -9,6 +9,8 @@
 
 #include <wx/aui/aui.h>
 
+#include <vector>
+
 class QxChartGeneralToolbar;
 class QxDatabase;
 class QxPortfolioToolbar;
@@ -62,6 +64,17 @@ public:
     // Asked of every frame before Exit ends the program: false keeps it
     // running (the frame has work the user chose not to lose).
     virtual bool mayEndProgram() { return true; }
+    // What of the user's work the frame would lose if it went now, in a few
+    // words for a list ("Chart Oracle Corporation (never saved)"); empty when
+    // nothing.
+    virtual wxString unsavedWork() const { return wxString(); }
+    // Saves that work, asking for a file where it has none; false when it
+    // was not saved (cancelled, or the write failed and was told).
+    virtual bool saveWork() { return true; }
+    // Whether all of frames may go. Two or more with unsaved work are asked
+    // about in one question (Yes saves each, No loses them, Cancel keeps
+    // everything); every other frame is asked its own mayEndProgram.
+    static bool mayCloseAll(const std::vector<QxCommonFrame*>& frames, wxWindow* parent);
 
 protected:
     void OnActivate(wxActivateEvent& event) override;

@@ -78,7 +78,7 @@ QxGatewayFrame::~QxGatewayFrame()
 
 void QxGatewayFrame::OnClose(wxCloseEvent& event)
 {
-    event.Skip(); // the framework's default close destroys the frame
+    QxCommonFrame::OnClose(event); // the framework's default close then destroys the frame
 }
 
 void QxGatewayFrame::OnSize(wxSizeEvent& event)

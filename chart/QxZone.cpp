@@ -243,6 +243,14 @@ const QxZone::AnnotList& QxZone::getAnnots(Qx::QxPeriod period) const
     return it == m_annots.end() ? none : it->second;
 }
 
+size_t QxZone::numAnnots() const
+{
+    size_t n = 0;
+    for (const auto& [period, list] : m_annots)
+        n += list.size();
+    return n;
+}
+
 int QxZone::copyObjectsFrom(const QxZone* other)
 {
     if (!other)

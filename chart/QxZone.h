@@ -125,6 +125,8 @@ public:
     void addAnnot(QxAnnot* annot, Qx::QxPeriod period);
     AnnotList& getAnnots(Qx::QxPeriod period);
     const AnnotList& getAnnots(Qx::QxPeriod period) const;
+    // The annotations of every period.
+    size_t numAnnots() const;
     // Appends clones of the other zone's indicators, patterns and
     // annotations; eInvalidInputObject for null.
     int copyObjectsFrom(const QxZone* other);

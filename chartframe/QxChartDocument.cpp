@@ -8,6 +8,7 @@
 #include "core/QxCategory.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxSecurity.h"
+#include "core/QxInterruptedWrites.h"
 #include "core/QxXmlFile.h"
 
 #include <wx/datetime.h>
@@ -241,7 +242,9 @@ bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* wh
     const wxStreamBuffer* bytes = archive.GetOutputStreamBuffer();
     const char* start = static_cast<const char*>(bytes->GetBufferStart());
     const size_t size = static_cast<size_t>(archive.GetLength());
-    return qxWriteFileReplacing(
+    // Chart files lie wherever the user keeps them: a write is noted, so that
+    // the next start removes what one the program did not finish left.
+    return qxWriteNotedFileReplacing(
         path, [start, size](wxOutputStream& out) { return out.WriteAll(start, size); }, why);
 }
 

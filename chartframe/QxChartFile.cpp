@@ -50,19 +50,31 @@ std::string chartDocumentText(const QxChartist* chartist, wxXmlDocument* doc = n
 
 } // namespace
 
-void QxChartFrame::saveChartFile(wxCommandEvent&)
+void QxChartFrame::saveChartFile(wxCommandEvent&) { (void)saveChart(); } // a failure is told there
+
+void QxChartFrame::saveChartFileAs(wxCommandEvent&) { (void)saveChartAs(); }
+
+bool QxChartFrame::saveChart()
+{
+    // A chart opened from a file, or saved once, goes back to it.
+    return m_chartFile.empty() ? saveChartAs() : writeChartTo(m_chartFile);
+}
+
+bool QxChartFrame::saveChartAs()
 {
     if (!m_view)
-        return;
+        return false;
     QxObjectSmartPtr<QxChartist> c(chartist());
     QxChartFileHeader header;
     if (!c || !c->getChart() || !chartFileHeaderOf(*c, header))
-        return;
-    wxFileDialog dialog(this, _("Save chart as"), wxEmptyString, qxProposedFileName(header.symbol, "trdc"),
-                        wxGetTranslation(kChartWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        return false;
+    const wxFileName own(m_chartFile);
+    const wxString folder = m_chartFile.empty() ? wxString() : own.GetPath();
+    const wxString name = m_chartFile.empty() ? qxProposedFileName(header.symbol, "trdc") : own.GetFullName();
+    wxFileDialog dialog(this, _("Save chart as"), folder, name, wxGetTranslation(kChartWildcard),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     const wxString path = qxChooseFile(dialog);
-    if (!path.empty())
-        (void)writeChartTo(path); // a failure is told there
+    return !path.empty() && writeChartTo(path);
 }
 
 bool QxChartFrame::writeChartTo(const wxString& path)
@@ -88,21 +100,31 @@ void QxChartFrame::setChartFile(const wxString& path)
     m_savedDocument = chartDocumentText(chartist());
 }
 
-bool QxChartFrame::hasUnsavedChanges() const
+bool QxChartFrame::hasUnsavedChanges() const { return chartDocumentText(chartist()) != m_savedDocument; }
+
+wxString QxChartFrame::unsavedWork() const
 {
-    return !m_chartFile.empty() && chartDocumentText(chartist()) != m_savedDocument;
+    if (!hasUnsavedChanges())
+        return wxString();
+    const QxChartist* c = chartist();
+    const wxString title = c ? c->title() : wxString();
+    return m_chartFile.empty() ? wxString::Format(_("Chart %s (never saved)"), title)
+                               : wxString::Format(_("Chart %s (%s)"), title, wxFileName(m_chartFile).GetFullName());
 }
 
 bool QxChartFrame::mayDiscardChanges()
 {
     if (!hasUnsavedChanges())
         return true;
+    const QxChartist* c = chartist();
     const wxString question =
-        wxString::Format(_("The chart has changed since it was saved to \"%s\".\nSave the changes?"),
-                         wxFileName(m_chartFile).GetFullName());
+        m_chartFile.empty()
+            ? wxString::Format(_("The chart of %s has never been saved.\nSave the new chart?"), c ? c->title() : "")
+            : wxString::Format(_("The chart has changed since it was saved to \"%s\".\nSave the changes?"),
+                               wxFileName(m_chartFile).GetFullName());
     switch (qxAskYesNoCancel(question, this)) {
     case QxAnswer::Yes:
-        return writeChartTo(m_chartFile); // a failed save keeps the frame open
+        return saveChart(); // a failed or cancelled save keeps the frame open
     case QxAnswer::No:
         return true;
     default:

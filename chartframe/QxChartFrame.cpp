@@ -91,6 +91,9 @@ QxChartFrame::QxChartFrame()
                                 _("Save the chart being displayed."), wxITEM_NORMAL);
     qxSetMenuItemArt(save, "QxART_save");
     m_menuTrendoria->Insert(2, save);
+    auto* saveAs = new wxMenuItem(m_menuTrendoria, QxID_SAVE_CHART_AS, _("Save Chart &As...") + "\tCtrl+Shift+S",
+                                  _("Save the chart being displayed to another file."), wxITEM_NORMAL);
+    m_menuTrendoria->Insert(3, saveAs);
 
     QxGlobalVars& globals = QxGlobalVars::get();
     m_chartMenu->Check(QxID_SHOW_TOOLTIP, globals.showTooltip);
@@ -133,6 +136,9 @@ void QxChartFrame::setChartView(QxChartView* view)
     m_mgr->AddPane(view, wxAuiPaneInfo().Name("Chart View").CenterPane().PaneBorder(false));
     m_mgr->Update();
     m_graphicsToolbar->setChartView(view);
+    // A new chart is compared with itself as it opened when it closes: its
+    // template's indicators are not the user's changes.
+    setChartFile(wxString());
     setKeyWindow(view);
     Bind(wxEVT_SET_FOCUS, &QxChartFrame::onSetFocus, this);
 }
@@ -270,6 +276,7 @@ void QxChartFrame::connectOwnEvents(bool connect)
             Unbind(type, method, this, first, last);
     };
     wire(wxEVT_MENU, &QxChartFrame::saveChartFile, QxID_SAVE_CHART, QxID_SAVE_CHART);
+    wire(wxEVT_MENU, &QxChartFrame::saveChartFileAs, QxID_SAVE_CHART_AS, QxID_SAVE_CHART_AS);
     wire(wxEVT_MENU, &QxChartFrame::onPeriodicity, QxID_PERIOD_DAILY, QxID_PERIOD_YEARLY);
     wire(wxEVT_UPDATE_UI, &QxChartFrame::onUpdatePeriodicity, QxID_PERIOD_DAILY, QxID_PERIOD_YEARLY);
     wire(wxEVT_MENU, &QxChartFrame::onZoomIn, QxID_ZOOM_IN, QxID_ZOOM_IN);

@@ -32,14 +32,22 @@ public:
     // Asks for a chart file and opens it in a new chart frame, reporting its
     // own failures.
     static void openChartFile();
-    // Saves the chart shown to a chart file.
+    // Save Chart: writes the chart to its file; a chart without one asks
+    // for a file as Save Chart As does.
     void saveChartFile(wxCommandEvent& event);
+    // Save Chart As: asks for a file (proposing the chart's own) and writes
+    // the chart there, which becomes its file.
+    void saveChartFileAs(wxCommandEvent& event);
+    // The two commands' work: true once the chart is written.
+    [[nodiscard]] bool saveChart();
+    [[nodiscard]] bool saveChartAs();
     // Writes the chart to path and makes it the chart's file; a failure is
     // told (what failed, in words) and false.
     [[nodiscard]] bool writeChartTo(const wxString& path);
     // The chart file the chart was opened from or last saved to (empty for
     // a chart that never had one), and whether the chart now differs from
-    // what that file holds.
+    // what that file holds, or from what it was when it opened when it has
+    // no file.
     const wxString& chartFile() const { return m_chartFile; }
     void setChartFile(const wxString& path);
     bool hasUnsavedChanges() const;
@@ -47,6 +55,8 @@ public:
     // asking Yes / No / Cancel about unsaved changes (Yes saves them).
     bool mayDiscardChanges();
     bool mayEndProgram() override { return mayDiscardChanges(); }
+    wxString unsavedWork() const override;
+    bool saveWork() override { return saveChart(); }
 
     // Whether the frame was opened maximised (as the last chart frame was).
     bool openedMaximized() const { return m_placement.openedMaximized(); }

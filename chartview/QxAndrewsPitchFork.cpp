@@ -4,6 +4,7 @@
 #include "core/QxErrorCode.h"
 
 #include <wx/dc.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -11,6 +12,24 @@
 #include <cmath>
 
 QxAtom QxAndrewsPitchFork::getName() const { return QxAtom("QxAndrewsPitchFork"); }
+
+wxString QxAndrewsPitchFork::creationPrompt(unsigned index) const
+{
+    switch (index) {
+    case 0:
+        return _("Click the first reaction point.");
+    case 1:
+        return _("Click the second reaction point.");
+    default:
+        return _("Click the pivot of the fork, left of at least one reaction point.");
+    }
+}
+
+wxString QxAndrewsPitchFork::refusalText(unsigned index) const
+{
+    return index == 2 ? _("The pivot must lie left of at least one reaction point: click further left.")
+                      : _("A reaction point must lie right of the pivot.");
+}
 
 int QxAndrewsPitchFork::setPoint(unsigned index, const QxPoint& point)
 {

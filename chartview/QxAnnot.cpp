@@ -14,6 +14,7 @@
 #include "core/QxXmlAppender.h"
 
 #include <wx/dc.h>
+#include <wx/intl.h>
 #include <wx/xml/xml.h>
 
 #include <climits>
@@ -103,8 +104,27 @@ bool QxAnnot::hitPixels(const std::vector<wxPoint>& pixels, const wxPoint& p, in
     return false;
 }
 
+wxString QxAnnot::creationPrompt(unsigned index) const
+{
+    return wxString::Format(_("Click to place point %u of %u."), index + 1, numPoints());
+}
+
+wxString QxAnnot::refusalText(unsigned) const { return _("That place was refused: click another one."); }
+
+wxPen QxAnnot::drawingPen() const
+{
+    if (!m_unfinished || !m_pen.IsOk())
+        return m_pen;
+    wxPen dashed(m_pen);
+    // A pen already dashed is dotted instead, so the difference shows.
+    dashed.SetStyle(m_pen.GetStyle() == wxPENSTYLE_SHORT_DASH ? wxPENSTYLE_DOT : wxPENSTYLE_SHORT_DASH);
+    return dashed;
+}
+
 void QxAnnot::drawHandles(wxDC& dc, const std::vector<wxPoint>& pixels) const
 {
+    if (m_unfinished)
+        return;
     const int width = m_pen.IsOk() ? m_pen.GetWidth() : 1;
     const int side = (width + 5) & ~1;
     const wxColour colour = m_pen.IsOk() ? m_pen.GetColour() : *wxRED;

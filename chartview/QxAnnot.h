@@ -72,6 +72,17 @@ public:
     // leaves it out of the chart picture and it shows its handles.
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected) { m_selected = selected; }
+    // Set while the annotation is being made and not yet stored in its
+    // zone: it is drawn dashed and without handles, so it does not pass for
+    // a finished one. Not copied and not stored.
+    bool isUnfinished() const { return m_unfinished; }
+    void setUnfinished(bool unfinished) { m_unfinished = unfinished; }
+
+    // For the status bar while the annotation is made: what the click that
+    // places point index does, and why that point was refused where it was
+    // clicked (a kind whose points keep an order refuses some places).
+    virtual wxString creationPrompt(unsigned index) const;
+    virtual wxString refusalText(unsigned index) const;
 
     // The chart's calculator; the zone hands it over at every layout.
     void setCalculator(QxCalculator* calculator);
@@ -91,14 +102,18 @@ protected:
     // The first of pixels near p (its index in *index); false when none is.
     static bool hitPixels(const std::vector<wxPoint>& pixels, const wxPoint& p, int tolerance,
                           unsigned* index);
-    // Handle squares of the selected annotation, filled in the pen's colour.
+    // Handle squares of the selected annotation, filled in the pen's colour;
+    // none while it is unfinished.
     void drawHandles(wxDC& dc, const std::vector<wxPoint>& pixels) const;
+    // The pen the kind draws with: its own, dashed while unfinished.
+    wxPen drawingPen() const;
 
 private:
     QxObjectSmartPtr<QxCalculator> m_calculator;
     wxFont m_font;
     wxPen m_pen;
     bool m_selected = false;
+    bool m_unfinished = false;
 };
 
 // "Color:<rgb>;Width:<w>;Style:<s>", red in the low byte of the colour.

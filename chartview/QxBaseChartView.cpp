@@ -12,6 +12,8 @@
 #include "core/platform/QxKeyState.h"
 
 #include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -521,11 +523,22 @@ void QxBaseChartView::setAnnotTool(int tool)
             m_annotHandler.dropTool();
         return;
     }
-    m_annotHandler.setTool(tool);
+    // The old tool goes down first, with its cursor.
+    m_annotHandler.dropTool();
     if (tool == 0)
-        resetCursor();
-    else
-        setCursor(eCursorCross);
+        return;
+    m_annotHandler.setTool(tool);
+    setCursor(eCursorCross);
+}
+
+void QxBaseChartView::setStatusPrompt(const wxString& text)
+{
+    if (text == m_statusPrompt)
+        return;
+    m_statusPrompt = text;
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    if (wxStatusBar* status = frame ? frame->GetStatusBar() : nullptr)
+        status->SetStatusText(text, 0);
 }
 
 void QxBaseChartView::drawCrosshair(const wxPoint& point, const wxRect& rect)

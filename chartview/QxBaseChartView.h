@@ -166,8 +166,15 @@ public:
     void invalidateRect(const wxRect& logical);
 
     // Selects an annotation tool (0 none) and shows it in the cursor; the
-    // tool in hand chosen again puts it down.
+    // tool in hand chosen again puts it down. Either way an annotation still
+    // being made is dropped: its clicks would otherwise go on to it.
     void setAnnotTool(int tool);
+    // A sentence for the status bar of the view's frame while an annotation
+    // is made (what the next click does, why the last was refused); it
+    // stays there in place of the values under the pointer until it is
+    // taken back with an empty text.
+    void setStatusPrompt(const wxString& text);
+    const wxString& statusPrompt() const { return m_statusPrompt; }
     int getAnnotTool() const { return m_annotHandler.getTool(); }
     QxAnnot* getActiveAnnot() const { return m_annotHandler.getActiveAnnot(); }
     QxChartAnnotHandler& annotHandler() { return m_annotHandler; }
@@ -215,6 +222,7 @@ protected:
     bool m_skipNextScrollbar = false;
     int m_wheelRotation = 0; // turned but not yet a whole notch
     QxOverlay m_overlay;
+    wxString m_statusPrompt;
     QxChartAnnotHandler m_annotHandler;
 
 private:

@@ -10,6 +10,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +29,7 @@ void QxChartAnnotHandler::release()
     m_state = eIdle;
     m_press = eNoPress;
     m_view->overlay().clear(QxOverlay::eAnnotation); // its painter calls back here
+    m_view->setStatusPrompt(wxString());
 }
 
 wxPoint QxChartAnnotHandler::position(const wxMouseEvent& event) const
@@ -64,6 +66,29 @@ void QxChartAnnotHandler::clearTool()
         return;
     m_tool = 0;
     m_view->resetCursor();
+}
+
+void QxChartAnnotHandler::tellNextPoint(bool refused)
+{
+    wxString text;
+    if (m_active.get() && m_state == eCreating)
+        text = refused ? m_active->refusalText(m_pointIndex) : m_active->creationPrompt(m_pointIndex);
+    else if (m_active.get() && m_state == eMovingAll && m_tool == kParallelLinesTool)
+        text = _("Click to drop a copy of the line.");
+    m_view->setStatusPrompt(text.empty() ? text : wxString::Format(_("%s Escape cancels."), text));
+}
+
+void QxChartAnnotHandler::makeActive(QxAnnot* made)
+{
+    if (made)
+        made->setUnfinished(true);
+    setActiveAnnot(made);
+}
+
+void QxChartAnnotHandler::store()
+{
+    m_active->setUnfinished(false);
+    m_view->addAnnot(m_zone, m_active.get());
 }
 
 // ---------------------------------------------------------------------------
@@ -183,6 +208,7 @@ void QxChartAnnotHandler::chartChanged()
     if (m_state != eIdle) {
         m_state = eIdle;
         clearTool();
+        m_view->setStatusPrompt(wxString());
     }
     if (m_active.get()) {
         m_active->setSelected(false);
@@ -219,8 +245,8 @@ bool QxChartAnnotHandler::onLeftDown(wxMouseEvent& event)
             return false;
         }
         m_state = eCreating;
-        setActiveAnnot(annot);
         m_pointIndex = 0;
+        makeActive(annot);
         m_press = ePressCreate;
         m_pressPos = p;
         return true;
@@ -272,15 +298,13 @@ void QxChartAnnotHandler::clickBody(const wxPoint& p)
         m_pendingText = text;
 }
 
-void QxChartAnnotHandler::movePoint(const wxPoint& p)
+bool QxChartAnnotHandler::movePoint(const wxPoint& p)
 {
     if (!m_active.get())
-        return;
+        return false;
     auto* text = dynamic_cast<QxTextAnnot*>(m_active.get());
-    if (!text) {
-        m_active->setPoint(m_pointIndex, toChart(p, true)); // refused points stay
-        return;
-    }
+    if (!text) // refused points stay
+        return m_active->setPoint(m_pointIndex, toChart(p, true)) != eNotAllParamsValid;
     // A text's corners set the width its lines break at, in pixels; the
     // height is the text's own. The other side of the box stays put.
     const wxRect box = text->pixelBox(m_view->getXMap(m_zone), m_view->getYMap(m_zone));
@@ -295,6 +319,7 @@ void QxChartAnnotHandler::movePoint(const wxPoint& p)
         text->setPoint(1, toChart(wxPoint(right, std::max(p.y, box.y)), false));
         text->setBoxWidth(right - box.x + 1);
     }
+    return true;
 }
 
 bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
@@ -307,10 +332,17 @@ bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
             m_press = eNoPress; // the release went elsewhere: no click any more
     }
     if (m_state != eIdle) {
-        if (m_state == eMovingAll)
+        if (m_state == eMovingAll) {
             moveActiveBy(p);
-        else
-            movePoint(p);
+        } else {
+            const bool placed = movePoint(p);
+            // Where the pointer is refused, the status bar says why; while
+            // a drag places the point, its release is what comes next.
+            if (m_state == eCreating && (!placed || !event.LeftIsDown()))
+                tellNextPoint(!placed);
+            else if (m_state == eCreating)
+                m_view->setStatusPrompt(wxString());
+        }
         drawActive();
         return true;
     }
@@ -345,6 +377,10 @@ bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
 bool QxChartAnnotHandler::onLeftUp(wxMouseEvent& event)
 {
     const wxPoint p = position(event);
+    // Released away from its press, it was a drag, also when no motion
+    // came between them (a quick flick, or motions the toolkit merged).
+    if (m_press != eNoPress && p != m_pressPos)
+        beginDrag();
     const Press press = m_press;
     m_press = eNoPress;
     if (press == ePressPoint)
@@ -360,8 +396,8 @@ bool QxChartAnnotHandler::onLeftUp(wxMouseEvent& event)
         moveActiveBy(p);
         if (m_tool == kParallelLinesTool && m_active.get()) {
             // The copy stays where it was dropped and the next one follows.
-            m_view->addAnnot(m_zone, m_active.get());
-            setActiveAnnot(m_active->clone());
+            store();
+            makeActive(m_active->clone());
             m_lastPos = p;
         } else {
             m_state = eIdle;
@@ -384,7 +420,9 @@ bool QxChartAnnotHandler::onLeftUp(wxMouseEvent& event)
         movePoint(p);
     } else if (m_active->setPoint(m_pointIndex, toChart(p, true)) == eNotAllParamsValid && m_state == eCreating) {
         // A point the kind's order refuses is not placed: the point goes on
-        // following the mouse until a click the kind accepts.
+        // following the mouse until a click the kind accepts, and the status
+        // bar says why.
+        tellNextPoint(true);
         drawActive();
         return true;
     }
@@ -395,7 +433,8 @@ bool QxChartAnnotHandler::onLeftUp(wxMouseEvent& event)
     }
     ++m_pointIndex;
     if (m_tool != kTextTool && m_pointIndex < m_active->numPoints()) {
-        drawActive(); // the next click places the next point
+        tellNextPoint(false); // the next click places the next point
+        drawActive();
         return true;
     }
     complete(p);
@@ -404,7 +443,7 @@ bool QxChartAnnotHandler::onLeftUp(wxMouseEvent& event)
 
 void QxChartAnnotHandler::complete(const wxPoint& p)
 {
-    m_view->addAnnot(m_zone, m_active.get());
+    store();
     switch (m_tool) {
     case kTextTool:
         startTextEdit(dynamic_cast<QxTextAnnot*>(m_active.get()), p);
@@ -413,8 +452,8 @@ void QxChartAnnotHandler::complete(const wxPoint& p)
         break;
     case kParallelLinesTool:
         // A copy follows the mouse; each release drops one, until Escape.
-        setActiveAnnot(m_active->clone());
         m_state = eMovingAll;
+        makeActive(m_active->clone());
         m_lastPos = p;
         break;
     case kConnectedLinesTool: {
@@ -428,8 +467,8 @@ void QxChartAnnotHandler::complete(const wxPoint& p)
         const QxPoint end = m_active->getPoint(1);
         next->setPoint(0, end);
         next->setPoint(1, end);
-        setActiveAnnot(next);
         m_pointIndex = 1;
+        makeActive(next);
         break;
     }
     default:
@@ -437,6 +476,7 @@ void QxChartAnnotHandler::complete(const wxPoint& p)
         clearTool();
         break;
     }
+    tellNextPoint(false);
     m_view->refreshChart();
 }
 
@@ -466,6 +506,7 @@ bool QxChartAnnotHandler::onKeyDown(wxKeyEvent& event)
         setActiveAnnot(nullptr);
         m_state = eIdle;
         clearTool();
+        m_view->setStatusPrompt(wxString());
         return true;
     }
     return false;
@@ -479,6 +520,7 @@ void QxChartAnnotHandler::dropTool()
         m_press = eNoPress;
         setActiveAnnot(nullptr);
         m_state = eIdle;
+        m_view->setStatusPrompt(wxString());
     }
     clearTool();
 }

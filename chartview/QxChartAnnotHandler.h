@@ -89,9 +89,18 @@ private:
     // A press followed by a motion with the button down.
     void beginDrag();
     void clickBody(const wxPoint& p);
-    // The point being moved follows the mouse at p (refused points stay).
-    void movePoint(const wxPoint& p);
+    // The point being moved follows the mouse at p; false when the kind
+    // refused it there (it stays where it was).
+    bool movePoint(const wxPoint& p);
     void clearTool();
+    // Puts on the status bar what the next click does while an annotation
+    // is made, or why the place just tried was refused; takes it back
+    // otherwise.
+    void tellNextPoint(bool refused);
+    // Makes a new, not yet stored annotation the active one.
+    void makeActive(QxAnnot* made);
+    // Stores the active annotation in the zone, finished.
+    void store();
     void syncOverlay();
     void complete(const wxPoint& p);
     // The handler works in zone z from now on, on its current annotations.

@@ -814,7 +814,8 @@ void QxChartView::onToolTipTimer(wxTimerEvent&)
 void QxChartView::showCurveVals(const wxPoint& device)
 {
     QxChart* c = chart();
-    if (!c || !m_frame || m_writingStatus)
+    // An annotation being made speaks there instead.
+    if (!c || !m_frame || m_writingStatus || !statusPrompt().empty())
         return;
     const int64_t bar = QxChartViewTexts::barAt(getXMap(0).unmap(device.x));
     QxObjectSmartPtr<QxChart> hold(c);
@@ -937,31 +938,56 @@ bool keepFirstIndicator(QxZone* z)
 
 } // namespace
 
-void QxChartView::onRemoveIndicsFromCurZone(wxCommandEvent&)
+void QxChartView::onRemoveIndicsFromCurZone(wxCommandEvent&) { (void)removeIndicatorsFromZone(m_currentZone); }
+
+void QxChartView::onRemoveAllIndicators(wxCommandEvent&) { (void)removeAllIndicators(); }
+
+namespace {
+
+// Several indicators go at one click, with no way back: asked first, No
+// being the default.
+bool mayRemove(const QxChartViewTexts::Removal& removal, bool wholeChart, wxWindow* parent)
 {
-    if (keepFirstIndicator(zone(m_currentZone)))
-        refreshChart();
+    if (removal.indicators == 0 && removal.zones == 0)
+        return false;
+    QxMessage question(QxMessageKind::Question, QxChartViewTexts::removeIndicatorsQuestion(removal, wholeChart),
+                       parent, QxMessageButtons::YesNo);
+    question.noDefault = true;
+    return qxTell(question) == QxAnswer::Yes;
 }
 
-void QxChartView::onRemoveAllIndicators(wxCommandEvent&)
+} // namespace
+
+bool QxChartView::removeIndicatorsFromZone(int index)
 {
     QxObjectSmartPtr<QxChart> c(chart());
-    if (!c)
-        return;
-    bool removed = false;
+    QxZone* z = zone(index);
+    if (!z || z->numIndicator() < 2)
+        return false;
+    QxChartViewTexts::Removal removal;
+    removal.indicators = z->numIndicator() - 1;
+    if (!mayRemove(removal, false, this))
+        return false;
+    keepFirstIndicator(z);
+    refreshChart();
+    return true;
+}
+
+bool QxChartView::removeAllIndicators()
+{
+    QxObjectSmartPtr<QxChart> c(chart());
+    if (!c || !mayRemove(QxChartViewTexts::removeAllCount(*c), true, this))
+        return false;
     for (unsigned i = c->numZones(); i-- > 1;) {
         QxZone* z = c->zoneAt(i);
-        if (z && z != c->getMainZone() && z != c->getVolumeZone()) {
+        if (z && z != c->getMainZone() && z != c->getVolumeZone())
             c->deleteZone(i);
-            removed = true;
-        }
     }
     for (QxZone* z : {c->getVolumeZone(), c->getMainZone()})
-        removed = keepFirstIndicator(z) || removed;
-    if (removed) {
-        m_currentZone = -1;
-        refreshChart();
-    }
+        keepFirstIndicator(z);
+    m_currentZone = -1;
+    refreshChart();
+    return true;
 }
 
 void QxChartView::onConfigPattern(wxCommandEvent& event)

@@ -86,6 +86,15 @@ public:
     int highlightedZone() const { return m_highlightZone; }
     // The zone under the pointer as the last mouse event found it.
     int currentZone() const { return m_currentZone; }
+
+    // Remove All Indicators of the context menu: after a Yes to the
+    // question that counts what goes, every zone but the main and the volume
+    // zone is deleted and those two keep only their price and volume. All
+    // Indicators From this Zone: the same for one zone, which keeps its
+    // first indicator. False when nothing was removed.
+    bool removeAllIndicators();
+    bool removeIndicatorsFromZone(int index);
+
     // A zone's bottom border is being dragged.
     bool isResizingZone() const { return m_resizing; }
 

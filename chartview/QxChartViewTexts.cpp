@@ -8,6 +8,8 @@
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
 
+#include <wx/intl.h>
+
 #include <cmath>
 #include <vector>
 
@@ -156,6 +158,48 @@ wxString patternTooltip(QxChart& chart, int zoneIndex, int64_t bar, double value
     if (texts.empty())
         return wxString();
     return dateOf(chart, bar) + ":" + texts;
+}
+
+Removal removeAllCount(const QxChart& chart)
+{
+    Removal out;
+    for (unsigned i = 0; i < chart.numZones(); ++i) {
+        const QxZone* zone = chart.zoneAt(i);
+        if (!zone)
+            continue;
+        if (zone == chart.getMainZone() || zone == chart.getVolumeZone()) {
+            out.indicators += zone->numIndicator() > 1 ? zone->numIndicator() - 1 : 0;
+            continue;
+        }
+        out.indicators += zone->numIndicator();
+        ++out.zones;
+        out.annots += zone->numAnnots();
+        out.patterns += zone->getPatterns().size();
+    }
+    return out;
+}
+
+wxString removeIndicatorsQuestion(const Removal& removal, bool wholeChart)
+{
+    const unsigned n = removal.indicators;
+    wxString text = wholeChart ? wxString::Format(n == 1 ? _("Remove %u indicator from this chart?")
+                                                         : _("Remove all %u indicators from this chart?"),
+                                                  n)
+                               : wxString::Format(n == 1 ? _("Remove %u indicator from this zone?")
+                                                         : _("Remove %u indicators from this zone?"),
+                                                  n) +
+                                     " " + _("Its first indicator stays.");
+    wxString parts;
+    auto add = [&parts](size_t count, const wxString& one, const wxString& many) {
+        if (count)
+            parts << (parts.empty() ? "" : ", ") << wxString::Format(count == 1 ? one : many, unsigned(count));
+    };
+    add(removal.zones, _("%u zone"), _("%u zones"));
+    add(removal.annots, _("%u annotation drawn there"), _("%u annotations drawn there"));
+    add(removal.patterns, _("%u pattern"), _("%u patterns"));
+    if (!parts.empty())
+        text << "\n" << wxString::Format(_("With them go: %s."), parts);
+    return text << "\n" << _("This cannot be undone.");
 }
 
 } // namespace QxChartViewTexts

@@ -44,4 +44,23 @@ wxString fitEntries(const std::vector<wxString>& entries, int width,
 // a zone that does not exist.
 wxString patternTooltip(QxChart& chart, int zone, int64_t bar, double value);
 
+// What one removal of indicators takes: the indicators, and the zones that
+// close with them together with the annotations (of every period) and the
+// patterns of those zones.
+struct Removal {
+    unsigned indicators = 0;
+    unsigned zones = 0;
+    size_t annots = 0;
+    size_t patterns = 0;
+};
+
+// What Remove All Indicators takes from the chart: every zone but the main
+// and the volume zone, and the indicators after the first of those two.
+Removal removeAllCount(const QxChart& chart);
+
+// The question asked before such a removal, from the whole chart or (with
+// wholeChart false) from one zone, which keeps its first indicator: the
+// number of indicators and what goes with their zones.
+wxString removeIndicatorsQuestion(const Removal& removal, bool wholeChart);
+
 } // namespace QxChartViewTexts

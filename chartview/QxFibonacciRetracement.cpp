@@ -4,10 +4,29 @@
 #include "core/QxErrorCode.h"
 
 #include <wx/dc.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 
 QxAtom QxFibonacciRetracement::getName() const { return QxAtom("QxFibonacciRetracement"); }
+
+wxString QxFibonacciRetracement::creationPrompt(unsigned index) const
+{
+    switch (index) {
+    case 0:
+        return _("Click the start of the move (the 100 % level).");
+    case 1:
+        return _("Click the end of the move (the 0 % level).");
+    default:
+        return _("Click where the level lines end, right of the move.");
+    }
+}
+
+wxString QxFibonacciRetracement::refusalText(unsigned index) const
+{
+    return index == 2 ? _("The level lines must end right of the move: click further right.")
+                      : _("The move cannot reach past the right end of the level lines.");
+}
 
 bool QxFibonacciRetracement::hasProperty(int property) const
 {
@@ -69,7 +88,7 @@ int QxFibonacciRetracement::draw(wxDC& dc, unsigned, unsigned, const QxScale& x,
     const wxPen oldPen = dc.GetPen();
     const wxFont oldFont = dc.GetFont();
     const wxColour oldText = dc.GetTextForeground();
-    dc.SetPen(getPen());
+    dc.SetPen(drawingPen());
     dc.SetFont(getFont().IsOk() ? getFont() : *wxNORMAL_FONT);
     dc.SetTextForeground(getPen().GetColour());
 

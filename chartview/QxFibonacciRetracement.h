@@ -16,6 +16,8 @@ public:
     QxAnnot* clone() const override { return new QxFibonacciRetracement(*this); }
     QxAtom getName() const override;
     int setPoint(unsigned index, const QxPoint& point) override;
+    wxString creationPrompt(unsigned index) const override;
+    wxString refusalText(unsigned index) const override;
     bool hasProperty(int property) const override;
     int hitTest(const wxPoint& p, const QxScale& x, const QxScale& y, unsigned* pointIndex,
                 int tolerance) const override;

@@ -131,7 +131,7 @@ int QxLineAnnot::draw(wxDC& dc, unsigned, unsigned, const QxScale& x, const QxSc
 {
     const wxPen oldPen = dc.GetPen();
     const wxBrush oldBrush = dc.GetBrush();
-    const wxPen& pen = getPen();
+    const wxPen pen = drawingPen();
     dc.SetPen(pen);
     dc.SetBrush(wxBrush(pen.GetColour(), wxBRUSHSTYLE_SOLID));
     const Segment s = lineDeviceSegment(x, y);

@@ -6,6 +6,7 @@
 #include "core/QxPriceHistory.h"
 
 #include <wx/dc.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -39,6 +40,24 @@ bool fitRegressionLine(const double* closes, unsigned count, double x0, double x
 }
 
 QxAtom QxLinearRegressionChannel::getName() const { return QxAtom("QxLinearRegressionChannel"); }
+
+wxString QxLinearRegressionChannel::creationPrompt(unsigned index) const
+{
+    switch (index) {
+    case 0:
+        return _("Click the first bar of the fit.");
+    case 1:
+        return _("Click the last bar of the fit, right of the first.");
+    default:
+        return _("Click to set the width of the channel.");
+    }
+}
+
+wxString QxLinearRegressionChannel::refusalText(unsigned index) const
+{
+    return index == 1 ? _("The fit must end right of its first bar: click further right.")
+                      : _("The fit must start left of its last bar.");
+}
 
 int QxLinearRegressionChannel::setPoint(unsigned index, const QxPoint& point)
 {

@@ -15,6 +15,8 @@ public:
     QxAnnot* clone() const override { return new QxLinearRegressionChannel(*this); }
     QxAtom getName() const override;
     int setPoint(unsigned index, const QxPoint& point) override;
+    wxString creationPrompt(unsigned index) const override;
+    wxString refusalText(unsigned index) const override;
     int hitTest(const wxPoint& p, const QxScale& x, const QxScale& y, unsigned* pointIndex,
                 int tolerance) const override;
     int draw(wxDC& dc, unsigned firstBar, unsigned lastBar, const QxScale& x, const QxScale& y) const override;

@@ -48,7 +48,7 @@ int QxShapeAnnot::drawOutline(wxDC& dc, unsigned needed, const std::vector<wxPoi
         return eNotAllParamsValid;
     const wxPen oldPen = dc.GetPen();
     const wxBrush oldBrush = dc.GetBrush();
-    dc.SetPen(getPen());
+    dc.SetPen(drawingPen());
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     outline(dc, pixels);
     if (isSelected())

@@ -38,3 +38,15 @@ bool QxWriteFailureNotice::report(bool written, const wxString& path, const wxSt
     m_failing = true;
     return false;
 }
+
+bool QxWriteFailureNotice::reportLast(bool written, const wxString& path, const wxString& why)
+{
+    if (written)
+        return report(true, path, why);
+    m_failing = true;
+    if (!m_lossAccepted)
+        qxNotifyUser(wxString::Format(_("%s could not be written to \"%s\": %s.\n\nTrendoria is ending, so they are "
+                                    "lost."),
+                                  m_what, path, why));
+    return false;
+}

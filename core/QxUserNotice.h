@@ -26,10 +26,16 @@ public:
     // Passes written on; a failure (with the file and why, in a few words)
     // is told when it is the first since the last success.
     bool report(bool written, const wxString& path, const wxString& why);
+    // The same for the last write, as the program ends: a failure is told
+    // whatever was told before, since no next write will come, unless the
+    // user already chose to end without what it holds (lossAccepted).
+    bool reportLast(bool written, const wxString& path, const wxString& why);
+    void lossAccepted() { m_lossAccepted = true; }
     // Whether the last write failed.
     bool failing() const { return m_failing; }
 
 private:
     wxString m_what;
     bool m_failing = false;
+    bool m_lossAccepted = false;
 };

@@ -12,6 +12,7 @@
 #include "securities/DlgSplit.h"
 #include "securities/DlgSplitDetails.h"
 #include "securities/QxPriceEditMessages.h"
+#include "ui/QxPricesWait.h"
 
 #include <algorithm>
 
@@ -85,12 +86,38 @@ void DlgPriceHistory::onInitDialog(wxInitDialogEvent& event)
     int column = 1;
     for (const wxString& title : {_("Open"), _("High"), _("Low"), _("Close"), _("Volume")})
         m_list->InsertColumn(column++, title, wxLIST_FORMAT_RIGHT, width);
+    // The stored bars show at once; editing waits for the new ones, which
+    // the provider brings meanwhile without holding the program.
     m_list->setPriceHistory(storedHistory());
+    enableEditing(false);
+    m_wait = QxPricesWait::start(security.get(), this, [this](bool) { pricesIn(); });
+}
+
+void DlgPriceHistory::pricesIn()
+{
+    m_wait = nullptr;
+    if (!m_edited)
+        m_list->setPriceHistory(storedHistory());
+    enableEditing(true);
+}
+
+void DlgPriceHistory::enableEditing(bool on)
+{
+    for (wxButton* b : {m_add, m_detectSplits, m_split})
+        b->Enable(on && !m_readOnly);
+    if (!on) {
+        m_modify->Disable();
+        m_delete->Disable();
+    } else if (!m_readOnly && !selectedRows().empty()) {
+        m_modify->Enable();
+        m_delete->Enable();
+    }
 }
 
 QxPriceHistory* DlgPriceHistory::storedHistory() const
 {
-    return m_calc ? m_calc->prices(Qx::eDaily, false) : nullptr;
+    // Brought up to date when the editor opened: the network is not asked again.
+    return m_calc ? m_calc->storedPrices(Qx::eDaily) : nullptr;
 }
 
 QxPriceHistory* DlgPriceHistory::editableHistory()
@@ -140,7 +167,7 @@ void DlgPriceHistory::refreshFrom(long row)
 
 void DlgPriceHistory::onListItemSelected(wxListEvent&)
 {
-    if (m_readOnly)
+    if (m_readOnly || m_wait)
         return;
     m_modify->Enable();
     m_delete->Enable();

@@ -11,6 +11,7 @@
 
 class DlgSplitDetails;
 class QxDatabase;
+class QxPricesWait;
 class QxSecurity;
 
 class DlgPriceHistory : public FBDlgPriceHistoryBase {
@@ -47,6 +48,9 @@ public:
     wxButton* splitButton() const { return m_split; }
     wxButton* saveButton() const { return m_save; }
     DlgSplitDetails* splitDetails() const { return m_splitDetails; }
+    // While the security's new bars are being brought: the window that
+    // says so (editing waits for them); null otherwise.
+    QxPricesWait* pricesWait() const { return m_wait; }
 
 protected:
     void onClose(wxCloseEvent& event) override;
@@ -64,6 +68,10 @@ protected:
 
 private:
     QxPriceHistory* storedHistory() const;
+    // The new bars are in, or the user chose not to wait: the list shows
+    // what is stored and editing starts.
+    void pricesIn();
+    void enableEditing(bool on);
     // The type new quotes get: the shown history's, else the security's own.
     Qx::QxSecurityType securityType() const;
     std::vector<long> selectedRows() const;
@@ -79,5 +87,6 @@ private:
     QxObjectSmartPtr<QxPriceHistory> m_edited;
     std::vector<int64_t> m_deletedDates; // ascending
     DlgSplitDetails* m_splitDetails = nullptr;
+    QxPricesWait* m_wait = nullptr;
     bool m_readOnly = false;
 };

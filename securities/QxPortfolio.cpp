@@ -6,7 +6,6 @@
 
 #include <wx/xml/xml.h>
 
-
 QxPortfolio::QxPortfolio(const wxString& name) : m_name(name) {}
 
 QxPortfolio::~QxPortfolio() = default;
@@ -23,6 +22,14 @@ QxPosition* QxPortfolio::getPosition(QxSecurity* security, bool create)
         it = m_positions.emplace(key, QxPosition(security, key)).first;
     }
     return &it->second;
+}
+
+size_t QxPortfolio::numHeldPositions() const
+{
+    size_t held = m_unresolved.size();
+    for (const auto& entry : m_positions)
+        held += entry.second.transactions().empty() ? 0 : 1;
+    return held;
 }
 
 QxPortfolio* QxPortfolio::fromXml(const wxXmlNode* element, QxDatabase* database)

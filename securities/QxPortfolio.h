@@ -34,6 +34,9 @@ public:
     Positions& positions() { return m_positions; }
     // Position elements read from the file whose security did not resolve.
     size_t numUnresolved() const { return m_unresolved.size(); }
+    // The positions the file keeps for it: those with transactions, and
+    // those of securities of another database.
+    size_t numHeldPositions() const;
 
     // A new portfolio from a "portfolio" element: positions resolved against
     // database (none resolve without one).

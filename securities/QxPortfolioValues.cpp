@@ -11,8 +11,9 @@ namespace {
 
 int sign(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-// Value, Gain and %Gain of an open quantity bought for investment.
-void fillValue(QxPositionTexts& texts, double quantity, double investment, const QxCloses& closes)
+// Value, Gain and %Gain of an open quantity bought for investment (signed
+// as the quantity); gross is the size of what was put in.
+void fillValue(QxPositionTexts& texts, double quantity, double investment, double gross, const QxCloses& closes)
 {
     if (closes.bars == 0) {
         texts[7] = texts[8] = texts[9] = "-";
@@ -24,7 +25,7 @@ void fillValue(QxPositionTexts& texts, double quantity, double investment, const
     texts[8] = qxFixedText(gain, 2);
     // Measured against what was put in, so that a short that gained shows
     // a gain: the sign is the gain's.
-    texts[9] = investment == 0 ? wxString("-") : qxPercentText(gain * 100 / std::fabs(investment));
+    texts[9] = gross == 0 ? wxString("-") : qxPercentText(gain * 100 / gross);
 }
 
 void fillChange(wxString* last, const QxCloses& closes)
@@ -60,7 +61,14 @@ QxCloses qxClosesOf(const QxPriceHistory* history)
     return closes;
 }
 
-wxString qxFixedText(double value, int decimals) { return wxString::Format("%.*f", decimals, value); }
+wxString qxFixedText(double value, int decimals)
+{
+    wxString text = wxString::Format("%.*f", decimals, value);
+    // What rounds to nothing is nothing, whichever side of 0 it lay on.
+    if (text.StartsWith("-") && text.find_first_not_of("-0.,") == wxString::npos)
+        text.erase(0, 1);
+    return text;
+}
 
 wxString qxPercentText(double value) { return qxFixedText(value, 2) + "%"; }
 
@@ -70,10 +78,12 @@ QxPositionTexts qxPositionRowTexts(const QxPosition& position, const QxCloses& c
     if (!position.isOpen())
         return texts;
     fillChange(&texts[1], closes);
-    texts[4] = qxFixedText(position.averagePrice(), 4);
+    // The sums of the lots' figures; long and short lots held together (in
+    // CONSOLIDATED) have no one price that anybody paid.
+    texts[4] = position.holdsBothSides() ? wxString("-") : qxFixedText(position.averagePrice(), 4);
     texts[5] = qxFixedText(position.openQuantity(), 4);
     texts[6] = qxFixedText(position.openCost(), 2);
-    fillValue(texts, position.openQuantity(), position.openCost(), closes);
+    fillValue(texts, position.openQuantity(), position.openCost(), position.grossOpenCost(), closes);
     return texts;
 }
 
@@ -90,7 +100,7 @@ QxPositionTexts qxLotRowTexts(const QxTransaction& transaction, double openPart,
     texts[5] = qxFixedText(openPart, 4);
     const double investment = openPart * transaction.price;
     texts[6] = qxFixedText(investment, 2);
-    fillValue(texts, openPart, investment, closes);
+    fillValue(texts, openPart, investment, std::fabs(investment), closes);
     return texts;
 }
 
@@ -115,10 +125,12 @@ std::array<wxString, 3> qxPortfolioListTexts(const QxPortfolio& portfolio,
                                              const std::function<QxCloses(QxSecurity*)>& closesOf)
 {
     double investment = 0;
+    double gross = 0;
     double value = 0;
     bool valued = true; // false once something held has no price at all
     for (const auto& [key, position] : portfolio.positions()) {
         investment += position.openCost();
+        gross += position.grossOpenCost();
         if (!position.isOpen())
             continue;
         const QxCloses closes = closesOf(position.security());
@@ -129,10 +141,10 @@ std::array<wxString, 3> qxPortfolioListTexts(const QxPortfolio& portfolio,
     }
     if (!valued)
         return {qxFixedText(investment, 2), "-", "-"};
-    // A short holding (negative investment) gains as its value falls.
+    // The gain against what was put in, long and short alike: a short
+    // holding (negative investment) gains as its value falls.
     return {qxFixedText(investment, 2), qxFixedText(value, 2),
-            investment == 0 ? wxString("-")
-                            : qxPercentText((value / investment - 1) * 100 * (investment < 0 ? -1 : 1))};
+            gross == 0 ? wxString("-") : qxPercentText((value - investment) * 100 / gross)};
 }
 
 double qxLeadingNumber(const wxString& text)

@@ -32,13 +32,16 @@ QxCloses qxClosesOf(const QxPriceHistory* history);
 const double* qxClosingValues(const QxPriceHistory* history);
 
 // Locale-aware texts: fixed decimals; a percentage with 2 decimals and "%".
+// A value that rounds to zero is written without a minus sign.
 wxString qxFixedText(double value, int decimals);
 wxString qxPercentText(double value);
 
 // Columns of a position row (0 "Name" is left empty: it is set when the row
 // is made): Last, Change, %Change, Buy Price, Quantity, Investment, Value,
-// Gain, %Gain. Value, Gain and %Gain are "-" without any bar; a position
-// with nothing open shows none of them.
+// Gain, %Gain. Quantity, Investment, Value and Gain are the sums of the
+// open lots' own, %Gain the gain over what the lots cost by size; Buy Price
+// is "-" while long and short lots are open together. Value, Gain and %Gain
+// are "-" without any bar; a position with nothing open shows none of them.
 using QxPositionTexts = std::array<wxString, 10>;
 QxPositionTexts qxPositionRowTexts(const QxPosition& position, const QxCloses& closes);
 // A transaction's row: what is open of it (openPart) as a lot; a closed one
@@ -48,9 +51,10 @@ QxPositionTexts qxLotRowTexts(const QxTransaction& transaction, double openPart,
 // Price, Gain, %Gain); false, with nothing to set, without a history.
 using QxWatchTexts = std::array<wxString, 8>;
 bool qxWatchRowTexts(const QxWatchItem& item, const QxCloses& closes, QxWatchTexts& texts);
-// A portfolio list row: Investment, Value, %Gain; closesOf gives the closes
-// of a position's security. Value and %Gain are "-" while something held has
-// no price at all (a total without it would be wrong).
+// A portfolio list row: Investment, Value, %Gain (the gain over what the
+// open lots cost by size); closesOf gives the closes of a position's
+// security. Value and %Gain are "-" while something held has no price at
+// all (a total without it would be wrong).
 std::array<wxString, 3> qxPortfolioListTexts(const QxPortfolio& portfolio,
                                              const std::function<QxCloses(QxSecurity*)>& closesOf);
 

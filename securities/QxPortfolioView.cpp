@@ -7,6 +7,7 @@
 #include "core/QxDatabase.h"
 #include "core/QxTime.h"
 #include "securities/QxTransactionDlg.h"
+#include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
 #include <wx/dataview.h>
@@ -1072,8 +1073,23 @@ void QxPortfolioView::removePortfolio()
 {
     const int id = m_currentPortfolio;
     const long row = portfolioRow(id);
-    if (id == kConsolidatedId || row < 0 || row + 1 >= m_portfolioList->GetItemCount())
+    const QxPortfolio* removed = portfolio(id);
+    if (id == kConsolidatedId || !removed || row < 0 || row + 1 >= m_portfolioList->GetItemCount())
         return;
+    // An empty portfolio goes at once: nothing of it is lost.
+    if (const size_t held = removed->numHeldPositions()) {
+        QxMessage question(QxMessageKind::Warning,
+                           wxString::Format(wxPLURAL("The portfolio \"%s\" holds %zu position. Remove it with its "
+                                                     "transactions?",
+                                                     "The portfolio \"%s\" holds %zu positions. Remove it with all "
+                                                     "their transactions?",
+                                                     held),
+                                            removed->name(), held),
+                           this, QxMessageButtons::YesNo);
+        question.noDefault = true;
+        if (qxTell(question) != QxAnswer::Yes)
+            return;
+    }
     Freeze();
     // The next row (CONSOLIDATED at the latest) becomes current.
     showPortfolio(static_cast<int>(m_portfolioList->GetItemData(row + 1)));

@@ -80,6 +80,24 @@ double QxPosition::openCost() const
     return m_openCost;
 }
 
+double QxPosition::grossOpenCost() const
+{
+    ensure();
+    return m_grossOpenCost;
+}
+
+bool QxPosition::isOpen() const
+{
+    ensure();
+    return m_openLong || m_openShort;
+}
+
+bool QxPosition::holdsBothSides() const
+{
+    ensure();
+    return m_openLong && m_openShort;
+}
+
 const std::vector<QxPosition::Match>& QxPosition::matchesOf(size_t index) const
 {
     ensure();
@@ -145,10 +163,16 @@ void QxPosition::recompute() const
     m_dirty = false; // openQuantityOf below reads the matches just made
     m_openQuantity = 0;
     m_openCost = 0;
+    m_grossOpenCost = 0;
+    m_openLong = m_openShort = false;
     for (size_t i = 0; i < n; ++i) {
         const double open = openQuantityOf(i);
+        const double cost = m_transactions[i].price * open;
         m_openQuantity += open;
-        m_openCost += m_transactions[i].price * open;
+        m_openCost += cost;
+        m_grossOpenCost += std::fabs(cost);
+        m_openLong = m_openLong || open > 0;
+        m_openShort = m_openShort || open < 0;
     }
     m_averagePrice = isZero(m_openQuantity) ? 0 : m_openCost / m_openQuantity;
 }

@@ -57,10 +57,19 @@ public:
     void removeTransaction(size_t index);
 
     double averagePrice() const;
+    // What is open, lot by lot: the quantities and their costs summed with
+    // their signs (a short lot's are negative).
     double openQuantity() const;
     double openCost() const;
-    // Whether anything of the position is open.
-    bool isOpen() const { return openQuantity() != 0; }
+    // The open lots' costs summed by size: what a gain is measured against,
+    // so that long and short lots held together do not cancel out.
+    double grossOpenCost() const;
+    // Whether anything of the position is open (open lots may still add up
+    // to no quantity: a long and a short of CONSOLIDATED's).
+    bool isOpen() const;
+    // Whether long and short lots are open together; only a position of
+    // open lots can hold both.
+    bool holdsBothSides() const;
     // What is still open of the transaction at index: its quantity minus
     // the sum of its matches (0 when out of range or below kZero).
     double openQuantityOf(size_t index) const;
@@ -95,5 +104,8 @@ private:
     mutable double m_averagePrice = 0;
     mutable double m_openQuantity = 0;
     mutable double m_openCost = 0;
+    mutable double m_grossOpenCost = 0;
+    mutable bool m_openLong = false;
+    mutable bool m_openShort = false;
     mutable bool m_dirty = false;
 };

@@ -98,26 +98,43 @@ void QxSecurityListCtrl::showCategory(QxCategory* category)
     // A category that cannot list its securities shows none.
     if (list->empty())
         (void)category->listSecurities(*list);
+    const bool other = list != m_shown;
     m_shown = list;
-    SetItemCount(static_cast<long>(list->size()));
+    // Rows chosen in one category say nothing of another's rows.
+    if (other)
+        restartSelection(static_cast<long>(list->size()));
+    else
+        SetItemCount(static_cast<long>(list->size()));
     Refresh(false);
 }
 
 void QxSecurityListCtrl::clear()
 {
     m_shown = nullptr;
-    SetItemCount(0);
+    restartSelection(0);
     Refresh(false);
+}
+
+void QxSecurityListCtrl::restartSelection(long count)
+{
+    // The toolkit's virtual list keeps its selection as a default state
+    // with exceptions, and selecting all rows (Ctrl+A, a long Shift range)
+    // turns that default to selected. No later change of the row count or
+    // of the selection mode turns it back: every row shown afterwards would
+    // count, and paint, as selected, and a single-selection click could
+    // only toggle its own row. Emptying the list is what starts it afresh
+    // (an empty list ignores being emptied, hence the one row first).
+    SetItemCount(1);
+    DeleteAllItems();
+    SetItemCount(count);
 }
 
 void QxSecurityListCtrl::showCount(std::size_t visibleRow, const Securities& selected)
 {
     // The list keeps selections by row number; rows moved by the change get
     // their securities' selection back instead.
-    for (long row = GetFirstSelected(); row != -1; row = GetNextSelected(row))
-        Select(row, false);
     const long count = static_cast<long>(m_shown->size());
-    SetItemCount(count);
+    restartSelection(count);
     for (const auto& security : selected) {
         const std::size_t pos = sortedPosition(*m_shown, security.get());
         if (pos < m_shown->size() && (*m_shown)[pos].get() == security.get())
@@ -175,9 +192,26 @@ void QxSecurityListCtrl::removeSecurity(QxSecurity* security)
 
 void QxSecurityListCtrl::setSingleSelection(bool single)
 {
+    // Counted row by row: the list's own count is not kept right (see
+    // restartSelection).
+    const long first = GetFirstSelected();
+    const bool several = first != -1 && GetNextSelected(first) != -1;
     long style = GetWindowStyleFlag();
     style = single ? (style | wxLC_SINGLE_SEL) : (style & ~static_cast<long>(wxLC_SINGLE_SEL));
     SetWindowStyleFlag(style);
+    if (!single)
+        return;
+    // What the list keeps of a multiple selection is not one a single
+    // selection can work with: it starts afresh with the one row chosen.
+    restartSelection(GetItemCount());
+    if (several && GetItemCount() > 0) {
+        EnsureVisible(0);
+        Select(0, true);
+    } else if (first != -1) {
+        EnsureVisible(first);
+        Select(first, true);
+    }
+    Refresh(false);
 }
 
 QxSecurity* QxSecurityListCtrl::securityAt(long row) const

@@ -40,8 +40,12 @@ public:
     // Shows nothing.
     void clear();
 
+    // Turning single selection on keeps a row that is the only one
+    // selected; several give way to row 0 alone.
     void setSingleSelection(bool single);
     bool isSingleSelection() const { return HasFlag(wxLC_SINGLE_SEL); }
+    // Whether any shown row is selected.
+    bool hasSelection() const { return GetFirstSelected() != -1; }
 
     // The security of a row; null outside the shown rows.
     QxSecurity* securityAt(long row) const;
@@ -67,6 +71,8 @@ private:
 
     Securities* entryFor(QxCategory* category);
     void showCount(std::size_t visibleRow, const Securities& selected);
+    // Shows count rows, none of them selected.
+    void restartSelection(long count);
 
     Cache m_cache;
     Securities* m_shown = nullptr;

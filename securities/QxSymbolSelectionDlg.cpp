@@ -356,18 +356,7 @@ void QxSymbolSelectionDlg::setSingleSelection(bool single)
 {
     m_promptText = single ? _("Please select a security.") : _("Please select securities.");
     m_prompt->SetLabel(m_promptText);
-    const bool several = m_securityList->GetSelectedItemCount() > 1;
-    if (single && several) {
-        // Deselected while the list still allows several rows: a
-        // single-selection list only lets go of its current row.
-        m_securityList->EnsureVisible(0);
-        for (long row = m_securityList->GetFirstSelected(); row != -1;
-             row = m_securityList->GetNextSelected(row))
-            m_securityList->Select(row, false);
-    }
     m_securityList->setSingleSelection(single);
-    if (single && several)
-        m_securityList->Select(0, true);
 }
 
 bool QxSymbolSelectionDlg::confirmSelection()
@@ -399,7 +388,7 @@ void QxSymbolSelectionDlg::OnSecurityKeyDown(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        if (m_securityList->GetSelectedItemCount() > 0)
+        if (m_securityList->hasSelection())
             confirmSelection();
         return; // swallowed either way
     }
@@ -411,7 +400,7 @@ void QxSymbolSelectionDlg::OnSecurityKeyDown(wxKeyEvent& event)
 
 void QxSymbolSelectionDlg::OnSecurityActivated(wxListEvent&)
 {
-    if (m_securityList->GetSelectedItemCount() > 0)
+    if (m_securityList->hasSelection())
         confirmSelection();
 }
 

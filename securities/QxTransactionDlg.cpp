@@ -5,6 +5,7 @@
 #include "core/QxTime.h"
 #include "securities/QxPortfolioValues.h"
 #include "ui/QxMessages.h"
+#include "ui/QxPricesWait.h"
 
 
 #include <algorithm>
@@ -121,10 +122,42 @@ void QxTransactionDlg::onDateChanged(wxCalendarEvent&)
 
 bool QxTransactionDlg::fetchPrice()
 {
-    if (!m_security)
+    if (!m_security || m_wait)
         return false;
+    m_filled = false;
+    m_wait = QxPricesWait::start(m_security.get(), this, [this](bool ready) { pricesIn(ready); });
+    if (m_wait)
+        enableWhileWaiting(true);
+    return m_filled;
+}
+
+void QxTransactionDlg::pricesIn(bool ready)
+{
+    const bool waited = m_wait != nullptr;
+    m_wait = nullptr;
+    const bool okWaits = m_okWaits;
+    m_okWaits = false;
+    if (waited)
+        enableWhileWaiting(false);
+    if (!ready)
+        return; // the user chose not to wait: nothing is filled in
+    m_filled = fillPrice();
+    if (waited && okWaits && m_filled && accept())
+        EndModal(wxID_OK);
+}
+
+void QxTransactionDlg::enableWhileWaiting(bool waiting)
+{
+    for (wxWindow* w : {static_cast<wxWindow*>(m_select), static_cast<wxWindow*>(m_getPrice), FindWindow(wxID_OK)})
+        if (w)
+            w->Enable(!waiting);
+}
+
+bool QxTransactionDlg::fillPrice()
+{
     double price = 0;
-    switch (qxPriceOfDay(m_calc->prices(Qx::eDaily, false), chosenDate(), m_watchItem, &price)) {
+    // Brought up to date just before: the network is not asked again.
+    switch (qxPriceOfDay(m_calc->storedPrices(Qx::eDaily), chosenDate(), m_watchItem, &price)) {
     case QxDayPrice::eNoPrices:
         qxShowError(_("No price data available for selected security."), nullptr);
         return false;
@@ -157,8 +190,10 @@ bool QxTransactionDlg::accept()
         refuse(message, m_quantity);
         return false;
     }
-    if (m_price->GetValue().Strip(wxString::both).empty() && !fetchPrice())
+    if (m_price->GetValue().Strip(wxString::both).empty() && !fetchPrice()) {
+        m_okWaits = m_wait != nullptr;
         return false;
+    }
     if (!(message = qxCheckPrice(m_price->GetValue(), &price)).empty()) {
         refuse(message, m_price);
         return false;

@@ -9,6 +9,7 @@
 #include "securities/QxPosition.h"
 
 class QxPriceHistory;
+class QxPricesWait;
 
 // The checks of OK, decided without the dialog. A field holds a number when
 // its whole text, blanks around it aside, reads as a finite number. Each
@@ -40,12 +41,19 @@ public:
     // the dialog's own security again changes nothing.
     void setSecurity(QxSecurity* security);
     const QxCalculator* calculator() const { return m_calc.get(); }
-    // Fills the price field from the security's history; false, after
-    // telling the user why (unless no security is chosen), when it cannot.
+    // Fills the price field from the security's history once its new bars
+    // are in (QxPricesWait: the dialog answers meanwhile). True when the
+    // field was filled at once; false when it is being waited for (see
+    // pricesWait), or, after telling the user why (unless no security is
+    // chosen), when it cannot be filled.
     bool fetchPrice();
     // The checks of OK in order; true with the record stored, otherwise the
-    // user was told and the focus is on the field to mend.
+    // user was told and the focus is on the field to mend, or the price is
+    // being waited for: OK then goes on once it is in.
     bool accept();
+    // While the security's new bars are being brought: the window that says
+    // so; null otherwise.
+    QxPricesWait* pricesWait() const { return m_wait; }
     // The calendar's day as a packed timestamp of its local midnight.
     int64_t chosenDate() const;
 
@@ -68,9 +76,18 @@ protected:
 
 private:
     void refuse(const wxString& message, wxTextCtrl* field);
+    // The new bars are in (ready), or the user stopped waiting.
+    void pricesIn(bool ready);
+    // The price of the chosen day from what is stored; false after telling why.
+    bool fillPrice();
+    // What could change the security or end the dialog waits with it.
+    void enableWhileWaiting(bool waiting);
 
     QxObjectSmartPtr<QxSecurity> m_security;
     QxObjectSmartPtr<QxCalculator> m_calc;
     QxTransaction m_transaction;
     bool m_watchItem;
+    QxPricesWait* m_wait = nullptr;
+    bool m_filled = false;   // the last fetch filled the field
+    bool m_okWaits = false;  // OK goes on once the price is in
 };

@@ -242,8 +242,36 @@ void DlgSystemManager::onCopy(wxCommandEvent&)
     selectOnly(addSystemRow(copy.get()));
 }
 
+bool DlgSystemManager::confirmDelete()
+{
+    // Asked for the rows whose system holds something; a row whose system
+    // has neither a definition nor anything in memory goes without a word.
+    size_t held = 0;
+    wxString names;
+    for (long row = m_list->GetFirstSelected(); row != -1; row = m_list->GetNextSelected(row)) {
+        if (!store()->holdsDefinition(rowAtom(m_list, row)))
+            continue;
+        names << (held++ ? ", \"" : "\"") << m_list->GetItemText(row) << "\"";
+    }
+    if (held == 0)
+        return true;
+    const wxString folder = store()->deletedFolder();
+    const wxString text =
+        held == 1 ? wxString::Format(_("Delete the trading system %s?\n\nIts definition is kept in the folder "
+                                       "\"%s\"."),
+                                     names, folder)
+                  : wxString::Format(_("Delete the %zu trading systems %s?\n\nTheir definitions are kept in the "
+                                       "folder \"%s\"."),
+                                     held, names, folder);
+    QxMessage question(QxMessageKind::Warning, text, this, QxMessageButtons::YesNo);
+    question.noDefault = true;
+    return qxTell(question) == QxAnswer::Yes;
+}
+
 void DlgSystemManager::onDelete(wxCommandEvent&)
 {
+    if (!confirmDelete())
+        return;
     long row = m_list->GetFirstSelected();
     while (row != -1) {
         if (store()->removeSystem(rowAtom(m_list, row)) == eNoError) {

@@ -47,6 +47,9 @@ private:
     long addSystemRow(QxTradingSystem* system);
     void selectOnly(long row);
     void updateButtons();
+    // Asks before the selected rows' systems go, when any of them holds
+    // something; true to go on.
+    bool confirmDelete();
     void activate();
     // Repaints the open charts, whose signal marks may show an edited system.
     static void refreshOpenCharts();

@@ -163,11 +163,17 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         const wxString name = child->GetAttribute("Name");
+        // A file written by hand or by an older program may not say when the
+        // pair was last evaluated: it is kept and evaluated from now on, as a
+        // setting the user adds, rather than dropped (the bars before today
+        // would bring alerts the user may have seen long ago).
         wxLongLong_t lastEvaluation = 0;
-        if (name.empty() || !child->GetAttribute("LastEvaluationTime").ToLongLong(&lastEvaluation) ||
-            lastEvaluation == 0)
-            continue;
-        QxSecurity* security = database ? findSecurityByKey(database, name.utf8_string()) : nullptr;
+        if (!child->GetAttribute("LastEvaluationTime").ToLongLong(&lastEvaluation) || lastEvaluation <= 0)
+            lastEvaluation = timestampNow();
+        // A name that finds no security (none at all, say) is kept with the
+        // other securities this database does not know.
+        QxSecurity* security =
+            database && !name.empty() ? findSecurityByKey(database, name.utf8_string()) : nullptr;
         if (!security) { // another database's security, or no database now
             if (!kept) {
                 kept.reset(shallowCopy(element));
@@ -318,18 +324,29 @@ void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
         settings.addChild(qxCopyXmlNode(*kept.element));
 }
 
-bool QxAlertMgr::write()
+QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
 {
     wxXmlDocument doc;
     buildDocument(doc);
     const std::string text = qxXmlText(doc, 2);
+    return qxWriteOwnedFile(filePath(), text, kAlertFileLimits.maxBytes, m_file, why);
+}
+
+bool QxAlertMgr::write()
+{
+    m_lastWhy.clear();
+    return tellWritten(writeFile(&m_lastWhy), false);
+}
+
+bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
+{
     const wxString path = filePath();
-    wxString why;
-    switch (qxWriteOwnedFile(path, text, kAlertFileLimits.maxBytes, m_file, &why)) {
+    const wxString& why = m_lastWhy;
+    switch (result) {
     case QxOwnedWrite::eWritten:
         return m_writeNotice.report(true, path, why);
     case QxOwnedWrite::eFailed:
-        return m_writeNotice.report(false, path, why);
+        return last ? m_writeNotice.reportLast(false, path, why) : m_writeNotice.report(false, path, why);
     case QxOwnedWrite::eChangedElsewhere:
         if (!m_toldChangedElsewhere)
             qxNotifyUser(wxString::Format(
@@ -345,9 +362,24 @@ bool QxAlertMgr::write()
     return false;
 }
 
+bool QxAlertMgr::writeBeforeExit(wxString* why)
+{
+    m_lastWhy.clear();
+    const QxOwnedWrite result = writeFile(&m_lastWhy);
+    if (result == QxOwnedWrite::eFailed) {
+        if (why)
+            *why = m_lastWhy;
+        return false;
+    }
+    // Written, or nothing that staying would help with (told as ever).
+    (void)tellWritten(result, false);
+    return true;
+}
+
 bool QxAlertMgr::save()
 {
-    const bool written = write();
+    m_lastWhy.clear();
+    const bool written = tellWritten(writeFile(&m_lastWhy), true);
     unwatchAll();
     m_settings.clear();
     m_securities.clear();

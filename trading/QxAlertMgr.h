@@ -145,7 +145,16 @@ public:
     // Writes the alert file (through a temporary file, so a failed write
     // keeps the old one) and empties the manager without telling anyone.
     // False when nothing was written, e.g. for a file that could not be read.
+    // This is the write at exit: a failure is told as a loss, unless the
+    // user already chose to end without the settings (acceptLossAtExit).
     [[nodiscard]] bool save();
+    // When the user asks to end the program, before any window closes:
+    // writes the alert file as it is held now. False when the write failed
+    // (a full disk, say), with why in a few words, and nothing told: the
+    // caller tells the user and offers to stay.
+    [[nodiscard]] bool writeBeforeExit(wxString* why);
+    // The user chose to end although the settings could not be written.
+    void acceptLossAtExit() { m_writeNotice.lossAccepted(); }
     // Writes the alert file as the manager holds it now; false (told once)
     // when it could not be, or when another Trendoria changed the file
     // since this one read or wrote it.
@@ -185,6 +194,11 @@ private:
     void loadSetting(const wxXmlNode* element, QxDatabase* database);
     // The user changed something: written now, or when the last Changes ends.
     void changed();
+    // Writes the file as the manager holds it now; why says what failed.
+    QxOwnedWrite writeFile(wxString* why);
+    // Tells the user what result means (a failure as a loss when last) and
+    // says whether the file was written.
+    bool tellWritten(QxOwnedWrite result, bool last);
     // Keeps element (the setting with the "Security" children not read) as
     // orphans for the reason.
     void keepUnresolved(std::unique_ptr<wxXmlNode> element, const wxString& reason);
@@ -225,5 +239,6 @@ private:
     // unreadable file could not be moved out of the way.
     QxOwnedFile m_file;
     QxWriteFailureNotice m_writeNotice;
+    wxString m_lastWhy; // why the last write failed
     bool m_toldChangedElsewhere = false;
 };

@@ -7,6 +7,7 @@
 #include "core/QxXmlFile.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -118,13 +119,21 @@ bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params
 }
 
 QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& today,
-                                      QxIdeaFinderParams& params)
+                                      QxIdeaFinderParams& params, wxString* why)
 {
     // A file the user picked may hold anything: bound it before parsing.
     static const QxXmlLimits limits{16u << 20, 16};
     wxXmlDocument doc;
-    if (qxLoadXmlFile(path, doc, limits, wxString(), nullptr) != QxXmlRead::eRead || !doc.GetRoot())
+    switch (qxLoadXmlFile(path, doc, limits, wxString(), why)) {
+    case QxXmlRead::eRead:
+        break;
+    case QxXmlRead::eMissing:
+        if (why)
+            *why = _("There is no such file.");
         return QxIdeaFinderLoad::eUnreadable;
+    case QxXmlRead::eDamaged:
+        return QxIdeaFinderLoad::eUnreadable;
+    }
     const wxXmlNode* data = childNamed(doc.GetRoot(), "Data");
     if (!data)
         return QxIdeaFinderLoad::eNoData;

@@ -37,7 +37,7 @@ bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params
                           const wxDateTime& today);
 
 enum class QxIdeaFinderLoad {
-    eUnreadable, // missing, unreadable or not well-formed: nothing to say
+    eUnreadable, // missing, unreadable, or refused by the XML reader: see why
     eNoData,     // no "Data" element
     eDamaged,    // a From or Till beyond the dates a range can lie at
     eLoaded,
@@ -45,9 +45,10 @@ enum class QxIdeaFinderLoad {
 
 // Reads path into params. Missing or non-numeric numbers read as 0, so a
 // missing date reads as today; a From or Till whose date would lie outside
-// the years 1000 to 9999 refuses the file (params then left empty).
+// the years 1000 to 9999 refuses the file (params then left empty). For an
+// unreadable file why (when given) says why, in a sentence for the user.
 QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& today,
-                                      QxIdeaFinderParams& params);
+                                      QxIdeaFinderParams& params, wxString* why = nullptr);
 
 // A symbol of a file found in a database.
 struct QxResolvedSymbol {

@@ -67,5 +67,7 @@ bool simulateSimpleSystemTest(const QxPriceHistory& history, const QxSignalEvalu
                               const QxSimpleTestParams& params, QxSimpleTestResult& result);
 
 // Asks for system, security, stops, dates and period with the tester dialog,
-// simulates, and opens the report frame; true when one was opened.
+// has the security's new bars brought (QxPricesWait: the program answers
+// meanwhile), simulates, and opens the report frame. True when one was
+// opened, or opens once the bars are in unless the user cancels the wait.
 bool runSimpleSystemTest();

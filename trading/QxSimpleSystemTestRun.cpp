@@ -9,23 +9,22 @@
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
 #include "trading/QxTradingSystem.h"
+#include "ui/QxPricesWait.h"
 
 #include <wx/utils.h>
 
-bool runSimpleSystemTest()
+#include <memory>
+
+namespace {
+
+// Simulates over the stored bars and opens the report; false when the
+// chosen range holds no bars.
+bool openReport(const QxSimpleSystemTesterDlgData& chosen)
 {
-    QxApplication* app = QxApplication::getApp();
-    QxSimpleSystemTesterDlgData chosen;
-    {
-        QxSimpleSystemTesterDlg dialog(app ? app->activeFrame() : nullptr);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        chosen = dialog;
-    }
     wxBusyCursor busy;
     QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(chosen.security.get(), Qx::eDaily));
     calculator->setCurrentTimeframe(chosen.period);
-    QxPriceHistory* history = calculator->prices(chosen.period, false);
+    QxPriceHistory* history = calculator->storedPrices(chosen.period);
     if (!history || history->numBars() == 0)
         return false;
 
@@ -43,4 +42,26 @@ bool runSimpleSystemTest()
     auto* view = new QxSimpleSystemTestReportView(chosen.security->id(), chosen.period, std::move(result.report));
     view->Show();
     return true;
+}
+
+} // namespace
+
+bool runSimpleSystemTest()
+{
+    QxApplication* app = QxApplication::getApp();
+    wxWindow* parent = app ? app->activeFrame() : nullptr;
+    QxSimpleSystemTesterDlgData chosen;
+    {
+        QxSimpleSystemTesterDlg dialog(parent);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        chosen = dialog;
+    }
+    // The security's new bars first; the program answers meanwhile, and the
+    // report opens once they are in (unless the user cancels the wait).
+    auto opened = std::make_shared<bool>(false);
+    QxSecurity* security = chosen.security.get();
+    if (QxPricesWait::start(security, parent, [chosen, opened](bool ready) { *opened = ready && openReport(chosen); }))
+        return true;
+    return *opened;
 }

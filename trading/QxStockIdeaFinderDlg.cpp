@@ -260,8 +260,14 @@ void QxStockIdeaFinderDlg::onSave(wxCommandEvent&)
 void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
 {
     QxIdeaFinderParams params;
-    switch (loadIdeaFinderParams(path, wxDateTime::Today(), params)) {
-    case QxIdeaFinderLoad::eUnreadable: return;
+    wxString why;
+    switch (loadIdeaFinderParams(path, wxDateTime::Today(), params, &why)) {
+    case QxIdeaFinderLoad::eUnreadable:
+        // The file the user chose is left as it is: it is theirs, not the program's.
+        showError(_("Error reading details of idea finding parameters.") + "\n\n" +
+                      wxString::Format(_("The file \"%s\" could not be read. %s"), path, why),
+                  this);
+        return;
     case QxIdeaFinderLoad::eNoData:
     case QxIdeaFinderLoad::eDamaged: showError(_("Error reading details of idea finding parameters."), this); return;
     case QxIdeaFinderLoad::eLoaded: break;

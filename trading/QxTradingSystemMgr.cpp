@@ -15,6 +15,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -135,6 +136,9 @@ QxTradingSystemMgr::QxTradingSystemMgr()
     wxFileName definitions(index.GetPath(), wxString());
     definitions.AppendDir("definitions");
     m_definitionsFolder = definitions.GetPath();
+    wxFileName deleted(index.GetPath(), wxString());
+    deleted.AppendDir("deleted");
+    m_deletedFolder = deleted.GetPath();
     {
         wxLogNull quiet; // a folder that cannot be made shows as an empty store
         if (!wxFileName::DirExists(m_definitionsFolder))
@@ -414,6 +418,12 @@ bool QxTradingSystemMgr::hasDefinitionFile(const QxAtom& name) const
     return !name.isNull() && isValidSystemName(name.string()) && wxFileName::FileExists(definitionPath(name));
 }
 
+bool QxTradingSystemMgr::holdsDefinition(const QxAtom& name) const
+{
+    const auto it = m_entries.find(name);
+    return it != m_entries.end() && (it->second.system || hasDefinitionFile(name));
+}
+
 void QxTradingSystemMgr::markModified(const QxAtom& name)
 {
     auto it = m_entries.find(name);
@@ -545,7 +555,7 @@ bool QxTradingSystemMgr::writeIndex(WriteFailure& failure)
     switch (result) {
     case QxOwnedWrite::eWritten:
         m_indexChanges.clear();
-        removeUnlistedDefinitions();
+        keepUnlistedDefinitionsAside();
         return true;
     case QxOwnedWrite::eFailed:
         return failure.set(m_indexFileName, why);
@@ -559,7 +569,7 @@ bool QxTradingSystemMgr::writeIndex(WriteFailure& failure)
     return false;
 }
 
-void QxTradingSystemMgr::removeUnlistedDefinitions()
+void QxTradingSystemMgr::keepUnlistedDefinitionsAside()
 {
     const std::set<QxAtom> removed = std::move(m_removedDefinitions);
     m_removedDefinitions.clear();
@@ -573,14 +583,38 @@ void QxTradingSystemMgr::removeUnlistedDefinitions()
         // Another program wrote it since this one read it: it stays theirs.
         if (known != m_definitionFiles.end() && known->second.present && present && onDisk != known->second.content)
             continue;
-        {
-            wxLogNull quiet; // a file that stays is listed again at the next start
-            if (wxFileName::FileExists(path))
-                wxRemoveFile(path);
+        if (wxFileName::FileExists(path) && !keepDefinitionAside(name)) {
+            // Tried again after the next write of the index; until it moves,
+            // the next start lists it again, so nothing is lost.
+            m_removedDefinitions.insert(name);
+            if (!m_toldNotKeptAside) {
+                m_toldNotKeptAside = true;
+                qxNotifyUser(wxString::Format(
+                    _("The definition of the deleted trading system \"%s\" could not be moved to \"%s\". It "
+                      "stays in \"%s\", and the system is listed again when Trendoria starts next."),
+                    name.string(), m_deletedFolder, m_definitionsFolder));
+            }
         }
         QxOwnedFile& file = m_definitionFiles[name];
         file.present = qxReadWholeFile(path, kFileLimits.maxBytes, &file.content);
     }
+}
+
+bool QxTradingSystemMgr::keepDefinitionAside(const QxAtom& name)
+{
+    wxLogNull quiet; // told by the caller
+    if (!wxFileName::DirExists(m_deletedFolder) && !wxFileName::Mkdir(m_deletedFolder, 0777, wxPATH_MKDIR_FULL))
+        return false;
+    // A name that fits a definition's file fits with " (999)" in place of
+    // the temporary file's part too.
+    wxString target = wxFileName(m_deletedFolder, name.string() + ".xml").GetFullPath();
+    for (int n = 2; wxFileName::Exists(target); ++n) {
+        if (n > 999)
+            return false;
+        target = wxFileName(m_deletedFolder, wxString::Format("%s (%d).xml", name.string(), n)).GetFullPath();
+    }
+    // rename() never replaces anything here: the name was free just now.
+    return std::rename(definitionPath(name).fn_str(), target.fn_str()) == 0;
 }
 
 void QxTradingSystemMgr::relistKeepingSystems()

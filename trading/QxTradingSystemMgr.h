@@ -5,12 +5,13 @@
 // Definitions are read when a system is first asked for. What the user
 // changes is written when it is changed: an added system (New, Copy) at
 // once, an edited one when save is called after the editor's OK, a removed
-// one's index entry and definition file at once. Every file goes through a
-// temporary file; a failed write is told once and tried again with the next
-// change. On the first run, or when the index cannot be read, the shipped
-// systems of the program folder are copied in; at every start definitions
-// the index lacks are listed again and what interrupted writes left behind
-// is removed.
+// one's index entry at once, its definition file then kept aside in the
+// folder "deleted" beside the definitions (never deleted: the user may put
+// it back). Every file goes through a temporary file; a failed write is
+// told once and tried again with the next change. On the first run, or when
+// the index cannot be read, the shipped systems of the program folder are
+// copied in; at every start definitions the index lacks are listed again
+// and what interrupted writes left behind is removed.
 //
 // Two programs on one home: a definition another program wrote since this
 // one read it is never written over (the user is told), and the index is
@@ -78,12 +79,16 @@ public:
     [[nodiscard]] int addSystem(const QxObjectSmartPtr<QxTradingSystem>& system);
     // eInvalidName for the null atom, eObjectNotFound when not listed;
     // otherwise forgotten with its index element, the index written, and 0.
-    // Once the index no longer lists it, its definition file is deleted too
-    // (unless another program rewrote it since), so that the next start,
-    // which lists every definition the index lacks, does not bring it back.
+    // Once the index no longer lists it, its definition file is moved to the
+    // folder "deleted" (unless another program rewrote it since), so that
+    // the next start, which lists every definition the index lacks, does not
+    // bring it back.
     [[nodiscard]] int removeSystem(const QxAtom& name);
     // Whether a definition file of that name is on disk.
     bool hasDefinitionFile(const QxAtom& name) const;
+    // Whether removing the listed system would take something away: its
+    // definition on disk, or a system read or made in this run.
+    bool holdsDefinition(const QxAtom& name) const;
     // The listed system will be written with the next save; nothing for
     // other names.
     void markModified(const QxAtom& name);
@@ -95,6 +100,9 @@ public:
 
     const wxString& indexFileName() const { return m_indexFileName; }
     const wxString& definitionsFolder() const { return m_definitionsFolder; }
+    // Where the definitions of removed systems are kept: under the system's
+    // name, or the name followed by " (2)", " (3)" ... once it is taken.
+    const wxString& deletedFolder() const { return m_deletedFolder; }
     // Where an unreadable index was kept in this run; empty when none was.
     const wxString& keptAsideIndex() const { return m_keptAsideIndex; }
 
@@ -134,8 +142,12 @@ private:
     [[nodiscard]] bool writeDefinition(QxTradingSystemEntry& entry, WriteFailure& failure);
     // Tells the user of the first failure since the last success.
     void report(bool ok, const WriteFailure& failure);
-    // Deletes the definitions of removed systems the index no longer lists.
-    void removeUnlistedDefinitions();
+    // Keeps aside the definitions of removed systems the index no longer
+    // lists.
+    void keepUnlistedDefinitionsAside();
+    // Moves the definition file of name into the deleted folder; false when
+    // it stays where it is.
+    bool keepDefinitionAside(const QxAtom& name);
     // The entries again from the index document, keeping the systems read
     // and the changes not yet written.
     void relistKeepingSystems();
@@ -147,6 +159,7 @@ private:
 
     wxString m_indexFileName;
     wxString m_definitionsFolder;
+    wxString m_deletedFolder;
     // Built by the store from the entries of the index it read, never the
     // read tree itself: it is what save writes back.
     std::unique_ptr<wxXmlDocument> m_index;
@@ -168,5 +181,6 @@ private:
     std::set<QxAtom> m_removedDefinitions;
     QxWriteFailureNotice m_writeNotice;
     bool m_toldChangedElsewhere = false;
+    bool m_toldNotKeptAside = false;
     wxString m_keptAsideIndex;
 };

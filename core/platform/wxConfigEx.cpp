@@ -1,9 +1,17 @@
 #include "core/platform/wxConfigEx.h"
 
-#include <wx/filename.h>
+#include "core/QxXmlFile.h"
 
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -12,6 +20,61 @@ const wxChar kTextMark = wxT('\'');
 long storeStyle(const wxString& globalFile)
 {
     return wxCONFIG_USE_LOCAL_FILE | (globalFile.empty() ? 0 : wxCONFIG_USE_GLOBAL_FILE);
+}
+
+// The store's text as it would be written now.
+std::string storeText(wxFileConfig& store)
+{
+    wxMemoryOutputStream out;
+    if (!store.Save(out))
+        return std::string();
+    std::string text(out.GetLength(), '\0');
+    out.CopyTo(text.data(), text.size());
+    return text;
+}
+
+// Whether text reads as a settings file cut short: every whole line a
+// group, an entry, a comment or blank.
+bool readsAsSettings(const std::string& text)
+{
+    size_t begin = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; begin = end + 1, end = text.find('\n', begin)) {
+        const std::string line = text.substr(begin, end - begin);
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '[' || line[first] == '#' || line[first] == ';' ||
+            line.find('=') != std::string::npos)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// Earlier versions wrote the file through the framework's own temporary
+// file, "<name>" and six letters or digits beside it, which a write that did
+// not finish left for good. Such a file, holding settings text, is removed;
+// anything else of such a name is left alone.
+void removeFrameworkLeftovers(const wxFileName& local)
+{
+    wxDir dir(local.GetPath());
+    if (!dir.IsOpened())
+        return;
+    const wxString prefix = local.GetFullName();
+    std::vector<wxString> leftovers;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, prefix + "??????", wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        const wxString tail = name.Mid(prefix.length());
+        bool random = tail.length() == 6;
+        for (wxUniChar c : tail)
+            random = random && c.IsAscii() && std::isalnum(static_cast<unsigned char>(c.GetValue()));
+        if (random)
+            leftovers.push_back(wxFileName(local.GetPath(), name).GetFullPath());
+    }
+    for (const wxString& leftover : leftovers) {
+        std::string text;
+        if (qxReadWholeFile(leftover, 1u << 20, &text) && readsAsSettings(text))
+            wxRemoveFile(leftover);
+    }
 }
 
 } // namespace
@@ -39,20 +102,41 @@ void wxConfigEx::init(const wxString& localFile)
     // Stored text comes back exactly as written: a font face or a path that
     // happens to hold a '$' must not be expanded.
     SetExpandEnvVars(false);
+    // What writes of an earlier run left beside the file when they were
+    // stopped before the end.
+    {
+        wxLogNull quiet; // what cannot be removed is tried at the next start
+        qxRemoveLeftoverTemporaryFiles(m_localPath);
+        removeFrameworkLeftovers(local);
+    }
+    m_written = storeText(*this);
 }
 
 wxConfigEx::~wxConfigEx()
 {
-    // The framework's destructor writes through its own Flush, not ours.
-    if (wxFileName::DirExists(m_localPath))
-        DisableAutoSave();
+    // The framework's destructor would write through its own Flush, not
+    // ours: what is still to write goes now (unless saving when the store
+    // goes was turned off), and the framework's is turned off.
+    if (m_autoSave && !wxFileName::DirExists(m_localPath))
+        (void)Flush();
+    wxFileConfig::DisableAutoSave();
 }
 
-bool wxConfigEx::Flush(bool currentOnly)
+bool wxConfigEx::Flush(bool)
 {
     if (wxFileName::DirExists(m_localPath))
         return false;
-    return wxFileConfig::Flush(currentOnly);
+    // Written through the program's own temporary file, which a write that
+    // does not finish leaves under a name the next one (or the next start)
+    // recognises and removes. Nothing changed since the file was read or
+    // written: nothing to write.
+    const std::string text = storeText(*this);
+    if (text == m_written)
+        return true;
+    if (!qxSaveBytesFile(text, m_localPath))
+        return false;
+    m_written = text;
+    return true;
 }
 
 wxConfigEx& wxConfigEx::get()

@@ -20,6 +20,8 @@
 // entries, as they were in the platform store this replaces.
 #include <wx/fileconf.h>
 
+#include <string>
+
 class wxConfigEx : public wxFileConfig {
 public:
     // The per-user file of vendor "Corvane", application "Trendoria", with the
@@ -42,9 +44,24 @@ public:
     // Whether stored text reads as an integer entry.
     static bool isIntegerText(const wxString& text);
 
-    // Writes the per-user file unless something that is no file (a folder)
-    // stands at its path: then nothing is written, not even a temporary
-    // file beside it, and false is returned.
+    // As the framework's: whether the store writes what is left to write
+    // when it goes.
+    void EnableAutoSave()
+    {
+        m_autoSave = true;
+        wxFileConfig::EnableAutoSave();
+    }
+    void DisableAutoSave()
+    {
+        m_autoSave = false;
+        wxFileConfig::DisableAutoSave();
+    }
+
+    // Writes the per-user file, when its text changed since it was read or
+    // written, through a temporary file beside it (see qxWriteFileReplacing),
+    // unless something that is no file (a folder) stands at its path: then
+    // nothing is written, not even a temporary file beside it, and false is
+    // returned. Making the store removes what writes of an earlier run left.
     bool Flush(bool currentOnly = false) override;
 
 protected:
@@ -63,6 +80,8 @@ protected:
 private:
     void init(const wxString& localFile);
     wxString m_localPath;
+    std::string m_written; // the file's text as last read or written
+    bool m_autoSave = true;
     // The entry's text exactly as kept in the file (after the file format's
     // own unquoting); false when the entry does not exist.
     bool readRaw(const wxString& key, wxString& raw) const;

@@ -2,12 +2,15 @@
 // stored choice, and a start-up with no database possible.
 #include "ProgramRunner.h"
 
+#include "core/QxInterruptedWrites.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <wx/app.h>
 #include <wx/datetime.h>
+#include <wx/stream.h>
 #include <wx/fileconf.h>
 #include <wx/xml/xml.h>
 
@@ -17,6 +20,11 @@
 #include <fstream>
 #include <set>
 #include <thread>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -187,6 +195,31 @@ TEST(StartupProgram, FirstLaunchPreparesEverythingAndASecondLaunchReusesIt)
         EXPECT_FALSE(config.HasEntry("/app/db/default_data_path"));
     }
 
+    // What writes stopped in the middle left: a chart save killed in a
+    // process of this user, and the settings written through the
+    // framework's own temporary file by an earlier version.
+    const std::string charts = home + "/charts";
+    fs::create_directories(charts);
+    std::ofstream(charts + "/saved.trdc") << "old chart";
+    const pid_t stopped = fork();
+    if (stopped == 0) {
+        // The program's own user data folder, below that home.
+        setenv("HOME", home.c_str(), 1);
+        if (wxTheApp) {
+            wxTheApp->SetVendorName("Corvane");
+            wxTheApp->SetAppName("Trendoria");
+        }
+        (void)qxWriteNotedFileReplacing(wxString::FromUTF8(charts + "/saved.trdc"), [](wxOutputStream& out) {
+            out.Write("new", 3);
+            kill(getpid(), SIGKILL);
+            return true;
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(stopped, &status, 0), stopped);
+    ASSERT_EQ(fs::directory_entry(charts).exists() ? std::distance(fs::directory_iterator(charts), {}) : 0, 2);
+    std::ofstream(home + "/.TrendoriaQ3zX8a") << "[global]\nshowTooltip=1\n[app";
     {
         ProgramRunner program(home, {"TRENDORIA_SPLASH_HOLD_MS=3000"});
         const unsigned long splash = program.waitForWindow(kSplashTitle, kWindowTimeoutMs);
@@ -198,6 +231,18 @@ TEST(StartupProgram, FirstLaunchPreparesEverythingAndASecondLaunchReusesIt)
         closeHomeAndExpectCleanEnd(program, frame);
     }
     EXPECT_FALSE(fs::exists(dataFolder(home) + "/hist1.trddb"));
+    // Both are gone after a start, the chart as it was, and the settings
+    // written at exit left nothing beside them.
+    std::set<std::string> chartFiles;
+    for (const auto& e : fs::directory_iterator(charts))
+        chartFiles.insert(e.path().filename().string());
+    EXPECT_EQ(chartFiles, std::set<std::string>{"saved.trdc"});
+    EXPECT_EQ(readFile(charts + "/saved.trdc"), "old chart");
+    std::set<std::string> settingsFiles;
+    for (const auto& e : fs::directory_iterator(home))
+        if (e.path().filename().string().find("Trendoria") != std::string::npos)
+            settingsFiles.insert(e.path().filename().string());
+    EXPECT_EQ(settingsFiles, std::set<std::string>{".Trendoria"});
 }
 
 TEST(StartupProgram, DamagedStoredChoiceFallsBackToTheDefaultDatabase)

@@ -3,6 +3,7 @@
 // annotations comes back as it was saved; damaged or foreign files are
 // refused with their message and open nothing; a failed save keeps the file
 // that was there.
+#include "app/QxCommonFrame.h"
 #include "app/QxGlobalVars.h"
 #include "app/QxPluginLoader.h"
 #include "support/FramesTestSupport.h"
@@ -36,6 +37,7 @@
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/sstream.h>
 #include <wx/wfstream.h>
@@ -84,6 +86,7 @@ public:
         qxSetFileChooserResponder([this](wxFileDialog& dialog) {
             dialogs.push_back(&dialog);
             proposed.push_back(dialog.GetFilename());
+            folders.push_back(dialog.GetDirectory());
             styles.push_back(dialog.GetWindowStyle());
             return m_path;
         });
@@ -95,6 +98,7 @@ public:
     }
     std::vector<wxFileDialog*> dialogs;
     std::vector<wxString> proposed;
+    std::vector<wxString> folders;
     std::vector<long> styles;
     std::vector<wxString> messages;
 
@@ -467,17 +471,9 @@ TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
 
 // A chart that has a file asks, when it is closed after a change, whether to
 // save it; Cancel keeps it open, No closes it leaving the file as it was,
-// Yes writes the change. Unchanged, or without a file, it closes at once.
+// Yes writes the change. Unchanged it closes at once.
 TEST_F(ChartFileTest, ClosingAChangedChartAsksWhetherToSaveIt)
 {
-    QxChartView* fresh = openSecurity();
-    ASSERT_NE(fresh, nullptr);
-    fresh->getChartist()->addIndicator(catalogueIndicator("RSI").get());
-    {
-        Answers answers(wxString(), wxID_CANCEL);
-        EXPECT_TRUE(fresh->getFrame()->Close());
-        EXPECT_TRUE(answers.messages.empty());
-    }
     const wxString path = savedChart("asked.trdc");
     for (QxChartFrame* f : liveFrames()) {
         Answers answers(wxString(), wxID_CANCEL);
@@ -551,6 +547,166 @@ TEST_F(ChartFileTest, ClosingAChangedChartAsksWhetherToSaveIt)
     }
     pump(50);
     EXPECT_TRUE(view->getFrame()->hasUnsavedChanges());
+}
+
+// A chart that was never saved asks as a saved one does once the user has
+// changed it: Yes saves it where the file dialog says (and keeps it open
+// when that dialog is cancelled), No lets it go, Cancel keeps it. As it
+// opened it closes without a question.
+TEST_F(ChartFileTest, ANewChartAsksBeforeItsChangesGo)
+{
+    const wxString question = "The chart of Walker Mills has never been saved.\nSave the new chart?";
+    const wxString kept = dir + "/kept.trdc";
+    const struct {
+        const char* what;
+        bool changed;
+        int answer;
+        const char* file; // what the file dialog is answered with; "" cancels it
+        bool asked;
+        bool closes;
+    } cases[] = {
+        {"unchanged", false, wxID_CANCEL, "", false, true},
+        {"Cancel", true, wxID_CANCEL, "", true, false},
+        {"No", true, wxID_NO, "", true, true},
+        {"Yes, then the file dialog cancelled", true, wxID_YES, "", true, false},
+        {"Yes", true, wxID_YES, "kept", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QxChartView* view = openSecurity();
+        ASSERT_NE(view, nullptr);
+        QxChartFrame* frame = view->getFrame();
+        if (c.changed)
+            view->getChartist()->addIndicator(catalogueIndicator("RSI").get());
+        EXPECT_EQ(frame->hasUnsavedChanges(), c.changed);
+        {
+            Answers answers(*c.file ? dir + "/" + c.file : wxString(), c.answer);
+            EXPECT_EQ(frame->Close(), c.closes);
+            EXPECT_EQ(answers.messages, c.asked ? std::vector<wxString>{question} : std::vector<wxString>{});
+            EXPECT_EQ(answers.dialogs.size(), c.answer == wxID_YES ? 1u : 0u);
+        }
+        pump(100);
+        EXPECT_EQ(liveFrames().count(frame) == 0, c.closes);
+        EXPECT_EQ(wxFileExists(kept), c.answer == wxID_YES && *c.file);
+        if (!c.closes)
+            frame->Destroy();
+        pump(50);
+    }
+    const auto [messages, back] = open(kept);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getChartist()->getChart()->numZones(), 3u) << "saved with its RSI zone";
+}
+
+// Save Chart writes a chart opened from a file back to that file without a
+// dialog; Save Chart As asks, proposing the chart's own folder and name,
+// and the file chosen becomes the chart's.
+TEST_F(ChartFileTest, SaveChartGoesBackToTheChartsFileAndSaveAsAsksForAnother)
+{
+    const wxString first = savedChart("first.trdc");
+    for (QxChartFrame* f : liveFrames())
+        f->Destroy();
+    pump(100);
+    QxChartView* view = open(first).second;
+    ASSERT_NE(view, nullptr);
+    QxChartFrame* frame = view->getFrame();
+    QxZone* main = view->getChartist()->getChart()->getMainZone();
+    const wxString second = dir + "/second.trdc";
+    const struct {
+        const char* what;
+        int command;
+        const wxString answer; // to the file dialog, when one comes
+        bool dialog;
+        const wxString writes; // the file that holds the change afterwards
+    } steps[] = {
+        {"Save Chart", 5003, dir + "/elsewhere.trdc", false, first},
+        {"Save Chart As", 5004, second, true, second},
+        {"Save Chart after Save As", 5003, dir + "/elsewhere.trdc", false, second},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const wxString before = fileBytes(first);
+        auto* text = new QxTextAnnot(step.what);
+        text->setPoint(0, QxPoint{450, 50});
+        main->addAnnot(text, Qx::eDaily);
+        const wxString shownFile = wxFileName(frame->chartFile()).GetFullName();
+        ASSERT_TRUE(frame->hasUnsavedChanges());
+        {
+            Answers answers(step.answer);
+            command(frame, step.command);
+            EXPECT_TRUE(answers.messages.empty());
+            ASSERT_EQ(answers.dialogs.size(), step.dialog ? 1u : 0u);
+            if (step.dialog) {
+                EXPECT_EQ(answers.proposed[0], shownFile);
+                EXPECT_EQ(answers.folders[0], dir);
+            }
+        }
+        EXPECT_FALSE(frame->hasUnsavedChanges());
+        EXPECT_EQ(frame->chartFile(), step.writes);
+        EXPECT_FALSE(wxFileExists(dir + "/elsewhere.trdc"));
+        if (step.writes != first) {
+            EXPECT_EQ(fileBytes(first), before) << "the file it was opened from stays as it was";
+        }
+        const auto [messages, back] = open(step.writes);
+        ASSERT_NE(back, nullptr);
+        const auto& annots = back->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily);
+        ASSERT_FALSE(annots.empty());
+        EXPECT_EQ(static_cast<QxTextAnnot*>(annots.back().get())->getText(), step.what);
+        back->getFrame()->Destroy();
+    }
+}
+
+// Exit asks once about every chart with unsaved changes, saved before or
+// never: Cancel keeps the program and everything in it, No lets the
+// changes go, Yes saves each chart (a new one where its file dialog says,
+// a saved one to its file). A single changed chart asks its own question.
+TEST_F(ChartFileTest, ExitAsksOnceForEveryChangedChart)
+{
+    const wxString saved = savedChart("b.trdc");
+    for (QxChartFrame* f : liveFrames())
+        f->Destroy();
+    pump(100);
+    const wxString savedBytes = fileBytes(saved);
+    QxChartView* fresh = openSecurity();
+    QxChartView* opened = open(saved).second;
+    QxChartView* untouched = openSecurity();
+    ASSERT_TRUE(fresh && opened && untouched);
+    fresh->getChartist()->addIndicator(catalogueIndicator("RSI").get());
+    auto* text = new QxTextAnnot("Changed");
+    text->setPoint(0, QxPoint{450, 50});
+    opened->getChartist()->getChart()->getMainZone()->addAnnot(text, Qx::eDaily);
+    const std::vector<QxCommonFrame*> all{fresh->getFrame(), opened->getFrame(), untouched->getFrame()};
+    const wxString question = "2 windows have changes that are not saved:\n\n"
+                              "    Chart Walker Mills (never saved)\n"
+                              "    Chart Walker Mills (b.trdc)\n\nSave them?";
+    const wxString newFile = dir + "/a.trdc";
+    const struct {
+        int answer;
+        bool mayEnd;
+        bool saved;
+    } cases[] = {
+        {wxID_CANCEL, false, false},
+        {wxID_NO, true, false},
+        {wxID_YES, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Answers answers(newFile, c.answer);
+        EXPECT_EQ(QxCommonFrame::mayCloseAll(all, all[0]), c.mayEnd);
+        EXPECT_EQ(answers.messages, std::vector<wxString>{question});
+        EXPECT_EQ(answers.dialogs.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(wxFileExists(newFile), c.saved);
+        EXPECT_EQ(fileBytes(saved) != savedBytes, c.saved);
+        EXPECT_EQ(liveFrames().size(), 3u) << "asking closes nothing";
+    }
+    EXPECT_TRUE(all[0]->unsavedWork().empty());
+    EXPECT_TRUE(all[1]->unsavedWork().empty());
+
+    // One changed chart: its own question, once.
+    opened->getChartist()->addIndicator(catalogueIndicator("RSI").get());
+    Answers answers(wxString(), wxID_CANCEL);
+    EXPECT_FALSE(QxCommonFrame::mayCloseAll(all, all[0]));
+    EXPECT_EQ(answers.messages,
+              std::vector<wxString>{"The chart has changed since it was saved to \"b.trdc\".\nSave the changes?"});
 }
 
 // The user's path: the chart of the three composites (an SMA of the highs,

@@ -77,14 +77,18 @@ TEST_F(ChartFrameTest, MenusAreInsertedIntoTheSharedMenuBar)
     for (size_t i = 0; i < WXSIZEOF(titles); ++i)
         EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
 
-    // Save Chart sits between the two new-chart items and Open Saved Chart.
+    // Save Chart and Save Chart As sit between the two new-chart items and
+    // Open Saved Chart.
     wxMenu* program = bar->GetMenu(0);
     EXPECT_EQ(program->FindItemByPosition(1)->GetId(), 30000);
     wxMenuItem* save = program->FindItemByPosition(2);
     EXPECT_EQ(save->GetId(), 5003);
     EXPECT_EQ(save->GetItemLabel(), "&Save Chart...\tCtrl+S");
     EXPECT_EQ(save->GetHelp(), "Save the chart being displayed.");
-    EXPECT_EQ(program->FindItemByPosition(3)->GetId(), 5000);
+    wxMenuItem* saveAs = program->FindItemByPosition(3);
+    EXPECT_EQ(saveAs->GetId(), 5004);
+    EXPECT_EQ(saveAs->GetItemLabel(), "Save Chart &As...\tCtrl+Shift+S");
+    EXPECT_EQ(program->FindItemByPosition(4)->GetId(), 5000);
 
     // The annotation menu with its advanced tools and the snap switch.
     wxMenu* annots = bar->GetMenu(2);

@@ -9,6 +9,7 @@
 #include "support/MarkPattern.h"
 #include "chartview/QxChartContextMenu.h"
 #include "chartview/QxChartView.h"
+#include "chartview/QxLineAnnot.h"
 #include "configdlg/DlgChartConfiguration.h"
 #include "configdlg/QxIndicConfigDlg.h"
 #include "configdlg/QxIndicOptParamConfiguratorPanal.h"
@@ -266,9 +267,14 @@ TEST_F(ChartContextMenuFixture, RemovingIndicatorsAndZones)
     QxZone* three = chart()->zoneAt(2);
     ASSERT_EQ(three->numIndicator(), 3u);
 
-    // "All Indicators From this Zone" keeps the zone's first.
+    // "All Indicators From this Zone" keeps the zone's first, once the user
+    // said Yes to the question.
     labels.clear();
-    ASSERT_TRUE(rightClick(middleOf(2), eMenuRemoveIndicsFromZone, &labels, "chart_context_menu.png"));
+    {
+        TestSupport::MessageBoxes yes(wxID_YES);
+        ASSERT_TRUE(rightClick(middleOf(2), eMenuRemoveIndicsFromZone, &labels, "chart_context_menu.png"));
+        EXPECT_EQ(yes.texts().size(), 1u);
+    }
     EXPECT_EQ(labels.front(), "&Configure Indicator");
     EXPECT_EQ(three->numIndicator(), 1u);
     EXPECT_EQ(three->indicatorAt(0)->getName().string(), "ADX");
@@ -277,7 +283,11 @@ TEST_F(ChartContextMenuFixture, RemovingIndicatorsAndZones)
     // keep only their own.
     QxObjectSmartPtr<QxIndicator> obv(makeIndicator("OBV"));
     chart()->getVolumeZone()->addIndicator(obv.get());
-    ASSERT_TRUE(rightClick(middleOf(0), eMenuRemoveAllIndicators));
+    {
+        TestSupport::MessageBoxes yes(wxID_YES);
+        ASSERT_TRUE(rightClick(middleOf(0), eMenuRemoveAllIndicators));
+        EXPECT_EQ(yes.texts().size(), 1u);
+    }
     ASSERT_EQ(chart()->numZones(), 2u);
     EXPECT_EQ(chart()->getMainZone()->numIndicator(), 1u);
     EXPECT_EQ(chart()->getVolumeZone()->numIndicator(), 1u);
@@ -294,6 +304,66 @@ TEST_F(ChartContextMenuFixture, RemovingIndicatorsAndZones)
     const wxPoint axis(main->getOrigin().x + main->getWidth() + 10, middleOf(0).y);
     ASSERT_LT(axis.x, m_view->GetClientSize().x);
     EXPECT_FALSE(rightClick(axis, 0));
+}
+
+// Removing several indicators at one click asks first, counting what goes:
+// the indicators, and the zones that close with them together with the
+// drawings and patterns in them. No (the default) keeps everything.
+TEST_F(ChartContextMenuFixture, RemovingSeveralIndicatorsAsksFirstWithTheCount)
+{
+    QxObjectSmartPtr<QxIndicator> sma(makeIndicator("SMA")), obv(makeIndicator("OBV"));
+    chart()->getMainZone()->addIndicator(sma.get());
+    chart()->getVolumeZone()->addIndicator(obv.get());
+    addZone({"RSI"});
+    addZone({"ADX", "ATR"});
+    QxZone* cci = addZone({"CCI"});
+    auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+    line->setPoint(0, QxPoint{300, 0});
+    line->setPoint(1, QxPoint{350, 100});
+    cci->addAnnot(line, Qx::eDaily);
+    cci->addPattern(new charttest::MarkPattern(5, "Mark"));
+    ASSERT_EQ(chart()->numZones(), 5u);
+    auto indicators = [this] {
+        unsigned n = 0;
+        for (unsigned i = 0; i < chart()->numZones(); ++i)
+            n += chart()->zoneAt(i)->numIndicator();
+        return n;
+    };
+    ASSERT_EQ(indicators(), 8u) << "price, volume and six more";
+
+    auto fromChart = [](unsigned n) {
+        return wxString::Format("Remove all %u indicators from this chart?\n"
+                                "With them go: 3 zones, 1 annotation drawn there, 1 pattern.\n"
+                                "This cannot be undone.",
+                                n);
+    };
+    const wxString fromZone = "Remove 1 indicator from this zone? Its first indicator stays.\n"
+                              "This cannot be undone.";
+    const struct {
+        const char* what;
+        bool wholeChart;
+        int answer;
+        wxString question;
+        unsigned zones, indicators; // afterwards
+    } cases[] = {
+        {"from the ADX zone, No", false, wxID_NO, fromZone, 5, 8},
+        {"from the chart, No", true, wxID_NO, fromChart(6), 5, 8},
+        {"from the ADX zone, Yes", false, wxID_YES, fromZone, 5, 7},
+        {"from the chart, Yes", true, wxID_YES, fromChart(5), 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::MessageBoxes boxes(c.answer);
+        const bool removed = c.wholeChart ? m_view->removeAllIndicators() : m_view->removeIndicatorsFromZone(3);
+        EXPECT_EQ(removed, c.answer == wxID_YES);
+        EXPECT_EQ(boxes.texts(), std::vector<wxString>{c.question});
+        EXPECT_EQ(chart()->numZones(), c.zones);
+        EXPECT_EQ(indicators(), c.indicators);
+    }
+    // Nothing left to remove: no question, nothing done.
+    TestSupport::MessageBoxes boxes(wxID_YES);
+    EXPECT_FALSE(m_view->removeAllIndicators());
+    EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST_F(ChartContextMenuFixture, EveryMenuRunsItsCommandOnce)

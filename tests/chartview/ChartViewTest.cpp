@@ -15,6 +15,7 @@
 #include "chartview/QxAnnot.h"
 #include "chartview/QxChartView.h"
 #include "chartview/QxCursorMgrMixin.h"
+#include "chartview/QxFibonacciRetracement.h"
 #include "chartview/QxLineAnnot.h"
 #include "chartview/QxTextAnnot.h"
 #include "chartview/QxTextLayout.h"
@@ -37,8 +38,8 @@
 #include "support/TestSupport.h"
 
 #include "RenderedView.h"
-#include "ScratchDatabase.h"
-#include "SecurityChoice.h"
+#include "support/ScratchDatabase.h"
+#include "support/SecurityChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -148,6 +150,15 @@ struct ChartViewFixture : ::testing::Test {
         move.SetPosition(device);
         move.SetEventObject(view);
         view->ProcessWindowEvent(move);
+    }
+
+    // A command of the view's frame, as its menu or a toolbar sends it.
+    static void command(QxChartView* view, int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(view->getFrame());
+        view->getFrame()->ProcessWindowEvent(event);
+        pump(50);
     }
 
     static void scroll(QxChartView* view, wxEventType type, int pos = 0)
@@ -736,6 +747,17 @@ TEST_F(ChartViewFixture, LinesAreDrawnSelectedReshapedMovedAndDeleted)
     EXPECT_EQ(annotAt(view, 1)->getPoint(0).x, hand.chart(at(0.5, 0.2)).x);
     EXPECT_EQ(annotAt(view, 1)->getPoint(1).x, hand.chart(at(0.7, 0.4)).x);
     EXPECT_FALSE(first->isSelected()) << "back in the picture";
+    // Released away from the press with no motion between (a quick flick):
+    // a drag all the same, not a first click at the release.
+    view->setAnnotTool(31000);
+    hand.move(at(0.5, 0.5));
+    hand.send(wxEVT_LEFT_DOWN, at(0.5, 0.5), true);
+    hand.send(wxEVT_LEFT_UP, at(0.6, 0.7), false);
+    ASSERT_EQ(annotCount(view), 3u);
+    EXPECT_EQ(annotAt(view, 2)->getPoint(0).x, hand.chart(at(0.5, 0.5)).x);
+    EXPECT_EQ(annotAt(view, 2)->getPoint(1).x, hand.chart(at(0.6, 0.7)).x);
+    EXPECT_EQ(view->getAnnotTool(), 0);
+    view->removeAnnot(0, annotAt(view, 2));
 
     // A horizontal line takes one click.
     view->setAnnotTool(31004);
@@ -1000,6 +1022,9 @@ TEST_F(ChartViewFixture, CursorFilesLoadWithTheirHotSpots)
 // A last click against a kind's point order is refused and the creation
 // goes on: every stored analysis annotation has its three points, so it is
 // drawn whole, found by a click and deleted with Delete.
+// A click against the kind's point order is refused, and the status bar
+// says why; the point goes on following the pointer until a click the kind
+// takes. A channel dragged from right to left is refused the same way.
 TEST_F(ChartViewFixture, AnalysisAnnotationsRefuseClicksAgainstTheirPointOrder)
 {
     QxChartView* view = open(pricedId);
@@ -1007,33 +1032,50 @@ TEST_F(ChartViewFixture, AnalysisAnnotationsRefuseClicksAgainstTheirPointOrder)
     pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
+    wxStatusBar* status = view->getFrame()->GetStatusBar();
+    ASSERT_NE(status, nullptr);
     struct Point {
         double u, v;
     };
     const struct {
         int tool;
         const char* what;
-        std::vector<Point> clicks; // the last one is refused
+        std::vector<Point> clicks; // the last one is refused; a pair after drag is one drag
+        bool drag;
+        const char* why;           // on the status bar after the refusal
         Point accepted;            // then placed instead
     } cases[] = {
-        {31014, "retracement: the end left of the move", {{0.4, 0.7}, {0.6, 0.2}, {0.2, 0.5}}, {0.8, 0.5}},
-        {31012, "pitchfork: the pivot right of both reaction points", {{0.4, 0.3}, {0.5, 0.6}, {0.7, 0.5}},
+        {31014, "retracement: the end left of the move", {{0.4, 0.7}, {0.6, 0.2}, {0.2, 0.5}}, false,
+         "The level lines must end right of the move: click further right. Escape cancels.", {0.8, 0.5}},
+        {31012, "pitchfork: the pivot right of both reaction points", {{0.4, 0.3}, {0.5, 0.6}, {0.7, 0.5}}, false,
+         "The pivot must lie left of at least one reaction point: click further left. Escape cancels.",
          {0.2, 0.45}},
-        {31013, "channel: the second click left of the first", {{0.5, 0.5}, {0.3, 0.4}}, {0.7, 0.4}},
+        {31013, "channel: the second click left of the first", {{0.5, 0.5}, {0.3, 0.4}}, false,
+         "The fit must end right of its first bar: click further right. Escape cancels.", {0.7, 0.4}},
+        {31013, "channel: dragged from right to left", {{0.5, 0.5}, {0.3, 0.4}}, true,
+         "The fit must end right of its first bar: click further right. Escape cancels.", {0.7, 0.4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         view->setAnnotTool(c.tool);
-        for (const Point& p : c.clicks)
-            hand.click(hand.at(p.u, p.v));
+        if (c.drag)
+            hand.drag(hand.at(c.clicks[0].u, c.clicks[0].v), hand.at(c.clicks[1].u, c.clicks[1].v));
+        else
+            for (const Point& p : c.clicks)
+                hand.click(hand.at(p.u, p.v));
         EXPECT_EQ(annotCount(view), 0u) << "the refused click stores nothing";
         EXPECT_EQ(handler.getState(), QxChartAnnotHandler::eCreating) << "the creation goes on";
+        EXPECT_EQ(view->statusPrompt(), c.why);
+        EXPECT_EQ(status->GetStatusText(0), c.why);
         hand.click(hand.at(c.accepted.u, c.accepted.v));
-        if (c.tool == 31013) // the channel's width
+        if (c.tool == 31013) { // the channel's width
+            EXPECT_EQ(view->statusPrompt(), "Click to set the width of the channel. Escape cancels.");
             hand.click(hand.at(0.7, 0.3));
+        }
         ASSERT_EQ(annotCount(view), 1u);
         QxAnnot* made = annotAt(view, 0);
         EXPECT_EQ(handler.getState(), QxChartAnnotHandler::eIdle);
+        EXPECT_EQ(view->statusPrompt(), "");
         // Deselected, then found again by a click on its first point.
         hand.click(hand.at(0.97, 0.97));
         ASSERT_EQ(view->getActiveAnnot(), nullptr);
@@ -1048,6 +1090,127 @@ TEST_F(ChartViewFixture, AnalysisAnnotationsRefuseClicksAgainstTheirPointOrder)
     }
 }
 
+// Drawn by press, drag and release, the three-point kinds have a point to
+// go: until it is placed the drawing is dashed, shows no handles, is not
+// stored, and the status bar says what the next click does (the values
+// under the pointer do not take its place); the pending point follows the
+// pointer. The click stores it, drawn whole.
+TEST_F(ChartViewFixture, AThreePointDrawingWaitsDashedWithItsNextClickOnTheStatusBar)
+{
+    QxChartView* view = open(pricedId);
+    ASSERT_NE(view, nullptr);
+    pump(200);
+    const Hand hand{view};
+    QxChartAnnotHandler& handler = view->annotHandler();
+    wxStatusBar* status = view->getFrame()->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    const struct {
+        int tool;
+        const char* next;
+        double fromU, fromV, toU, toV; // the drag
+        double thirdU, thirdV;         // the pending point, then the click
+    } cases[] = {
+        {31014, "Click where the level lines end, right of the move. Escape cancels.", 0.3, 0.8, 0.5, 0.2, 0.8, 0.5},
+        {31012, "Click the pivot of the fork, left of at least one reaction point. Escape cancels.", 0.5, 0.3, 0.6,
+         0.7, 0.3, 0.5},
+        {31013, "Click to set the width of the channel. Escape cancels.", 0.3, 0.5, 0.7, 0.5, 0.6, 0.2},
+    };
+    // The share of the pixels along a level row that show the pen's red.
+    auto inked = [&](const QxAnnot* annot) {
+        const auto* fib = static_cast<const QxFibonacciRetracement*>(annot);
+        const auto levels = fib->levelSegments(view->getXMap(0), view->getYMap(0));
+        const wxImage shown = rendered(view);
+        const auto& level = levels[2];
+        int red = 0, all = 0;
+        for (int x = level.first.x + 2; x <= level.second.x - 2; ++x, ++all)
+            red += redNear(shown, x, level.first.y) && shown.GetRed(x, level.first.y) > 200 &&
+                   shown.GetGreen(x, level.first.y) < 180;
+        return all ? double(red) / all : 0.0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        view->setAnnotTool(c.tool);
+        hand.drag(hand.at(c.fromU, c.fromV), hand.at(c.toU, c.toV));
+        QxAnnot* made = view->getActiveAnnot();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(handler.getState(), QxChartAnnotHandler::eCreating);
+        EXPECT_EQ(annotCount(view), 0u) << "not stored yet";
+        EXPECT_TRUE(made->isUnfinished());
+        EXPECT_EQ(status->GetStatusText(0), c.next);
+        hand.move(hand.at(c.thirdU, c.thirdV));
+        EXPECT_DOUBLE_EQ(made->getPoint(2).x, hand.chart(hand.at(c.thirdU, c.thirdV)).x) << "it follows the pointer";
+        EXPECT_EQ(status->GetStatusText(0), c.next) << "the values under the pointer wait";
+        if (c.tool == 31014) {
+            const double dashed = inked(made);
+            EXPECT_GT(dashed, 0.2);
+            EXPECT_LT(dashed, 0.85) << "dashed";
+            ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "retracement-unfinished.png"));
+        }
+        hand.click(hand.at(c.thirdU, c.thirdV));
+        ASSERT_EQ(annotCount(view), 1u);
+        EXPECT_EQ(annotAt(view, 0), made);
+        EXPECT_FALSE(made->isUnfinished());
+        EXPECT_EQ(handler.getState(), QxChartAnnotHandler::eIdle);
+        EXPECT_EQ(view->getAnnotTool(), 0);
+        EXPECT_EQ(view->statusPrompt(), "");
+        if (c.tool == 31014) {
+            EXPECT_GT(inked(made), 0.95) << "drawn whole";
+            ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "retracement-finished.png"));
+        }
+        view->removeAnnot(0, made);
+        hand.click(hand.at(0.97, 0.97));
+    }
+    // The values come back with the next move.
+    hand.move(hand.at(0.5, 0.5));
+    hand.move(hand.at(0.55, 0.5));
+    EXPECT_TRUE(status->GetStatusText(0).Contains("Close = ")) << status->GetStatusText(0);
+}
+
+// An annotation still waiting for a point ends whichever way the user turns
+// away from it: Escape, the same tool again, or another tool, whose clicks
+// then make its own kind and reach nothing of the dropped one.
+TEST_F(ChartViewFixture, APendingDrawingEndsWithEscapeTheSameToolOrAnother)
+{
+    QxChartView* view = open(pricedId);
+    ASSERT_NE(view, nullptr);
+    pump(200);
+    const Hand hand{view};
+    QxChartAnnotHandler& handler = view->annotHandler();
+    auto choose = [&](int tool) { command(view, tool); };
+    const struct {
+        const char* what;
+        std::function<void()> end;
+        int toolAfter;
+    } enders[] = {
+        {"Escape", [&] { hand.key(WXK_ESCAPE); }, 0},
+        {"the same tool", [&] { choose(31012); }, 0},
+        {"another tool", [&] { choose(31000); }, 31000},
+    };
+    for (const auto& e : enders) {
+        SCOPED_TRACE(e.what);
+        choose(31012);
+        hand.click(hand.at(0.4, 0.3));
+        hand.click(hand.at(0.5, 0.6));
+        ASSERT_EQ(handler.getState(), QxChartAnnotHandler::eCreating) << "the fork waits for its pivot";
+        e.end();
+        EXPECT_EQ(handler.getState(), QxChartAnnotHandler::eIdle);
+        EXPECT_EQ(view->getActiveAnnot(), nullptr);
+        EXPECT_EQ(view->getAnnotTool(), e.toolAfter);
+        EXPECT_EQ(view->statusPrompt(), "");
+        EXPECT_EQ(view->currentCursor(),
+                  e.toolAfter ? QxBaseChartView::eCursorCross : QxBaseChartView::eCursorOpenHand);
+        EXPECT_EQ(annotCount(view), 0u);
+        if (e.toolAfter == 0)
+            continue;
+        hand.click(hand.at(0.2, 0.3));
+        hand.click(hand.at(0.3, 0.4));
+        ASSERT_EQ(annotCount(view), 1u);
+        EXPECT_EQ(annotAt(view, 0)->getName(), "QxLineAnnot") << "the next tool's clicks made its own kind";
+        view->removeAnnot(0, annotAt(view, 0));
+        hand.click(hand.at(0.97, 0.97));
+    }
+}
+
 // The selection belongs to the annotations of one zone in one period: a
 // period change, a deleted zone or new zones end it, and nothing the user
 // does on the new picture reaches the old annotation.
@@ -1058,13 +1221,7 @@ TEST_F(ChartViewFixture, SelectionEndsWhenTheZonesOrThePeriodChange)
     pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
-    QxChartFrame* frame = view->getFrame();
-    auto command = [&](int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame);
-        frame->ProcessWindowEvent(event);
-        pump(50);
-    };
+    auto command = [&](int id) { ChartViewFixture::command(view, id); };
 
     // A daily line, selected; weekly bars come.
     view->setAnnotTool(31000);

@@ -21,8 +21,8 @@
 #include "support/TestSupport.h"
 
 #include "RenderedView.h"
-#include "ScratchDatabase.h"
-#include "SecurityChoice.h"
+#include "support/ScratchDatabase.h"
+#include "support/SecurityChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -195,6 +195,10 @@ TEST_F(PortfolioBookTest, EverySecurityIsResolvedAgainFromItsKeyAgainstAnotherDa
 // Sequences of transactions in two portfolios against what is open of each,
 // worked out by hand; CONSOLIDATED is their sum, and all of it reads back
 // the same from the file.
+// CONSOLIDATED's position row is the sum of its lots' figures: Investment
+// by sign, Gain in money, %Gain over what the lots cost by size, and no Buy
+// Price while long and short lots are open together. Nothing that rounds to
+// zero shows a minus sign.
 TEST_F(PortfolioBookTest, EachPortfolioComputesItselfAndConsolidatedIsTheirSum)
 {
     struct Entry {
@@ -204,38 +208,61 @@ TEST_F(PortfolioBookTest, EachPortfolioComputesItselfAndConsolidatedIsTheirSum)
     struct Open {
         double quantity, cost;
     };
+    using Row = std::array<wxString, 6>; // Buy Price, Quantity, Investment, Value, Gain, %Gain
     struct Case {
         const char* name;
         std::vector<Entry> entries; // all of AAA, in the order they are entered
         Open first, second;
         double last; // AAA's last close (the one before it is 1)
         std::array<wxString, 3> firstRow, consolidatedRow; // Investment, Value, %Gain of the list
+        Row consolidatedPosition; // all empty: no row
     };
     const Case cases[] = {
         {"a sale in one portfolio never closes a lot of another",
          {{1, tx(10, 20, kDay2)}, {1, tx(-10, 25, kDay3)}, {2, tx(10, 10, kDay1)}},
          {0, 0}, {10, 100}, 25,
-         {"0.00", "0.00", "-"}, {"100.00", "250.00", "150.00%"}},
-        {"a long and a short in two portfolios add up",
+         {"0.00", "0.00", "-"}, {"100.00", "250.00", "150.00%"},
+         {"10.0000", "10.0000", "100.00", "250.00", "150.00", "150.00%"}},
+        {"a long and a short in two portfolios add up lot by lot",
          {{1, tx(10, 20, kDay1)}, {2, tx(-5, 30, kDay2)}},
          {10, 200}, {-5, -150}, 25,
-         {"200.00", "250.00", "25.00%"}, {"50.00", "125.00", "150.00%"}},
+         {"200.00", "250.00", "25.00%"}, {"50.00", "125.00", "21.43%"},
+         {"-", "5.0000", "50.00", "125.00", "75.00", "21.43%"}},
+        {"a long and a short of equal size show while both are open",
+         {{1, tx(10, 20, kDay1)}, {2, tx(-10, 30, kDay2)}},
+         {10, 200}, {-10, -300}, 25,
+         {"200.00", "250.00", "25.00%"}, {"-100.00", "0.00", "20.00%"},
+         {"-", "0.0000", "-100.00", "0.00", "100.00", "20.00%"}},
+        {"two longs keep their average price",
+         {{1, tx(10, 20, kDay1)}, {2, tx(30, 24, kDay2)}},
+         {10, 200}, {30, 720}, 25,
+         {"200.00", "250.00", "25.00%"}, {"920.00", "1000.00", "8.70%"},
+         {"23.0000", "40.0000", "920.00", "1000.00", "80.00", "8.70%"}},
+        {"lots bought at the last close gain 0.00, not -0.00",
+         {{1, tx(0.1, 20.01, kDay1)}, {2, tx(10, 20.01, kDay2)}},
+         {0.1, 0.1 * 20.01}, {10, 10 * 20.01}, 20.01,
+         {"2.00", "2.00", "0.00%"}, {"202.10", "202.10", "0.00%"},
+         {"20.0100", "10.1000", "202.10", "202.10", "0.00", "0.00%"}},
         {"fractional sells that close everything leave nothing open",
          {{1, tx(0.1, 10, kDay1)}, {1, tx(0.2, 10, kDay1)}, {1, tx(-0.3, 12, kDay2)}},
          {0, 0}, {0, 0}, 25,
-         {"0.00", "0.00", "-"}, {"0.00", "0.00", "-"}},
+         {"0.00", "0.00", "-"}, {"0.00", "0.00", "-"},
+         {}},
         {"what is open is the quantity minus the sum of its matches",
          {{1, tx(41, 0.5, kDay1)}, {1, tx(-10.1, 1, kDay2)}, {1, tx(-19.09, 1, kDay3)}},
          {41 - (10.1 + 19.09), (41 - (10.1 + 19.09)) * 0.5}, {0, 0}, 1,
-         {"5.91", "11.81", "100.00%"}, {"5.91", "11.81", "100.00%"}},
+         {"5.91", "11.81", "100.00%"}, {"5.91", "11.81", "100.00%"},
+         {"0.5000", "11.8100", "5.91", "11.81", "5.91", "100.00%"}},
         {"a short that gained has a positive %Gain",
          {{1, tx(-10, 5, kDay1)}},
          {-10, -50}, {0, 0}, 4,
-         {"-50.00", "-40.00", "20.00%"}, {"-50.00", "-40.00", "20.00%"}},
+         {"-50.00", "-40.00", "20.00%"}, {"-50.00", "-40.00", "20.00%"},
+         {"5.0000", "-10.0000", "-50.00", "-40.00", "10.00", "20.00%"}},
         {"entries of one day match in the order they were entered",
          {{1, tx(5, 10, kDay1)}, {1, tx(-5, 11, kDay1)}, {1, tx(5, 12, kDay1)}, {2, tx(-2, 13, kDay1)}},
          {5, 60}, {-2, -26}, 25,
-         {"60.00", "125.00", "108.33%"}, {"34.00", "75.00", "120.59%"}},
+         {"60.00", "125.00", "108.33%"}, {"34.00", "75.00", "47.67%"},
+         {"-", "3.0000", "34.00", "75.00", "41.00", "47.67%"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +286,15 @@ TEST_F(PortfolioBookTest, EachPortfolioComputesItselfAndConsolidatedIsTheirSum)
             EXPECT_DOUBLE_EQ(openOf(book.consolidated(), aaaKey).second, c.first.cost + c.second.cost);
             EXPECT_EQ(qxPortfolioListTexts(*book.portfolio(1), closesOf), c.firstRow);
             EXPECT_EQ(qxPortfolioListTexts(book.consolidated(), closesOf), c.consolidatedRow);
+            // The view shows a row for an open position, and only for one.
+            const auto it = book.consolidated().positions().find(aaaKey);
+            const bool shown = it != book.consolidated().positions().end() && it->second.isOpen();
+            Row row;
+            if (shown) {
+                const QxPositionTexts texts = qxPositionRowTexts(it->second, closes);
+                std::copy(texts.begin() + 4, texts.end(), row.begin());
+            }
+            EXPECT_EQ(row, c.consolidatedPosition);
             ASSERT_TRUE(book.savePortfolios());
             book.load(dbA.get());
         }

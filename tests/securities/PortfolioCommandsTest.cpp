@@ -292,15 +292,40 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "10.0000");
     EXPECT_EQ(names(portfolios, 1), (std::vector<wxString>{"0.00", oneBuy, "0.00", oneBuy}));
 
-    // The buy once more in Portfolio1, then Portfolio1 removed: its
+    // The buy once more in Portfolio1, then Portfolio1 removed: asked first,
+    // as it holds a position; No keeps it. Yes takes it, and its
     // transactions leave CONSOLIDATED with it.
     view->addTransaction(nvda.get(), QxTransaction{price, makeTimestamp(7, 3, 2014), 10, 0});
     EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "20.0000");
-    ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
-    EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Portfolio2", "Portfolio3", "CONSOLIDATED"}));
+    const struct {
+        int answer;
+        std::vector<wxString> left;
+    } answers[] = {
+        {wxID_NO, {"Portfolio1", "Portfolio2", "Portfolio3", "CONSOLIDATED"}},
+        {wxID_YES, {"Portfolio2", "Portfolio3", "CONSOLIDATED"}},
+    };
+    for (const auto& a : answers) {
+        script.messages.clear();
+        script.answer = a.answer;
+        ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
+        EXPECT_EQ(script.messages, std::vector<wxString>{"The portfolio \"Portfolio1\" holds 1 position. Remove it "
+                                                         "with its transactions?"});
+        EXPECT_EQ(names(portfolios), a.left);
+    }
+    script.answer = wxID_OK;
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio2") << "the next row is current";
     EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "10.0000");
     EXPECT_EQ(names(portfolios, 1).back(), oneBuy);
+    // A new, empty portfolio goes without a question: nothing of it is lost.
+    script.messages.clear();
+    ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_ADD_PORTFOLIO));
+    idle->dispatch();
+    EXPECT_TRUE(endEdit(portfolios, "ignored", false));
+    EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio1");
+    ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
+    EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Portfolio2", "Portfolio3", "CONSOLIDATED"}));
+    EXPECT_TRUE(script.messages.empty());
+    selectRow(portfolios, 0);
 
     // A watchlist: an item added, replaced and removed.
     ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_ADD_WATCHLIST));

@@ -513,6 +513,38 @@ TEST_F(SymbolSelectionTest, AdditionsAndRemovalsThroughTheDatabaseShowAtOnce)
     EXPECT_EQ(dlg->categoryList()->GetItemCount(), 6);
 }
 
+// Ctrl+A selects rows, not a state that spreads to whatever is shown next:
+// a security added later, another category, the single selection after it.
+TEST_F(SymbolSelectionTest, RowsSelectedAllAtOnceStayWithTheirSecurities)
+{
+    QxSymbolSelectionDlg* dlg = QxSymbolSelectionDlg::get(false);
+    QxSecurityListCtrl* list = dlg->securityList();
+    ASSERT_EQ(list->GetItemCount(), 300);
+    pressKey(list, 'A', true);
+    ASSERT_EQ(selectedRows(list).size(), 300u);
+
+    QxObjectSmartPtr<QxCategory> nasdaq = findCategory(db.get(), "US.NASDAQ.STOCK", "Yahoo!");
+    QxObjectSmartPtr<QxSecurity> added(nasdaq->addSecurity("N150A", "Inserted"));
+    ASSERT_TRUE(added);
+    ASSERT_EQ(list->GetItemText(151, 0), "N150A");
+    EXPECT_EQ(selectedRows(list).size(), 300u);
+    EXPECT_FALSE(list->IsSelected(151)) << "the new row was not there when all were selected";
+
+    QxObjectSmartPtr<QxCategory> nyse = findCategory(db.get(), "US.NYSE.STOCK", "Google");
+    ASSERT_TRUE(dlg->selectCategory(nyse.get()));
+    ASSERT_EQ(list->GetItemCount(), 40);
+    EXPECT_EQ(selectedRows(list), std::vector<long>{}) << "another category's rows are not chosen";
+
+    pressKey(list, 'A', true);
+    ASSERT_EQ(selectedRows(list).size(), 40u);
+    QxSymbolSelectionDlg::get(true);
+    EXPECT_EQ(selectedRows(list), std::vector<long>{0});
+    list->Select(7, true);
+    EXPECT_EQ(selectedRows(list), std::vector<long>{7});
+    EXPECT_TRUE(dlg->confirmSelection());
+    EXPECT_EQ(dlg->getSelectedIds(), std::vector<unsigned>{list->securityAt(7)->id()});
+}
+
 TEST_F(SymbolSelectionTest, ChangingTheDatabaseBuildsANewDialog)
 {
     QxSymbolSelectionDlg* first = QxSymbolSelectionDlg::get(true);

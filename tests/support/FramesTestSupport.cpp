@@ -13,12 +13,40 @@
 #include <wx/dcscreen.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
 
 namespace framestest {
+
+double clickToHandlerMs(wxWindow* target, const wxPoint& client)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point landed{};
+    auto seen = [&landed](wxMouseEvent& event) {
+        landed = Clock::now();
+        event.Skip();
+    };
+    target->Bind(wxEVT_LEFT_DOWN, seen);
+    // The click may close what it lands on (a Cancel button of a window
+    // that goes with it) while the loop below still runs.
+    wxWeakRef<wxWindow> alive(target);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(target->ClientToScreen(client));
+    pump(50);
+    const Clock::time_point clicked = Clock::now();
+    mouse.MouseDown();
+    mouse.MouseUp();
+    const bool handled = TestSupport::loopUntil([&] { return landed != Clock::time_point{}; }, 30);
+    if (alive)
+        target->Unbind(wxEVT_LEFT_DOWN, seen);
+    return handled ? std::chrono::duration<double, std::milli>(landed - clicked).count() : -1.0;
+}
 
 namespace {
 

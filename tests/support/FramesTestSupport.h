@@ -66,6 +66,13 @@ bool useProgramArt();
 // Lets the toolkit run for about ms milliseconds.
 inline void pump(int ms = 100) { TestSupport::pumpEvents(ms); }
 
+// Clicks with the display's own pointer, as a user's hand does, at a point
+// of target's client area, and gives the milliseconds from the press to
+// target's handler seeing it; negative when it did not within 30 s. Whether
+// the GUI thread answers while something waits: the point must show target
+// itself, not a window above it.
+double clickToHandlerMs(wxWindow* target, const wxPoint& client);
+
 using TestSupport::saveWindowShot;
 
 // What is wrong with the layout of the docked toolbars around a frame's

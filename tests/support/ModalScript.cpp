@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,30 @@ wxDialog* topModalDialog()
 }
 } // namespace
 
+int ModalScript::Shown::Enter(wxDialog* dialog)
+{
+    dialogs.push_back(dialog);
+    return wxID_NONE;
+}
+
+void ModalScript::Shown::Exit(wxDialog* dialog)
+{
+    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+}
+
+wxDialog* ModalScript::innermost() const
+{
+    for (auto it = m_shown.dialogs.rbegin(); it != m_shown.dialogs.rend(); ++it) {
+        // A hook behind this one may have answered a dialog without showing
+        // it: no Exit comes, and the dialog may be gone.
+        const bool alive = std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), *it) != wxTopLevelWindows.end();
+        if (alive && (*it)->IsModal())
+            return *it;
+    }
+    // Modal before the script began: the last made of them.
+    return topModalDialog();
+}
+
 ModalScript::ModalScript(int timeoutMs) : m_deadline(wxGetLocalTimeMillis().ToLong() + timeoutMs)
 {
     m_timer.Bind(wxEVT_TIMER, &ModalScript::tick, this);
@@ -37,7 +62,7 @@ void ModalScript::tick(wxTimerEvent&)
     // A step's own modal loop (a message box) must not run the next step.
     if (m_running)
         return;
-    wxDialog* dialog = topModalDialog();
+    wxDialog* dialog = innermost();
     if (!dialog)
         return;
     // As a user would: only once the toolkit has put the dialog on the

@@ -41,8 +41,25 @@ public:
     static void press(wxWindow* dialog, int id);
 
 private:
-    void tick(wxTimerEvent&);
+    // Dialogs in the order they became modal while the script lives: a
+    // dialog kept for the whole run (the security picker) was made long
+    // before the dialog it is opened from, so the order windows were made
+    // in does not tell which one is on top.
+    class Shown : public wxModalDialogHook {
+    public:
+        Shown() { Register(); }
+        ~Shown() override { Unregister(); }
+        std::vector<wxDialog*> dialogs;
 
+    protected:
+        int Enter(wxDialog* dialog) override;
+        void Exit(wxDialog* dialog) override;
+    };
+
+    void tick(wxTimerEvent&);
+    wxDialog* innermost() const;
+
+    Shown m_shown;
     std::deque<std::function<bool(wxDialog*)>> m_steps;
     wxTimer m_timer;
     long m_deadline;

@@ -5,16 +5,20 @@
 // shown so that they can be removed.
 #include "AlertTestSupport.h"
 
+#include "app/FBCommonFrame.h"
+#include "app/QxGatewayFrame.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
 #include "trading/QxAlertMgrPanel.h"
 #include "trading/QxTradingSystemMgr.h"
+#include "ui/QxMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -226,6 +230,154 @@ TEST_F(AlertMgrTest, SettingsThatCannotBeEvaluatedAreShownAndCanBeRemoved)
     frame->Destroy();
     framestest::pump(20);
     QxTradingSystemMgr::destroy();
+}
+
+// A file written by hand or by an older program may lack the time of the
+// last evaluation, or hold one that is no time: such settings are kept with
+// their alerts, evaluated from today on (the bars before bring no alert),
+// and written back with the time of that evaluation. A security element
+// without a name is kept as one this database does not know.
+TEST_F(AlertMgrTest, SettingsWithoutATimeOfLastEvaluationAreKeptAndEvaluatedFromToday)
+{
+    auto* security = market->add("AAA", {110, 120, 130}); // every close above each price below
+    const wxString key = wxString::FromUTF8(makeSecurityKey(security));
+    const wxString bar1 = wxString::Format("%lld", static_cast<long long>(market->barTime(1)));
+    const struct {
+        const char* attribute;
+        double price;
+    } cases[] = {{"", 10},
+                 {" LastEvaluationTime=\"\"", 20},
+                 {" LastEvaluationTime=\"yesterday\"", 30},
+                 {" LastEvaluationTime=\"0\"", 40},
+                 {" LastEvaluationTime=\"-5\"", 50}};
+    wxString text = "<AlertSettings>";
+    for (const auto& c : cases)
+        text << wxString::Format("<AlertSetting Type=\"9\" PriceOfInterest=\"%.4f\">", c.price) << "<Security Name=\""
+             << key << "\"" << c.attribute << "><Alert TimeStamp=\"" << bar1
+             << "\" Status=\"0\"/></Security></AlertSetting>";
+    text << "<AlertSetting Type=\"10\" PriceOfInterest=\"500.0000\">"
+            "<Security LastEvaluationTime=\"20140301000000000\"/></AlertSetting></AlertSettings>";
+    writeAlertFile(text);
+
+    const int64_t started = timestampNow();
+    QxAlertMgr* mgr = startManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const QxAlertList* alerts = mgr->alertsOf(security, priceSetting(9, c.price).get());
+        ASSERT_NE(alerts, nullptr);
+        ASSERT_EQ(alerts->size(), 2u) << "the alert of the file and the marker";
+        EXPECT_EQ(alerts->begin()->second.status, QxAlert::eRead);
+        EXPECT_GE(alerts->rbegin()->first, started) << "evaluated from now on";
+    }
+    EXPECT_EQ(mgr->numReadAlerts(), 5);
+    const std::vector<QxOrphanAlertSetting> orphans = mgr->orphans();
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0].security, "");
+    EXPECT_EQ(orphans[0].description, "When price goes below 500.00");
+
+    runIdle(5000);
+    EXPECT_EQ(mgr->pendingEvaluations(), 0);
+    EXPECT_EQ(mgr->numNewAlerts(), 0) << "no alert for the bars before today";
+
+    ASSERT_TRUE(mgr->save());
+    const std::string written = alertFile();
+    size_t times = 0;
+    for (size_t at = written.find("LastEvaluationTime=\""); at != std::string::npos;
+         at = written.find("LastEvaluationTime=\"", at + 1)) {
+        ++times;
+        long long value = 0;
+        EXPECT_EQ(std::sscanf(written.c_str() + at, "LastEvaluationTime=\"%lld\"", &value), 1);
+        EXPECT_GT(value, 20000101000000000LL) << written.substr(at, 40);
+    }
+    EXPECT_EQ(times, 6u) << written;
+
+    // And they stay through the next start.
+    QxAlertMgr::destroy();
+    mgr = startManager();
+    EXPECT_EQ(mgr->settingsIndex().size(), 5u);
+    EXPECT_EQ(mgr->orphans().size(), 1u);
+    EXPECT_EQ(mgr->numReadAlerts(), 5);
+}
+
+// With the disk full as the program ends, the user hears the truth and may
+// keep the settings: closing the last window, or Exit, says they could not
+// be written and are lost unless the user stays, and staying is the
+// default answer; once there is room, the next close writes them. Ending
+// anyway is not told a second time by the last write; a last write that
+// fails without that question says the settings are lost.
+TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
+{
+    auto* security = market->add("AAA", {110, 120, 130});
+    QxAlertMgr* mgr = startManager();
+    Told told;
+    std::vector<QxMessage> asked;
+    QxAnswer answer = QxAnswer::Yes;
+    const QxMessageSink previous = qxSetMessageSink([&](const QxMessage& message) {
+        asked.push_back(message);
+        return answer;
+    });
+    ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), market->barTime(0)));
+    runIdle(500);
+    ASSERT_EQ(mgr->numNewAlerts(), 3) << "found by the evaluation, written at exit";
+    const std::string before = alertFile();
+    ASSERT_EQ(before.find("Status=\"2\""), std::string::npos);
+    const wxString question = "The alert settings could not be written to \"" + QxAlertMgr::filePath() +
+                              "\": writing the file failed (No space left on device).\n\nThey are lost if Trendoria "
+                              "ends now. To keep them, stay in Trendoria and free some space on the disk: they are "
+                              "written with the next change, or when you exit again.\n\nStay in Trendoria?";
+
+    auto* home = new QxGatewayFrame;
+    framestest::pump(50);
+    qxSetWriteSpaceForTests(0);
+    EXPECT_FALSE(home->Close()) << "the last window stays";
+    wxCommandEvent exitCommand(wxEVT_MENU, QxID_EXIT);
+    exitCommand.SetEventObject(home);
+    home->ProcessWindowEvent(exitCommand);
+    ASSERT_EQ(asked.size(), 2u) << "closing the last window and Exit both ask";
+    for (const QxMessage& m : asked) {
+        EXPECT_EQ(m.text, question);
+        EXPECT_EQ(m.buttons, QxMessageButtons::YesNo);
+        EXPECT_FALSE(m.noDefault) << "Yes, staying, is the default";
+    }
+    EXPECT_TRUE(told.texts.empty()) << "nothing says they are kept for a next change that will not come";
+    EXPECT_EQ(alertFile(), before);
+    framestest::pump(50);
+    EXPECT_EQ(QxGatewayFrame::instance(), home);
+
+    // Room again: the next close writes them and asks nothing.
+    qxSetWriteSpaceForTests(-1);
+    EXPECT_TRUE(home->Close());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_NE(alertFile().find("Status=\"2\""), std::string::npos) << "the alerts found are written";
+    framestest::pump(50);
+
+    // Ending anyway: the last write at exit does not tell it again.
+    QxObjectSmartPtr<QxAlertSetting> below = priceSetting(10, 500);
+    ASSERT_TRUE(mgr->addSetting(security, below.get(), market->barTime(0)));
+    home = new QxGatewayFrame;
+    framestest::pump(50);
+    qxSetWriteSpaceForTests(0);
+    answer = QxAnswer::No;
+    EXPECT_TRUE(home->Close());
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_FALSE(mgr->save());
+    EXPECT_TRUE(told.texts.empty());
+    framestest::pump(50);
+
+    // Without the question (the settings failed only in the last write):
+    // told once, as lost.
+    QxAlertMgr::destroy();
+    qxSetWriteSpaceForTests(-1);
+    mgr = startManager();
+    ASSERT_TRUE(mgr->addSetting(security, priceSetting(10, 600).get(), market->barTime(0)));
+    qxSetWriteSpaceForTests(0);
+    EXPECT_FALSE(mgr->save());
+    qxSetWriteSpaceForTests(-1);
+    ASSERT_EQ(told.texts.size(), 1u);
+    EXPECT_EQ(told.texts[0], "The alert settings could not be written to \"" + QxAlertMgr::filePath() +
+                                 "\": writing the file failed (No space left on device).\n\nTrendoria is ending, "
+                                 "so they are lost.");
+    qxSetMessageSink(previous);
 }
 
 // The price is written with a point whatever the locale, and read so.

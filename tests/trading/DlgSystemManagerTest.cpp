@@ -60,7 +60,8 @@ protected:
 
     // Runs dlg modally with steps inside its loop. Prompts take the next
     // of `names` (Cancel when none is left) and record the text they held;
-    // message boxes are answered OK and recorded.
+    // message boxes are recorded and answered OK, questions with
+    // questionAnswer.
     int runModal(DlgSystemManager* dlg, const std::function<void()>& steps)
     {
         // The steps start from a timer of the dialog's own loop.
@@ -73,7 +74,7 @@ protected:
             }
             if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
                 messages.push_back(box->GetMessage());
-                return static_cast<int>(wxID_OK);
+                return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer : static_cast<int>(wxID_OK);
             }
             if (auto* editor = dynamic_cast<DlgSystemEditor*>(dialog)) {
                 edited.push_back(editor->descriptionField()->GetValue());
@@ -161,6 +162,7 @@ protected:
     std::vector<wxString> messages;
     std::vector<wxString> edited; // the descriptions the editor opened with
     wxString editorDescription;   // when set, the editor is answered OK with it
+    int questionAnswer = wxID_NO;
 };
 
 } // namespace
@@ -284,13 +286,37 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
         EXPECT_EQ(rowOf(list, "Brand New"), -1);
         EXPECT_FALSE(QxTradingSystemMgr::getInstance(false)->hasSystem(QxAtom("Brand New")));
 
-        // Delete takes both rows without a question.
+        // Delete asks first, naming the systems and where their definitions
+        // are kept; No keeps them, Yes takes both rows.
+        const wxString deleted = QxTradingSystemMgr::getInstance(false)->deletedFolder();
+        const wxString question = "Delete the 2 trading systems \"Close Over SMA 20\", \"SMA 50-200 Cross\"?\n\n"
+                                  "Their definitions are kept in the folder \"" + deleted + "\".";
+        const struct {
+            int answer;
+            std::vector<wxString> left;
+        } answers[] = {
+            {wxID_NO, rows(list)},
+            {wxID_YES, {"MACD Signal Cross", "RSI 30-70", "rsi 30-70"}},
+        };
+        for (const auto& a : answers) {
+            messages.clear();
+            questionAnswer = a.answer;
+            selectOnly(list, {"Close Over SMA 20", "SMA 50-200 Cross"});
+            click(remove);
+            EXPECT_EQ(messages, std::vector<wxString>{question});
+            EXPECT_EQ(rows(list), a.left);
+        }
+        EXPECT_FALSE(remove->IsEnabled());
+        EXPECT_TRUE(fs::exists(folder / "deleted" / "Close Over SMA 20.xml"));
+        EXPECT_TRUE(fs::exists(folder / "deleted" / "SMA 50-200 Cross.xml"));
+
+        // A system with nothing to lose (its definition went missing) goes
+        // without a question.
         messages.clear();
-        selectOnly(list, {"Close Over SMA 20", "SMA 50-200 Cross"});
+        selectOnly(list, {"MACD Signal Cross"});
         click(remove);
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(rows(list), (std::vector<wxString>{"MACD Signal Cross", "RSI 30-70", "rsi 30-70"}));
-        EXPECT_FALSE(remove->IsEnabled());
+        EXPECT_EQ(rows(list), (std::vector<wxString>{"RSI 30-70", "rsi 30-70"}));
 
         click(dlg.FindWindow(wxID_OK));
     });
@@ -314,7 +340,7 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
     std::vector<wxString> indexed;
     for (const wxXmlNode* child = index.GetRoot()->GetChildren(); child; child = child->GetNext())
         indexed.push_back(child->GetAttribute("Name"));
-    EXPECT_EQ(indexed, (std::vector<wxString>{"rsi 30-70", "RSI 30-70", "MACD Signal Cross"}));
+    EXPECT_EQ(indexed, (std::vector<wxString>{"rsi 30-70", "RSI 30-70"}));
     wxXmlDocument definition;
     ASSERT_TRUE(definition.Load(wxString::FromUTF8((folder / "definitions" / "rsi 30-70.xml").string()), "UTF-8"));
     EXPECT_EQ(definition.GetRoot()->GetAttribute("Name"), "rsi 30-70");
@@ -411,8 +437,11 @@ TEST_F(SystemManagerDialog, EditCopyAndDeleteAreOnDiskBeforeTheDialogClosesAndBa
         afterCopy = indexed();
 
         selectOnly(list, {"RSI 30-70"});
+        questionAnswer = wxID_YES;
         click(child<wxButton>(&dlg, "&Delete"));
-        rsiGone = !fs::exists(definitions / "RSI 30-70.xml");
+        rsiGone = !fs::exists(definitions / "RSI 30-70.xml") && fs::exists(folder / "deleted" / "RSI 30-70.xml");
+        EXPECT_EQ(messages.back(), "Delete the trading system \"RSI 30-70\"?\n\nIts definition is kept in the "
+                                   "folder \"" + QxTradingSystemMgr::getInstance(false)->deletedFolder() + "\".");
         afterDelete = indexed();
         click(dlg.FindWindow(wxID_CANCEL));
     });
@@ -422,7 +451,7 @@ TEST_F(SystemManagerDialog, EditCopyAndDeleteAreOnDiskBeforeTheDialogClosesAndBa
     EXPECT_TRUE(copyWritten);
     ASSERT_FALSE(afterCopy.empty());
     EXPECT_EQ(afterCopy[0], "Copied=Edited and kept");
-    EXPECT_TRUE(rsiGone);
+    EXPECT_TRUE(rsiGone) << "kept aside at once";
     EXPECT_EQ(std::count(afterDelete.begin(), afterDelete.end(), "RSI 30-70=Edited and kept"), 0);
     for (const fs::directory_entry& e : fs::directory_iterator(definitions))
         EXPECT_LT(e.path().filename().string().size(), 200u) << "no file of the refused name";

@@ -19,6 +19,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
+#include <wx/filename.h>
 #include <wx/listctrl.h>
 
 #include <fstream>
@@ -336,6 +337,47 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
     EXPECT_EQ(tickers(), (std::vector<wxString>{"AAPL"}));
     EXPECT_EQ(ideaFinderDaysBefore(today, dates[1]->GetValue()), -1000000);
     EXPECT_GT(dates[1]->GetValue().GetYear(), 4700);
+}
+
+// A file the reader refuses (bad markup, nesting deeper than any parameter
+// file, a document type, more bytes than one can hold, or no file at all)
+// is told with the reason, and the dialog keeps what it had.
+TEST_F(IdeaFinderDialog, RefusedParameterFilesAreToldAndChangeNothing)
+{
+    const wxString dir = TestSupport::makeTempDir("ideadlgbad");
+    const std::string base = std::string(dir.utf8_str());
+    std::string deep;
+    for (int i = 0; i < 40; ++i)
+        deep += "<Data>";
+    const struct {
+        const char* name;
+        std::string text; // empty: no file is written
+        const char* reason;
+    } cases[] = {
+        {"broken.xml", "<TrendoriaIdeaFinder Version=\"1\"><Data System=\"RSI 30-70\"", "not well-formed"},
+        {"deep.xml", "<TrendoriaIdeaFinder>" + deep, "nested deeper"},
+        {"doctype.xml", "<!DOCTYPE x [<!ENTITY a \"b\">]><TrendoriaIdeaFinder/>", "document type"},
+        {"large.xml", "<TrendoriaIdeaFinder>" + std::string(17u << 20, ' ') + "</TrendoriaIdeaFinder>", "larger"},
+        {"absent.xml", "", "There is no such file."},
+    };
+    auto dlg = makeDialog();
+    dlg->addSecurity(msft);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir + "/" + c.name;
+        if (!c.text.empty())
+            std::ofstream(base + "/" + c.name, std::ios::binary) << c.text;
+        catcher.clear();
+        dlg->loadFrom(path);
+        ASSERT_EQ(catcher.seen().size(), 1u) << "told, not dropped without a word";
+        const wxString told = lastMessage();
+        EXPECT_TRUE(told.StartsWith("Error reading details of idea finding parameters.\n\nThe file \"" + path +
+                                    "\" could not be read."))
+            << told;
+        EXPECT_TRUE(told.Contains(c.reason)) << told;
+        EXPECT_EQ(tickers(), (std::vector<wxString>{"MSFT"}));
+        EXPECT_EQ(c.text.empty(), !wxFileName::FileExists(path)) << "the user's file stays where it is";
+    }
 }
 
 } // namespace

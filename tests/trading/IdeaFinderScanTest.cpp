@@ -474,21 +474,9 @@ TEST_F(IdeaFinderScan, ASlowServiceLeavesTheHomeWindowAnsweringDuringAScanAndThe
     wxWindow* target = wxFindWindowAtPoint(at);
     ASSERT_NE(target, nullptr);
     ASSERT_EQ(wxGetTopLevelParent(target), home);
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point landed{};
-    target->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
-        landed = Clock::now();
-        event.Skip();
-    });
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(at);
-    framestest::pump(50);
-    const Clock::time_point clicked = Clock::now();
-    mouse.MouseDown();
-    mouse.MouseUp();
-    ASSERT_TRUE(TestSupport::loopUntil([&] { return landed != Clock::time_point{}; }, 30));
-    const double latencyMs = std::chrono::duration<double, std::milli>(landed - clicked).count();
+    const double latencyMs = framestest::clickToHandlerMs(target, target->ScreenToClient(at));
     RecordProperty("click_to_handler_ms", std::to_string(latencyMs));
+    ASSERT_GE(latencyMs, 0.0) << "the click was not handled";
     EXPECT_LT(latencyMs, 200.0);
     EXPECT_EQ(server.requestCount(), 2) << "the answers still wait";
     EXPECT_TRUE(view->isRunning());

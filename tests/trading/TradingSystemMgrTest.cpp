@@ -469,6 +469,54 @@ TEST_F(TradingSystemStore, ChangesAreOnDiskWhenMadeAndAFailedWriteIsToldOnceAndR
     EXPECT_EQ(store->getSystem(QxAtom("Zulu"))->getDescription(), "Edited on a full disk");
 }
 
+// A removed system's definition moves to "deleted" beside the definitions,
+// byte for byte and never over another kept one; the start, which lists
+// every definition the index lacks, does not bring it back, and a file the
+// user puts back is listed again. A move that fails is told, and the file
+// stays where the next start lists it.
+TEST_F(TradingSystemStore, ARemovedDefinitionIsKeptAsideAndNotListedAgain)
+{
+    QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
+    const fs::path deleted = folder / "deleted";
+    EXPECT_EQ(store->deletedFolder().ToStdString(), deleted.string());
+    const std::string shippedRsi = readFile(definitions / "RSI 30-70.xml");
+    ASSERT_FALSE(shippedRsi.empty());
+    EXPECT_TRUE(store->holdsDefinition(QxAtom("RSI 30-70"))) << "on disk, not read yet";
+    ASSERT_EQ(store->removeSystem(QxAtom("RSI 30-70")), eNoError);
+    EXPECT_FALSE(fs::exists(definitions / "RSI 30-70.xml"));
+    EXPECT_EQ(readFile(deleted / "RSI 30-70.xml"), shippedRsi);
+
+    // A new system of the same name, removed in turn: kept beside the first.
+    QxObjectSmartPtr<QxTradingSystem> again = longOnlySystem("The second RSI");
+    ASSERT_EQ(again->setName(QxAtom("RSI 30-70")), eNoError);
+    ASSERT_EQ(store->addSystem(again), eNoError);
+    ASSERT_EQ(store->removeSystem(QxAtom("RSI 30-70")), eNoError);
+    EXPECT_EQ(readFile(deleted / "RSI 30-70.xml"), shippedRsi);
+    EXPECT_NE(readFile(deleted / "RSI 30-70 (2).xml").find("The second RSI"), std::string::npos);
+
+    store = reopen();
+    EXPECT_EQ(listed(store), (std::vector<wxString>{"SMA 50-200 Cross", "MACD Signal Cross", "Close Over SMA 20"}));
+    // The way back: the file put back into the definitions.
+    fs::rename(deleted / "RSI 30-70.xml", definitions / "RSI 30-70.xml");
+    store = reopen();
+    EXPECT_TRUE(store->hasSystem(QxAtom("RSI 30-70")));
+    ASSERT_TRUE(store->getSystem(QxAtom("RSI 30-70")));
+
+    // "deleted" cannot be made: the definition stays, the user is told once.
+    Told told;
+    fs::rename(deleted, folder / "deleted-before");
+    writeFile(deleted, "a file in the way");
+    for (const char* name : {"MACD Signal Cross", "Close Over SMA 20"})
+        ASSERT_EQ(store->removeSystem(QxAtom(name)), eNoError);
+    EXPECT_TRUE(fs::exists(definitions / "MACD Signal Cross.xml"));
+    ASSERT_EQ(told.texts.size(), 1u);
+    EXPECT_NE(told.texts[0].find("\"MACD Signal Cross\" could not be moved"), wxString::npos) << told.texts[0];
+    EXPECT_FALSE(store->hasSystem(QxAtom("MACD Signal Cross")));
+    fs::remove(deleted);
+    store = reopen();
+    EXPECT_TRUE(store->hasSystem(QxAtom("MACD Signal Cross"))) << "listed again: nothing is lost";
+}
+
 TEST_F(TradingSystemStore, AnotherProgramsWritesAreNeverWrittenOver)
 {
     QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);

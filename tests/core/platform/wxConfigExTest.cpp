@@ -2,6 +2,7 @@
 // file, hand-written files read as one would expect, and the machine-wide
 // file is a read-only fallback.
 #include "core/platform/wxConfigEx.h"
+#include "core/QxXmlFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -192,4 +198,69 @@ TEST(wxConfigEx, AFolderAtTheFilesPathIsLeftAloneWithNothingBesideIt)
         names.push_back(name);
     EXPECT_EQ(names, std::vector<wxString>{"settings.ini"});
     EXPECT_TRUE(wxFileName::DirExists(folder));
+}
+
+namespace {
+
+std::vector<wxString> filesIn(const std::string& dir)
+{
+    wxDir listing(wxString::FromUTF8(dir.c_str()));
+    wxString name;
+    std::vector<wxString> names;
+    for (bool more = listing.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = listing.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// What a write of the settings that was stopped before the end left beside
+// the file, by this program's writer or by the framework's temporary file of
+// earlier versions, is removed when the store is made (at every start); a
+// temporary file a running write holds, and other files, stay. Writes leave
+// nothing beside the file, also when the disk is full.
+TEST(wxConfigEx, LeftoversOfInterruptedWritesGoWhenTheStoreIsMade)
+{
+    const std::string dir = TestSupport::makeTempDir("config-leftovers");
+    const wxString file = fileIn(dir, ".Trendoria");
+    writeFile(file, "[app]\nkept=1\n");
+    const struct {
+        const char* name;
+        const char* text;
+        bool stays;
+    } files[] = {
+        {"..Trendoria.q7ZkP2", "[app]\nkept=1\n[glo", false}, // this program's writer
+        {".TrendoriaA1b2C3", "[app]\nkept=1\n[global]\nx=", false}, // the framework's, of earlier versions
+        {".TrendoriaBackup", "My notes\nkept by hand\n", true}, // a name of that shape holding no settings
+        {".Trendoria.bak", "[app]\nkept=0\n", true},
+        {".TrendoriaOld12", "[app]\n", true}, // five characters, not six
+        {"..Trendoria.HELD01", "[app]\n", true}, // locked below, as by a write running now
+    };
+    for (const auto& f : files)
+        writeFile(fileIn(dir, f.name), wxString::FromUTF8(f.text));
+    const int held = ::open(fileIn(dir, "..Trendoria.HELD01").fn_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    std::vector<wxString> expected{".Trendoria"};
+    for (const auto& f : files)
+        if (f.stays)
+            expected.push_back(f.name);
+    std::sort(expected.begin(), expected.end());
+    {
+        wxConfigEx config(file);
+        EXPECT_EQ(filesIn(dir), expected);
+        EXPECT_EQ(config.ReadLong("/app/kept", 0), 1);
+
+        config.Write("/app/kept", 2L);
+        qxSetWriteSpaceForTests(0);
+        EXPECT_FALSE(config.Flush());
+        qxSetWriteSpaceForTests(-1);
+        EXPECT_EQ(readFile(file), "[app]\nkept=1\n") << "a failed write keeps the file";
+        EXPECT_EQ(filesIn(dir), expected);
+    } // what Flush could not write goes when the store goes
+    ::close(held);
+    EXPECT_EQ(filesIn(dir), expected);
+    EXPECT_EQ(readFile(file), "[app]\nkept=2\n");
 }

@@ -1,0 +1,252 @@
+// A user's work on new charts under a window manager, with real keys and
+// clicks: a Fibonacci retracement drawn by press, drag and release waits
+// dashed for its third click with the status bar saying so, then the new
+// chart is asked about before Alt+F4 takes it (Cancel keeps it, Yes saves
+// it with the retracement); two new charts with indicators are asked about
+// once by Ctrl+Q, which Cancel keeps running and No ends.
+#include "app/QxGatewayFrame.h"
+#include "app/QxGlobalVars.h"
+#include "app/QxIndicatorRegistry.h"
+#include "chart/QxChart.h"
+#include "chart/QxChartist.h"
+#include "chart/QxZone.h"
+#include "chartframe/QxAnnotToolBar.h"
+#include "chartframe/QxChartFrame.h"
+#include "chartview/QxAnnot.h"
+#include "chartview/QxChartAnnotHandler.h"
+#include "chartview/QxChartView.h"
+#include "core/platform/QxFileDialogExt.h"
+#include "support/ChartFixtures.h"
+#include "support/CompositeChart.h"
+#include "support/Fixtures.h"
+#include "support/ModalScript.h"
+#include "support/RealInput.h"
+#include "support/ScratchDatabase.h"
+#include "support/SecurityChoice.h"
+#include "support/WindowShot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filedlg.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+using namespace TestSupport;
+
+namespace {
+
+std::set<QxChartFrame*> liveChartFrames()
+{
+    std::set<QxChartFrame*> out;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* f = dynamic_cast<QxChartFrame*>(w); f && !wxPendingDelete.Member(f))
+            out.insert(f);
+    return out;
+}
+
+class UsersWorkPath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = QxGlobalVars::get();
+        QxGlobalVars& g = QxGlobalVars::get();
+        g.chartFrameSize = wxSize(1000, 680);
+        g.isChartFrameMaximized = false;
+        g.chartFramePerspective.clear();
+        m_scratch.open("users-work");
+        QxIndicatorRegistry::instance()->addBuiltInIndicators();
+        m_orcl = m_scratch.add("ORCL", "Oracle Corporation", fixtureHistory("orcl-1995-2014.csv", 400).get());
+        m_nvda = m_scratch.add("NVDA", "NVIDIA Corporation", fixtureHistory("nvda-1999-2014.csv", 400).get());
+        m_yhoo = m_scratch.add("YHOO", "Yahoo! Inc.", fixtureHistory("yhoo-1996-2014.csv", 400).get());
+        ASSERT_TRUE(m_orcl && m_nvda && m_yhoo);
+        m_scratch.publish();
+        m_dir = wxString::FromUTF8(makeTempDir("users-work-charts"));
+    }
+    void TearDown() override
+    {
+        qxSetFileChooserResponder(nullptr);
+        for (QxChartFrame* f : liveChartFrames())
+            f->Destroy();
+        if (QxGatewayFrame* home = QxGatewayFrame::instance())
+            home->Destroy();
+        pumpEvents(200);
+        m_scratch.close();
+        QxGlobalVars::get() = m_saved;
+    }
+
+    // New Chart typed in the home frame, the security chosen in its dialog:
+    // the new chart's frame, placed by the window manager, with the keys.
+    QxChartFrame* newChart(unsigned securityId)
+    {
+        const std::set<QxChartFrame*> before = liveChartFrames();
+        {
+            SecurityChoice choice(m_scratch.database.get(), securityId);
+            EXPECT_TRUE(focusFrame(QxGatewayFrame::instance()));
+            EXPECT_TRUE(pressKeys({"ctrl+n"}));
+            EXPECT_TRUE(pumpUntil([&] { return choice.chosen() != 0 && liveChartFrames().size() > before.size(); },
+                                  10000));
+        }
+        for (QxChartFrame* f : liveChartFrames())
+            if (!before.count(f)) {
+                EXPECT_TRUE(waitUntilPlaced(f));
+                EXPECT_TRUE(focusFrame(f, f->getChartView()));
+                return f;
+            }
+        return nullptr;
+    }
+    // A key chord into the frame, pressed again (up to three times) when the
+    // window manager let it go by, until a question was asked.
+    static bool askedAfter(QxChartFrame* frame, const std::string& chord, const MessageBoxes& boxes)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (focusFrame(frame, frame->getChartView()) && pressKeys({chord}) &&
+                pumpUntil([&] { return !boxes.texts().empty(); }, 5000))
+                return true;
+        }
+        return false;
+    }
+    // A device point at fractions of the main zone's plotting area.
+    static wxPoint at(QxChartView* view, double u, double v)
+    {
+        const wxRect plot = view->getZoneInnerRect(0);
+        return wxPoint(plot.x + int(u * plot.width), plot.y + int(v * plot.height) - view->vertPos());
+    }
+    static std::string coord(int c) { return std::to_string(c); }
+
+    ScratchDatabase m_scratch;
+    unsigned m_orcl = 0, m_nvda = 0, m_yhoo = 0;
+    wxString m_dir;
+
+private:
+    QxGlobalVars m_saved;
+};
+
+} // namespace
+
+TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
+{
+    ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.ok());
+    auto* home = new QxGatewayFrame();
+    home->Show();
+    ASSERT_TRUE(waitUntilPlaced(home));
+
+    // New Chart of ORCL; the retracement tool, pressed, dragged and released.
+    QxChartFrame* orcl = newChart(m_orcl);
+    ASSERT_NE(orcl, nullptr);
+    QxChartView* view = orcl->getChartView();
+    QxAnnotToolBar* tools = orcl->annotationToolbar();
+    const wxRect tool = tools->GetToolRect(31014);
+    ASSERT_FALSE(tool.IsEmpty());
+    ASSERT_TRUE(clickAt(tools, wxPoint(tool.x + tool.width / 2, tool.y + tool.height / 2)));
+    ASSERT_EQ(view->getAnnotTool(), 31014);
+    const wxPoint from = view->ClientToScreen(at(view, 0.3, 0.8)), to = view->ClientToScreen(at(view, 0.5, 0.2));
+    const wxPoint middle = (from + to) / 2;
+    ASSERT_TRUE(xdotool({"mousemove", coord(from.x), coord(from.y), "sleep", "0.1", "mousedown", "1", "sleep", "0.1",
+                         "mousemove", coord(middle.x), coord(middle.y), "sleep", "0.1", "mousemove", coord(to.x),
+                         coord(to.y), "sleep", "0.1", "mouseup", "1"}));
+    pumpEvents(100);
+    QxChartAnnotHandler& handler = view->annotHandler();
+    wxStatusBar* status = orcl->GetStatusBar();
+    const wxString next = "Click where the level lines end, right of the move. Escape cancels.";
+    EXPECT_EQ(handler.getState(), QxChartAnnotHandler::eCreating) << "the third point is to come";
+    ASSERT_NE(view->getActiveAnnot(), nullptr);
+    EXPECT_TRUE(view->getActiveAnnot()->isUnfinished()) << "drawn dashed";
+    EXPECT_EQ(status->GetStatusText(0), next);
+    const wxPoint end = at(view, 0.8, 0.5);
+    ASSERT_TRUE(moveMouseTo(view, end));
+    EXPECT_EQ(status->GetStatusText(0), next) << "the pointer's values do not take its place";
+    EXPECT_TRUE(saveWindowShot(orcl, "users-work-retracement-waiting.png"));
+    ASSERT_TRUE(clickAt(view, end));
+    const auto& annots = view->getAnnots(0);
+    ASSERT_NE(annots, nullptr);
+    ASSERT_EQ(annots->size(), 1u) << "stored by the third click";
+    QxObjectSmartPtr<QxAnnot> retracement((*annots)[0]);
+    EXPECT_FALSE(retracement->isUnfinished());
+    EXPECT_NE(status->GetStatusText(0), next);
+    EXPECT_TRUE(saveWindowShot(orcl, "users-work-retracement-drawn.png"));
+
+    // Alt+F4 asks: Cancel keeps the chart, Yes saves it where the user says.
+    const wxString question = "The chart of Oracle Corporation has never been saved.\nSave the new chart?";
+    {
+        MessageBoxes cancel(wxID_CANCEL);
+        ASSERT_TRUE(askedAfter(orcl, "alt+F4", cancel));
+        EXPECT_EQ(cancel.texts()[0], question);
+    }
+    pumpEvents(200);
+    ASSERT_TRUE(liveChartFrames().count(orcl)) << "Cancel keeps the chart";
+    const wxString file = m_dir + "/orcl.trdc";
+    std::vector<wxString> proposed;
+    qxSetFileChooserResponder([&](wxFileDialog& dialog) {
+        proposed.push_back(dialog.GetFilename());
+        return file;
+    });
+    {
+        MessageBoxes yes(wxID_YES);
+        ASSERT_TRUE(closeWithAltF4([&]() -> wxTopLevelWindow* { return liveChartFrames().count(orcl) ? orcl : nullptr; }));
+        EXPECT_EQ(yes.texts(), std::vector<wxString>{question});
+    }
+    qxSetFileChooserResponder(nullptr);
+    EXPECT_EQ(proposed, std::vector<wxString>{"ORCL.trdc"});
+    ASSERT_TRUE(wxFileExists(file));
+    // Opened again, the retracement is there, all three points placed.
+    const std::set<QxChartFrame*> before = liveChartFrames();
+    qxSetFileChooserResponder([&](wxFileDialog&) { return file; });
+    QxChartFrame::openChartFile();
+    qxSetFileChooserResponder(nullptr);
+    QxChartFrame* reopened = nullptr;
+    for (QxChartFrame* f : liveChartFrames())
+        if (!before.count(f))
+            reopened = f;
+    ASSERT_NE(reopened, nullptr);
+    const auto& back = reopened->getChartView()->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->getName(), "QxFibonacciRetracement");
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(back[0]->getPoint(i).x, std::trunc(retracement->getPoint(i).x)) << "point " << i;
+    reopened->Destroy();
+    pumpEvents(100);
+
+    // Two new charts with indicators; Ctrl+Q asks once about both.
+    QxChartFrame* nvda = newChart(m_nvda);
+    QxChartFrame* yhoo = newChart(m_yhoo);
+    ASSERT_TRUE(nvda && yhoo);
+    for (QxChartFrame* f : {nvda, yhoo}) {
+        for (const char* name : {"RSI", "MACD"})
+            ASSERT_EQ(f->getChartView()->getChartist()->addIndicator(charttest::catalogueIndicator(name).get()),
+                      eNoError);
+        f->getChartView()->refreshChart();
+    }
+    EXPECT_TRUE(saveWindowShot(yhoo, "users-work-new-chart-with-indicators.png"));
+    const wxString both = "2 windows have changes that are not saved:\n\n"
+                          "    Chart NVIDIA Corporation (never saved)\n"
+                          "    Chart Yahoo! Inc. (never saved)\n\nSave them?";
+    {
+        // Without a main loop to leave, an exit here would end the test.
+        MessageBoxes cancel(wxID_CANCEL);
+        ASSERT_TRUE(askedAfter(yhoo, "ctrl+q", cancel));
+        pumpEvents(200);
+        EXPECT_EQ(cancel.texts(), std::vector<wxString>{both});
+    }
+    EXPECT_EQ(liveChartFrames(), (std::set<QxChartFrame*>{nvda, yhoo}));
+
+    // No: the program ends, its main loop left.
+    MessageBoxes no(wxID_NO);
+    bool timedOut = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        timedOut = true;
+        m_scratch.scoped->app().ExitMainLoop();
+    });
+    guard.StartOnce(30000);
+    m_scratch.scoped->app().CallAfter([&] { EXPECT_TRUE(askedAfter(yhoo, "ctrl+q", no)); });
+    m_scratch.scoped->app().MainLoop();
+    guard.Stop();
+    EXPECT_FALSE(timedOut) << "Ctrl+Q answered No ends the program";
+    EXPECT_EQ(no.texts(), std::vector<wxString>{both});
+}
