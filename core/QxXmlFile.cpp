@@ -252,7 +252,7 @@ enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eDocumentType, eMal
 // deeper than allowed (freeing it recurses once per level).
 class TreeBuilder {
 public:
-    TreeBuilder(const QxXmlLimits& limits) : m_limits(limits), m_document(new wxXmlNode(wxXML_DOCUMENT_NODE, ""))
+    explicit TreeBuilder(const QxXmlLimits& limits) : m_limits(limits), m_document(new wxXmlNode(wxXML_DOCUMENT_NODE, ""))
     {
         m_open.emplace_back(m_document.get());
     }
@@ -292,7 +292,6 @@ private:
     // Text read since the last node: it becomes one text (or CDATA) node.
     std::string m_text;
     bool m_textOpen = false;
-    bool m_inCdata = false;
 
     static TreeBuilder& of(void* data) { return *static_cast<TreeBuilder*>(data); }
 
@@ -366,7 +365,7 @@ private:
         if (b.stopped())
             return;
         b.endText();
-        b.m_inCdata = b.m_textOpen = true;
+        b.m_textOpen = true; // even white space alone is kept
     }
 
     static void XMLCALL onCdataEnd(void* data)
@@ -375,7 +374,7 @@ private:
         if (b.stopped())
             return;
         b.m_open.back().addChild(new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", wxString::FromUTF8(b.m_text)));
-        b.m_inCdata = b.m_textOpen = false;
+        b.m_textOpen = false;
         b.m_text.clear();
     }
 

@@ -135,8 +135,9 @@ TEST(PortfolioFifo, AddedTogetherTheyStandAsAddedOneByOne)
         together.addTransactions(c.added);
         EXPECT_EQ(together.transactions(), oneByOne.transactions());
         EXPECT_EQ(together.openQuantity(), oneByOne.openQuantity());
-        if (!c.added.empty())
+        if (!c.added.empty()) {
             EXPECT_NE(together.openQuantity(), before);
+        }
     }
 }
 
