@@ -11,13 +11,13 @@
 // from the toolkit.
 #include "app/QxIndicatorRegistry.h"
 #include "bench/Baseline.h"
+#include "bench/BenchOrcl.h"
 #include "chart/QxChart.h"
 #include "chart/QxTemplate.h"
 #include "chartframe/QxChartDocument.h"
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurityKey.h"
-#include "core/QxTime.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
@@ -92,22 +92,11 @@ QxDatabase* database()
 
 std::string key(size_t i) { return "Yahoo!|US.BENCH.STOCK|S" + std::to_string(i % 10); }
 
-// 60 daily bars, for the charts read from files.
+// The ORCL history of the fixtures, for the charts read from files.
 QxCalculator* calculator()
 {
     static QxCalculator* calc = [] {
-        QxObjectSmartPtr<QxPriceHistory> history(new QxPriceHistory(Qx::eStock, Qx::eDaily));
-        history->resize(60);
-        wxDateTime day(2, wxDateTime::Jan, 2014);
-        for (unsigned i = 0; i < 60; ++i, day += wxDateSpan::Day()) {
-            const double close = 50.0 + (i % 7) - (i % 5) * 0.5;
-            history->timestamp()[i] = makeTimestamp(day.GetDay(), day.GetMonth() + 1, day.GetYear());
-            history->open()[i] = close - 0.5;
-            history->high()[i] = close + 1.0;
-            history->low()[i] = close - 1.0;
-            history->close()[i] = close;
-            history->volume()[i] = 1000.0;
-        }
+        QxObjectSmartPtr<QxPriceHistory> history(benchorcl::loadHistory());
         auto* made = new QxCalculator(history.get());
         made->addRef();
         return made;
@@ -155,8 +144,32 @@ public:
     void cleanUp() override { QxAlertMgr::destroy(); }
 };
 
-class PortfolioFile : public Kind {
+// The portfolio manager's book over one of its files, each kind in a folder
+// of its own so that neither reads the other's file.
+class BookFile : public Kind {
 public:
+    explicit BookFile(bool portfolios) : m_portfolios(portfolios) {}
+    bool prepare(const std::string& text) override
+    {
+        return writeText(m_folder + (m_portfolios ? "/portfolios.xml" : "/watchlists.xml"), text);
+    }
+    bool read() override
+    {
+        m_book = std::make_unique<QxPortfolioBook>(m_folder + "/portfolios.xml", m_folder + "/watchlists.xml");
+        m_book->load(database());
+        return m_portfolios ? !m_book->portfolios().empty() : !m_book->watchlists().empty();
+    }
+    bool write() override { return m_portfolios ? m_book->savePortfolios() : m_book->saveWatchlists(); }
+
+private:
+    const bool m_portfolios;
+    const wxString m_folder = scratch(m_portfolios ? "portfolio-book" : "watchlist-book");
+    std::unique_ptr<QxPortfolioBook> m_book;
+};
+
+class PortfolioFile : public BookFile {
+public:
+    PortfolioFile() : BookFile(true) {}
     std::string text(size_t elements) const override
     {
         // A portfolio of two positions of four transactions each.
@@ -175,21 +188,11 @@ public:
         }
         return text + "</portfolios>\n";
     }
-    bool prepare(const std::string& text) override { return writeText(scratch("portfolios.xml"), text); }
-    bool read() override
-    {
-        m_book = std::make_unique<QxPortfolioBook>(scratch("portfolios.xml"), scratch("watchlists.xml"));
-        m_book->load(database());
-        return !m_book->portfolios().empty();
-    }
-    bool write() override { return m_book->savePortfolios(); }
-
-private:
-    std::unique_ptr<QxPortfolioBook> m_book;
 };
 
-class WatchlistFile : public Kind {
+class WatchlistFile : public BookFile {
 public:
+    WatchlistFile() : BookFile(false) {}
     std::string text(size_t elements) const override
     {
         std::string text = "<watchlists>\n";
@@ -201,17 +204,6 @@ public:
         }
         return text + "</watchlists>\n";
     }
-    bool prepare(const std::string& text) override { return writeText(scratch("watchlists.xml"), text); }
-    bool read() override
-    {
-        m_book = std::make_unique<QxPortfolioBook>(scratch("no-portfolios.xml"), scratch("watchlists.xml"));
-        m_book->load(database());
-        return !m_book->watchlists().empty();
-    }
-    bool write() override { return m_book->saveWatchlists(); }
-
-private:
-    std::unique_ptr<QxPortfolioBook> m_book;
 };
 
 // The trading-system store, with no shipped files to start from.
@@ -372,19 +364,14 @@ public:
     bool read() override
     {
         m_doc = std::make_unique<wxXmlDocument>();
-        const wxXmlNode* zones = nullptr;
-        if (qxParseXml(m_text.data(), m_text.size(), *m_doc, {kMaxChartDocumentBytes, kMaxChartDocumentDepth},
-                       wxString(), nullptr) != QxXmlRead::eRead ||
-            !parseChartDocument(*m_doc, m_header, &zones))
-            return false;
-        m_chart = new QxChart(calculator());
-        readChartZones(*m_chart, zoneIndexMap(zones));
-        return true;
+        return qxParseXml(m_text.data(), m_text.size(), *m_doc, {kMaxChartDocumentBytes, kMaxChartDocumentDepth},
+                          wxString(), nullptr) == QxXmlRead::eRead &&
+               readChart();
     }
     bool write() override
     {
         wxXmlDocument doc;
-        buildChartDocument(doc, m_header, *m_chart);
+        document(doc);
         return !qxXmlText(doc, 2).empty();
     }
     void cleanUp() override
@@ -394,6 +381,20 @@ public:
     }
 
 protected:
+    // The chart of the document read into m_doc, as Open Saved Chart makes it.
+    bool readChart()
+    {
+        const wxXmlNode* zones = nullptr;
+        if (!parseChartDocument(*m_doc, m_header, &zones))
+            return false;
+        m_chart = new QxChart(calculator());
+        readChartZones(*m_chart, zoneIndexMap(zones));
+        return true;
+    }
+    // The document Save makes of that chart (made in place: a copy of a
+    // wxXmlDocument appends every node by walking its list).
+    void document(wxXmlDocument& doc) const { buildChartDocument(doc, m_header, *m_chart); }
+
     std::string m_text;
     std::unique_ptr<wxXmlDocument> m_doc;
     QxChartFileHeader m_header;
@@ -409,25 +410,20 @@ public:
         if (!ChartDocument::read())
             return false;
         wxXmlDocument doc;
-        buildChartDocument(doc, m_header, *m_chart);
+        document(doc);
+        const bool written = writeChartFile(doc, scratch("chart.trdc"));
         cleanUp();
-        return writeChartFile(doc, scratch("chart.trdc"));
+        return written;
     }
     bool read() override
     {
         m_doc = std::make_unique<wxXmlDocument>();
-        const wxXmlNode* zones = nullptr;
-        if (readChartFile(scratch("chart.trdc"), *m_doc) != QxChartFileRead::eOk ||
-            !parseChartDocument(*m_doc, m_header, &zones))
-            return false;
-        m_chart = new QxChart(calculator());
-        readChartZones(*m_chart, zoneIndexMap(zones));
-        return true;
+        return readChartFile(scratch("chart.trdc"), *m_doc) == QxChartFileRead::eOk && readChart();
     }
     bool write() override
     {
         wxXmlDocument doc;
-        buildChartDocument(doc, m_header, *m_chart);
+        document(doc);
         return writeChartFile(doc, scratch("chart-saved.trdc"));
     }
 };

@@ -124,6 +124,15 @@ std::pair<unsigned long, unsigned long> homeAndMessage(ProgramRunner& program)
     return program.isDialog(first) ? std::make_pair(second, first) : std::make_pair(first, second);
 }
 
+// Where the alert file in userData was kept aside; empty when it was not.
+std::string alertFileKeptAside(const std::string& userData)
+{
+    for (const auto& e : fs::directory_iterator(userData))
+        if (e.path().filename().string().rfind("alert_repo.xml.damaged-", 0) == 0)
+            return e.path().string();
+    return std::string();
+}
+
 // Closes a message box as its close button does, and waits until it is gone.
 void dismiss(ProgramRunner& program, unsigned long message)
 {
@@ -348,10 +357,7 @@ TEST(StartupProgram, DamagedFilesAreToldOnceKeptAndTheProgramRuns)
 
     EXPECT_EQ(readFile(templ), templText);
     EXPECT_EQ(readFile(database), databaseText);
-    std::string aside;
-    for (const auto& e : fs::directory_iterator(userData))
-        if (e.path().filename().string().rfind("alert_repo.xml.damaged-", 0) == 0)
-            aside = e.path().string();
+    const std::string aside = alertFileKeptAside(userData);
     ASSERT_FALSE(aside.empty()) << "the damaged alert file was not kept";
     EXPECT_EQ(readFile(aside), alertText);
     EXPECT_NE(told.find(aside), std::string::npos) << told;
@@ -417,10 +423,7 @@ TEST(StartupProgram, AlertFilesNoStartCouldGetPastAreToldAndKept)
         int code = -1;
         ASSERT_TRUE(program.waitForExit(kWindowTimeoutMs, code)) << "Ctrl+Q did not end the program";
         EXPECT_EQ(code, 0) << program.stderrText();
-        std::string aside;
-        for (const auto& e : fs::directory_iterator(userData))
-            if (e.path().filename().string().rfind("alert_repo.xml.damaged-", 0) == 0)
-                aside = e.path().string();
+        const std::string aside = alertFileKeptAside(userData);
         ASSERT_FALSE(aside.empty()) << "the alert file was not kept";
         EXPECT_TRUE(readFile(aside) == c.text) << "kept byte for byte";
         wxXmlDocument written;
