@@ -2,10 +2,13 @@
 
 #include "app/QxApplication.h"
 
+#include <wx/clrpicker.h>
+#include <wx/combo.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,6 +25,16 @@ QxChildFrameForMenuTrick* documentFrameOf(wxWindow* dialog)
             return frame;
     QxApplication* app = QxApplication::getApp();
     return app ? dynamic_cast<QxChildFrameForMenuTrick*>(app->activeFrame()) : nullptr;
+}
+
+// Whether a top-level window not among before is shown.
+bool newWindowShown(const std::vector<wxWeakRef<wxWindow>>& before)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() &&
+            std::none_of(before.begin(), before.end(), [window](const wxWeakRef<wxWindow>& w) { return w == window; }))
+            return true;
+    return false;
 }
 
 // When a modal dialog opened from a document frame ends, that frame is
@@ -53,8 +66,11 @@ protected:
         // An outer dialog still open keeps the keys.
         if (!frame || !m_frames.empty() || !frame->keyWindow())
             return;
-        frame->CallAfter([frame] {
-            if (!frame || frame->IsBeingDeleted())
+        // A window the dialog's command opens (a new chart, say) comes in
+        // front and keeps the keys.
+        std::vector<wxWeakRef<wxWindow>> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        frame->CallAfter([frame, before] {
+            if (!frame || frame->IsBeingDeleted() || newWindowShown(before))
                 return;
             // Even when the toolkit still counts it active: the desktop may
             // have given the keys to nobody when the dialog went.
@@ -121,8 +137,13 @@ void QxChildFrameForMenuTrick::readMenuShortcuts()
 void QxChildFrameForMenuTrick::onCharHook(wxKeyEvent& event)
 {
     const int command = m_menuKeys.commandFor(QxKeyPress::of(event));
-    if (command == wxID_NONE || !qxRunMenuCommand(this, command))
+    if (command == wxID_NONE) {
         event.Skip();
+        return;
+    }
+    // Taken even when the item is disabled: the toolkit's own menus would
+    // read the key another way ("+" typed with Shift as Ctrl++).
+    qxRunMenuCommand(this, command);
 }
 
 void QxChildFrameForMenuTrick::setKeyWindow(wxWindow* window)
@@ -130,6 +151,10 @@ void QxChildFrameForMenuTrick::setKeyWindow(wxWindow* window)
     if (!m_keyWindow && window) {
         Bind(wxEVT_ACTIVATE, &QxChildFrameForMenuTrick::onActivateKeys, this);
         Bind(wxEVT_MENU_CLOSE, &QxChildFrameForMenuTrick::onMenuClose, this);
+        // A picker of a toolbar keeps the keys once it was clicked, and a
+        // drop-down list closes without the frame being activated again.
+        Bind(wxEVT_COMBOBOX_CLOSEUP, &QxChildFrameForMenuTrick::onPicked, this);
+        Bind(wxEVT_COLOURPICKER_CHANGED, &QxChildFrameForMenuTrick::onPicked, this);
         KeyFocusHook::install();
     }
     m_keyWindow = window;
@@ -141,8 +166,11 @@ void QxChildFrameForMenuTrick::restoreKeyFocus()
         return;
     // After the current event: the toolkit gives the focus back to where it
     // was once a popup is gone, which would undo an earlier SetFocus.
+    // Only while the frame is still the active one: the toolkit brings an
+    // inactive frame to the front to give it the focus, over a window
+    // opened meanwhile.
     CallAfter([this] {
-        if (m_keyWindow && !IsBeingDeleted())
+        if (m_keyWindow && !IsBeingDeleted() && IsActive())
             m_keyWindow->SetFocus();
     });
 }
@@ -151,6 +179,12 @@ void QxChildFrameForMenuTrick::onActivateKeys(wxActivateEvent& event)
 {
     if (event.GetActive())
         restoreKeyFocus();
+    event.Skip();
+}
+
+void QxChildFrameForMenuTrick::onPicked(wxCommandEvent& event)
+{
+    restoreKeyFocus();
     event.Skip();
 }
 

@@ -45,6 +45,7 @@ private:
     void onCharHook(wxKeyEvent& event);
     void onActivateKeys(wxActivateEvent& event);
     void onMenuClose(wxMenuEvent& event);
+    void onPicked(wxCommandEvent& event);
 
     QxMenuKeys m_menuKeys;
     wxWindow* m_keyWindow = nullptr;

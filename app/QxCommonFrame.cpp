@@ -17,6 +17,7 @@
 #include "core/QxErrorCode.h"
 #include "core/QxSecurity.h"
 #include "core/QxUtils.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "securities/DlgPriceHistory.h"
 #include "securities/QxDatabaseInfoDlg.h"
 #include "securities/QxPortfolioManagerFrame.h"
@@ -53,6 +54,8 @@ QxCommonFrame::QxCommonFrame()
 
 void QxCommonFrame::initCommon()
 {
+    // The dialogs of every program window open over that window.
+    qxPlaceDialogsOverTheirParents();
     m_mgr = new wxAuiManager(nullptr, wxAUI_MGR_DEFAULT);
     if (QxApplication* app = QxApplication::getApp())
         app->newFrameCreated(this);

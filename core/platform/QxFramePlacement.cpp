@@ -1,5 +1,7 @@
 #include "core/platform/QxFramePlacement.h"
 
+#include "core/platform/QxWindowPlacement.h"
+
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
@@ -37,6 +39,7 @@ void QxFramePlacement::attach(wxTopLevelWindow* frame)
     frame->SetSize(size);
     // What the frame took: a stored size below its minimum is not kept.
     m_size = m_before = frame->GetSize();
+    qxPlaceNewFrame(frame);
     if (m_openedMaximized)
         frame->Maximize(true);
     m_attaching = false;

@@ -36,8 +36,6 @@ int codeOfKeysym(KeySym sym)
         return std::toupper(static_cast<int>(sym));
     return 0;
 }
-
-int digitOfKeysym(KeySym sym) { return sym >= XK_0 && sym <= XK_9 ? int('0' + (sym - XK_0)) : 0; }
 #endif
 
 } // namespace
@@ -48,7 +46,6 @@ QxKeyPress QxKeyPress::of(const wxKeyEvent& event)
     press.modifiers = event.GetModifiers() & (wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT);
     const int code = event.GetKeyCode();
     press.typed = press.unshifted = code;
-    press.digit = code >= '0' && code <= '9' ? code : 0;
 #ifdef __WXGTK__
     // The toolkit's key event carries the hardware key and the symbol it
     // typed; the key map tells what else that key gives.
@@ -65,7 +62,6 @@ QxKeyPress QxKeyPress::of(const wxKeyEvent& event)
     if (const int unshifted = codeOfKeysym(plain))
         press.unshifted = unshifted;
     press.shifted = codeOfKeysym(shifted);
-    press.digit = digitOfKeysym(plain) ? digitOfKeysym(plain) : digitOfKeysym(shifted);
 #endif
     return press;
 }
@@ -102,42 +98,27 @@ QxMenuKeys::QxMenuKeys(const wxMenu* menu)
 
 int QxMenuKeys::commandFor(const QxKeyPress& press) const
 {
-    // Whether a key code is what a shortcut's key names: "+" is also the
-    // keypad's plus and the "=" of a key whose Shift gives "+" (or of an
-    // unknown key map), "-" also the keypad's minus.
-    auto names = [&press](int key, int code) {
+    // Whether a shortcut's key is the key of the press, by what that key
+    // carries: "+" and "-" are the keypad's keys as well; without a key map
+    // (nothing known of the key's Shift) "=" stands for the US "+" key.
+    auto carries = [&press](int key, int code) {
+        if (code == 0)
+            return false;
         if (code == key)
             return true;
         if (key == '+')
-            return code == WXK_NUMPAD_ADD || (code == '=' && (press.shifted == '+' || press.shifted == 0));
+            return code == WXK_NUMPAD_ADD || (code == '=' && press.shifted == 0);
         if (key == '-')
             return code == WXK_NUMPAD_SUBTRACT;
         return false;
     };
-    auto find = [this](int modifiers, auto&& matches) {
+    // What the key gives without Shift first: a key that carries two
+    // symbols a shortcut names is the shortcut of its plain symbol.
+    for (const int code : {press.unshifted, press.shifted, press.typed})
         for (const Shortcut& s : m_shortcuts)
-            if (s.modifiers == modifiers && matches(s.key))
+            if (s.modifiers == press.modifiers && carries(s.key, code))
                 return s.command;
-        return int(wxID_NONE);
-    };
-    // The digit on the key, with every modifier held: Ctrl+Shift+1 is the
-    // "1" key with Ctrl and Shift on any layout.
-    if (press.digit) {
-        const int command = find(press.modifiers, [&](int key) { return key == press.digit; });
-        if (command != wxID_NONE)
-            return command;
-    }
-    // What the key typed, the Shift it needed not counted: "Ctrl++" is
-    // Ctrl with the key that types "+".
-    int typedModifiers = press.modifiers;
-    if (press.typed != press.unshifted)
-        typedModifiers &= ~wxMOD_SHIFT;
-    int command = find(typedModifiers, [&](int key) { return key >= '0' && key <= '9' ? false : names(key, press.typed); });
-    if (command != wxID_NONE)
-        return command;
-    // The key's unshifted value with every modifier: "Ctrl+Shift+-" is the
-    // "-" key with Ctrl and Shift, although it types "_".
-    return find(press.modifiers, [&](int key) { return key >= '0' && key <= '9' ? false : names(key, press.unshifted); });
+    return wxID_NONE;
 }
 
 bool qxRunMenuCommand(wxWindow* frame, int command)

@@ -1,15 +1,16 @@
 #pragma once
 // Menu shortcuts as a user's hands mean them, whatever the keyboard layout.
 // A GTK keyboard sends what a key types, not what is printed in the menu:
-// "+" needs Shift on most layouts, Shift with a digit types "!" or "\"" or,
-// on a French keyboard, the digit itself (the unshifted key types "&"),
-// and GTK menus match none of these reliably. QxMenuKeys reads the key
-// press against the active key map instead: a digit shortcut matches the
-// key that carries that digit; "+" and "-" match the key that types them,
-// with the Shift it took not counted, the keypad's + and -, and "=" (the
-// "+" key of US-like layouts); and a shifted shortcut also matches the key
-// whose unshifted value it names ("Ctrl+Shift+-" is Ctrl+Shift with the
-// "-" key, which types "_").
+// "+" needs Shift on a US or French keyboard, Shift with a digit types "!"
+// or "\"" or, on a French keyboard, the digit itself (the unshifted key
+// types "&"), and GTK menus match none of these reliably. QxMenuKeys reads
+// a shortcut as a key and the modifiers held with it, the way the menu
+// writes it: "Ctrl++" is Ctrl with the key that carries "+" (the "=" key
+// of a US keyboard, a key of its own on a German one, the keypad's plus on
+// any), "Ctrl+Shift++" is Ctrl and Shift with that same key, and
+// "Ctrl+Shift+1" is Ctrl and Shift with the key that carries the 1. The
+// Shift a key needs to type its symbol is never implied: on every layout
+// each shortcut has its own key.
 #include <wx/event.h>
 
 #include <utility>
@@ -19,14 +20,13 @@ class wxMenu;
 
 // One key press as the active layout has it.
 struct QxKeyPress {
-    int modifiers = 0;      // wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT held
-    int typed = 0;          // what the key typed: a character or a WXK_ code
-    int unshifted = 0;      // what the same key types without Shift
-    int shifted = 0;        // what it types with Shift; 0 when not known
-    int digit = 0;          // '0'..'9' when the key carries a digit (number row), else 0
+    int modifiers = 0; // wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT held
+    int typed = 0;     // what the key typed: a character or a WXK_ code
+    int unshifted = 0; // what the same key types without Shift
+    int shifted = 0;   // what it types with Shift; 0 when not known
 
     // What the event's key map says; without an X key map, the event's
-    // own key code stands for all three.
+    // own key code stands for what the key types with and without Shift.
     static QxKeyPress of(const wxKeyEvent& event);
 };
 
@@ -44,7 +44,8 @@ public:
     };
     explicit QxMenuKeys(std::vector<Shortcut> shortcuts) : m_shortcuts(std::move(shortcuts)) {}
 
-    // The command of the shortcut the press means, wxID_NONE for none.
+    // The command of the shortcut the press means, wxID_NONE for none:
+    // the shortcut of the modifiers held whose key is the pressed one.
     int commandFor(const QxKeyPress& press) const;
     const std::vector<Shortcut>& shortcuts() const { return m_shortcuts; }
 

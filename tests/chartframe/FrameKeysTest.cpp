@@ -1,6 +1,7 @@
-// The chart frame's shortcuts typed on the real display, on a US, a German
-// and a French keyboard; the zoom presets at the zoom limit; and the keys
-// staying with the chart when dialogs, menus and pickers close.
+// The keys of the chart windows typed on the real display, on a US, a German
+// and a French keyboard: every key the manual and the menus name, the
+// shortcuts the tooltips name, the zoom presets at the zoom limit, and the
+// keys staying with the chart when dialogs, menus and pickers close.
 #include "chart/QxChart.h"
 #include "chartframe/QxChartGeneralToolbar.h"
 #include "chartframe/QxChartOperationsToolbar.h"
@@ -10,19 +11,28 @@
 #include "chartframe/QxPatternRecognitionToolbar.h"
 #include "chartframe/QxProToolsToolbar.h"
 #include "chartframe/QxZoomHorzToolbar.h"
+#include "configdlg/wxPenPicker.h"
 #include "support/ChartUnderHands.h"
 
+#include "app/FBCommonFrame.h"
+#include "chart/QxChartist.h"
+#include "chart/QxZone.h"
 #include "chartframe/QxAnnotToolBar.h"
+#include "chartview/QxAnnot.h"
+#include "chartview/QxShapeAnnot.h"
+#include "chartview/QxPointAndFigureFrame.h"
+#include "chartview/QxPointAndFigureView.h"
 #include "support/TestSupport.h"
 
 #include <wx/clrpicker.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/regex.h>
+#include <wx/vlbox.h>
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <map>
 
 using namespace TestSupport;
@@ -61,38 +71,63 @@ protected:
     std::vector<int> m_seen;
 };
 
-// The keyboard's name of a shortcut as menus and tooltips write it:
-// "Ctrl+Shift+9" is "ctrl+shift+9", "Ctrl++" is "ctrl+plus".
-std::string chordOf(const wxString& shortcut)
-{
-    std::string chord;
-    wxString rest = shortcut;
-    for (;;) {
-        const int plus = rest.Find('+');
-        if (plus <= 0 || size_t(plus) == rest.length() - 1)
-            break;
-        chord += rest.Left(size_t(plus)).Lower().utf8_string() + "+";
-        rest = rest.Mid(size_t(plus) + 1);
-    }
-    if (rest == "+")
-        return chord + "plus";
-    if (rest == "-")
-        return chord + "minus";
-    return chord + (rest.length() == 1 ? rest.Lower() : rest).utf8_string();
-}
-
-// The chord as a user types it on a layout. A French keyboard's number row
-// types "&", "e acute" and so on, its digits need Shift: Ctrl with the "1"
-// key is typed as Ctrl with "&" there, while Ctrl+Shift+1 stays as it is.
-std::string onLayout(const std::string& layout, const std::string& chord)
+// How a user types a key as the help or a menu names it ("Ctrl+Shift+1",
+// "Ctrl++", "Ctrl with the keypad's +", "Page Up") on a keyboard layout:
+// the key symbols xdotool presses, which are the layout's own, so it
+// presses the key that carries them. A digit is the key of the number row
+// that carries it (a French keyboard types "&" there, "1" with Shift);
+// "+" is the key that carries it: "=" on a US or French keyboard, a key of
+// its own on a German one.
+std::string typedOn(const std::string& layout, const wxString& name)
 {
     static const char* const azertyRow[] = {"agrave", "ampersand", "eacute", "quotedbl", "apostrophe",
                                             "parenleft", "minus", "egrave", "underscore", "ccedilla"};
-    const char last = chord.back();
-    const bool digit = last >= '0' && last <= '9' && (chord.size() == 1 || chord[chord.size() - 2] == '+');
-    if (layout != "fr" || !digit || chord.find("shift+") != std::string::npos)
-        return chord;
-    return chord.substr(0, chord.size() - 1) + azertyRow[last - '0'];
+    wxString held, key = name;
+    if (name.Contains(" with the keypad's ")) { // "Ctrl+Shift with the keypad's +"
+        held = name.BeforeFirst(' ') + "+";
+        key = name.EndsWith("+") ? "KP_Add" : "KP_Subtract";
+    } else if (name.EndsWith("++")) {
+        held = name.Left(name.length() - 1);
+        key = "+";
+    } else {
+        const int plus = name.Find('+', true);
+        if (plus != wxNOT_FOUND && size_t(plus) + 1 < name.length()) {
+            held = name.Left(size_t(plus) + 1);
+            key = name.Mid(size_t(plus) + 1);
+        }
+    }
+    std::string chord = held.Lower().utf8_string();
+    if (key == "+")
+        return chord + (layout == "de" ? "plus" : "equal");
+    if (key == "-")
+        return chord + "minus";
+    if (key.length() == 1 && key[0] >= '0' && key[0] <= '9')
+        return chord + (layout == "fr" ? azertyRow[key[0] - '0'] : key.utf8_string());
+    if (key.length() == 1)
+        return chord + key.Lower().utf8_string();
+    static const std::map<wxString, std::string> named = {{"Page Up", "Prior"}, {"Page Down", "Next"},
+                                                          {"Backspace", "BackSpace"}};
+    const auto it = named.find(key);
+    return chord + (it != named.end() ? it->second : key.utf8_string());
+}
+
+// Whether every key a chord presses is a key of the display's current
+// layout: xdotool would otherwise borrow a spare key for a symbol the
+// layout has not, which no user's keyboard does.
+bool onTheKeyboard(const std::string& chord)
+{
+    // A connection of its own reads the key map as the server has it now.
+    Display* display = XOpenDisplay(DisplayString(static_cast<Display*>(wxGetDisplay())));
+    if (!display)
+        return false;
+    bool all = true;
+    for (const wxString& part : wxSplit(wxString::FromUTF8(chord), '+')) {
+        const wxString sym = part == "ctrl" ? "Control_L" : part == "shift" ? "Shift_L" : part == "alt" ? "Alt_L" : part;
+        const KeySym keysym = XStringToKeysym(sym.utf8_str());
+        all = all && keysym != NoSymbol && XKeysymToKeycode(display, keysym) != 0;
+    }
+    XCloseDisplay(display);
+    return all;
 }
 
 } // namespace
@@ -101,7 +136,7 @@ std::string onLayout(const std::string& layout, const std::string& chord)
 // shortcut is typed, whatever the keyboard.
 TEST_F(FrameKeysTest, TooltipShortcutsRunTheirToolsOnEveryLayout)
 {
-    std::vector<std::pair<int, std::string>> shortcuts;
+    std::vector<std::pair<int, wxString>> shortcuts;
     for (wxAuiToolBar* toolbar : std::initializer_list<wxAuiToolBar*>{
              m_frame->chartGeneralToolbar(), m_frame->periodicityToolbar(), m_frame->optionsToolbar(),
              m_frame->zoomToolbar(), m_frame->operationsToolbar(), m_frame->patternToolbar(),
@@ -113,7 +148,7 @@ TEST_F(FrameKeysTest, TooltipShortcutsRunTheirToolsOnEveryLayout)
             if (tool->GetKind() == wxITEM_RADIO && (tool->GetState() & wxAUI_BUTTON_STATE_CHECKED))
                 continue;
             if (tip.Contains("\n"))
-                shortcuts.emplace_back(tool->GetId(), chordOf(tip.AfterLast('\n')));
+                shortcuts.emplace_back(tool->GetId(), tip.AfterLast('\n'));
         }
     }
     ASSERT_GE(shortcuts.size(), 20u);
@@ -121,38 +156,307 @@ TEST_F(FrameKeysTest, TooltipShortcutsRunTheirToolsOnEveryLayout)
     for (const char* layout : {"us", "de", "fr"}) {
         ScopedKeyboardLayout keyboard(layout);
         ASSERT_TRUE(keyboard.ok()) << layout;
-        for (const auto& [id, chord] : shortcuts)
-            EXPECT_EQ(typed(onLayout(layout, chord)), std::vector<int>{id}) << layout << " keyboard: " << chord;
+        for (const auto& [id, shortcut] : shortcuts)
+            EXPECT_EQ(typed(typedOn(layout, shortcut)), std::vector<int>{id}) << layout << " keyboard: " << shortcut;
     }
 }
 
-// Ctrl with "+" (however the keyboard types it), with "=" or with the
-// keypad's plus zooms in a step; with Shift as well it jumps to the limit.
-TEST_F(FrameKeysTest, ZoomKeysStepOrJumpOnEveryLayout)
+namespace {
+
+// Each menu item's shortcut, as the menu writes it, with its command.
+void shortcutsOf(const wxMenu* menu, std::map<wxString, int>& out)
 {
-    struct Key {
-        const char* chord;
-        int command;
-        const char* layouts; // where the chord is typed
-    };
-    const Key keys[] = {
-        {"ctrl+plus", 1018, "us de fr"},        {"ctrl+equal", 1018, "us fr"},
-        {"ctrl+KP_Add", 1018, "us de fr"},      {"ctrl+minus", 1019, "us de fr"},
-        {"ctrl+KP_Subtract", 1019, "us de fr"}, {"ctrl+0", 1020, "us de fr"},
-        {"ctrl+shift+minus", 1021, "us de fr"}, {"ctrl+shift+KP_Subtract", 1021, "us de fr"},
-        {"ctrl+shift+KP_Add", 1022, "us de fr"}, {"ctrl+shift+plus", 1022, "de"},
-        // On a US or French keyboard "+" is Shift with "=": Ctrl++ itself.
-        {"ctrl+shift+equal", 1018, "us fr"},
-    };
-    record(true);
-    for (const char* layout : {"us", "de", "fr"}) {
-        ScopedKeyboardLayout keyboard(layout);
-        ASSERT_TRUE(keyboard.ok()) << layout;
-        for (const Key& k : keys) {
-            if (wxString(k.layouts).Contains(layout)) {
-                EXPECT_EQ(typed(onLayout(layout, k.chord)), std::vector<int>{k.command}) << layout << " keyboard: " << k.chord;
-            }
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu())
+            shortcutsOf(item->GetSubMenu(), out);
+        else if (item->GetItemLabel().Contains("\t"))
+            out[item->GetItemLabel().AfterFirst('\t')] = item->GetId();
+    }
+}
+std::map<wxString, int> menuShortcuts(wxFrame* frame)
+{
+    std::map<wxString, int> shortcuts;
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
+        shortcutsOf(bar->GetMenu(i), shortcuts);
+    return shortcuts;
+}
+
+// The keys the manual's page on a chart's keys names: the first column of
+// its tables of keys and shortcuts, one name between commas.
+std::vector<wxString> keysNamedByTheManual()
+{
+    const std::string page = TestSupport::binDir() + "/help/manual/topics/chart_keys.htm";
+    wxString html;
+    wxFFile file(wxString::FromUTF8(page), "rb");
+    EXPECT_TRUE(file.IsOpened() && file.ReadAll(&html, wxConvUTF8)) << page;
+    std::vector<wxString> names;
+    wxRegEx table("<table[^>]*>(.*?)</table>", wxRE_ADVANCED);
+    wxRegEx firstCell("<tr><td>([^<]*)</td>", wxRE_ADVANCED);
+    wxString rest = html;
+    while (table.Matches(rest)) {
+        size_t start = 0, length = 0;
+        table.GetMatch(&start, &length, 0);
+        wxString rows = table.GetMatch(rest, 1);
+        rest = rest.Mid(start + length);
+        if (!rows.StartsWith("\n<tr><th>Key<") && !rows.StartsWith("\n<tr><th>Shortcut<"))
+            continue;
+        while (firstCell.Matches(rows)) {
+            size_t at = 0, cell = 0;
+            firstCell.GetMatch(&at, &cell, 0);
+            wxString cellText = firstCell.GetMatch(rows, 1);
+            cellText.Replace("&amp;", "&");
+            for (const wxString& name : wxSplit(cellText, ','))
+                names.push_back(name.Strip(wxString::both));
+            rows = rows.Mid(at + cell);
         }
+    }
+    return names;
+}
+
+// What the window manager's Alt+F4 does: it asks the window to close.
+constexpr int kCloseAsked = -100;
+
+} // namespace
+
+// Every key the manual's page on a chart's keys names, and every shortcut of
+// the chart and point-and-figure windows' menus, typed on a US, a German
+// and a French keyboard under a window manager as a user types it, runs its
+// command or moves the chart as the page says.
+TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
+{
+    QxChart* chart = m_view->getChartist()->getChart();
+    chart->zoneAt(0)->setHeight(1600); // taller than the window: Up and Down scroll
+    m_view->refreshChart();
+    pumpEvents(100);
+    ASSERT_GT(m_view->scrollModel().vMax(), 3 * m_view->lineHeight());
+    const int line = m_view->lineHeight();
+    const unsigned page = visible();
+    const int tall = m_view->scrollModel().vMax();
+    unsigned from = 0;
+    // The chart at a bar (shown first) and a height of the zones.
+    auto at = [this, &from, page](unsigned bar, int y) {
+        m_view->scrollHorzTo(m_view->scrollModel().barToPos(bar + page - 1));
+        m_view->Scroll(-1, y);
+        pumpEvents(50);
+        from = first();
+    };
+    auto near = [](unsigned got, unsigned want) { return std::abs(int(got) - int(want)) <= 2; };
+    auto annotations = [this] { return m_view->getAnnots(0)->size(); };
+    // A rectangle, selected with a click on its top side.
+    auto selectADrawing = [this, &at] {
+        at(300, 0);
+        QxAnnot* annot = m_view->createAnnotForTool(31010);
+        const wxPoint corner = m_view->getZoneInnerRect(0).GetTopLeft() + wxPoint(100, 100);
+        annot->setPoint(0, m_view->deviceToChart(0, corner, 0));
+        annot->setPoint(1, m_view->deviceToChart(0, corner + wxPoint(100, 60), 0));
+        m_view->addAnnot(0, annot);
+        m_view->refreshChart();
+        pumpEvents(50);
+        EXPECT_TRUE(clickAt(m_view, corner + wxPoint(50, 0)));
+        EXPECT_EQ(m_view->getActiveAnnot(), annot);
+    };
+    // A name of a menu shortcut runs that shortcut's command; the others are
+    // the chart's own keys, with what they do.
+    struct Key {
+        const char* name;
+        const char* sameAs;           // the menu shortcut it is another key of
+        std::function<void()> before; // for a key of the chart
+        std::function<bool()> done;
+    };
+    const std::vector<Key> keys = {
+        {"Left", nullptr, [&] { at(300, 0); }, [&] { return first() == from - 1; }},
+        {"Right", nullptr, [&] { at(300, 0); }, [&] { return first() == from + 1; }},
+        {"Ctrl+Left", nullptr, [&] { at(300, 0); }, [&] { return near(first(), from - page); }},
+        {"Ctrl+Right", nullptr, [&] { at(300, 0); }, [&] { return near(first(), from + page); }},
+        {"Page Up", nullptr, [&] { at(300, 0); }, [&] { return near(first(), from - page); }},
+        {"Page Down", nullptr, [&] { at(300, 0); }, [&] { return near(first(), from + page); }},
+        {"Home", nullptr, [&] { at(300, 0); }, [&] { return first() == 0; }},
+        {"End", nullptr, [&] { at(300, 0); }, [&] { return last() == kBars - 1; }},
+        {"Ctrl+Home", nullptr, [&] { at(300, tall); }, [&] { return first() == 0 && m_view->vertPos() == 0; }},
+        {"Ctrl+End", nullptr, [&] { at(300, 0); },
+         [&] { return last() == kBars - 1 && m_view->vertPos() == tall; }},
+        {"Up", nullptr, [&] { at(300, 2 * line); }, [&] { return m_view->vertPos() == line; }},
+        {"Down", nullptr, [&] { at(300, 0); }, [&] { return m_view->vertPos() == line; }},
+        {"Escape", nullptr, [&] { m_view->setAnnotTool(31010); }, [&] { return m_view->getAnnotTool() == 0; }},
+        {"Delete", nullptr, selectADrawing, [&] { return annotations() == 0; }},
+        {"Backspace", nullptr, selectADrawing, [&] { return annotations() == 0; }},
+        {"Ctrl with the keypad's +", "Ctrl++", nullptr, nullptr},
+        {"Ctrl with the keypad's -", "Ctrl+-", nullptr, nullptr},
+        {"Ctrl+Shift with the keypad's +", "Ctrl+Shift++", nullptr, nullptr},
+        {"Ctrl+Shift with the keypad's -", "Ctrl+Shift+-", nullptr, nullptr},
+    };
+    auto find = [&keys](const wxString& name) {
+        return std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return name == k.name; });
+    };
+
+    // The point-and-figure window of the same security.
+    QxPointAndFigureView* pnf = QxPointAndFigureView::create(m_security.get());
+    ASSERT_NE(pnf, nullptr);
+    QxPointAndFigureFrame* pnfFrame = pnf->getFrame();
+    const std::map<wxString, int> chartShortcuts = menuShortcuts(m_frame), pnfShortcuts = menuShortcuts(pnfFrame);
+    ASSERT_GE(chartShortcuts.size(), 30u);
+    ASSERT_GE(pnfShortcuts.size(), 15u);
+
+    // The page names every menu shortcut, and each key it names is typed
+    // below: a menu's shortcut, or one of the table's.
+    const std::vector<wxString> named = keysNamedByTheManual();
+    ASSERT_GE(named.size(), 50u);
+    for (const auto* shortcuts : {&chartShortcuts, &pnfShortcuts})
+        for (const auto& [shortcut, command] : *shortcuts)
+            EXPECT_NE(std::find(named.begin(), named.end(), shortcut), named.end())
+                << "the manual names " << shortcut << " (" << command << ")";
+    for (const wxString& name : named)
+        EXPECT_TRUE(chartShortcuts.count(name) || find(name) != keys.end()) << "typed below: " << name;
+    for (const Key& k : keys)
+        EXPECT_NE(std::find(named.begin(), named.end(), wxString(k.name)), named.end()) << k.name;
+
+    // Commands are seen and not run (they would open dialogs and frames),
+    // but for the periods, so that each key chooses one not in force; the
+    // window manager's Alt+F4 asks the window to close.
+    std::vector<int> seen;
+    for (wxFrame* frame : {static_cast<wxFrame*>(m_frame), static_cast<wxFrame*>(pnfFrame)}) {
+        frame->Bind(wxEVT_MENU, [&seen](wxCommandEvent& e) {
+            seen.push_back(e.GetId());
+            if (e.GetId() >= 1005 && e.GetId() <= 1009)
+                e.Skip();
+        });
+        frame->Bind(wxEVT_CLOSE_WINDOW, [&seen](wxCloseEvent& e) {
+            seen.push_back(kCloseAsked);
+            e.Veto();
+        });
+    }
+    auto expected = [](const std::map<wxString, int>& shortcuts, const wxString& shortcut) {
+        const int command = shortcuts.at(shortcut);
+        return std::vector<int>{command == QxID_CLOSE_VIEW ? int(kCloseAsked) : command};
+    };
+
+    ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.ok());
+    for (const char* layout : {"us", "de", "fr"}) {
+        SCOPED_TRACE(std::string(layout) + " keyboard");
+        ScopedKeyboardLayout keyboard(layout);
+        ASSERT_TRUE(keyboard.ok());
+        auto type = [&](const wxString& name) {
+            const std::string chord = typedOn(layout, name);
+            EXPECT_TRUE(onTheKeyboard(chord)) << chord;
+            seen.clear();
+            EXPECT_TRUE(pressKeys({chord})) << chord;
+            return chord;
+        };
+
+        ASSERT_TRUE(focusFrame(m_frame, m_view));
+        // Weekly before Daily: a period in force chosen again sends nothing.
+        std::vector<wxString> order = named;
+        const auto daily = std::find(order.begin(), order.end(), "Ctrl+D");
+        const auto weekly = std::find(order.begin(), order.end(), "Ctrl+W");
+        ASSERT_TRUE(daily != order.end() && weekly != order.end());
+        std::iter_swap(daily, weekly);
+        for (const wxString& name : order) {
+            const auto key = find(name);
+            if (key != keys.end() && key->before) {
+                key->before();
+                ASSERT_TRUE(focusFrame(m_frame, m_view));
+                const std::string chord = type(name);
+                EXPECT_TRUE(pumpUntil(key->done, 2000)) << name << " typed as " << chord << ": bars " << first()
+                                                        << "-" << last() << " from " << from << ", page " << page
+                                                        << ", top " << m_view->vertPos() << ", drawings "
+                                                        << annotations();
+                EXPECT_TRUE(seen.empty()) << name << " runs no command";
+                continue;
+            }
+            const wxString shortcut = key != keys.end() ? wxString(key->sameAs) : name;
+            const std::string chord = type(name);
+            EXPECT_EQ(seen, expected(chartShortcuts, shortcut)) << name << " typed as " << chord;
+        }
+
+        ASSERT_TRUE(focusFrame(pnfFrame, pnf));
+        for (const wxString& name : named) {
+            const auto key = find(name);
+            const wxString shortcut = key != keys.end() && key->sameAs ? wxString(key->sameAs) : name;
+            if (!pnfShortcuts.count(shortcut))
+                continue;
+            const std::string chord = type(name);
+            EXPECT_EQ(seen, expected(pnfShortcuts, shortcut)) << "point and figure: " << name << " typed as " << chord;
+        }
+    }
+}
+
+// A drawing whose pen or colour the user has just changed with the pickers
+// of the graphic properties toolbar, all with the mouse, is deleted by the
+// next Delete or Backspace: the keys went back to the chart.
+TEST_F(FrameKeysTest, DeleteReachesTheChartAfterAPenOrAColourIsChosenForADrawing)
+{
+    ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.ok());
+    ASSERT_TRUE(focusFrame(m_frame, m_view));
+    QxGraphicPropsToolbar* graphics = m_frame->graphicPropsToolbar();
+    wxPenPicker* pen = graphics->penPicker();
+    wxColourPickerCtrl* colour = graphics->colourPicker();
+    auto drawings = [this] { return m_view->getAnnots(0)->size(); };
+    // A rectangle drawn with the tool and selected with a click on its side.
+    const wxPoint corner = m_view->getZoneInnerRect(0).GetTopLeft() + wxPoint(120, 80);
+    auto drawAndSelect = [&] {
+        ASSERT_TRUE(clickTool(m_frame->annotationToolbar(), 31010));
+        ASSERT_TRUE(clickAt(m_view, corner));
+        ASSERT_TRUE(clickAt(m_view, corner + wxPoint(140, 90)));
+        ASSERT_EQ(drawings(), 1u);
+        auto* drawn = static_cast<QxShapeAnnot*>(m_view->getAnnots(0)->front().get());
+        const wxPoint a = m_view->chartToDevice(0, drawn->getPoint(0)), b = m_view->chartToDevice(0, drawn->getPoint(1));
+        ASSERT_TRUE(pressKeys({"Escape"}));
+        ASSERT_EQ(m_view->getActiveAnnot(), nullptr);
+        ASSERT_TRUE(clickAt(m_view, wxPoint((a.x + b.x) / 2, a.y - m_view->vertPos())));
+        ASSERT_NE(m_view->getActiveAnnot(), nullptr) << "selected";
+    };
+
+    struct Way {
+        const char* picker;
+        const char* key;
+        std::function<void()> choose;
+        std::function<bool(const wxPen&)> chosen;
+    };
+    const Way ways[] = {
+        {"pen", "Delete",
+         [&] {
+             // The drop-down arrow, then the entry of width 3, dashed.
+             ASSERT_TRUE(clickAt(pen, wxPoint(pen->GetSize().x - 8, pen->GetSize().y / 2)));
+             ASSERT_TRUE(pumpUntil([&] { return pen->IsPopupShown(); }, 5000));
+             auto* list = dynamic_cast<wxVListBox*>(pen->GetPopupControl()->GetControl());
+             ASSERT_NE(list, nullptr);
+             const int entry = penPickerEntry(3, wxPENSTYLE_LONG_DASH);
+             list->ScrollToRow(size_t(entry));
+             pumpEvents(100);
+             const wxRect row = list->GetItemRect(size_t(entry));
+             ASSERT_TRUE(saveWindowShot(pen->GetPopupWindow(), "pen-picker-open-over-a-drawing.png"));
+             ASSERT_TRUE(clickAt(list, wxPoint(row.x + row.width / 2, row.y + row.height / 2)));
+             ASSERT_TRUE(pumpUntil([&] { return !pen->IsPopupShown(); }, 5000));
+         },
+         [](const wxPen& p) { return p.GetWidth() == 3 && p.GetStyle() == wxPENSTYLE_LONG_DASH; }},
+        {"colour", "BackSpace",
+         [&] {
+             ASSERT_TRUE(clickAt(colour, wxPoint(colour->GetSize().x / 2, colour->GetSize().y / 2)));
+             // The toolkit's colour dialog, found on the display by its
+             // title: a double click on its first swatch (light blue, at the
+             // top left) chooses that colour.
+             ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "Colou?r", "windowactivate", "--sync",
+                                  "%1"}));
+             pumpEvents(200);
+             ASSERT_TRUE(saveScreenShot("colour-dialog-over-a-drawing.png"));
+             ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "Colou?r", "mousemove", "--window", "%1", "30",
+                                  "28", "click", "--repeat", "2", "--delay", "80", "1"}));
+         },
+         [](const wxPen& p) { return p.GetColour().Blue() > p.GetColour().Red(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.picker);
+        drawAndSelect();
+        QxAnnot* drawing = m_view->getActiveAnnot();
+        ASSERT_NE(drawing, nullptr);
+        way.choose();
+        EXPECT_TRUE(pumpUntil([&] { return way.chosen(drawing->getPen()); }, 5000)) << "the drawing took it";
+        ASSERT_TRUE(pressKeys({way.key}));
+        EXPECT_TRUE(pumpUntil([&] { return drawings() == 0; }, 3000)) << way.key << " deleted the drawing";
+        EXPECT_EQ(wxWindow::FindFocus(), m_view);
     }
 }
 
@@ -251,43 +555,6 @@ TEST_F(FrameKeysTest, KeysStayWithTheChartAfterDialogsMenusAndPickers)
 
 namespace {
 
-// The shortcut of every menu item of a menu and its submenus, by label.
-void shortcutsOf(const wxMenu* menu, std::vector<std::pair<wxString, wxString>>& out)
-{
-    for (const wxMenuItem* item : menu->GetMenuItems()) {
-        if (item->IsSubMenu())
-            shortcutsOf(item->GetSubMenu(), out);
-        else if (item->GetItemLabel().Contains("\t"))
-            out.emplace_back(item->GetItemLabelText(), item->GetItemLabel().AfterFirst('\t'));
-    }
-}
-
-} // namespace
-
-// The manual's page on a chart's keys names every shortcut the chart
-// window's menus and tooltips have, as the menus write them.
-TEST_F(FrameKeysTest, TheManualNamesEveryShortcutOfTheChartWindow)
-{
-    const std::string page = TestSupport::binDir() + "/help/manual/topics/chart_keys.htm";
-    wxString html;
-    wxFFile file(wxString::FromUTF8(page), "rb");
-    ASSERT_TRUE(file.IsOpened() && file.ReadAll(&html, wxConvUTF8)) << page;
-    wxRegEx("<[^>]*>").ReplaceAll(&html, " ");
-    std::vector<std::pair<wxString, wxString>> shortcuts;
-    wxMenuBar* bar = m_frame->GetMenuBar();
-    ASSERT_NE(bar, nullptr);
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-        shortcutsOf(bar->GetMenu(i), shortcuts);
-    ASSERT_GE(shortcuts.size(), 30u);
-    for (const auto& [label, shortcut] : shortcuts)
-        EXPECT_TRUE(html.Contains(shortcut)) << label << ": " << shortcut;
-    for (const char* key : {"Home", "End", "Page Up", "Page Down", "Ctrl+Left", "Escape", "Delete", "Wheel",
-                            "Shift+Wheel", "status bar"})
-        EXPECT_TRUE(html.Contains(key)) << key;
-}
-
-namespace {
-
 // What the toolkit's own widget of a menu item draws: a check or radio
 // mark (GTK shows no picture beside one), and whether it is on.
 struct ToolkitMark {
@@ -324,15 +591,6 @@ void checkableItems(wxMenu* menu, std::vector<wxMenuItem*>& out)
     }
 }
 
-// The screen under the frame, open menus and all.
-bool screenShot(wxWindow* frame, const std::string& name)
-{
-    const wxRect r = frame->GetScreenRect();
-    const std::string command = "timeout 30 import -silent -window root -crop " + std::to_string(r.width) + "x" +
-                                std::to_string(r.height) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y) +
-                                " +repage '" + TestSupport::artifactPath(name) + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
-}
 
 } // namespace
 
@@ -358,7 +616,7 @@ TEST_F(FrameKeysTest, CheckAndRadioItemsShowTheirStateInTheOpenMenus)
     };
     auto look = [&](const char* shot) {
         pumpEvents(300);
-        EXPECT_TRUE(screenShot(m_frame, shot));
+        EXPECT_TRUE(saveScreenShot(shot, m_frame->GetScreenRect())); // open menus and all
         std::vector<wxMenuItem*> items;
         wxMenuBar* bar = m_frame->GetMenuBar();
         for (size_t i = 0; i < bar->GetMenuCount(); ++i)

@@ -1,5 +1,6 @@
 #include "support/RealInput.h"
 
+#include "support/TestSupport.h"
 #include "support/WindowShot.h"
 
 #include <wx/app.h>
@@ -15,6 +16,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
@@ -112,6 +115,25 @@ bool hasProperty(Display* d, unsigned long window, Atom property)
 }
 
 bool windowManagerRuns(Display* d) { return XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None; }
+
+// A property of 32-bit items (cardinals, windows) of a window, in full.
+std::vector<long> cardinals(Display* d, unsigned long window, const char* name)
+{
+    std::vector<long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False, AnyPropertyType, &type, &format,
+                           &items, &after, &data) == Success &&
+        format == 32 && data) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + items);
+    }
+    if (data)
+        XFree(data);
+    return values;
+}
 
 } // namespace
 
@@ -288,6 +310,52 @@ bool focusFrame(wxTopLevelWindow* frame, wxWindow* focus)
     return pumpUntil([&] { return frame->IsActive() && (!focus || wxWindow::FindFocus() == focus); }, 5000);
 }
 
+wxRect outerRectOnScreen(wxTopLevelWindow* window)
+{
+    Display* d = appDisplay();
+    unsigned long xid = window ? xWindowOf(window) : 0;
+    if (!d || !xid || !window->IsShownOnScreen())
+        return wxRect();
+    // The window manager's frame is the ancestor just below the root.
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, xid, &root, &parent, &children, &count))
+            return wxRect();
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        xid = parent;
+    }
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(d, xid, &root, &x, &y, &width, &height, &border, &depth))
+        return wxRect();
+    return wxRect(x, y, int(width + 2 * border), int(height + 2 * border));
+}
+
+wxRect workAreaOfTheScreen()
+{
+    Display* d = appDisplay();
+    const wxRect screen(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
+    std::vector<long> area = cardinals(d, DefaultRootWindow(d), "_NET_WORKAREA");
+    if (area.size() < 4)
+        return screen;
+    return wxRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+}
+
+bool isActiveInFront(wxTopLevelWindow* window)
+{
+    Display* d = appDisplay();
+    const unsigned long xid = window ? xWindowOf(window) : 0;
+    const std::vector<long> active = cardinals(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW");
+    const std::vector<long> stacking = cardinals(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING");
+    return xid && !active.empty() && (unsigned long)active.front() == xid && !stacking.empty() &&
+           (unsigned long)stacking.back() == xid;
+}
+
 bool closeWithAltF4(const std::function<wxTopLevelWindow*()>& window)
 {
     auto closed = [&] { return window() == nullptr; };
@@ -314,12 +382,31 @@ ScopedKeyboardLayout::~ScopedKeyboardLayout()
     pumpEvents(200);
 }
 
-ScopedWindowManager::ScopedWindowManager()
+ScopedWindowManager::ScopedWindowManager() : ScopedWindowManager(0) {}
+
+ScopedWindowManager::ScopedWindowManager(int usableHeight)
 {
     Display* d = appDisplay();
     if (!d)
         return;
-    m_pid = spawn({"openbox", "--sm-disable"}, true);
+    std::vector<std::string> command{"openbox", "--sm-disable"};
+    if (usableHeight > 0) {
+        // The desktop's own settings with a margin at the bottom of the screen.
+        std::ifstream in("/etc/xdg/openbox/rc.xml");
+        std::stringstream settings;
+        settings << in.rdbuf();
+        std::string text = settings.str();
+        const std::string margin = "<bottom>0</bottom>";
+        const size_t at = text.find(margin, text.find("<margins>"));
+        if (at == std::string::npos)
+            return;
+        const int below = DisplayHeight(d, DefaultScreen(d)) - usableHeight;
+        text.replace(at, margin.size(), "<bottom>" + std::to_string(below) + "</bottom>");
+        const std::string file = makeTempDir("openbox") + "/rc.xml";
+        std::ofstream(file) << text;
+        command.insert(command.end(), {"--config-file", file});
+    }
+    m_pid = spawn(command, true);
     if (m_pid <= 0) {
         m_pid = 0;
         return;
@@ -327,7 +414,11 @@ ScopedWindowManager::ScopedWindowManager()
     // It manages the screen once it owns the screen's manager selection and
     // has said what it supports.
     const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
-    if (!pumpUntil([&] { return windowManagerRuns(d) && hasProperty(d, DefaultRootWindow(d), supported); }, 10000)) {
+    auto ready = [&] {
+        return windowManagerRuns(d) && hasProperty(d, DefaultRootWindow(d), supported) &&
+               (usableHeight <= 0 || workAreaOfTheScreen().height == usableHeight);
+    };
+    if (!pumpUntil(ready, 10000)) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
         m_pid = 0;

@@ -73,6 +73,16 @@ bool closeWithAltF4(const std::function<wxTopLevelWindow*()>& window);
 // Handles what has arrived from the X server so far (a round trip first).
 void flushDisplay();
 
+// The window's rectangle on the screen with the window manager's frame
+// around it, as the X server has it; empty while it is not shown.
+wxRect outerRectOnScreen(wxTopLevelWindow* window);
+// The usable area of the screen as the window manager announces it (the
+// whole screen without one).
+wxRect workAreaOfTheScreen();
+// Whether the window is the active one of the window manager and stands
+// in front of every other window it manages.
+bool isActiveInFront(wxTopLevelWindow* window);
+
 // The display's keyboard layout while the object lives ("fr", "de");
 // the US layout comes back afterwards.
 class ScopedKeyboardLayout {
@@ -88,10 +98,14 @@ private:
 };
 
 // A window manager (openbox) on the test's display while the object lives,
-// so frames are decorated, maximised and restored as on a desktop.
+// so frames are decorated, maximised and restored as on a desktop. With a
+// usable height, it keeps a panel's room below that height: windows are
+// then placed and maximised within the screen's top usableHeight pixels,
+// as on a smaller screen.
 class ScopedWindowManager {
 public:
     ScopedWindowManager();
+    explicit ScopedWindowManager(int usableHeight);
     ~ScopedWindowManager();
     bool ok() const { return m_pid > 0; }
     ScopedWindowManager(const ScopedWindowManager&) = delete;

@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/evtloop.h>
+#include <wx/gdicmn.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -70,19 +71,27 @@ bool saveWindowShot(wxWindow* window, const std::string& fileName)
     const wxRect r = window->GetScreenRect();
     if (r.width <= 0 || r.height <= 0)
         return false;
-    const std::string path = artifactPath(fileName);
-    // The X server holds what is on the screen; ImageMagick reads it back.
-    const std::string command = "timeout 30 import -silent -window root -crop " + std::to_string(r.width) + "x" +
-                                std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-                                std::to_string(r.y) + " +repage '" + path + "' 2>/dev/null";
-    if (std::system(command.c_str()) == 0)
+    if (saveScreenShot(fileName, r))
         return true;
     wxBitmap shot(r.width, r.height);
     wxMemoryDC mem(shot);
     wxScreenDC screen;
     mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
     mem.SelectObject(wxNullBitmap);
-    return shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return shot.SaveFile(artifactPath(fileName), wxBITMAP_TYPE_PNG);
 }
+
+bool saveScreenShot(const std::string& fileName, const wxRect& area)
+{
+    // The X server holds what is on the screen; ImageMagick reads it back.
+    std::string command = "timeout 30 import -silent -window root";
+    if (!area.IsEmpty())
+        command += " -crop " + std::to_string(area.width) + "x" + std::to_string(area.height) + "+" +
+                   std::to_string(area.x) + "+" + std::to_string(area.y) + " +repage";
+    command += " '" + artifactPath(fileName) + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+bool saveScreenShot(const std::string& fileName) { return saveScreenShot(fileName, wxRect()); }
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+class wxRect;
 class wxWindow;
 
 namespace TestSupport {
@@ -19,5 +20,10 @@ bool pumpUntil(const std::function<bool()>& done, int ms);
 // Lets the window map and paint, then writes its screen area to the test
 // artifacts as fileName; false when nothing could be captured.
 bool saveWindowShot(wxWindow* window, const std::string& fileName);
+// Writes what the screen shows now in area (the whole screen when area is
+// empty), other windows, open menus and the window manager's frames
+// included, to the test artifacts as fileName.
+bool saveScreenShot(const std::string& fileName, const wxRect& area);
+bool saveScreenShot(const std::string& fileName);
 
 } // namespace TestSupport

@@ -8,14 +8,13 @@
 
 namespace {
 
-QxKeyPress press(int modifiers, int typed, int unshifted, int shifted, int digit = 0)
+QxKeyPress press(int modifiers, int typed, int unshifted, int shifted)
 {
     QxKeyPress p;
     p.modifiers = modifiers;
     p.typed = typed;
     p.unshifted = unshifted;
     p.shifted = shifted;
-    p.digit = digit;
     return p;
 }
 
@@ -35,29 +34,32 @@ TEST(MenuKeys, PressesMeanTheShortcutsTheirKeysShow)
         int command;
     };
     const Case cases[] = {
-        {"US Ctrl+1", press(ctrl, '1', '1', '!', '1'), 1010},
-        {"US Ctrl+Shift+1 types !", press(ctrlShift, '!', '1', '!', '1'), 1015},
-        {"German Ctrl+Shift+9 types )", press(ctrlShift, ')', '9', ')', '9'), 1014},
-        {"French Ctrl with the 1 key types &", press(ctrl, '&', '&', '1', '1'), 1010},
-        {"French Ctrl+Shift+1 types 1", press(ctrlShift, '1', '&', '1', '1'), 1015},
-        {"French Ctrl with the 0 key", press(ctrl, 0xE0, 0xE0, '0', '0'), 1020},
-        {"US Ctrl+= ", press(ctrl, '=', '=', '+', 0), 1018},
-        {"US Ctrl++ is Ctrl+Shift+=", press(ctrlShift, '+', '=', '+', 0), 1018},
-        {"German Ctrl++ has its own key", press(ctrl, '+', '+', '*', 0), 1018},
-        {"German Ctrl+Shift++ types *", press(ctrlShift, '*', '+', '*', 0), 1022},
-        {"German Ctrl+Shift+0 types = but is no plus key", press(ctrlShift, '=', '0', '=', '0'), wxID_NONE},
-        {"keypad plus", press(ctrl, kpAdd, kpAdd, kpAdd, 0), 1018},
-        {"keypad plus with Shift", press(ctrlShift, kpAdd, kpAdd, kpAdd, 0), 1022},
-        {"Ctrl+-", press(ctrl, '-', '-', '_', 0), 1019},
-        {"keypad minus", press(ctrl, kpSub, kpSub, kpSub, 0), 1019},
-        {"Ctrl+Shift+- types _", press(ctrlShift, '_', '-', '_', 0), 1021},
-        {"French Ctrl+Shift with the - key types 6", press(ctrlShift, '6', '-', '6', '6'), 1021},
-        {"no Ctrl", press(0, '+', '+', '*', 0), wxID_NONE},
-        {"Alt as well", press(ctrl | wxMOD_ALT, '1', '1', '!', '1'), wxID_NONE},
+        {"US Ctrl+1", press(ctrl, '1', '1', '!'), 1010},
+        {"US Ctrl+Shift+1 types !", press(ctrlShift, '!', '1', '!'), 1015},
+        {"German Ctrl+Shift+9 types )", press(ctrlShift, ')', '9', ')'), 1014},
+        {"French Ctrl with the 1 key types &", press(ctrl, '&', '&', '1'), 1010},
+        {"French Ctrl+Shift+1 types 1", press(ctrlShift, '1', '&', '1'), 1015},
+        {"French Ctrl with the 0 key", press(ctrl, 0xE0, 0xE0, '0'), 1020},
+        {"US Ctrl with the + key types =", press(ctrl, '=', '=', '+'), 1018},
+        {"US Ctrl+Shift with the + key types +", press(ctrlShift, '+', '=', '+'), 1022},
+        {"German Ctrl++ has its own key", press(ctrl, '+', '+', '*'), 1018},
+        {"German Ctrl+Shift++ types *", press(ctrlShift, '*', '+', '*'), 1022},
+        {"German Ctrl+Shift+0 types = but is no plus key", press(ctrlShift, '=', '0', '='), wxID_NONE},
+        {"German Ctrl with the 0 key", press(ctrl, '0', '0', '='), 1020},
+        {"keypad plus", press(ctrl, kpAdd, kpAdd, kpAdd), 1018},
+        {"keypad plus with Shift", press(ctrlShift, kpAdd, kpAdd, kpAdd), 1022},
+        {"Ctrl+-", press(ctrl, '-', '-', '_'), 1019},
+        {"keypad minus", press(ctrl, kpSub, kpSub, kpSub), 1019},
+        {"keypad minus with Shift", press(ctrlShift, kpSub, kpSub, kpSub), 1021},
+        {"Ctrl+Shift+- types _", press(ctrlShift, '_', '-', '_'), 1021},
+        {"French Ctrl with the - key", press(ctrl, '-', '-', '6'), 1019},
+        {"French Ctrl+Shift with the - key types 6", press(ctrlShift, '6', '-', '6'), 1021},
+        {"no Ctrl", press(0, '+', '+', '*'), wxID_NONE},
+        {"Alt as well", press(ctrl | wxMOD_ALT, '1', '1', '!'), wxID_NONE},
         // Without a key map (the event's own code for everything) the
         // toolkit's US reading still works.
-        {"no key map: Ctrl+=", press(ctrl, '=', '=', 0, 0), 1018},
-        {"no key map: Ctrl+Shift+1", press(ctrlShift, '1', '1', 0, '1'), 1015},
+        {"no key map: Ctrl+=", press(ctrl, '=', '=', 0), 1018},
+        {"no key map: Ctrl+Shift+1", press(ctrlShift, '1', '1', 0), 1015},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keys.commandFor(c.press), c.command) << c.what;

@@ -1,0 +1,255 @@
+#include "core/platform/QxWindowPlacement.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// How far a new frame stands down and right of the one it comes from: about
+// a title bar, so that the older frame's title stays in sight.
+constexpr int kCascadeStep = 32;
+
+// The window manager's frame around a top-level window as the desktop has
+// it: where its corner is and its size with the title bar and borders. The
+// toolkit's own idea of it (GetRect) while the window is not on the screen:
+// once shown, that is at times the place of the inside, and a file dialog
+// of the toolkit has none.
+wxRect outerRect(const wxTopLevelWindow* window)
+{
+    if (!window)
+        return wxRect();
+    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdk || !window->IsShownOnScreen())
+        return window->GetRect();
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk, &frame);
+    return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
+// Gives a window not yet shown its place and size. The place is also handed
+// to the toolkit itself: the framework does not pass on a place equal to the
+// one it believes the window has (the top left corner, say), and the window
+// manager would then choose one.
+void placeBeforeShown(wxTopLevelWindow* window, const wxRect& rect)
+{
+    window->SetSize(rect);
+    if (auto* widget = static_cast<GtkWidget*>(window->GetHandle()))
+        gtk_window_move(GTK_WINDOW(widget), rect.x, rect.y);
+}
+
+// Moves and sizes a shown window as the window manager does when the user
+// drags it: its frame's corner to outer's, the frame's size to outer's. The
+// window hears of it as of any move and size.
+void setOuterRect(wxTopLevelWindow* window, const wxRect& outer)
+{
+    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdk)
+        return;
+    const wxRect now = outerRect(window);
+    const int frameWidth = now.width - gdk_window_get_width(gdk);
+    const int frameHeight = now.height - gdk_window_get_height(gdk);
+    gtk_window_move(GTK_WINDOW(widget), outer.x, outer.y);
+    if (outer.GetSize() != now.GetSize())
+        gtk_window_resize(GTK_WINDOW(widget), std::max(1, outer.width - frameWidth),
+                          std::max(1, outer.height - frameHeight));
+}
+
+int fitAxis(int start, int length, int areaStart, int areaLength)
+{
+    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+}
+
+wxTopLevelWindow* shownTopLevelOf(wxWindow* window)
+{
+    auto* top = window ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)) : nullptr;
+    return top && top->IsShownOnScreen() ? top : nullptr;
+}
+
+// The window a dialog goes over: its parent while that is on the screen
+// (the application's hidden parent of dialogs is not), else the window it
+// was opened from.
+wxTopLevelWindow* anchorOf(wxDialog* dialog)
+{
+    if (wxTopLevelWindow* parent = shownTopLevelOf(dialog->GetParent()))
+        return parent;
+    return qxOpenerOf(dialog);
+}
+
+// The toolkit's own dialogs: a message box is centred on its parent by the
+// toolkit and takes no size from the program, a file dialog sizes itself
+// once it is shown.
+bool sizesItself(const wxDialog* dialog)
+{
+    return dynamic_cast<const wxMessageDialogBase*>(dialog) || dynamic_cast<const wxFileDialogBase*>(dialog);
+}
+
+// Watches a window from the moment it is shown until the window manager has
+// framed it (its place has held for two ticks), then keeps it wholly on its
+// anchor's screen, centring it on the anchor first when asked; ends with
+// the window, or after a few seconds.
+class ShownWindowFitter : public wxTimer {
+public:
+    ShownWindowFitter(wxTopLevelWindow* window, wxTopLevelWindow* anchor, bool centre)
+        : m_window(window), m_anchor(anchor), m_centre(centre)
+    {
+        Start(20);
+    }
+
+    void Notify() override
+    {
+        ++m_ticks;
+        if (!m_window || m_ticks > 250) { // five seconds
+            finish();
+            return;
+        }
+        if (!m_window->IsShownOnScreen())
+            return;
+        const wxRect now = outerRect(m_window.get());
+        if (now != m_last) {
+            m_last = now;
+            return;
+        }
+        if (m_centre && m_anchor) {
+            // Not for the half title bar it stands off when it was placed
+            // before its frame's height was known: a shown window is moved
+            // only when it stands clearly elsewhere.
+            const wxRect centred = qxCentredOn(now.GetSize(), outerRect(m_anchor.get()), qxScreenAreaOf(m_anchor.get()));
+            if (std::abs(centred.x - now.x) > kCascadeStep / 2 || std::abs(centred.y - now.y) > kCascadeStep / 2)
+                setOuterRect(m_window.get(), centred);
+        }
+        qxKeepOnScreen(m_window.get(), m_anchor.get());
+        finish();
+    }
+
+private:
+    void finish()
+    {
+        Stop();
+        wxTheApp->CallAfter([this] { delete this; });
+    }
+
+    wxWeakRef<wxTopLevelWindow> m_window;
+    wxWeakRef<wxTopLevelWindow> m_anchor;
+    const bool m_centre;
+    wxRect m_last;
+    int m_ticks = 0;
+};
+
+class DialogPlacer : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxMessageDialogBase*>(dialog))
+            return wxID_NONE;
+        wxTopLevelWindow* anchor = anchorOf(dialog);
+        if (!sizesItself(dialog)) {
+            const wxRect area = qxScreenAreaOf(anchor);
+            const wxRect over = anchor ? outerRect(anchor) : area;
+            placeBeforeShown(dialog, qxCentredOn(dialog->GetSize(), over, area));
+        }
+        // Once shown and framed by the window manager, it is centred again:
+        // the toolkit's own dialogs size themselves only then, and a dialog
+        // shown before comes back where it was.
+        new ShownWindowFitter(dialog, anchor, true); // deletes itself
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+wxRect qxFitInto(const wxRect& wanted, const wxRect& area)
+{
+    wxRect fitted(wanted.GetPosition(), wxSize(std::min(wanted.width, area.width), std::min(wanted.height, area.height)));
+    fitted.x = fitAxis(fitted.x, fitted.width, area.x, area.width);
+    fitted.y = fitAxis(fitted.y, fitted.height, area.y, area.height);
+    return fitted;
+}
+
+wxRect qxCentredOn(const wxSize& size, const wxRect& over, const wxRect& area)
+{
+    const wxPoint centre(over.x + (over.width - size.x) / 2, over.y + (over.height - size.y) / 2);
+    return qxFitInto(wxRect(centre, size), area);
+}
+
+wxRect qxCascadedFrom(const wxSize& size, const wxRect& over, const wxRect& area)
+{
+    const wxRect next(over.GetTopLeft() + wxPoint(kCascadeStep, kCascadeStep), size);
+    // Where the step would leave the area the cascade starts again at its
+    // top left corner, rather than piling frames on one place at its edge.
+    if (next.GetRight() > area.GetRight() || next.GetBottom() > area.GetBottom())
+        return qxFitInto(wxRect(area.GetTopLeft(), size), area);
+    return qxFitInto(next, area);
+}
+
+wxRect qxScreenAreaOf(const wxWindow* window)
+{
+    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+}
+
+wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window)
+{
+    // The frame made last that is shown stands in when none is active (the
+    // desktop hands the activation on a moment after a window went).
+    wxTopLevelWindow* last = nullptr;
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (!top || top == window || !top->IsShownOnScreen())
+            continue;
+        if (top->IsActive())
+            return top;
+        if (dynamic_cast<wxFrame*>(top))
+            last = top;
+    }
+    return last;
+}
+
+void qxPlaceNewFrame(wxTopLevelWindow* frame)
+{
+    if (!frame)
+        return;
+    wxTopLevelWindow* opener = qxOpenerOf(frame);
+    const wxRect area = qxScreenAreaOf(opener);
+    const wxSize size = frame->GetSize();
+    placeBeforeShown(frame, opener ? qxCascadedFrom(size, outerRect(opener), area)
+                                   : qxFitInto(wxRect(area.GetTopLeft(), size), area));
+    // Fitted again with the window manager's frame around it.
+    new ShownWindowFitter(frame, opener, false); // deletes itself
+}
+
+bool qxKeepOnScreen(wxTopLevelWindow* window, const wxWindow* over)
+{
+    if (!window || window->IsMaximized() || window->IsFullScreen())
+        return false;
+    const wxRect now = outerRect(window);
+    const wxRect fitted = qxFitInto(now, qxScreenAreaOf(over ? over : window));
+    if (fitted == now)
+        return false;
+    setOuterRect(window, fitted);
+    return true;
+}
+
+void qxPlaceDialogsOverTheirParents()
+{
+    static DialogPlacer* placer = nullptr;
+    if (!placer) {
+        placer = new DialogPlacer; // lives until exit, like the toolkit's own hooks
+        placer->Register();
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Where new windows go on the desktop. A window manager places a window the
+// program does not place itself where it finds room, and a window larger
+// than that room, or than the screen, runs off its edge; a dialog whose
+// parent is the application's hidden window goes to the screen's corner.
+// So every new window is placed here: wholly on the usable area of the
+// screen that holds the window it comes from, shrunk to it where needed;
+// a frame down and right of that window, a dialog centred on it.
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
+class wxWindow;
+
+// wanted, shrunk to the size of area where it is larger, and moved the
+// least that puts it wholly inside area.
+wxRect qxFitInto(const wxRect& wanted, const wxRect& area);
+// A rectangle of the size centred on over, then fitted into area.
+wxRect qxCentredOn(const wxSize& size, const wxRect& over, const wxRect& area);
+// A frame's rectangle of the size one step down and right of over's top
+// left corner (a title bar's height); at the area's top left corner when
+// that step leaves the area; fitted into area.
+wxRect qxCascadedFrom(const wxSize& size, const wxRect& over, const wxRect& area);
+
+// The usable area (without panels) of the screen that holds window; of the
+// first screen without one.
+wxRect qxScreenAreaOf(const wxWindow* window);
+// The shown top-level window a new window comes from: the active one, else
+// the frame shown last; never window itself. Null when none is shown.
+wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window);
+
+// Places a frame not yet shown at its size: cascaded from its opener, or at
+// the top left of the screen without one, wholly on the opener's screen;
+// once shown and framed by the window manager, it is kept there.
+void qxPlaceNewFrame(wxTopLevelWindow* frame);
+// Moves (and shrinks) a shown window so that all of it, the window
+// manager's frame included, lies on the screen that holds over (its own
+// screen when over is null); true when it had to move.
+bool qxKeepOnScreen(wxTopLevelWindow* window, const wxWindow* over = nullptr);
+
+// From now on every modal dialog is centred on its parent, or on the window
+// it was opened from while its parent is hidden, and lies wholly on that
+// window's screen; dialogs that size themselves when they are shown (the
+// toolkit's file dialogs) are fitted once shown. Done once however often
+// it is called.
+void qxPlaceDialogsOverTheirParents();

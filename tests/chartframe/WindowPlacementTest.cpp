@@ -1,0 +1,289 @@
+// New windows under a window manager on a desktop whose usable area is
+// 1600 x 1000 pixels: every chart and point-and-figure frame opened from a
+// chart, and every dialog its keys open, lies wholly within that area,
+// opens in front with the keys, and a dialog stands centred on its chart.
+#include "app/QxGlobalVars.h"
+#include "app/QxIndicatorRegistry.h"
+#include "chartframe/QxChartFrame.h"
+#include "chartview/QxChartView.h"
+#include "chartview/QxPointAndFigureFrame.h"
+#include "configdlg/QxIndicatorSelectionDlg.h"
+#include "configdlg/QxIndicatorSelectionPanel.h"
+#include "securities/QxSecurityListCtrl.h"
+#include "securities/QxSymbolSelectionDlg.h"
+
+#include "support/ChartFixtures.h"
+#include "support/FramesTestSupport.h"
+#include "support/MemData.h"
+#include "support/RealInput.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <set>
+
+using namespace TestSupport;
+
+namespace {
+
+// Centred on over, a few pixels either way (the window manager's frame is
+// not always even), along each axis where that keeps it within area; where
+// it does not, it touches area's edge instead.
+bool standsOver(const wxRect& window, const wxRect& over, const wxRect& area)
+{
+    auto axis = [](int start, int length, int overStart, int overLength, int areaStart, int areaLength, int slack) {
+        const int centred = overStart + (overLength - length) / 2;
+        if (centred < areaStart)
+            return start == areaStart;
+        if (centred + length > areaStart + areaLength)
+            return start + length == areaStart + areaLength;
+        return std::abs(start - centred) <= slack;
+    };
+    return axis(window.x, window.width, over.x, over.width, area.x, area.width, 8) &&
+           axis(window.y, window.height, over.y, over.height, area.y, area.height, 16);
+}
+
+std::string describe(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// While it lives, every modal dialog is looked at once it is shown and the
+// window manager has placed it (its place held for a quarter second): its
+// rectangle with the frame, whether it holds the keys, a picture of the
+// screen. Then `then` runs in the dialog's own loop, to close it.
+class DialogsLookedAt : public wxModalDialogHook {
+public:
+    struct Seen {
+        wxString title;
+        wxRect outer;
+        bool active = false;
+    };
+    using Then = std::function<void(wxDialog*)>;
+    explicit DialogsLookedAt(Then then) : m_then(std::move(then)) { Register(); }
+    ~DialogsLookedAt() override { Unregister(); }
+    std::vector<Seen> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // A file dialog passes here twice: it is looked at once.
+        if (!m_watched.insert(dialog).second)
+            return wxID_NONE;
+        auto* timer = new wxTimer();
+        wxWeakRef<wxDialog> weak(dialog);
+        auto last = std::make_shared<wxRect>();
+        auto held = std::make_shared<int>(0);
+        auto ticks = std::make_shared<int>(0);
+        timer->Bind(wxEVT_TIMER, [this, timer, weak, last, held, ticks](wxTimerEvent&) {
+            const wxRect now = weak ? outerRectOnScreen(weak.get()) : wxRect();
+            *held = now == *last && !now.IsEmpty() ? *held + 1 : 0;
+            *last = now;
+            if (weak && *held < 12 && ++*ticks < 500)
+                return;
+            timer->Stop();
+            if (weak) {
+                seen.push_back({weak->GetTitle(), now, isActiveInFront(weak.get())});
+                wxString name = "dialog-" + (seen.back().title.empty() ? wxString("of-files") : seen.back().title);
+                name.Replace(" ", "-");
+                EXPECT_TRUE(saveScreenShot(name.Lower().utf8_string() + ".png"));
+                m_then(weak.get());
+            }
+            wxTheApp->CallAfter([timer] { delete timer; });
+        });
+        timer->Start(20);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override { m_watched.erase(dialog); }
+
+private:
+    Then m_then;
+    std::set<wxDialog*> m_watched;
+};
+
+class WindowPlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QxIndicatorRegistry::instance()->addBuiltInIndicators();
+        m_saved = QxGlobalVars::get();
+        QxGlobalVars& g = QxGlobalVars::get();
+        // The size a new user's charts have; point-and-figure frames last
+        // left larger than this screen.
+        g.chartFrameSize = wxSize(1000, 800);
+        g.pnfFrameSize = wxSize(1300, 1150);
+        g.isChartFrameMaximized = g.isPnfFrameMaximized = false;
+        g.chartFramePerspective.clear();
+        m_db = new MemDatabase();
+        MemCategory* stocks = m_db->add("Stocks", "");
+        MemSecurity::Options walker;
+        walker.name = "Walker Mills";
+        walker.ticker = "WLK";
+        m_security = stocks->add(charttest::makeWalk(700), walker);
+        m_app.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(m_db.get()));
+    }
+    void TearDown() override
+    {
+        QxSymbolSelectionDlg::destroy();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<QxChartFrame*>(w) || dynamic_cast<QxPointAndFigureFrame*>(w))
+                w->Destroy();
+        pumpEvents(100);
+        m_app.app().changeDatabase(QxObjectSmartPtr<QxDatabase>());
+        QxGlobalVars::get() = m_saved;
+    }
+
+    // Types a chord into the chart frame that holds the keys, and waits
+    // for the new top-level window of kind T it opens, shown.
+    template <class T>
+    T* opened(const std::string& chord)
+    {
+        std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        EXPECT_TRUE(pressKeys({chord})) << chord;
+        T* found = nullptr;
+        pumpUntil(
+            [&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (!before.count(w) && dynamic_cast<T*>(w) && w->IsShownOnScreen())
+                        found = dynamic_cast<T*>(w);
+                return found != nullptr;
+            },
+            10000);
+        return found;
+    }
+    // In the selection dialog: the security chosen, then Return.
+    void chooseTheSecurity(wxDialog* dialog)
+    {
+        auto* selection = dynamic_cast<QxSymbolSelectionDlg*>(dialog);
+        ASSERT_NE(selection, nullptr) << dialog->GetTitle();
+        ASSERT_TRUE(selection->selectCategory(m_security->category()));
+        QxSecurityListCtrl* list = selection->securityList();
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            list->Select(row, list->securityAt(row) == m_security);
+        xdotoolLater({"key", "Return"});
+    }
+    // A frame just opened: wholly in the usable area, in front with the keys.
+    void expectOnTheScreenInFront(wxTopLevelWindow* frame, const char* what)
+    {
+        ASSERT_NE(frame, nullptr) << what;
+        ASSERT_TRUE(waitUntilPlaced(frame)) << what;
+        pumpEvents(300); // a window brought forward late would show now
+        const wxRect outer = outerRectOnScreen(frame), area = workAreaOfTheScreen();
+        EXPECT_TRUE(area.Contains(outer)) << what << " at " << describe(outer) << " in " << describe(area);
+        EXPECT_TRUE(pumpUntil([&] { return isActiveInFront(frame) && frame->IsActive(); }, 3000))
+            << what << " opens in front and takes the keys";
+        EXPECT_TRUE(saveScreenShot(std::string(what) + ".png"));
+    }
+
+    framestest::ScopedApplication m_app;
+    QxObjectSmartPtr<MemDatabase> m_db;
+    MemSecurity* m_security = nullptr;
+    QxGlobalVars m_saved;
+};
+
+} // namespace
+
+// From a chart: a second and a third chart, a point-and-figure chart, the
+// pattern dialogs, a file dialog and the configuration of an indicator
+// dropped on the chart, each opened with the keys as a user does.
+TEST_F(WindowPlacementTest, NewWindowsLieOnTheScreenInFrontAndDialogsOverTheirChart)
+{
+    ScopedWindowManager desktop(1000);
+    ASSERT_TRUE(desktop.ok());
+    const wxRect area = workAreaOfTheScreen();
+    ASSERT_EQ(area.GetSize(), wxSize(1600, 1000));
+
+    QxChartView* view = QxChartView::createChartView(m_security, Qx::eDaily, Qx::ePriceCandles, nullptr);
+    ASSERT_NE(view, nullptr);
+    QxChartFrame* first = view->getFrame();
+    expectOnTheScreenInFront(first, "first-chart");
+    ASSERT_TRUE(focusFrame(first, view));
+
+    // Two more charts, each from the last one, through the selection dialog.
+    std::vector<wxString> selectionTitles;
+    QxChartFrame* chart = first;
+    for (const char* name : {"second-chart", "third-chart"}) {
+        DialogsLookedAt dialogs([this](wxDialog* d) { chooseTheSecurity(d); });
+        QxChartFrame* next = opened<QxChartFrame>("ctrl+n");
+        ASSERT_EQ(dialogs.seen.size(), 1u);
+        const DialogsLookedAt::Seen& selection = dialogs.seen.front();
+        EXPECT_TRUE(area.Contains(selection.outer)) << describe(selection.outer);
+        EXPECT_TRUE(standsOver(selection.outer, outerRectOnScreen(chart), area))
+            << describe(selection.outer) << " over " << describe(outerRectOnScreen(chart));
+        EXPECT_TRUE(selection.active);
+        expectOnTheScreenInFront(next, name);
+        EXPECT_EQ(outerRectOnScreen(next).GetTopLeft(), outerRectOnScreen(chart).GetTopLeft() + wxPoint(32, 32))
+            << name << " stands a title bar down and right of the chart it came from, at "
+            << describe(outerRectOnScreen(next)) << ", that chart at " << describe(outerRectOnScreen(chart));
+        chart = next;
+    }
+    QxChartView* chartView = chart->getChartView();
+    ASSERT_TRUE(focusFrame(chart, chartView));
+    {
+        DialogsLookedAt dialogs([this](wxDialog* d) { chooseTheSecurity(d); });
+        QxPointAndFigureFrame* pnf = opened<QxPointAndFigureFrame>("ctrl+shift+n");
+        expectOnTheScreenInFront(pnf, "point-and-figure");
+        EXPECT_EQ(outerRectOnScreen(pnf).height, area.height) << "shrunk to the screen";
+    }
+
+    // Dialogs over the chart they come from, closed with Escape.
+    ASSERT_TRUE(focusFrame(chart, chartView));
+    const wxRect over = outerRectOnScreen(chart);
+    {
+        DialogsLookedAt dialogs([](wxDialog*) { xdotoolLater({"key", "Escape"}); });
+        for (const char* chord : {"ctrl+shift+1", "ctrl+shift+2", "ctrl+shift+3", "ctrl+shift+9", "ctrl+4", "ctrl+2",
+                                  "ctrl+k"}) {
+            const size_t before = dialogs.seen.size();
+            ASSERT_TRUE(pressKeys({chord}));
+            ASSERT_TRUE(waitForInput());
+            ASSERT_TRUE(pumpUntil([&] { return dialogs.seen.size() > before; }, 10000)) << chord;
+            ASSERT_TRUE(focusFrame(chart, chartView));
+        }
+        for (const DialogsLookedAt::Seen& seen : dialogs.seen) {
+            SCOPED_TRACE(seen.title.utf8_string() + " at " + describe(seen.outer));
+            EXPECT_TRUE(area.Contains(seen.outer)) << "on the screen";
+            EXPECT_TRUE(seen.active) << "holds the keys";
+            EXPECT_TRUE(standsOver(seen.outer, over, area)) << "over " << describe(over);
+        }
+    }
+
+    // An indicator dragged out of the selection dialog and dropped on the
+    // chart is configured in a dialog over the chart.
+    {
+        const wxRect target = chartView->GetScreenRect();
+        DialogsLookedAt dialogs([&target](wxDialog* d) {
+            if (auto* selection = dynamic_cast<QxIndicatorSelectionDlg*>(d)) {
+                wxListCtrl* list = selection->page(0)->list();
+                list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                wxRect row;
+                list->GetItemRect(0, row);
+                const wxPoint from = list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2));
+                const wxPoint to(target.x + target.width / 2, target.y + target.height / 2);
+                // The list takes a few moves with the button held for a drag.
+                std::vector<std::string> drag{"mousemove", std::to_string(from.x), std::to_string(from.y), "mousedown",
+                                              "1"};
+                for (int step = 0; step < 8; ++step)
+                    drag.insert(drag.end(), {"mousemove_relative", "--", "6", "4", "sleep", "0.05"});
+                drag.insert(drag.end(), {"sleep", "0.5", "mousemove", std::to_string(to.x), std::to_string(to.y), "sleep",
+                                         "0.3", "mouseup", "1"});
+                xdotoolLater(drag);
+            } else {
+                xdotoolLater({"key", "Escape"});
+            }
+        });
+        ASSERT_TRUE(pressKeys({"ctrl+1"}));
+        ASSERT_TRUE(pumpUntil([&] { return dialogs.seen.size() >= 2; }, 15000)) << "the configuration opened";
+        ASSERT_TRUE(waitForInput());
+        const DialogsLookedAt::Seen& configuration = dialogs.seen.back();
+        SCOPED_TRACE(configuration.title.utf8_string() + " at " + describe(configuration.outer));
+        EXPECT_TRUE(area.Contains(configuration.outer));
+        EXPECT_TRUE(standsOver(configuration.outer, over, area)) << "over " << describe(over);
+        EXPECT_TRUE(standsOver(dialogs.seen.front().outer, over, area)) << "the selection dialog too";
+    }
+}
