@@ -223,11 +223,13 @@ void QxValueAxis::setupTicks(wxDC& dc)
         format = wxString::Format("%%c%%.%dlf", decimals);
     }
 
-    const bool mixedSigns = !(firstTick * lastTick > 0.0);
+    // Plus signs only where minus signs stand beside them: an axis from 0
+    // up (volumes, a yearly chart's prices) reads as plainly as any other.
+    const bool mixedSigns = firstTick < 0.0 && lastTick > 0.0;
     const wxScopedCharBuffer fmt = format.ToAscii();
     m_labels.reserve(m_ticks.size());
     for (double t : m_ticks) {
-        const char sign = t < 0.0 ? '-' : (mixedSigns ? '+' : ' ');
+        const char sign = t < 0.0 ? '-' : (mixedSigns && t > 0.0 ? '+' : ' ');
         m_labels.push_back(formatLabel(fmt.data(), sign, std::fabs(t) / divisor));
     }
 }

@@ -12,6 +12,7 @@
 #include "core/QxErrorCode.h"
 #include "core/QxIndicator.h"
 #include "core/QxIndicatorLinks.h"
+#include "core/QxXmlAppender.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -575,9 +576,10 @@ wxXmlNode* QxZone::toXML(wxXmlNode* parent, const QxIndicatorLinks* links) const
             continue;
         auto* annots = new wxXmlNode(zone, wxXML_ELEMENT_NODE, "Annots");
         annots->AddAttribute("Periodicity", wxString::Format("%u", static_cast<unsigned>(it->first)));
-        // Annotations append their elements: in list order.
+        // Appended in list order.
+        QxXmlAppender list(annots);
         for (const auto& annot : it->second)
-            annot->toXml(annots);
+            list.addChild(annot->toXml(nullptr));
     }
     if (!m_patterns.empty()) {
         auto* patterns = new wxXmlNode(zone, wxXML_ELEMENT_NODE, "Patterns");

@@ -11,6 +11,7 @@
 #include "chartview/QxTextAnnot.h"
 #include "chartview/QxTriangleAnnot.h"
 #include "core/QxCalculator.h"
+#include "core/QxXmlAppender.h"
 
 #include <wx/dc.h>
 #include <wx/intl.h>
@@ -153,14 +154,14 @@ wxXmlNode* QxAnnot::toXml(wxXmlNode* parent) const
         return element;
     auto* points = new wxXmlNode(wxXML_ELEMENT_NODE, "CreationPoints");
     element->AddChild(points);
+    QxXmlAppender pointList(points);
     for (unsigned i = 0; i < n; ++i) {
         const QxPoint p = getPoint(i);
         // A whole bar position; points moved left of the first bar write 0
         // rather than a wrapped-around number.
         const double x = std::trunc(p.x);
         const unsigned bar = !(x > 0.0) ? 0u : x >= double(UINT_MAX) ? UINT_MAX : static_cast<unsigned>(x);
-        auto* point = new wxXmlNode(wxXML_ELEMENT_NODE, "Point");
-        points->AddChild(point);
+        wxXmlNode* point = pointList.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Point"));
         point->AddAttribute("Index", wxString::Format("%u", i));
         point->AddAttribute("x", wxString::Format("%u", bar));
         point->AddAttribute("y", wxString::FromCDouble(p.y, 6));

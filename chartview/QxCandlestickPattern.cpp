@@ -402,6 +402,8 @@ bool QxCandlestickPattern::isPatternAt(unsigned bar, double value) const
 
 wxString QxCandlestickPattern::tooltip(unsigned bar) const
 {
+    // One line per pattern found: its name and, in brackets, which way it
+    // points ("Engulfing Pattern (bullish)").
     wxString text;
     const int b = int(bar);
     for (const TA_FuncInfo* function : detectors) {
@@ -412,15 +414,18 @@ wxString QxCandlestickPattern::tooltip(unsigned bar) const
         const double v = *s.at(b);
         if (!text.empty())
             text += "\n";
-        text += wxString::FromUTF8(function->hint) + ":\n\t";
-        if (v == -200)
-            text += "Very Bearish";
-        else if (v == -100)
-            text += "Bearish";
-        else if (v == 100)
-            text += "Bullish";
-        else if (v == 200)
-            text += "Very Bullish";
+        text += wxString::FromUTF8(function->hint) + " (" + signalText(v) + ")";
     }
     return text;
+}
+
+wxString QxCandlestickPattern::signalText(double value)
+{
+    if (value <= -200)
+        return "very bearish";
+    if (value < 0)
+        return "bearish";
+    if (value >= 200)
+        return "very bullish";
+    return "bullish";
 }

@@ -33,9 +33,12 @@ public:
     // leaves that colour unset.
     int fromXml(const wxXmlNode* element) override;
     bool isPatternAt(unsigned bar, double value) const override;
-    // One entry per function firing at bar, "Doji:\n\tBullish", joined by
+    // One entry per function firing at bar, "Doji (bullish)", joined by
     // line breaks.
     wxString tooltip(unsigned bar) const override;
+    // Which way a function's output at a bar points, as the tooltip says it:
+    // "very bearish" (-200), "bearish", "bullish", "very bullish" (200).
+    static wxString signalText(double value);
 
     // The function's output over the calculator's history. Computed once
     // and then kept in the calculator's cache under the function; when the

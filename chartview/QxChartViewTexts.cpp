@@ -151,13 +151,18 @@ wxString patternTooltip(QxChart& chart, int zoneIndex, int64_t bar, double value
     QxZone* zone = zoneIndex >= 0 ? chart.zoneAt(unsigned(zoneIndex)) : nullptr;
     if (!zone || !isVisible(chart, bar))
         return wxString();
+    // The date, then each pattern's text on a line of its own.
     wxString texts;
-    for (const auto& pattern : zone->getPatterns())
-        if (pattern && pattern->isPatternAt(unsigned(bar), value))
-            texts << pattern->tooltip(unsigned(bar));
+    for (const auto& pattern : zone->getPatterns()) {
+        if (!pattern || !pattern->isPatternAt(unsigned(bar), value))
+            continue;
+        const wxString text = pattern->tooltip(unsigned(bar));
+        if (!text.empty())
+            texts << (texts.empty() ? "" : "\n") << text;
+    }
     if (texts.empty())
         return wxString();
-    return dateOf(chart, bar) + ":" + texts;
+    return dateOf(chart, bar) + "  " + texts;
 }
 
 Removal removeAllCount(const QxChart& chart)

@@ -39,9 +39,10 @@ wxString fitEntries(const std::vector<wxString>& entries, int width,
                     const std::function<int(const wxString&)>& widthOf);
 
 // The tooltip of the zone's patterns at a bar and value: the bar's date
-// ("%x"), ":" and the tooltip of every pattern that marks the point, in
-// order; empty when none does, for a bar outside the visible bars or for
-// a zone that does not exist.
+// ("%x"), two blanks and the tooltip of every pattern that marks the point,
+// in order, one a line ("08/21/14  Engulfing Pattern (bullish)"); empty
+// when none does, for a bar outside the visible bars or for a zone that
+// does not exist.
 wxString patternTooltip(QxChart& chart, int zone, int64_t bar, double value);
 
 // What one removal of indicators takes: the indicators, and the zones that

@@ -22,7 +22,7 @@ FBPanalIndicOptParamConfiguratorBase::FBPanalIndicOptParamConfiguratorBase(wxWin
     m_fullName->SetFont(wxFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize(),
                                wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     texts->Add(m_fullName, 0, wxALL | wxEXPAND, 5);
-    m_explanation = new wxStaticText(this, wxID_ANY, _("Configure partameters of indicator."));
+    m_explanation = new wxStaticText(this, wxID_ANY, _("Configure parameters of indicator."));
     texts->Add(m_explanation, 0, wxALL, 5);
     header->Add(texts, 1, wxEXPAND, 5);
     top->Add(header, 0, wxEXPAND, 5);

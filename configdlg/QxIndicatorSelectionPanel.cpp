@@ -4,6 +4,7 @@
 #include "core/QxIndicator.h"
 
 #include <wx/intl.h>
+#include <wx/wxcrt.h>
 
 #include <algorithm>
 #include <vector>
@@ -46,6 +47,28 @@ QxIndicatorSelectionPanel::QxIndicatorSelectionPanel(const QxAtom& group, wxWind
     for (long i = 0; i < count; ++i)
         if (isRowTinted(i, count))
             m_list->SetItemBackgroundColour(i, tint());
+    // The list's own search jumps to the next row of each letter typed.
+    m_list->Bind(wxEVT_CHAR, &QxIndicatorSelectionPanel::onChar, this);
+}
+
+void QxIndicatorSelectionPanel::onChar(wxKeyEvent& event)
+{
+    const wxUniChar letter = event.GetUnicodeKey();
+    if (event.HasAnyModifiers() || letter == WXK_NONE || !wxIsprint(letter) || letter == ' ') {
+        m_typeAhead.reset();
+        event.Skip();
+        return;
+    }
+    std::vector<wxString> names;
+    for (long row = 0; row < m_list->GetItemCount(); ++row)
+        names.push_back(m_list->GetItemText(row, 0));
+    // No row of the longer prefix: the selection stays where it is.
+    const long row = qxFirstStartingWith(names, m_typeAhead.type(letter, event.GetTimestamp()));
+    if (row >= 0) {
+        m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_list->EnsureVisible(row);
+    }
 }
 
 bool QxIndicatorSelectionPanel::isRowTinted(long row, long rowCount)

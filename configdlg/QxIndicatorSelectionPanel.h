@@ -6,6 +6,7 @@
 #include "configdlg/FBDlgIndicatorSelector.h"
 #include "core/QxAtom.h"
 #include "core/QxObject.h"
+#include "ui/QxTypeAhead.h"
 
 class QxIndicator;
 
@@ -30,5 +31,10 @@ protected:
     void onKeyDown(wxListEvent& event) override;
 
 private:
+    // Letters typed into the list select the first row whose name starts
+    // with them all, as typed within a short pause.
+    void onChar(wxKeyEvent& event);
+
     QxAtom m_group;
+    QxTypeAhead m_typeAhead;
 };

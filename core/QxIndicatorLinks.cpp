@@ -7,6 +7,8 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +41,110 @@ void forEachAssignedInput(const QxIndicator& indicator, Visit visit)
     }
 }
 
+// Appends to key what isEquivalent compares of a number: its type and its
+// value, negative zero as zero. A value equal to no other (NaN, an unknown
+// type) gets the address of what holds it, so that only that holder (which
+// is equivalent to itself) has its key.
+void appendNumberKey(const QxValue& value, const void* holder, std::string& key)
+{
+    const uint64_t bits = value.rawBits();
+    double number = 0;
+    switch (value.type()) {
+    case QxValue::eInt32:
+    case QxValue::eUns32:
+        key += "i" + std::to_string(bits & 0xFFFFFFFFu);
+        return;
+    case QxValue::eInt64:
+    case QxValue::eUns64:
+        key += "l" + std::to_string(bits);
+        return;
+    case QxValue::eFloat32: {
+        float f = 0;
+        const uint32_t low = static_cast<uint32_t>(bits);
+        std::memcpy(&f, &low, sizeof f);
+        number = f;
+        key += "f";
+        break;
+    }
+    case QxValue::eFloat64:
+        std::memcpy(&number, &bits, sizeof number);
+        key += "d";
+        break;
+    default:
+        key += "#" + std::to_string(reinterpret_cast<uintptr_t>(holder));
+        return;
+    }
+    if (std::isnan(number)) {
+        key += "#" + std::to_string(reinterpret_cast<uintptr_t>(holder));
+        return;
+    }
+    uint64_t exact = 0;
+    number = number == 0 ? 0.0 : number;
+    std::memcpy(&exact, &number, sizeof exact);
+    key += std::to_string(exact);
+}
+
+// Appends to key what isEquivalent compares of an indicator: the same key
+// for two indicators exactly when one is equivalent to the other.
+void appendEquivalenceKey(const QxIndicator& indicator, std::string& key)
+{
+    const std::string name = indicator.getName().string().utf8_string();
+    key += std::to_string(name.size()) + ":" + name;
+    const std::vector<QxParamInfo>& params = indicator.paramInfos();
+    key += "(" + std::to_string(params.size());
+    for (const QxParamInfo& param : params) {
+        key += ",";
+        appendNumberKey(param.value, &indicator, key);
+    }
+    key += ")";
+    // Only the first assignable input counts, as differsFrom compares it.
+    const std::vector<uint32_t>& inputs = indicator.inputInfos();
+    for (unsigned i = 0; i < inputs.size(); ++i) {
+        if (inputs[i] != QxSeriesId::eSeriesIndicator)
+            continue;
+        const QxSeriesId& id = indicator.getInputSeries(i);
+        key += "[" + std::to_string(id.kind());
+        if (id.kind() == QxSeriesId::eSeriesConstant) {
+            key += ",";
+            appendNumberKey(QxValue(id.value()), &indicator, key);
+        } else if (id.kind() == QxSeriesId::eSeriesIndicator) {
+            key += "," + std::to_string(id.outputIndex()) + ",";
+            if (id.indicator())
+                appendEquivalenceKey(*id.indicator(), key);
+        } else if (id.kind() > QxSeriesId::eSeriesIndicator) {
+            key += ",#" + std::to_string(reinterpret_cast<uintptr_t>(&indicator)); // differs from every id
+        }
+        key += "]";
+        break;
+    }
+}
+
+std::string equivalenceKey(const QxIndicator& indicator)
+{
+    std::string key;
+    appendEquivalenceKey(indicator, key);
+    return key;
+}
+
+// The indicators of indicator's input tree, itself included, each counted
+// as often as the tree reaches it (as a copy of it copies them); counting
+// stops past limit.
+size_t inputTreeSize(const QxIndicator* indicator, size_t limit)
+{
+    size_t count = 0;
+    std::vector<const QxIndicator*> open{indicator};
+    while (!open.empty() && count <= limit) {
+        const QxIndicator* next = open.back();
+        open.pop_back();
+        ++count;
+        const size_t inputs = next->inputInfos().size();
+        for (unsigned i = 0; i < inputs; ++i)
+            if (const QxIndicator* input = next->getInputSeries(i).indicator())
+                open.push_back(input);
+    }
+    return count;
+}
+
 } // namespace
 
 QxIndicatorLinks::QxIndicatorLinks() = default;
@@ -47,16 +153,16 @@ QxIndicatorLinks::~QxIndicatorLinks() = default;
 
 void QxIndicatorLinks::addMember(const QxIndicator* indicator)
 {
+    m_positions.emplace(indicator, m_members.size());
     m_members.push_back(indicator);
     m_referenced.clear();
+    m_byEquivalence.clear();
 }
 
 long QxIndicatorLinks::positionOf(const QxIndicator* indicator) const
 {
-    for (size_t i = 0; i < m_members.size(); ++i)
-        if (m_members[i] == indicator)
-            return static_cast<long>(i);
-    return -1;
+    const auto found = m_positions.find(indicator);
+    return found == m_positions.end() ? -1 : static_cast<long>(found->second);
 }
 
 long QxIndicatorLinks::memberFor(const QxIndicator* input, size_t position) const
@@ -67,14 +173,24 @@ long QxIndicatorLinks::memberFor(const QxIndicator* input, size_t position) cons
     if (self >= 0)
         return static_cast<size_t>(self) == position ? -1 : self;
     // A chart's indicators hold private copies of their inputs: the copy
-    // stands for the member that computes the same.
-    const size_t end = std::min(position, m_members.size());
-    for (size_t i = end; i-- > 0;)
-        if (m_members[i] && m_members[i]->isEquivalent(input))
-            return static_cast<long>(i);
-    for (size_t i = position + 1; i < m_members.size(); ++i)
-        if (m_members[i] && m_members[i]->isEquivalent(input))
-            return static_cast<long>(i);
+    // stands for the member that computes the same. Only members of the
+    // input's key can be equivalent to it.
+    if (m_byEquivalence.empty())
+        for (size_t i = 0; i < m_members.size(); ++i)
+            if (m_members[i])
+                m_byEquivalence[equivalenceKey(*m_members[i])].push_back(i);
+    const auto found = m_byEquivalence.find(equivalenceKey(*input));
+    if (found == m_byEquivalence.end())
+        return -1;
+    const std::vector<size_t>& candidates = found->second; // in member order
+    const auto after = std::upper_bound(candidates.begin(), candidates.end(), position);
+    auto before = std::lower_bound(candidates.begin(), after, position);
+    while (before != candidates.begin())
+        if (m_members[*--before]->isEquivalent(input))
+            return static_cast<long>(*before);
+    for (auto it = after; it != candidates.end(); ++it)
+        if (m_members[*it]->isEquivalent(input))
+            return static_cast<long>(*it);
     return -1;
 }
 
@@ -169,7 +285,7 @@ void QxIndicatorLinks::noteRead(const wxXmlNode* element, QxIndicator* held)
         m_byNumber.emplace(number, m_read.size() - 1);
 }
 
-unsigned QxIndicatorLinks::joinOne(Read& read)
+unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth, size_t& copiesLeft)
 {
     if (read.state != Read::eWaiting)
         return 0;
@@ -183,12 +299,21 @@ unsigned QxIndicatorLinks::joinOne(Read& read)
         }
         Read& target = m_read[found->second];
         // The member's own inputs first, so the copy taken below has them;
-        // a member already being joined is a loop in the file.
-        if (target.state == Read::eJoining || link.output >= target.held->outputInfos().size()) {
+        // a member already being joined is a loop in the file. A chain of
+        // references longer than a tree may be is not followed.
+        if (target.state == Read::eJoining || link.output >= target.held->outputInfos().size() ||
+            depth >= kMaxJoinedIndicators) {
             ++failed;
             continue;
         }
-        failed += joinOne(target);
+        failed += joinOne(target, depth + 1, copiesLeft);
+        const size_t copied = inputTreeSize(target.held.get(), kMaxJoinedIndicators);
+        if (inputTreeSize(read.held.get(), kMaxJoinedIndicators) + copied > kMaxJoinedIndicators ||
+            copied > copiesLeft) {
+            ++failed;
+            continue;
+        }
+        copiesLeft -= copied;
         QxObjectSmartPtr<QxIndicator> copy(
             target.held->clone(QxIndicator::eCloneParams | QxIndicator::eCloneInputs));
         if (!copy || read.held->setInputSeries(link.input, QxSeriesId(copy.get(), link.output)) != eNoError)
@@ -201,7 +326,10 @@ unsigned QxIndicatorLinks::joinOne(Read& read)
 unsigned QxIndicatorLinks::join()
 {
     unsigned failed = 0;
+    // Room for twice the document's indicators, and for a chain as long as
+    // a tree may be (whose copies hold the square of its length over two).
+    size_t copiesLeft = 2 * m_read.size() + kMaxJoinedIndicators * kMaxJoinedIndicators;
     for (Read& read : m_read)
-        failed += joinOne(read);
+        failed += joinOne(read, 0, copiesLeft);
     return failed;
 }

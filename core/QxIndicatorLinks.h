@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QxIndicator;
@@ -40,8 +42,21 @@ public:
     // Gives every noted reference its indicator: a private copy of the
     // member it names, as an indicator added to a chart holds its inputs.
     // The number of references that could not be joined (a member that is
-    // not in the document, an output it does not have, a loop).
+    // not in the document, an output it does not have, a loop, or a copy
+    // that would make the indicator's inputs hold more than
+    // kMaxJoinedIndicators indicators, or the document's copies more than
+    // twice as many as it has indicators and the square of
+    // kMaxJoinedIndicators).
     unsigned join();
+
+    // No composite a user builds holds more: an indicator over an indicator
+    // over ... a few levels, each of one or two inputs. Each reference is
+    // joined as a private copy of the whole input tree of its member, so
+    // a file chaining references could otherwise make trees that grow with
+    // the square of its length, or doubling with each level of two inputs;
+    // bounded so, the copies cost no more than a few times what the
+    // document's own indicators cost.
+    static constexpr size_t kMaxJoinedIndicators = 16;
 
 private:
     struct Pending {
@@ -61,9 +76,15 @@ private:
     long memberFor(const QxIndicator* input, size_t position) const;
     long positionOf(const QxIndicator* indicator) const;
     bool isReferenced(size_t position) const;
-    unsigned joinOne(Read& read);
+    unsigned joinOne(Read& read, size_t depth, size_t& copiesLeft);
 
     std::vector<const QxIndicator*> m_members;
+    // The first position of each member, and the positions of the members
+    // by what makes indicators equivalent (made on the first look-up): a
+    // search through every member for each input took time growing with
+    // the square of their number.
+    std::unordered_map<const QxIndicator*, size_t> m_positions;
+    mutable std::unordered_map<std::string, std::vector<size_t>> m_byEquivalence;
     mutable std::vector<bool> m_referenced; // worked out on the first write
     std::vector<Read> m_read;
     std::map<long, size_t> m_byNumber; // reference number -> m_read entry

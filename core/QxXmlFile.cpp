@@ -1,6 +1,7 @@
 #include "core/QxXmlFile.h"
 
 #include "core/QxUserNotice.h"
+#include "core/QxXmlAppender.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -9,7 +10,6 @@
 #include <wx/intl.h>
 #include <wx/datetime.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
@@ -22,8 +22,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +41,19 @@ QxXmlRead refused(wxXmlDocument& doc, wxString* why, const wxString& reason)
         *why = reason;
     doc = wxXmlDocument();
     return QxXmlRead::eDamaged;
+}
+
+// What in holds, in blocks, stopping once more than limit bytes were read
+// (a byte at a time took longer than the parse); false on a read error.
+bool readBlocks(std::istream& in, size_t limit, std::string& bytes)
+{
+    bytes.clear();
+    char block[1 << 16];
+    while (bytes.size() <= limit && in.read(block, sizeof block))
+        bytes.append(block, sizeof block);
+    if (bytes.size() <= limit)
+        bytes.append(block, static_cast<size_t>(in.gcount()));
+    return !in.bad();
 }
 
 wxString tooLarge(unsigned long long size, unsigned long long maxBytes)
@@ -173,9 +186,49 @@ bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutpu
     return failed(_("the new file could not take the place of the one there, which is kept"), error);
 }
 
+namespace {
+
+// Keeps what is written in a string that grows by doubling. A
+// wxMemoryOutputStream grows its buffer by what each write needs, so the
+// many small writes of a document copied it over and over.
+class StringOutputStream : public wxOutputStream {
+public:
+    explicit StringOutputStream(std::string& text) : m_text(text) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        m_text.append(static_cast<const char*>(buffer), size);
+        return size;
+    }
+
+private:
+    std::string& m_text;
+};
+
+// Whether doc could be saved (it has a root) into text.
+bool saveText(const wxXmlDocument& doc, int indent, std::string& text)
+{
+    text.clear();
+    StringOutputStream out(text);
+    return doc.Save(out, indent);
+}
+
+} // namespace
+
+std::string qxXmlText(const wxXmlDocument& doc, int indent)
+{
+    std::string text;
+    (void)saveText(doc, indent, text); // without a root there is no text
+    return text;
+}
+
 bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent)
 {
-    return qxWriteFileReplacing(path, [&doc, indent](wxOutputStream& out) { return doc.Save(out, indent); });
+    // The document writes in many small pieces: made in memory first, it
+    // reaches the file in one write rather than a call to the system each.
+    std::string text;
+    return saveText(doc, indent, text) && qxSaveBytesFile(text, path);
 }
 
 bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* why)
@@ -186,58 +239,171 @@ bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* w
 
 namespace {
 
-// What a pass over the text with the parser itself, building nothing, says
-// of it. The tree is built only after this, so neither its building nor its
-// freeing (both recurse once per level) ever sees more levels than allowed.
-enum class QxXmlShape { eFits, eTooDeep, eDocumentType, eMalformed };
+// What reading the text with the parser gave.
+enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eDocumentType, eMalformed };
 
-struct ShapeCheck {
-    XML_Parser parser;
-    int maxDepth;
-    int depth = 0;
-    QxXmlShape shape = QxXmlShape::eFits;
+// Builds the tree of a document while the parser goes over the text once,
+// as wxXmlDocument::Load would build it (elements, text without the runs
+// of white space alone, CDATA sections, comments, processing instructions),
+// but linking every node and attribute behind the last one: Load adds each
+// attribute by walking the element's list, so one element of many
+// attributes took time growing with their square. What the limits refuse
+// stops the parse before anything of it is built, so the tree is never
+// deeper than allowed (freeing it recurses once per level).
+class TreeBuilder {
+public:
+    explicit TreeBuilder(const QxXmlLimits& limits) : m_limits(limits), m_document(new wxXmlNode(wxXML_DOCUMENT_NODE, ""))
+    {
+        m_open.emplace_back(m_document.get());
+    }
+
+    QxXmlShape parse(const char* text, size_t size)
+    {
+        if (size > static_cast<size_t>(std::numeric_limits<int>::max()))
+            return QxXmlShape::eMalformed;
+        m_parser = XML_ParserCreate(nullptr);
+        if (!m_parser)
+            return QxXmlShape::eMalformed;
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, onStart, onEnd);
+        XML_SetCharacterDataHandler(m_parser, onText);
+        XML_SetCdataSectionHandler(m_parser, onCdataStart, onCdataEnd);
+        XML_SetCommentHandler(m_parser, onComment);
+        XML_SetProcessingInstructionHandler(m_parser, onInstruction);
+        XML_SetStartDoctypeDeclHandler(m_parser, onDoctype);
+        const bool parsed = XML_Parse(m_parser, text, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
+        XML_ParserFree(m_parser);
+        m_parser = nullptr;
+        if (m_shape == QxXmlShape::eFits && !parsed)
+            m_shape = QxXmlShape::eMalformed;
+        return m_shape;
+    }
+
+    // The document node with everything read below it.
+    wxXmlNode* take() { return m_document.release(); }
+
+private:
+    const QxXmlLimits& m_limits;
+    XML_Parser m_parser = nullptr;
+    std::unique_ptr<wxXmlNode> m_document;
+    // The element being read and those around it, the document node first.
+    std::vector<QxXmlAppender> m_open;
+    QxXmlShape m_shape = QxXmlShape::eFits;
+    // Text read since the last node: it becomes one text (or CDATA) node.
+    std::string m_text;
+    bool m_textOpen = false;
+
+    static TreeBuilder& of(void* data) { return *static_cast<TreeBuilder*>(data); }
+
+    // The parser may still call a handler or two after it was stopped.
+    bool stopped() const { return m_shape != QxXmlShape::eFits; }
 
     void stop(QxXmlShape why)
     {
-        shape = why;
-        XML_StopParser(parser, XML_FALSE);
+        m_shape = why;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+    static wxString utf8(const char* text) { return wxString::FromUTF8(text); }
+
+    // Ends the text read so far, as Load does at every other node.
+    void endText()
+    {
+        if (m_textOpen)
+            m_open.back().addChild(new wxXmlNode(wxXML_TEXT_NODE, "text", wxString::FromUTF8(m_text)));
+        m_textOpen = false;
+        m_text.clear();
+    }
+
+    static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        TreeBuilder& b = of(data);
+        if (b.stopped())
+            return;
+        if (static_cast<int>(b.m_open.size()) > b.m_limits.maxDepth)
+            return b.stop(QxXmlShape::eTooDeep);
+        size_t count = 0;
+        while (attributes[2 * count])
+            ++count;
+        if (count > b.m_limits.maxAttributes)
+            return b.stop(QxXmlShape::eTooManyAttributes);
+        b.endText();
+        auto* element = b.m_open.back().addChild(new wxXmlNode(wxXML_ELEMENT_NODE, utf8(name)));
+        b.m_open.emplace_back(element);
+        for (const XML_Char** a = attributes; *a; a += 2)
+            b.m_open.back().addAttribute(utf8(a[0]), utf8(a[1]));
+    }
+
+    static void XMLCALL onEnd(void* data, const XML_Char*)
+    {
+        TreeBuilder& b = of(data);
+        if (b.stopped())
+            return;
+        b.endText();
+        b.m_open.pop_back();
+    }
+
+    // Load keeps text that starts with a piece of white space alone only
+    // from the next piece on; the parser's pieces end at line ends.
+    static void XMLCALL onText(void* data, const XML_Char* text, int length)
+    {
+        TreeBuilder& b = of(data);
+        if (b.stopped())
+            return;
+        if (!b.m_textOpen) {
+            if (std::all_of(text, text + length,
+                            [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }))
+                return;
+            b.m_textOpen = true;
+        }
+        b.m_text.append(text, static_cast<size_t>(length));
+    }
+
+    static void XMLCALL onCdataStart(void* data)
+    {
+        TreeBuilder& b = of(data);
+        if (b.stopped())
+            return;
+        b.endText();
+        b.m_textOpen = true; // even white space alone is kept
+    }
+
+    static void XMLCALL onCdataEnd(void* data)
+    {
+        TreeBuilder& b = of(data);
+        if (b.stopped())
+            return;
+        b.m_open.back().addChild(new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", wxString::FromUTF8(b.m_text)));
+        b.m_textOpen = false;
+        b.m_text.clear();
+    }
+
+    static void XMLCALL onComment(void* data, const XML_Char* text)
+    {
+        TreeBuilder& b = of(data);
+        if (b.stopped())
+            return;
+        b.endText();
+        b.m_open.back().addChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", utf8(text)));
+    }
+
+    static void XMLCALL onInstruction(void* data, const XML_Char* target, const XML_Char* text)
+    {
+        TreeBuilder& b = of(data);
+        if (b.stopped())
+            return;
+        b.endText();
+        b.m_open.back().addChild(new wxXmlNode(wxXML_PI_NODE, utf8(target), utf8(text)));
+    }
+
+    // No file of the program declares a document type; one that does could
+    // define entities that expand into markup, so it is refused before its
+    // internal subset is read.
+    static void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        of(data).stop(QxXmlShape::eDocumentType);
     }
 };
-
-void XMLCALL checkStart(void* data, const XML_Char*, const XML_Char**)
-{
-    auto* check = static_cast<ShapeCheck*>(data);
-    if (++check->depth > check->maxDepth)
-        check->stop(QxXmlShape::eTooDeep);
-}
-
-void XMLCALL checkEnd(void* data, const XML_Char*) { --static_cast<ShapeCheck*>(data)->depth; }
-
-// No file of the program declares a document type; one that does could
-// define entities that expand into markup, so it is refused before its
-// internal subset is read.
-void XMLCALL checkDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
-{
-    static_cast<ShapeCheck*>(data)->stop(QxXmlShape::eDocumentType);
-}
-
-QxXmlShape xmlShape(const char* text, size_t size, int maxDepth)
-{
-    if (size > static_cast<size_t>(std::numeric_limits<int>::max()))
-        return QxXmlShape::eMalformed;
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    if (!parser)
-        return QxXmlShape::eMalformed;
-    ShapeCheck check{parser, maxDepth};
-    XML_SetUserData(parser, &check);
-    XML_SetElementHandler(parser, checkStart, checkEnd);
-    XML_SetStartDoctypeDeclHandler(parser, checkDoctype);
-    const bool parsed = XML_Parse(parser, text, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    if (check.shape != QxXmlShape::eFits)
-        return check.shape;
-    return parsed ? QxXmlShape::eFits : QxXmlShape::eMalformed;
-}
 
 // Files the writer above leaves only when it is stopped between creating
 // and renaming its temporary file: "." + the target's name + "." + six
@@ -286,22 +452,21 @@ QxXmlRead qxParseXml(const char* text, size_t size, wxXmlDocument& doc, const Qx
     auto damaged = [&](const wxString& reason) { return refused(doc, why, reason); };
     if (size > limits.maxBytes)
         return damaged(tooLarge(size, limits.maxBytes));
-    switch (xmlShape(text, size, limits.maxDepth)) {
+    TreeBuilder builder(limits);
+    switch (builder.parse(text, size)) {
     case QxXmlShape::eFits:
         break;
     case QxXmlShape::eTooDeep:
         return damaged(wxString::Format(_("Its elements are nested deeper than %d levels."), limits.maxDepth));
+    case QxXmlShape::eTooManyAttributes:
+        return damaged(wxString::Format(_("One of its elements has more than %zu attributes."), limits.maxAttributes));
     case QxXmlShape::eDocumentType:
         return damaged(_("It declares a document type, which no file of this program does."));
     case QxXmlShape::eMalformed:
         return damaged(_("It is not well-formed XML (damaged or cut short)."));
     }
-    {
-        wxLogNull quiet; // reported through why
-        wxMemoryInputStream in(text, size);
-        if (!doc.Load(in, "UTF-8") || !doc.GetRoot())
-            return damaged(_("It is not well-formed XML (damaged or cut short)."));
-    }
+    doc = wxXmlDocument();
+    doc.SetDocumentNode(builder.take()); // the parser accepts no document without a root
     if (!rootName.empty() && doc.GetRoot()->GetName() != rootName)
         return damaged(wxString::Format(_("Its root element is \"%s\", not \"%s\"."), doc.GetRoot()->GetName(),
                                         rootName));
@@ -325,8 +490,7 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
         std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
         if (!in)
             return damaged(_("It could not be read."));
-        text.assign(std::istreambuf_iterator<char>(in), {});
-        if (in.bad() || text.size() > limits.maxBytes)
+        if (!readBlocks(in, limits.maxBytes, text) || text.size() > limits.maxBytes)
             return damaged(_("It could not be read."));
     }
     return qxParseXml(text.data(), text.size(), doc, limits, rootName, why);
@@ -365,8 +529,10 @@ bool qxReadWholeFile(const wxString& path, size_t limit, std::string* bytes)
     if (!wxFileName::FileExists(path) || size == wxInvalidSize || size > limit)
         return false;
     std::ifstream in(path.fn_str(), std::ios::binary);
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && bytes->size() <= limit;
+    if (readBlocks(in, limit, *bytes) && bytes->size() <= limit)
+        return true;
+    bytes->clear();
+    return false;
 }
 
 QxOwnedWrite qxWriteOwnedFile(const wxString& path, const std::string& text, size_t limit, QxOwnedFile& state,

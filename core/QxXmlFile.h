@@ -3,8 +3,9 @@
 // handled. Writing goes into a temporary file beside the target, renamed
 // over it only once complete, so a failed write keeps the old file.
 // Reading treats the file as hostile (a user's disk may hold anything):
-// its size and nesting are bounded before a tree is built, and a file that
-// cannot be read is set aside rather than ever written over. Every XML file
+// its size, nesting and attributes per element are bounded, its tree is
+// built in time linear in its size, and a file that cannot be read is set
+// aside rather than ever written over. Every XML file
 // the program reads goes through qxLoadXmlFile or qxParseXml.
 #include <wx/string.h>
 
@@ -28,6 +29,10 @@ bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutpu
 // The same for an XML document saved with the given indentation.
 bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent);
 
+// The text of an XML document saved with the given indentation, in time
+// linear in its length.
+std::string qxXmlText(const wxXmlDocument& doc, int indent);
+
 // The same for a file of the given bytes.
 bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* why = nullptr);
 
@@ -37,10 +42,14 @@ bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* w
 void qxSetWriteSpaceForTests(long long bytes);
 
 // What a reader accepts of a file: at most maxBytes, elements nested at
-// most maxDepth deep (the root is depth 1).
+// most maxDepth deep (the root is depth 1), at most maxAttributes
+// attributes on any element. The elements the program writes have a few
+// attributes each; the bound keeps every look-up of one short.
 struct QxXmlLimits {
     size_t maxBytes;
     int maxDepth;
+    size_t maxAttributes = kMaxAttributes;
+    static constexpr size_t kMaxAttributes = 256;
 };
 
 enum class QxXmlRead {
@@ -49,13 +58,15 @@ enum class QxXmlRead {
     eDamaged, // there is a file, but not one this reader accepts; see why
 };
 
-// Reads size bytes of XML text (UTF-8) into doc within limits. Before any
-// tree is built the parser itself goes over the text, building nothing:
-// a document nested deeper than limits.maxDepth, or one that declares a
-// document type (no file of the program does, and entities defined there
-// could expand into markup), is refused there. rootName, when not empty,
-// is the name the root element must have. eRead or eDamaged; on eDamaged,
-// why says what is wrong in a sentence for the user and doc is left empty.
+// Reads size bytes of XML text (UTF-8) into doc within limits, in time
+// linear in their size: the tree is built in one pass of the parser, which
+// stops at the first element nested deeper than limits.maxDepth or holding
+// more than limits.maxAttributes attributes, and at a declaration of a
+// document type (no file of the program has one, and entities defined there
+// could expand into markup), before any of it is built. The tree is the one
+// wxXmlDocument::Load would build. rootName, when not empty, is the name
+// the root element must have. eRead or eDamaged; on eDamaged, why says what
+// is wrong in a sentence for the user and doc is left empty.
 QxXmlRead qxParseXml(const char* text, size_t size, wxXmlDocument& doc, const QxXmlLimits& limits,
                      const wxString& rootName, wxString* why);
 

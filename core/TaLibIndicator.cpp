@@ -443,10 +443,10 @@ int TaLibIndicator::fromXml(const wxXmlNode* element)
 
 wxString TaLibIndicator::drawablesText() const
 {
-    wxXmlNode holder(wxXML_ELEMENT_NODE, "Holder");
-    toXml(&holder, eXmlDrawables);
+    auto* holder = new wxXmlNode(wxXML_ELEMENT_NODE, "Holder");
     wxXmlDocument doc;
-    doc.SetRoot(new wxXmlNode(holder));
+    doc.SetRoot(holder);
+    toXml(holder, eXmlDrawables);
     wxStringOutputStream text;
     doc.Save(text, 0);
     return text.GetString();

@@ -2,16 +2,99 @@
 // on the command line, or found below a folder named there, is handed to
 // LLVMFuzzerTestOneInput once.  The tests use it to replay the seed corpora
 // and the inputs that once made a reader fail.
+//
+// An input that runs longer than a minute (or TRENDORIA_REPLAY_SECONDS, when
+// set) is a hang, as one of 30 s is in the faster build of scripts/fuzz.sh:
+// the replay stops there and fails, naming it.
+//
+// A file whose name ends in ".gen" is not the input itself but the recipe
+// of one too large to keep (megabytes of one element's attributes, or of
+// siblings): each line that is not empty and does not start with '#' is a
+// count, one space, and a text that is appended that many times, with
+// "{i}" in it replaced by the number of the copy from 0, "{n}" by that
+// number plus one, and "{r}" by the count less that number (counting down
+// to 1).
 #include "FuzzSupport.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+
+namespace {
+
+unsigned secondsPerInput()
+{
+    const char* given = std::getenv("TRENDORIA_REPLAY_SECONDS");
+    const unsigned long seconds = given ? std::strtoul(given, nullptr, 10) : 0;
+    return seconds > 0 && seconds < 3600 ? static_cast<unsigned>(seconds) : 60;
+}
+
+// What the alarm tells when it goes off: written before each input, read
+// by the handler, which may call nothing that allocates.
+char g_running[4096];
+
+void onHang(int)
+{
+    static const char before[] = "replay: a hang: ";
+    static const char after[] = " ran longer than the time allowed for one input\n";
+    (void)!::write(STDERR_FILENO, before, sizeof before - 1);
+    (void)!::write(STDERR_FILENO, g_running, std::strlen(g_running));
+    (void)!::write(STDERR_FILENO, after, sizeof after - 1);
+    ::_exit(3);
+}
+
+void replaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// The input a ".gen" recipe stands for; false when a line is no recipe line.
+bool expandRecipe(const std::vector<uint8_t>& recipe, std::vector<uint8_t>& input)
+{
+    input.clear();
+    std::string text(recipe.begin(), recipe.end());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t space = line.find(' ');
+        char* past = nullptr;
+        const unsigned long count = std::strtoul(line.c_str(), &past, 10);
+        if (space == std::string::npos || past != line.c_str() + space)
+            return false;
+        const std::string piece = line.substr(space + 1);
+        const bool numbered = piece.find('{') != std::string::npos;
+        for (unsigned long i = 0; i < count; ++i) {
+            std::string copy = piece;
+            if (numbered) {
+                replaceAll(copy, "{i}", std::to_string(i));
+                replaceAll(copy, "{n}", std::to_string(i + 1));
+                replaceAll(copy, "{r}", std::to_string(count - i));
+            }
+            input.insert(input.end(), copy.begin(), copy.end());
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,11 +119,27 @@ int main(int argc, char** argv)
         return 2;
     }
     std::sort(inputs.begin(), inputs.end());
+    const unsigned seconds = secondsPerInput();
+    std::signal(SIGALRM, onHang);
     for (const fs::path& path : inputs) {
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes(fs::file_size(path));
+        std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (path.extension() == ".gen") {
+            std::vector<uint8_t> expanded;
+            if (!expandRecipe(bytes, expanded)) {
+                std::fprintf(stderr, "replay: %s is no recipe of an input\n", path.c_str());
+                return 2;
+            }
+            bytes.swap(expanded);
+        }
+        std::snprintf(g_running, sizeof g_running, "%s", path.c_str());
         std::fprintf(stderr, "replay: %s (%zu bytes)\n", path.c_str(), bytes.size());
+        const auto started = std::chrono::steady_clock::now();
+        ::alarm(seconds);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        ::alarm(0);
+        std::fprintf(stderr, "replay: %.2f s\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     std::printf("replay: %zu inputs ran\n", inputs.size());
     return 0;

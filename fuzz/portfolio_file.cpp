@@ -1,6 +1,6 @@
 // "portfolios.xml" as the portfolio manager reads it when it opens, its
-// securities resolved against a database, and the write that follows a
-// change.
+// securities resolved against a database, and the writes that follow a
+// change and Add Portfolio.
 #include "FuzzSupport.h"
 
 #include "securities/QxPortfolioBook.h"
@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     book.load(FuzzSupport::database());
     (void)book.consolidated();
     (void)book.savePortfolios();
+    (void)book.addPortfolio();
     book.load(FuzzSupport::database());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "securities/QxPortfolio.h"
 
 #include "core/QxSecurityKey.h"
+#include "core/QxXmlAppender.h"
 #include "securities/QxPortfolioFiles.h"
 
 #include <wx/xml/xml.h>
@@ -54,11 +55,12 @@ wxXmlNode* QxPortfolio::toXml(wxXmlNode* parent) const
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "portfolio");
     element->AddAttribute("name", m_name);
+    QxXmlAppender children(element);
     for (const auto& [key, position] : m_positions)
         if (!position.transactions().empty())
-            position.toXml(element);
+            children.addChild(position.toXml(nullptr));
     for (const auto& kept : m_unresolved)
-        element->AddChild(new wxXmlNode(*kept));
+        children.addChild(qxCopyXmlNode(*kept));
     if (parent)
         parent->AddChild(element);
     return element;

@@ -7,7 +7,10 @@
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
 
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,29 @@ typename Map::mapped_type::element_type* lookUp(const Map& lists, int id)
 {
     const auto it = lists.find(id);
     return it == lists.end() ? nullptr : it->second.get();
+}
+
+// Appends what is open of each transaction of position to lots, in the
+// position's order; security is the position's once it gives the first.
+void collectOpenLots(const QxPosition& position, std::vector<QxTransaction>& lots, QxSecurity*& security)
+{
+    for (size_t i = 0; i < position.transactions().size(); ++i) {
+        QxTransaction lot = position.transactions()[i];
+        lot.quantity = position.openQuantityOf(i);
+        if (lot.quantity == 0)
+            continue;
+        if (lots.empty())
+            security = position.security();
+        lots.push_back(lot);
+    }
+}
+
+void putOpenLots(QxPortfolio::Positions& consolidated, const std::string& key, QxSecurity* security,
+                 std::vector<QxTransaction> lots)
+{
+    if (lots.empty())
+        return;
+    consolidated.emplace(key, QxPosition::ofOpenLots(security, key)).first->second.addTransactions(std::move(lots));
 }
 
 template <class Map>
@@ -92,33 +118,30 @@ void QxPortfolioBook::rebind(QxDatabase* database)
 // the sums of theirs, whatever order the file gives the portfolios in.
 void QxPortfolioBook::consolidate(const std::string& key)
 {
-    QxPortfolio::Positions& consolidated = m_consolidated->positions();
-    consolidated.erase(key);
+    m_consolidated->positions().erase(key);
+    std::vector<QxTransaction> lots;
+    QxSecurity* security = nullptr;
     for (const auto& [id, p] : m_portfolios) {
         const auto it = p->positions().find(key);
-        if (it == p->positions().end())
-            continue;
-        const QxPosition& position = it->second;
-        for (size_t i = 0; i < position.transactions().size(); ++i) {
-            QxTransaction lot = position.transactions()[i];
-            lot.quantity = position.openQuantityOf(i);
-            if (lot.quantity == 0)
-                continue;
-            auto at = consolidated.find(key);
-            if (at == consolidated.end())
-                at = consolidated.emplace(key, QxPosition::ofOpenLots(position.security(), key)).first;
-            at->second.addTransaction(lot);
-        }
+        if (it != p->positions().end())
+            collectOpenLots(it->second, lots, security);
     }
+    putOpenLots(m_consolidated->positions(), key, security, std::move(lots));
 }
 
 void QxPortfolioBook::consolidateAll()
 {
-    m_consolidated->positions().clear();
+    // What consolidate gives each key, in one pass over all positions: a
+    // pass per key took time growing with the square of their number.
+    std::map<std::string, std::pair<QxSecurity*, std::vector<QxTransaction>>> lots;
     for (const auto& [id, p] : m_portfolios)
-        for (const auto& entry : p->positions())
-            if (m_consolidated->positions().count(entry.first) == 0)
-                consolidate(entry.first);
+        for (const auto& [key, position] : p->positions()) {
+            auto& [security, list] = lots[key];
+            collectOpenLots(position, list, security);
+        }
+    m_consolidated->positions().clear();
+    for (auto& [key, entry] : lots)
+        putOpenLots(m_consolidated->positions(), key, entry.first, std::move(entry.second));
 }
 
 int QxPortfolioBook::addPortfolio()

@@ -1,11 +1,11 @@
 #include "securities/QxPortfolioFiles.h"
 
+#include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <charconv>
@@ -56,14 +56,11 @@ std::string listText(const char* rootName, const std::vector<const T*>& lists)
     wxXmlDocument doc;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
     doc.SetRoot(root);
+    QxXmlAppender children(root);
     for (const T* list : lists)
         if (list)
-            list->toXml(root);
-    wxMemoryOutputStream out;
-    doc.Save(out, 2);
-    std::string text(out.GetLength(), '\0');
-    out.CopyTo(text.data(), text.size());
-    return text;
+            children.addChild(list->toXml(nullptr));
+    return qxXmlText(doc, 2);
 }
 
 bool makeFolderOf(const wxString& path, wxString* why)
@@ -131,7 +128,7 @@ void dropWriterIndentation(wxXmlNode* node)
 
 wxXmlNode* qxKeptElement(const wxXmlNode& element)
 {
-    auto* copy = new wxXmlNode(element);
+    wxXmlNode* copy = qxCopyXmlNode(element);
     dropWriterIndentation(copy);
     return copy;
 }

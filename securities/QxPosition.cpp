@@ -1,6 +1,7 @@
 #include "securities/QxPosition.h"
 
 #include "core/QxSecurityKey.h"
+#include "core/QxXmlAppender.h"
 #include "securities/QxPortfolioFiles.h"
 
 #include <wx/xml/xml.h>
@@ -39,6 +40,18 @@ void QxPosition::addTransaction(const QxTransaction& transaction)
     const auto at = std::upper_bound(m_transactions.begin(), m_transactions.end(), transaction.time,
                                      [](int64_t time, const QxTransaction& t) { return time < t.time; });
     m_transactions.insert(at, transaction);
+    m_dirty = true;
+}
+
+void QxPosition::addTransactions(std::vector<QxTransaction> transactions)
+{
+    const auto byTime = [](const QxTransaction& a, const QxTransaction& b) { return a.time < b.time; };
+    // Both steps are stable: each goes behind the held ones of its time and
+    // the earlier given ones of its time, as it would one by one.
+    std::stable_sort(transactions.begin(), transactions.end(), byTime);
+    const auto held = static_cast<std::ptrdiff_t>(m_transactions.size());
+    m_transactions.insert(m_transactions.end(), transactions.begin(), transactions.end());
+    std::inplace_merge(m_transactions.begin(), m_transactions.begin() + held, m_transactions.end(), byTime);
     m_dirty = true;
 }
 
@@ -172,6 +185,7 @@ size_t QxPosition::fromXml(const wxXmlNode* element)
     size_t dropped = 0;
     if (!element)
         return 0;
+    std::vector<QxTransaction> read;
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
@@ -183,10 +197,11 @@ size_t QxPosition::fromXml(const wxXmlNode* element)
                             qxParseFileDouble(child->GetAttribute("load"), &t.load);
         t.time = time;
         if (parsed && t.isValid())
-            addTransaction(t);
+            read.push_back(t);
         else
             ++dropped;
     }
+    addTransactions(std::move(read));
     return dropped;
 }
 
@@ -194,13 +209,13 @@ wxXmlNode* QxPosition::toXml(wxXmlNode* parent) const
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "position");
     element->AddAttribute("security", wxString::FromUTF8(m_key));
+    QxXmlAppender children(element);
     for (const QxTransaction& t : m_transactions) {
-        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "transaction");
+        auto* node = children.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "transaction"));
         node->AddAttribute("price", qxFileDoubleText(t.price));
         node->AddAttribute("time", wxString::Format("%lld", static_cast<long long>(t.time)));
         node->AddAttribute("quantity", qxFileDoubleText(t.quantity));
         node->AddAttribute("load", qxFileDoubleText(t.load));
-        element->AddChild(node);
     }
     if (parent)
         parent->AddChild(element);

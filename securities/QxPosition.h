@@ -49,6 +49,10 @@ public:
     // transactions of one day keep the order they were entered (and the
     // order of the file they were read from).
     void addTransaction(const QxTransaction& transaction);
+    // Adds them all as addTransaction would one after the other, in time
+    // linear in their number (but for one sort): one insert each took time
+    // growing with the square of their number when they came out of order.
+    void addTransactions(std::vector<QxTransaction> transactions);
     // Out-of-range indices change nothing.
     void removeTransaction(size_t index);
 

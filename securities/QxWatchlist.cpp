@@ -1,6 +1,7 @@
 #include "securities/QxWatchlist.h"
 
 #include "core/QxSecurityKey.h"
+#include "core/QxXmlAppender.h"
 #include "securities/QxPortfolioFiles.h"
 
 #include <wx/xml/xml.h>
@@ -44,15 +45,15 @@ QxWatchlist* QxWatchlist::fromXml(const wxXmlNode* element, QxDatabase* database
 wxXmlNode* QxWatchlist::toXml(wxXmlNode* parent) const
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "watchlist");
+    QxXmlAppender children(element);
     for (const auto& [key, item] : m_items) {
-        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "watchitem");
+        auto* node = children.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "watchitem"));
         node->AddAttribute("security", wxString::FromUTF8(key));
         node->AddAttribute("time", wxString::Format("%lld", static_cast<long long>(item.time)));
         node->AddAttribute("price", qxFileDoubleText(item.price));
-        element->AddChild(node);
     }
     for (const auto& kept : m_unresolved)
-        element->AddChild(new wxXmlNode(*kept));
+        children.addChild(qxCopyXmlNode(*kept));
     element->AddAttribute("name", m_name);
     if (parent)
         parent->AddChild(element);

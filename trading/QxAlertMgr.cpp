@@ -7,17 +7,18 @@
 #include "core/QxDatabase.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
+#include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
 #include "trading/QxTradingSystemMgr.h"
 
 #include <wx/filename.h>
-#include <wx/mstream.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -49,8 +50,9 @@ QxDatabase* currentDatabase()
 wxXmlNode* shallowCopy(const wxXmlNode* element)
 {
     auto* copy = new wxXmlNode(wxXML_ELEMENT_NODE, element->GetName());
+    QxXmlAppender attributes(copy);
     for (const wxXmlAttribute* a = element->GetAttributes(); a; a = a->GetNext())
-        copy->AddAttribute(a->GetName(), a->GetValue());
+        attributes.addAttribute(a->GetName(), a->GetValue());
     return copy;
 }
 
@@ -146,7 +148,7 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
         if (unresolved) { // its system may come back: keep the element as it is
             const wxString name = element->GetAttribute("TradingSystem");
             QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
-            keepUnresolved(std::make_unique<wxXmlNode>(*element),
+            keepUnresolved(std::unique_ptr<wxXmlNode>(qxCopyXmlNode(*element)),
                            store->hasSystem(QxAtom(name))
                                ? wxString::Format(_("Not evaluated: the trading system \"%s\" could not be read."),
                                                   name)
@@ -156,6 +158,7 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
         return;
     }
     std::unique_ptr<wxXmlNode> kept;
+    std::optional<QxXmlAppender> keptChildren;
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
@@ -172,9 +175,11 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
         QxSecurity* security =
             database && !name.empty() ? findSecurityByKey(database, name.utf8_string()) : nullptr;
         if (!security) { // another database's security, or no database now
-            if (!kept)
+            if (!kept) {
                 kept.reset(shallowCopy(element));
-            kept->AddChild(new wxXmlNode(*child));
+                keptChildren.emplace(kept.get());
+            }
+            keptChildren->addChild(qxCopyXmlNode(*child));
             continue;
         }
         QxSecurityPtr held(security);
@@ -288,43 +293,42 @@ void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
     doc.SetRoot(root);
+    QxXmlAppender settings(root);
     for (const auto& [setting, securities] : m_settings) {
         if (securities.empty())
             continue;
-        wxXmlNode* element = setting->toXml(root);
+        wxXmlNode* element = settings.addChild(setting->toXml(nullptr));
         if (!element)
             continue;
+        QxXmlAppender securityNodes(element);
         for (const auto& [security, alerts] : securities) {
             if (alerts.empty())
                 continue;
-            auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "Security");
+            auto* node = securityNodes.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Security"));
             node->AddAttribute("Name", wxString::FromUTF8(makeSecurityKey(security.get())));
             const int64_t marker = alerts.rbegin()->first;
             node->AddAttribute("LastEvaluationTime", wxString::Format("%lld", static_cast<long long>(marker)));
-            element->AddChild(node);
+            QxXmlAppender alertNodes(node);
             for (auto it = alerts.rbegin(); it != alerts.rend(); ++it)
                 if (it->first > m_evaluationStart)
-                    it->second.toXml(node);
+                    alertNodes.addChild(it->second.toXml(nullptr));
             // Deleted alerts of bars the next evaluation looks at again.
             const auto deleted = m_deleted.find(&alerts);
             if (deleted != m_deleted.end())
                 for (int64_t ts : deleted->second)
                     if (ts >= startOfDay(marker))
-                        QxAlert{ts, QxAlert::eDeleted}.toXml(node);
+                        alertNodes.addChild(QxAlert{ts, QxAlert::eDeleted}.toXml(nullptr));
         }
     }
     for (const Unresolved& kept : m_unresolved)
-        root->AddChild(new wxXmlNode(*kept.element));
+        settings.addChild(qxCopyXmlNode(*kept.element));
 }
 
 QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
 {
     wxXmlDocument doc;
     buildDocument(doc);
-    wxMemoryOutputStream out;
-    doc.Save(out, 2);
-    std::string text(out.GetLength(), '\0');
-    out.CopyTo(text.data(), text.size());
+    const std::string text = qxXmlText(doc, 2);
     return qxWriteOwnedFile(filePath(), text, kAlertFileLimits.maxBytes, m_file, why);
 }
 

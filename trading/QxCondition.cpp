@@ -3,6 +3,7 @@
 #include "core/QxCalculator.h"
 #include "core/QxErrorCode.h"
 #include "core/QxSeries.h"
+#include "core/QxXmlAppender.h"
 #include "trading/QxConditionFactory.h"
 #include "trading/QxSeriesText.h"
 
@@ -108,9 +109,10 @@ bool QxCondition::evaluate(QxCalculator* calculator, unsigned bar) const
 wxXmlNode* QxCondition::toXml(wxXmlNode* parent) const
 {
     if (m_unread) {
-        auto* node = new wxXmlNode(*m_unread);
+        // First under the parent, as a condition written below is.
+        wxXmlNode* node = qxCopyXmlNode(*m_unread);
         if (parent)
-            parent->AddChild(node);
+            parent->InsertChild(node, parent->GetChildren());
         return node;
     }
     if (!m_first.isValid())
@@ -146,10 +148,7 @@ QxCondition* QxCondition::fromXml(const wxXmlNode* node)
     // A series that is there but could not be read is not dropped from the
     // file when the system is written again.
     if ((first && !condition->m_first.isValid()) || (second && !condition->m_second.isValid())) {
-        auto* copy = new wxXmlNode(*node);
-        copy->SetParent(nullptr);
-        copy->SetNext(nullptr);
-        condition->m_unread.reset(copy);
+        condition->m_unread.reset(qxCopyXmlNode(*node));
     }
     return condition;
 }

@@ -3,6 +3,7 @@
 #include "core/QxCategory.h"
 #include "core/QxDatabase.h"
 #include "core/QxSecurity.h"
+#include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 
 #include <wx/filename.h>
@@ -107,12 +108,12 @@ bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params
 
     auto* symbols = new wxXmlNode(wxXML_ELEMENT_NODE, "Symbols");
     data->AddChild(symbols);
+    QxXmlAppender children(symbols);
     for (const QxIdeaFinderSymbol& symbol : params.symbols) {
-        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "Symbol");
+        auto* node = children.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Symbol"));
         node->AddAttribute("Category", symbol.category);
         node->AddAttribute("DataProvider", symbol.dataProvider);
         node->AddAttribute("Symbol", symbol.symbol);
-        symbols->AddChild(node);
     }
     return qxSaveXmlFile(doc, path, 2);
 }

@@ -1,6 +1,7 @@
 #include "trading/QxTradingSystemMgr.h"
 
 #include "core/QxErrorCode.h"
+#include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
 #include "trading/QxTradingSystem.h"
@@ -11,7 +12,6 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -47,15 +47,6 @@ bool isReadableDefinition(const std::string& bytes)
     return static_cast<bool>(system);
 }
 
-std::string xmlText(const wxXmlDocument& doc)
-{
-    wxMemoryOutputStream out;
-    doc.Save(out, 2);
-    std::string text(out.GetLength(), '\0');
-    out.CopyTo(text.data(), text.size());
-    return text;
-}
-
 // The longest file name the file system takes, in bytes.
 constexpr size_t kMaxFileName = 255;
 // What a definition's file name adds to the system's name: ".xml", and
@@ -74,18 +65,16 @@ std::unique_ptr<wxXmlDocument> rebuiltIndex(const wxXmlDocument& read)
     index->SetRoot(root);
     if (!read.GetRoot())
         return index;
-    wxXmlNode* last = nullptr;
+    QxXmlAppender listed(root);
     for (const wxXmlNode* child = read.GetRoot()->GetChildren(); child; child = child->GetNext()) {
         const wxString name = child->GetType() == wxXML_ELEMENT_NODE ? child->GetAttribute("Name") : wxString();
         if (name.empty())
             continue;
-        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "TradingSystem");
+        auto* node = listed.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "TradingSystem"));
         node->AddAttribute("Name", name);
         wxString description;
         if (child->GetAttribute("Desc", &description))
             node->AddAttribute("Desc", description);
-        root->InsertChildAfter(node, last);
-        last = node;
     }
     return index;
 }
@@ -275,7 +264,7 @@ bool QxTradingSystemMgr::relistDefinitions()
             wxDir::GetAllFiles(m_definitionsFolder, &files, "*.xml", wxDIR_FILES);
     }
     files.Sort();
-    wxXmlNode* root = indexRoot();
+    QxXmlAppender listed(indexRoot()); // after the shipped ones
     bool added = false;
     for (const wxString& file : files) {
         const wxString name = wxFileName(file).GetName();
@@ -285,10 +274,9 @@ bool QxTradingSystemMgr::relistDefinitions()
         wxXmlDocument doc;
         if (readXml(file, doc))
             description = doc.GetRoot()->GetAttribute("Desc");
-        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "TradingSystem");
+        auto* node = listed.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "TradingSystem"));
         node->AddAttribute("Name", name);
         node->AddAttribute("Desc", description);
-        root->AddChild(node); // after the shipped ones
         QxTradingSystemEntry& entry = m_entries[QxAtom(name)];
         entry.name = QxAtom(name);
         entry.description = description;
@@ -488,7 +476,7 @@ bool QxTradingSystemMgr::writeDefinition(QxTradingSystemEntry& entry, WriteFailu
         return true; // a side of its type lacks a signal: there is nothing to write
     wxXmlDocument doc;
     doc.SetRoot(xml);
-    const std::string text = xmlText(doc);
+    const std::string text = qxXmlText(doc, 2);
     const wxString path = definitionPath(entry.name);
     QxOwnedFile& file = m_definitionFiles[entry.name];
     // A file there that does not read as a definition holds no one's system:
@@ -559,7 +547,7 @@ bool QxTradingSystemMgr::writeIndex(WriteFailure& failure)
         m_indexFile.present = true;
         m_indexFile.content = onDisk;
     }
-    const std::string text = xmlText(*m_index);
+    const std::string text = qxXmlText(*m_index, 2);
     wxString why;
     QxOwnedWrite result = QxOwnedWrite::eWritten; // the file already is as it should be
     if (!present || !m_indexFile.present || text != m_indexFile.content)

@@ -69,6 +69,18 @@ void setOuterRect(wxTopLevelWindow* window, const wxRect& outer)
                           std::max(1, outer.height - frameHeight));
 }
 
+// Moves (and shrinks) a shown window so that all of it, the window
+// manager's frame included, lies on the screen that holds over.
+void keepOnScreen(wxTopLevelWindow* window, const wxWindow* over)
+{
+    if (!window || window->IsMaximized() || window->IsFullScreen())
+        return;
+    const wxRect now = outerRect(window);
+    const wxRect fitted = qxFitInto(now, qxScreenAreaOf(over ? over : window));
+    if (fitted != now)
+        setOuterRect(window, fitted);
+}
+
 int fitAxis(int start, int length, int areaStart, int areaLength)
 {
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
@@ -90,18 +102,10 @@ wxTopLevelWindow* anchorOf(wxDialog* dialog)
     return qxOpenerOf(dialog);
 }
 
-// The toolkit's own dialogs: a message box is centred on its parent by the
-// toolkit and takes no size from the program, a file dialog sizes itself
-// once it is shown.
-bool sizesItself(const wxDialog* dialog)
-{
-    return dynamic_cast<const wxMessageDialogBase*>(dialog) || dynamic_cast<const wxFileDialogBase*>(dialog);
-}
-
 // Watches a window from the moment it is shown until the window manager has
-// framed it (its place has held for two ticks), then keeps it wholly on its
-// anchor's screen, centring it on the anchor first when asked; ends with
-// the window, or after a few seconds.
+// framed it (its place held from one tick to the next), then keeps it
+// wholly on its anchor's screen, centred on the anchor when asked; ends
+// with the window, or after a few seconds.
 class ShownWindowFitter : public wxTimer {
 public:
     ShownWindowFitter(wxTopLevelWindow* window, wxTopLevelWindow* anchor, bool centre)
@@ -124,15 +128,16 @@ public:
             m_last = now;
             return;
         }
-        if (m_centre && m_anchor) {
-            // Not for the half title bar it stands off when it was placed
-            // before its frame's height was known: a shown window is moved
-            // only when it stands clearly elsewhere.
-            const wxRect centred = qxCentredOn(now.GetSize(), outerRect(m_anchor.get()), qxScreenAreaOf(m_anchor.get()));
-            if (std::abs(centred.x - now.x) > kCascadeStep / 2 || std::abs(centred.y - now.y) > kCascadeStep / 2)
-                setOuterRect(m_window.get(), centred);
-        }
-        qxKeepOnScreen(m_window.get(), m_anchor.get());
+        // Centred (which fits it in) only when it stands clearly elsewhere:
+        // not for the half title bar it stands off when it was placed before
+        // its frame's height was known.
+        const wxRect centred =
+            m_centre && m_anchor ? qxCentredOn(now.GetSize(), outerRect(m_anchor.get()), qxScreenAreaOf(m_anchor.get()))
+                                 : now;
+        if (std::abs(centred.x - now.x) > kCascadeStep / 2 || std::abs(centred.y - now.y) > kCascadeStep / 2)
+            setOuterRect(m_window.get(), centred);
+        else
+            keepOnScreen(m_window.get(), m_anchor.get());
         finish();
     }
 
@@ -154,10 +159,12 @@ class DialogPlacer : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        // A message box is centred on its parent by the toolkit itself.
         if (dynamic_cast<wxMessageDialogBase*>(dialog))
             return wxID_NONE;
         wxTopLevelWindow* anchor = anchorOf(dialog);
-        if (!sizesItself(dialog)) {
+        // The toolkit's file dialog takes its size only once it is shown.
+        if (!dynamic_cast<wxFileDialogBase*>(dialog)) {
             const wxRect area = qxScreenAreaOf(anchor);
             const wxRect over = anchor ? outerRect(anchor) : area;
             placeBeforeShown(dialog, qxCentredOn(dialog->GetSize(), over, area));
@@ -233,17 +240,6 @@ void qxPlaceNewFrame(wxTopLevelWindow* frame)
     new ShownWindowFitter(frame, opener, false); // deletes itself
 }
 
-bool qxKeepOnScreen(wxTopLevelWindow* window, const wxWindow* over)
-{
-    if (!window || window->IsMaximized() || window->IsFullScreen())
-        return false;
-    const wxRect now = outerRect(window);
-    const wxRect fitted = qxFitInto(now, qxScreenAreaOf(over ? over : window));
-    if (fitted == now)
-        return false;
-    setOuterRect(window, fitted);
-    return true;
-}
 
 void qxPlaceDialogsOverTheirParents()
 {

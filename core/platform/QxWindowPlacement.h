@@ -32,10 +32,6 @@ wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window);
 // the top left of the screen without one, wholly on the opener's screen;
 // once shown and framed by the window manager, it is kept there.
 void qxPlaceNewFrame(wxTopLevelWindow* frame);
-// Moves (and shrinks) a shown window so that all of it, the window
-// manager's frame included, lies on the screen that holds over (its own
-// screen when over is null); true when it had to move.
-bool qxKeepOnScreen(wxTopLevelWindow* window, const wxWindow* over = nullptr);
 
 // From now on every modal dialog is centred on its parent, or on the window
 // it was opened from while its parent is hidden, and lies wholly on that

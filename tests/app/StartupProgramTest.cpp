@@ -124,6 +124,15 @@ std::pair<unsigned long, unsigned long> homeAndMessage(ProgramRunner& program)
     return program.isDialog(first) ? std::make_pair(second, first) : std::make_pair(first, second);
 }
 
+// Where the alert file in userData was kept aside; empty when it was not.
+std::string alertFileKeptAside(const std::string& userData)
+{
+    for (const auto& e : fs::directory_iterator(userData))
+        if (e.path().filename().string().rfind("alert_repo.xml.damaged-", 0) == 0)
+            return e.path().string();
+    return std::string();
+}
+
 // Closes a message box as its close button does, and waits until it is gone.
 void dismiss(ProgramRunner& program, unsigned long message)
 {
@@ -348,10 +357,7 @@ TEST(StartupProgram, DamagedFilesAreToldOnceKeptAndTheProgramRuns)
 
     EXPECT_EQ(readFile(templ), templText);
     EXPECT_EQ(readFile(database), databaseText);
-    std::string aside;
-    for (const auto& e : fs::directory_iterator(userData))
-        if (e.path().filename().string().rfind("alert_repo.xml.damaged-", 0) == 0)
-            aside = e.path().string();
+    const std::string aside = alertFileKeptAside(userData);
     ASSERT_FALSE(aside.empty()) << "the damaged alert file was not kept";
     EXPECT_EQ(readFile(aside), alertText);
     EXPECT_NE(told.find(aside), std::string::npos) << told;
@@ -368,44 +374,59 @@ TEST(StartupProgram, DamagedFilesAreToldOnceKeptAndTheProgramRuns)
     closeHomeAndExpectCleanEnd(again, second);
 }
 
-// An alert file nested 200,000 levels deep where a scan of its text sees
-// no nesting (a document type whose entity value opens a comment) crashed
-// the program at every start. Now the start says so and goes on, Ctrl+Q
-// ends it cleanly, and the file is kept aside byte for byte.
-TEST(StartupProgram, AnAlertFileNestedOutOfSightIsToldAndKept)
+// Alert files that stopped every start: one nested 200,000 levels deep
+// where a scan of its text sees no nesting (a document type whose entity
+// value opens a comment) crashed the program; one element of 300,000
+// attributes (3.4 MB) kept it building the file's tree for minutes, so no
+// window ever came. Now the start says what is wrong and goes on at once
+// (the window is waited for as long as for any start, far less than that
+// file took), Ctrl+Q ends it cleanly, and the file is kept aside byte for
+// byte.
+TEST(StartupProgram, AlertFilesNoStartCouldGetPastAreToldAndKept)
 {
-    const std::string home = TestSupport::makeTempDir("hidden-deep-alerts");
-    const std::string userData = home + "/.Corvane/Trendoria";
-    fs::create_directories(userData);
-    const std::string alerts = userData + "/alert_repo.xml";
-    const std::string alertText = TestSupport::hiddenDeepXml("AlertSettings").at(0).text;
-    std::ofstream(alerts, std::ios::binary) << alertText;
-    {
-        wxFileConfig config(wxString(), wxString(), configFile(home), wxString(), wxCONFIG_USE_LOCAL_FILE);
-        config.Write("/first_time_launch", 0L);
+    std::string attributes = "<AlertSettings";
+    for (int i = 0; i < 300000; ++i)
+        attributes += " a" + std::to_string(i) + "=\"\"";
+    attributes += "/>";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"hidden-deep-alerts", TestSupport::hiddenDeepXml("AlertSettings").at(0).text, "document type"},
+        {"many-attribute-alerts", attributes, "more than 256 attributes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string home = TestSupport::makeTempDir(c.name);
+        const std::string userData = home + "/.Corvane/Trendoria";
+        fs::create_directories(userData);
+        const std::string alerts = userData + "/alert_repo.xml";
+        std::ofstream(alerts, std::ios::binary) << c.text;
+        {
+            wxFileConfig config(wxString(), wxString(), configFile(home), wxString(), wxCONFIG_USE_LOCAL_FILE);
+            config.Write("/first_time_launch", 0L);
+        }
+
+        ProgramRunner program(home, {"GDK_CORE_DEVICE_EVENTS=1"});
+        const auto [frame, message] = homeAndMessage(program);
+        ASSERT_NE(frame, 0u) << program.stderrText();
+        ASSERT_NE(message, 0u) << "no message\n" << program.stderrText();
+        std::this_thread::sleep_for(std::chrono::seconds(1)); // let the box paint
+        EXPECT_TRUE(program.screenshot(message, TestSupport::artifactPath(std::string("startup-") + c.name + ".png")));
+        const std::string told = program.stderrText();
+        EXPECT_NE(told.find(alerts + "\" could not be read"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        dismiss(program, message);
+
+        ASSERT_TRUE(program.pressKey(frame, "q", true));
+        int code = -1;
+        ASSERT_TRUE(program.waitForExit(kWindowTimeoutMs, code)) << "Ctrl+Q did not end the program";
+        EXPECT_EQ(code, 0) << program.stderrText();
+        const std::string aside = alertFileKeptAside(userData);
+        ASSERT_FALSE(aside.empty()) << "the alert file was not kept";
+        EXPECT_TRUE(readFile(aside) == c.text) << "kept byte for byte";
+        wxXmlDocument written;
+        EXPECT_TRUE(written.Load(wxString::FromUTF8(alerts), "UTF-8")) << "a new alert file is in its place";
     }
-
-    ProgramRunner program(home, {"GDK_CORE_DEVICE_EVENTS=1"});
-    const auto [frame, message] = homeAndMessage(program);
-    ASSERT_NE(frame, 0u) << program.stderrText();
-    ASSERT_NE(message, 0u) << "no message\n" << program.stderrText();
-    std::this_thread::sleep_for(std::chrono::seconds(1)); // let the box paint
-    EXPECT_TRUE(program.screenshot(message, TestSupport::artifactPath("startup-hidden-deep-alerts.png")));
-    const std::string told = program.stderrText();
-    EXPECT_NE(told.find(alerts + "\" could not be read"), std::string::npos) << told;
-    EXPECT_NE(told.find("document type"), std::string::npos) << told;
-    dismiss(program, message);
-
-    ASSERT_TRUE(program.pressKey(frame, "q", true));
-    int code = -1;
-    ASSERT_TRUE(program.waitForExit(kWindowTimeoutMs, code)) << "Ctrl+Q did not end the program";
-    EXPECT_EQ(code, 0) << program.stderrText();
-    std::string aside;
-    for (const auto& e : fs::directory_iterator(userData))
-        if (e.path().filename().string().rfind("alert_repo.xml.damaged-", 0) == 0)
-            aside = e.path().string();
-    ASSERT_FALSE(aside.empty()) << "the alert file was not kept";
-    EXPECT_TRUE(readFile(aside) == alertText) << "kept byte for byte";
-    wxXmlDocument written;
-    EXPECT_TRUE(written.Load(wxString::FromUTF8(alerts), "UTF-8")) << "a new alert file is in its place";
 }

@@ -332,7 +332,7 @@ TEST_F(AddIndicatorTest, PatternTooltipAfterTheTimerOnlyWhenSwitchedOn)
     const wxPoint on(m_view->getXMap(0).map(bar), plot.y + plot.height / 2 - m_view->vertPos());
     const wxPoint off(m_view->getXMap(0).map(bar - 3), on.y);
     QxPriceHistory* h = chart()->getCalc()->prices(Qx::eDaily, false);
-    const wxString expected = formatTimestamp(h->timestamp()[bar], "%x") + ":Test mark";
+    const wxString expected = formatTimestamp(h->timestamp()[bar], "%x") + "  Test mark";
 
     auto restAt = [&](const wxPoint& at) {
         m_view->WarpPointer(at.x, at.y);

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/regex.h>
+
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -207,7 +209,10 @@ TEST_F(CandlestickCommandTest, CtrlShiftNineMarksDojisAndEditsTheSameDetectorAga
     pump(100); // the pointer's own motion from the warp, which starts the rest again
     TestSupport::pumpUntil([&] { return !m_view->isTooltipTimerRunning(); }, 5000);
     pump(50);
-    EXPECT_TRUE(m_view->GetToolTipText().Contains("Doji:\n\tBullish")) << m_view->GetToolTipText();
+    // The bar's date, two blanks, the pattern and which way it points.
+    EXPECT_TRUE(wxRegEx("^[0-9]{2}/[0-9]{2}/[0-9]{2}  Doji \\(bullish\\)$", wxRE_ADVANCED)
+                    .Matches(m_view->GetToolTipText()))
+        << m_view->GetToolTipText();
 
     // A stored list in another order, with a duplicate: both are ticked,
     // and the second command edits this same detector.

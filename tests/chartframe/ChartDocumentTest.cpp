@@ -7,6 +7,8 @@
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"
 #include "chartframe/QxChartDocument.h"
+#include "core/QxIndicatorLinks.h"
+#include "core/QxXmlAppender.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -338,13 +341,114 @@ TEST(ChartDocument, AReferenceThatCannotBeJoinedIsToldAndTheRestIsRead)
     EXPECT_TRUE(text.Contains("the input series of 3 indicators")) << text;
 }
 
+namespace {
+
+// The indicators of an indicator's input tree, itself included.
+size_t inputTreeSize(const QxIndicator* indicator)
+{
+    size_t count = 1;
+    for (unsigned i = 0; i < indicator->inputInfos().size(); ++i)
+        if (const QxIndicator* input = indicator->getInputSeries(i).indicator())
+            count += inputTreeSize(input);
+    return count;
+}
+
+size_t countAttributes(const wxXmlNode* node, const wxString& name)
+{
+    size_t count = 0;
+    for (; node; node = node->GetNext())
+        count += node->HasAttribute(name) + countAttributes(node->GetChildren(), name);
+    return count;
+}
+
+} // namespace
+
+// Each reference is joined as a private copy of its member's input tree, so
+// a file of references chained one to the next made copies growing with the
+// square of its length (a chain of 1,000 took minutes to open), doubling
+// with each level where an indicator takes the one before twice. What a
+// user builds, a composite a few levels deep or many indicators over one,
+// is read whole; past 16 indicators in one tree, and past copies of twice
+// as many indicators as the document has (and 256), references are left
+// out and told.
+// Written back, an input that is a copy of a member refers to that member.
+TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
+{
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
+    QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(6, charttest::makeWalk(120)));
+    auto reference = [](const char* name, int index, std::vector<int> targets) {
+        std::string text = std::string("<") + name + " Index=\"" + std::to_string(index) + "\"><InputSeries Id=\"" +
+                           std::to_string(index) + "\">";
+        for (size_t k = 0; k < targets.size(); ++k)
+            text += "<Input Index=\"" + std::to_string(k) + "\" IndicatorId=\"" + std::to_string(targets[k]) +
+                    "\" OutputIndex=\"0\"/>";
+        return text + "</InputSeries></" + name + ">";
+    };
+    auto chart = [](int count, const std::function<std::string(int)>& indicator) {
+        std::string text = "<TrendoriaChart><CHART Category=\"C\" Symbol=\"S\"><Zones><Zone Index=\"0\"/>"
+                           "<Zone Index=\"1\"/><Zone Index=\"2\"><Indicators>";
+        for (int i = 0; i < count; ++i)
+            text += indicator(i);
+        return text + "</Indicators></Zone></Zones></CHART></TrendoriaChart>";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        bool whole;           // every reference joined
+        size_t writtenAsLinks; // references to members in the document written back
+    } cases[] = {
+        {"a composite ten deep",
+         chart(10, [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
+         true, 9},
+        {"many over one",
+         chart(2000, [&](int i) { return reference("SMA", i, i ? std::vector<int>{0} : std::vector<int>{}); }), true,
+         1999},
+        {"a chain of 2,000",
+         chart(2000, [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
+         false, 0},
+        {"a chain of 2,000 down the list",
+         chart(2000, [&](int i) { return reference("SMA", i, i < 1999 ? std::vector<int>{i + 1} : std::vector<int>{}); }),
+         false, 0},
+        {"each of 40 over the one before, twice",
+         chart(40, [&](int i) { return reference("MAVP", i, i ? std::vector<int>{i - 1, i - 1} : std::vector<int>{}); }),
+         false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxLeftOut leftOut;
+        QxObjectSmartPtr<QxChartist> back = readBack(security.get(), parse(c.text.c_str()), leftOut);
+        const QxZone* zone = back->getChart()->zoneAt(2);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(leftOut.indicators, 0u);
+        EXPECT_EQ(leftOut.inputs == 0, c.whole) << leftOut.inputs;
+        size_t copies = 0;
+        for (unsigned i = 0; i < zone->numIndicator(); ++i) {
+            const size_t tree = inputTreeSize(zone->indicatorAt(i));
+            EXPECT_LE(tree, QxIndicatorLinks::kMaxJoinedIndicators) << "indicator " << i;
+            copies += tree - 1;
+        }
+        EXPECT_LE(copies, 2 * zone->numIndicator() +
+                              QxIndicatorLinks::kMaxJoinedIndicators * QxIndicatorLinks::kMaxJoinedIndicators);
+        if (!c.whole)
+            continue;
+        EXPECT_EQ(inputTreeSize(zone->indicatorAt(zone->numIndicator() - 1)), c.writtenAsLinks == 9 ? 10u : 2u);
+        QxChartFileHeader header;
+        ASSERT_TRUE(chartFileHeaderOf(*back, header));
+        wxXmlDocument written;
+        buildChartDocument(written, header, *back->getChart());
+        EXPECT_EQ(countAttributes(written.GetRoot(), "IndicatorId"), c.writtenAsLinks);
+    }
+}
+
 TEST(ChartFileZip, WrittenAndReadBack)
 {
     const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip"));
     wxXmlDocument doc = parse(R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="Ä"/></TrendoriaChart>)");
     // Enough content that cutting the archive in half cuts the entry.
+    QxXmlAppender pads(doc.GetRoot());
     for (unsigned i = 0; i < 2000; ++i)
-        doc.GetRoot()->AddAttribute(wxString::Format("a%u", i), wxString::Format("%u", i * 2654435761u));
+        pads.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Pad"))
+            ->AddAttribute("a", wxString::Format("%u", i * 2654435761u));
     const wxString path = dir + "/a.trdc";
     ASSERT_TRUE(writeChartFile(doc, path));
 

@@ -113,10 +113,13 @@ TEST_F(DojiFixture, TheOutputIsComputedOnceAndMarksTheDojis)
     EXPECT_EQ(pattern->computeCandlestickSeries(doji).series.values, first.series.values) << "from the cache";
 
     pattern->detectors = {doji};
-    EXPECT_EQ(pattern->tooltip(12), "Doji:\n\tBullish");
+    EXPECT_EQ(pattern->tooltip(12), "Doji (bullish)");
     EXPECT_EQ(pattern->tooltip(13), "");
     pattern->detectors = {doji, function("CDLHAMMER"), doji};
-    EXPECT_EQ(pattern->tooltip(25), "Doji:\n\tBullish\nDoji:\n\tBullish") << "two hits, one line break";
+    EXPECT_EQ(pattern->tooltip(25), "Doji (bullish)\nDoji (bullish)") << "two hits, one line break";
+    for (const auto& [value, text] : std::vector<std::pair<double, const char*>>{
+             {-200, "very bearish"}, {-100, "bearish"}, {100, "bullish"}, {200, "very bullish"}})
+        EXPECT_EQ(QxCandlestickPattern::signalText(value), text) << value;
 
     // Bar 12 ranges from 10 to 12.
     EXPECT_TRUE(pattern->isPatternAt(12, 10));

@@ -124,8 +124,8 @@ TEST_F(ChartTexts, TooltipListsThePatternsAtTheBar)
     main->addPattern(new charttest::MarkPattern(295, "Doji"));
     main->addPattern(new charttest::MarkPattern(296, "Hammer"));
     main->addPattern(new charttest::MarkPattern(295, "Engulfing"));
-    EXPECT_EQ(patternTooltip(*chart, 0, 295, 40.0), date(295) + ":DojiEngulfing");
-    EXPECT_EQ(patternTooltip(*chart, 0, 296, 40.0), date(296) + ":Hammer");
+    EXPECT_EQ(patternTooltip(*chart, 0, 295, 40.0), date(295) + "  Doji\nEngulfing") << "one a line";
+    EXPECT_EQ(patternTooltip(*chart, 0, 296, 40.0), date(296) + "  Hammer");
     EXPECT_EQ(patternTooltip(*chart, 0, 297, 40.0), "") << "no pattern answers";
     EXPECT_EQ(patternTooltip(*chart, 1, 295, 40.0), "") << "the patterns of another zone";
 }

@@ -15,6 +15,8 @@
 #include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/stattext.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -341,6 +343,16 @@ TEST(IndicConfigDlg, PagesFollowTheFlagsAndTheIndicator)
     EXPECT_FALSE(seen);
 
     IndPtr sma = make("SMA");
+    // The parameters page says what it is for, in words spelled right.
+    EXPECT_FALSE(configureWith(sma.get(), QxIndicConfigDlg::ePageParams, [](QxIndicConfigDlg* dlg) {
+        ASSERT_NE(dlg->getParamPanel(), nullptr);
+        std::vector<wxString> texts;
+        for (wxWindow* child : dlg->getParamPanel()->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                texts.push_back(text->GetLabel());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Configure parameters of indicator."), texts.end());
+        ModalScript::press(dlg, wxID_CANCEL);
+    }));
     EXPECT_TRUE(configureWith(sma.get(), QxIndicConfigDlg::ePageInput, [](QxIndicConfigDlg* dlg) {
         ASSERT_NE(dlg->getInputPanel(), nullptr);
         wxChoice* choice = dlg->getInputPanel()->choice();

@@ -173,6 +173,40 @@ TEST_F(SelectionDlg, ExplainFollowsThePageAndEnterActsAsOk)
     EXPECT_EQ(chosen->numRefs(), 1) << "nobody else holds the copy";
 }
 
+// Letters typed into a page's list quickly, on the keyboard, find the row
+// their whole prefix starts: "bbands" is BBANDS, not a jump per letter.
+TEST_F(SelectionDlg, TypedLettersFindTheRowTheyStart)
+{
+    QxIndicatorSelectionDlg* dlg = QxIndicatorSelectionDlg::get();
+    std::vector<wxString> landed;
+    ModalScript script(30000);
+    script.when<QxIndicatorSelectionDlg>([&](QxIndicatorSelectionDlg* d) {
+        clearSelections(d);
+        d->notebook()->SetSelection(0);
+        wxListCtrl* list = d->page(0)->list();
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return d->IsActive(); }, 5000));
+        list->SetFocus();
+        auto selected = [list] {
+            const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+            return row < 0 ? wxString("-") : list->GetItemText(row, 0);
+        };
+        for (const char* typed : {"bbands", "bo", "sma"}) {
+            // Typed one key after another, as a user's fingers do; another
+            // key before (Home) ends the prefix of the word before.
+            std::vector<std::string> keys{"key", "--delay", "40", "Home"};
+            for (const char* c = typed; *c; ++c)
+                keys.emplace_back(1, *c);
+            ASSERT_TRUE(TestSupport::xdotool(keys));
+            landed.push_back(selected());
+        }
+        EXPECT_TRUE(TestSupport::saveWindowShot(d, "indicator-selection-typed-sma.png"));
+        ModalScript::press(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(dlg->chooseIndicator(5, false), nullptr);
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(landed, (std::vector<wxString>{"BBANDS", "BOP", "SMA"}));
+}
+
 // Without dragging the hint row is hidden and a drag does nothing; with it
 // the row comes back, and a drag ends the run with an unconfigured copy, or
 // with nothing when no row is selected.

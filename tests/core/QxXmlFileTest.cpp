@@ -1,10 +1,12 @@
 // Bounded reading of XML files from a user's disk.
+#include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/mstream.h>
 #include <wx/stream.h>
 #include <wx/xml/xml.h>
 
@@ -73,6 +75,137 @@ TEST(QxXmlFile, HiddenNestingAndDocumentTypesAreRefused)
         deep += "<a>";
     EXPECT_EQ(qxParseXml(deep.data(), deep.size(), doc, limits, wxString(), &why), QxXmlRead::eDamaged);
     EXPECT_TRUE(why.Contains("256")) << why;
+}
+
+namespace {
+
+// Everything of a tree a reader may look at, in document order.
+void dumpTree(const wxXmlNode* node, wxString& out)
+{
+    for (; node; node = node->GetNext()) {
+        out << "[" << static_cast<int>(node->GetType()) << " " << node->GetName() << " {" << node->GetContent() << "}";
+        for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+            out << " " << a->GetName() << "=" << a->GetValue();
+        dumpTree(node->GetChildren(), out);
+        out << "]";
+    }
+}
+
+std::string dumpDocument(const wxXmlDocument& doc)
+{
+    wxString out;
+    if (doc.GetDocumentNode())
+        dumpTree(doc.GetDocumentNode()->GetChildren(), out);
+    return out.utf8_string();
+}
+
+} // namespace
+
+// The readers were written against the tree wxXmlDocument::Load builds;
+// the tree built in one pass is that tree, node for node, whatever the
+// text holds.
+TEST(QxXmlFile, TheTreeIsTheOneLoadBuilds)
+{
+    const char* const documents[] = {
+        "<a/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before --><?first pi?>\n<Root z=\"1\" a=\"2\" m=\"3\">"
+        "<b/><c x=\"&lt;&amp;&#65;&#x263A;\"><d/>text</c>\n  <e>\n  indented\n  </e></Root><!-- after -->",
+        "<r>  \n  <a/>  <b/>\n</r>",                       // white space between elements goes
+        "<r>\n  lead<a/>mid &amp; more\r\nend\n</r>",      // text in pieces, kept the way Load keeps them
+        "<r>one<![CDATA[ <two> & ]]>three<![CDATA[]]>  <!-- c -->  four</r>",
+        "<r><?target some data?><x xmlns:q=\"urn:q\" q:y=\"1\">\xC3\xA9t\xC3\xA9</x></r>",
+        "<portfolios>\n  <portfolio name=\"A\">\n    <position security=\"Y|C|T\"/>\n  </portfolio>\n</portfolios>\n",
+    };
+    const QxXmlLimits limits = {1u << 20, 16};
+    for (const char* text : documents) {
+        wxXmlDocument built;
+        wxString why;
+        ASSERT_EQ(qxParseXml(text, std::strlen(text), built, limits, wxString(), &why), QxXmlRead::eRead)
+            << text << " " << why;
+        wxXmlDocument loaded;
+        wxMemoryInputStream in(text, std::strlen(text));
+        ASSERT_TRUE(loaded.Load(in, "UTF-8")) << text;
+        EXPECT_EQ(dumpDocument(built), dumpDocument(loaded)) << text;
+        EXPECT_EQ(built.GetRoot()->GetName(), loaded.GetRoot()->GetName()) << text;
+    }
+}
+
+// One element of many attributes took time growing with their square to
+// build (200,000 of them, an alert file of 2 MB, stopped every start). No
+// file of the program holds more than a few per element: past the limit
+// the file is refused before its tree is built, with the reason; within
+// it, every attribute is there in order, however many the limit allows.
+TEST(QxXmlFile, AttributesPerElementAreBoundedAndAllRead)
+{
+    auto element = [](size_t attributes) {
+        std::string text = "<Root><e";
+        for (size_t i = 0; i < attributes; ++i)
+            text += " a" + std::to_string(i) + "=\"" + std::to_string(i % 7) + "\"";
+        return text + "/></Root>";
+    };
+    const struct {
+        size_t attributes;
+        size_t limit;
+        bool read;
+    } cases[] = {
+        {QxXmlLimits::kMaxAttributes, QxXmlLimits::kMaxAttributes, true},
+        {QxXmlLimits::kMaxAttributes + 1, QxXmlLimits::kMaxAttributes, false},
+        {200000, QxXmlLimits::kMaxAttributes, false},
+        {3, 2, false},
+        {200000, 200000, true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = element(c.attributes);
+        QxXmlLimits limits = {64u << 20, 8};
+        limits.maxAttributes = c.limit;
+        wxXmlDocument doc;
+        wxString why;
+        const QxXmlRead result = qxParseXml(text.data(), text.size(), doc, limits, "Root", &why);
+        EXPECT_EQ(result, c.read ? QxXmlRead::eRead : QxXmlRead::eDamaged) << c.attributes << " of " << c.limit;
+        if (!c.read) {
+            EXPECT_TRUE(why.Contains(wxString::Format("more than %zu attributes", c.limit))) << why;
+            EXPECT_EQ(doc.GetRoot(), nullptr);
+            continue;
+        }
+        size_t seen = 0;
+        const wxXmlAttribute* a = doc.GetRoot()->GetChildren()->GetAttributes();
+        for (; a && a->GetName() == wxString::Format("a%zu", seen) && a->GetValue() == wxString::Format("%zu", seen % 7);
+             a = a->GetNext())
+            ++seen;
+        EXPECT_EQ(seen, c.attributes) << "attribute " << seen << " is not where it belongs";
+    }
+}
+
+// Writers append through QxXmlAppender and copies of elements read from a
+// file are made by qxCopyXmlNode, both linking behind the last node at once
+// (AddChild and the copy constructor walk the list every time).
+TEST(QxXmlFile, AppendingAndCopyingKeepTheOrderOfLongLists)
+{
+    const char* text = "<r k=\"v\"><a x=\"1\" y=\"2\">t<b/><!-- c --><![CDATA[d]]></a><e/></r>";
+    wxXmlDocument doc;
+    ASSERT_EQ(qxParseXml(text, std::strlen(text), doc, {1u << 20, 8}, wxString(), nullptr), QxXmlRead::eRead);
+    wxXmlNode* root = doc.GetRoot();
+    {
+        // Behind what the element held, attributes included.
+        QxXmlAppender appender(root);
+        appender.addAttribute("k2", "w");
+        for (int i = 0; i < 20000; ++i)
+            appender.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, wxString::Format("n%d", i)));
+        EXPECT_EQ(appender.addChild(nullptr), nullptr);
+    }
+    std::unique_ptr<wxXmlNode> copy(qxCopyXmlNode(*root));
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    EXPECT_EQ(copy->GetNext(), nullptr);
+    wxString original, copied;
+    dumpTree(root, original);
+    dumpTree(copy.get(), copied);
+    EXPECT_TRUE(copied == original);
+    EXPECT_TRUE(original.StartsWith("[1 r {} k=v k2=w[1 a {} x=1 y=2[3 text {t}][1 b {}][8 comment { c }][4 cdata {d}]]"
+                                    "[1 e {}][1 n0 {}][1 n1 {}]"))
+        << original.Left(200);
+    EXPECT_TRUE(original.EndsWith("[1 n19998 {}][1 n19999 {}]]")) << original.Right(100);
+    for (const wxXmlNode* child = copy->GetChildren(); child; child = child->GetNext())
+        ASSERT_EQ(child->GetParent(), copy.get());
 }
 
 TEST(QxXmlFile, LoadRefusesWhatItsReaderCannotHold)

@@ -362,6 +362,43 @@ TEST_F(PortfolioBookTest, EveryChangeIsWrittenAtOnceAndAFailedWriteIsToldAndTrie
     ASSERT_TRUE(wxRmdir(portfoliosPath));
 }
 
+// A file of 100,000 portfolios named as Add names them, one of them holding
+// 20,000 transactions newest first: it loads, Add Portfolio gives the next
+// free name and writes every portfolio and the new one, and what is read
+// back is all of it. Each step took time growing with the square of the
+// numbers (the first Add froze the program for minutes and the portfolio
+// was lost); the test's time limit stands guard over them.
+TEST_F(PortfolioBookTest, ManyPortfoliosAndTransactionsLoadAndTheFirstAddWritesThemAll)
+{
+    constexpr int kPortfolios = 100000;
+    constexpr int kTransactions = 20000;
+    std::string text = "<portfolios><portfolio name=\"Portfolio1\"><position security=\"" + aaaKey + "\">";
+    for (int i = kTransactions; i > 0; --i)
+        text += transactionXml(1, kDay1 + i, 1);
+    text += "</position></portfolio>";
+    for (int i = 2; i <= kPortfolios; ++i)
+        text += "<portfolio name=\"portfolio" + std::to_string(i) + "\"/>";
+    writeFile(portfoliosPath, text + "</portfolios>");
+
+    QxPortfolioBook book(portfoliosPath, watchlistsPath);
+    book.load(dbA.get());
+    ASSERT_EQ(book.portfolios().size(), size_t(kPortfolios));
+    const std::vector<QxTransaction>& read = book.portfolio(1)->positions().at(aaaKey).transactions();
+    ASSERT_EQ(read.size(), size_t(kTransactions));
+    EXPECT_TRUE(std::is_sorted(read.begin(), read.end(),
+                               [](const QxTransaction& a, const QxTransaction& b) { return a.time < b.time; }));
+    EXPECT_EQ(openOf(book.consolidated(), aaaKey).first, kTransactions);
+
+    const int id = book.addPortfolio();
+    EXPECT_EQ(book.portfolio(id)->name(), wxString::Format("Portfolio%d", kPortfolios + 1));
+    EXPECT_TRUE(book.portfoliosSaved());
+    QxPortfolioBook reread(portfoliosPath, watchlistsPath);
+    reread.load(dbA.get());
+    ASSERT_EQ(reread.portfolios().size(), size_t(kPortfolios + 1));
+    EXPECT_EQ(reread.portfolio(kPortfolios + 1)->name(), wxString::Format("Portfolio%d", kPortfolios + 1));
+    EXPECT_EQ(reread.portfolio(1)->positions().at(aaaKey).transactions(), read);
+}
+
 // Two programs on one home: the one that writes second never writes over
 // what the other wrote since it read the file; it tells the user instead.
 TEST_F(PortfolioBookTest, AFileAnotherProgramChangedIsNotWrittenOver)

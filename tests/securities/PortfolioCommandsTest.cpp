@@ -126,6 +126,11 @@ TEST(PortfolioNames, NewNamesCountUpAndRenamesNeedANameOfTheirOwn)
     EXPECT_EQ(qxUniqueName("Portfolio", {"CONSOLIDATED"}), "Portfolio1");
     EXPECT_EQ(qxUniqueName("Portfolio", {"portfolio2", "PORTFOLIO1", "CONSOLIDATED"}), "Portfolio3");
     EXPECT_EQ(qxUniqueName("Watchlist", {"Watchlist2"}), "Watchlist1");
+    // Only names that are the base and a number written as here take it.
+    EXPECT_EQ(qxUniqueName("Portfolio", {"Portfolio01", "Portfolio+1", "Portfolio 1", "Portfolio1x", "Portfolio"}),
+              "Portfolio1");
+    EXPECT_EQ(qxUniqueName("Portfolio", {"Portfolio3", "Portfolio1", "Portfolio99999999999999999999", "Portfolio2"}),
+              "Portfolio4");
     const std::vector<wxString> others = {"Portfolio2", "CONSOLIDATED"};
     EXPECT_FALSE(qxMayRename("portfolio2", others));
     EXPECT_FALSE(qxMayRename("consolidated", others));

@@ -104,6 +104,43 @@ TEST(PortfolioFifo, OpenLotsQuantitiesAndCosts)
     }
 }
 
+// Transactions read from a file, or lots gathered for CONSOLIDATED, are
+// added together (one insert each took time growing with the square of
+// their number when they came newest first); they stand exactly as they
+// would added one by one, equal times in the order given, behind the held
+// ones of their time.
+TEST(PortfolioFifo, AddedTogetherTheyStandAsAddedOneByOne)
+{
+    const struct {
+        const char* name;
+        std::vector<QxTransaction> held, added;
+    } cases[] = {
+        {"newest first", {}, {tx(3, 1, kDay3), tx(2, 1, kDay2), tx(1, 1, kDay1)}},
+        {"equal times keep their order", {}, {tx(1, 1, kDay2), tx(2, 1, kDay1), tx(3, 1, kDay2), tx(4, 1, kDay1)}},
+        {"behind the held ones of their time",
+         {tx(10, 1, kDay1), tx(20, 1, kDay2), tx(30, 1, kDay3)},
+         {tx(2, 1, kDay2), tx(3, 1, kDay3), tx(1, 1, kDay1), tx(22, 1, kDay2), tx(0.5, 1, kDay1 - 1)}},
+        {"nothing added", {tx(10, 1, kDay1)}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxPosition oneByOne(nullptr, "k"), together(nullptr, "k");
+        for (const QxTransaction& t : c.held) {
+            oneByOne.addTransaction(t);
+            together.addTransaction(t);
+        }
+        const double before = together.openQuantity(); // computed, so adding must make it compute again
+        for (const QxTransaction& t : c.added)
+            oneByOne.addTransaction(t);
+        together.addTransactions(c.added);
+        EXPECT_EQ(together.transactions(), oneByOne.transactions());
+        EXPECT_EQ(together.openQuantity(), oneByOne.openQuantity());
+        if (!c.added.empty()) {
+            EXPECT_NE(together.openQuantity(), before);
+        }
+    }
+}
+
 TEST(PortfolioFifo, RemovingRecomputesAndAnIndexOutOfRangeChangesNothing)
 {
     QxPosition position(nullptr, "k");
