@@ -6,7 +6,10 @@
 #include "chartframe/QxGraphicPropsToolbar.h"
 #include "chartframe/QxZoomHorzToolbar.h"
 #include "chartview/QxPointAndFigureView.h"
+#include "core/QxCalculator.h"
+#include "core/QxSecurity.h"
 #include "ui/QxDockedToolbars.h"
+#include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
 #include <wx/intl.h>
@@ -122,6 +125,33 @@ void QxPointAndFigureFrame::setView(QxPointAndFigureView* view)
 }
 
 wxPen QxPointAndFigureFrame::getDefaultPen() const { return m_graphicsToolbar->getPen(); }
+
+bool QxPointAndFigureFrame::mayDiscardDrawings()
+{
+    const size_t drawn = m_view ? m_view->getPointAndFigure().annotations().size() : 0;
+    if (drawn == 0)
+        return true;
+    const QxSecurity* security = m_view->getCalc() ? m_view->getCalc()->getSecurity() : nullptr;
+    const wxString name = wxString::FromUTF8(security ? security->name() : "");
+    return qxAskBeforeLoss(wxString::Format(wxPLURAL("%zu annotation is drawn on the point-and-figure chart of %s. "
+                                                     "It cannot be saved and goes when the chart closes.\nClose the "
+                                                     "chart?",
+                                                     "%zu annotations are drawn on the point-and-figure chart of %s. "
+                                                     "They cannot be saved and go when the chart closes.\nClose the "
+                                                     "chart?",
+                                                     drawn),
+                                            drawn, name),
+                           this);
+}
+
+void QxPointAndFigureFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !mayDiscardDrawings()) {
+        event.Veto();
+        return;
+    }
+    FBPointAndFigureFrame::OnClose(event);
+}
 
 void QxPointAndFigureFrame::OnSize(wxSizeEvent& event)
 {

@@ -8,7 +8,9 @@
 #include "chartframe/QxAnnotToolBar.h"
 #include "chartframe/QxChartGeneralToolbar.h"
 #include "chartframe/QxGraphicPropsToolbar.h"
+#include "app/QxCommonFrame.h"
 #include "chartview/QxAnnot.h"
+#include "chartview/QxLineAnnot.h"
 #include "chartview/QxPointAndFigureConfigDlg.h"
 #include "chartview/QxPointAndFigureFrame.h"
 #include "chartview/QxPointAndFigureView.h"
@@ -462,6 +464,55 @@ TEST_F(PnfViewFixture, ATrendLineIsDrawnAndNewParametersRemoveIt)
     QxPointAndFigureView* next = open(orclId);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getPointAndFigure().params(), chosen);
+}
+
+// What is drawn on a point-and-figure chart cannot be saved: closing the
+// window, or Exit, asks before it goes (No, the default, keeps the window).
+// A chart with nothing drawn goes without a question.
+TEST_F(PnfViewFixture, ClosingAChartWithDrawingsAsksFirst)
+{
+    const wxString question = "1 annotation is drawn on the point-and-figure chart of Oracle Corp. It cannot be "
+                              "saved and goes when the chart closes.\nClose the chart?";
+    const struct {
+        const char* what;
+        bool drawn;
+        bool exit; // asked by Exit rather than by closing the window
+        int answer;
+        bool goes;
+    } cases[] = {
+        {"nothing drawn, closed", false, false, wxID_NO, true},
+        {"drawn, closed, No", true, false, wxID_NO, false},
+        {"drawn, closed, Yes", true, false, wxID_YES, true},
+        {"drawn, Exit, No", true, true, wxID_NO, false},
+        {"drawn, Exit, Yes", true, true, wxID_YES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QxPointAndFigureView* view = open(orclId);
+        ASSERT_NE(view, nullptr);
+        QxPointAndFigureFrame* frame = view->getFrame();
+        if (c.drawn) {
+            auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+            line->setPoint(0, QxPoint{10, 20});
+            line->setPoint(1, QxPoint{30, 40});
+            view->addAnnot(0, line);
+        }
+        TestSupport::MessageBoxes boxes(c.answer);
+        if (c.exit) {
+            EXPECT_EQ(QxCommonFrame::mayCloseAll({frame}, frame), c.goes);
+        } else {
+            EXPECT_EQ(frame->Close(), c.goes);
+        }
+        EXPECT_EQ(boxes.texts(), c.drawn ? std::vector<wxString>{question} : std::vector<wxString>{});
+        pump(100);
+        const bool shown = std::count(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) == 1;
+        EXPECT_EQ(shown, c.exit || !c.goes) << "Exit's question closes nothing itself";
+        if (shown) {
+            EXPECT_EQ(view->getPointAndFigure().annotations().size(), 1u) << "what was drawn stays";
+            frame->Destroy();
+            pump(50);
+        }
+    }
 }
 
 TEST_F(PnfViewFixture, ASecurityWithoutPricesShowsTheNoDataText)
