@@ -37,6 +37,9 @@ protected:
     void onHelp(wxCommandEvent& event) override;
 
 private:
+    // The values the dialog opened with, and their texts: fields left as
+    // they were shown give those values back exactly, not the rounded texts.
     QxPointAndFigureParam m_params;
+    wxString m_shownTexts[4];
     double m_highest = 0.0;
 };
