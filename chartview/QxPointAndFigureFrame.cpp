@@ -126,13 +126,17 @@ void QxPointAndFigureFrame::setView(QxPointAndFigureView* view)
 
 wxPen QxPointAndFigureFrame::getDefaultPen() const { return m_graphicsToolbar->getPen(); }
 
+wxString QxPointAndFigureFrame::securityName() const
+{
+    const QxSecurity* security = m_view && m_view->getCalc() ? m_view->getCalc()->getSecurity() : nullptr;
+    return wxString::FromUTF8(security ? security->name() : "");
+}
+
 bool QxPointAndFigureFrame::mayDiscardDrawings()
 {
     const size_t drawn = m_view ? m_view->getPointAndFigure().annotations().size() : 0;
     if (drawn == 0)
         return true;
-    const QxSecurity* security = m_view->getCalc() ? m_view->getCalc()->getSecurity() : nullptr;
-    const wxString name = wxString::FromUTF8(security ? security->name() : "");
     return qxAskBeforeLoss(wxString::Format(wxPLURAL("%zu annotation is drawn on the point-and-figure chart of %s. "
                                                      "It cannot be saved and goes when the chart closes.\nClose the "
                                                      "chart?",
@@ -140,7 +144,7 @@ bool QxPointAndFigureFrame::mayDiscardDrawings()
                                                      "They cannot be saved and go when the chart closes.\nClose the "
                                                      "chart?",
                                                      drawn),
-                                            drawn, name),
+                                            drawn, securityName()),
                            this);
 }
 
@@ -162,7 +166,18 @@ void QxPointAndFigureFrame::OnSize(wxSizeEvent& event)
 
 void QxPointAndFigureFrame::onModifyParams(wxCommandEvent&)
 {
-    if (m_view && m_view->getPointAndFigure().configure())
+    const auto mayRemove = [this](size_t drawn) {
+        return qxAskBeforeLoss(wxString::Format(wxPLURAL("%zu annotation is drawn on the point-and-figure chart of "
+                                                         "%s. New parameters build new columns, and it goes with the "
+                                                         "old ones.\nApply the new parameters?",
+                                                         "%zu annotations are drawn on the point-and-figure chart of "
+                                                         "%s. New parameters build new columns, and they go with the "
+                                                         "old ones.\nApply the new parameters?",
+                                                         drawn),
+                                                drawn, securityName()),
+                               this);
+    };
+    if (m_view && m_view->getPointAndFigure().configure(mayRemove))
         m_view->refreshChart();
 }
 

@@ -55,6 +55,8 @@ protected:
     void onModifyParams(wxCommandEvent& event) override;
 
 private:
+    // The name of the chart's security, as the title strip shows it.
+    wxString securityName() const;
     void addMenus();
     void createToolbarPanes();
     void connectEvents(bool connect);

@@ -48,6 +48,20 @@ wxString removeTransactionQuestion(const QxPosition& position, size_t index)
     return question + "\n" + _("This cannot be undone.");
 }
 
+// Asked before a watch item goes: named with its start as its row shows it.
+wxString removeWatchItemQuestion(const QxWatchItem& item)
+{
+    const wxString name = wxString::FromUTF8(item.security ? item.security->name() : "");
+    const wxString since = formatTimestamp(item.time, "%x");
+    const wxString question =
+        item.price > 0
+            ? wxString::Format(_("Remove the watch item of %s: watched since %s, start price %s?"), name, since,
+                               qxFixedText(item.price, 4))
+            : wxString::Format(_("Remove the watch item of %s: watched since %s, without a start price?"), name,
+                               since);
+    return question + "\n" + _("This cannot be undone.");
+}
+
 // Sorting a list by its rows' item data: the texts of the sort column by id.
 struct ListSortData {
     std::map<wxIntPtr, wxString> texts;
@@ -1271,7 +1285,10 @@ void QxPortfolioView::removeTransactionOrItem()
         const QxWatchItem* item = m_shownWatchlistTree == existingWatchlistTree(m_currentWatchlist)
                                       ? watchItemOf(m_shownWatchlistTree, m_shownWatchlistTree->GetSelection())
                                       : nullptr;
-        if (item && m_book.removeWatchItem(m_currentWatchlist, makeSecurityKey(item->security.get())))
+        // Its start date and price were the user's to choose; nothing brings them back.
+        if (!item || !qxAskBeforeLoss(removeWatchItemQuestion(*item), this, QxMessageKind::Warning))
+            return;
+        if (m_book.removeWatchItem(m_currentWatchlist, makeSecurityKey(item->security.get())))
             fillWatchlistTree(m_currentWatchlist);
     } else {
         size_t index = 0;

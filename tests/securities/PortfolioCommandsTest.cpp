@@ -362,10 +362,34 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     }
     EXPECT_EQ(chips->GetItemText(topRow(chips, "Nvidia"), 5), "25.0000") << "the second replaced the first";
     EXPECT_FALSE(toolOn(details, Ids::ID_REMOVE_TRANSACTION));
-    selectTreeRow(chips, topRow(chips, "Nvidia"));
-    ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
-    EXPECT_EQ(countRows(chips, chips->GetRootItem()), 0u);
-    EXPECT_TRUE(view->watchlist(view->currentWatchlistId())->items().empty());
+    // Removing the item asks first, naming it with its start as its row
+    // shows it; No keeps it. One without a start price says so.
+    const wxString since = "Remove the watch item of Nvidia: watched since " +
+                           formatTimestamp(makeTimestamp(7, 3, 2014), "%x");
+    const struct {
+        const char* what;
+        double price; // the item set afresh unless it is negative
+        int answer;
+        wxString question;
+        bool kept;
+    } itemRemovals[] = {
+        {"No", -1, wxID_NO, since + ", start price 25.0000?\nThis cannot be undone.", true},
+        {"Yes", -1, wxID_YES, since + ", start price 25.0000?\nThis cannot be undone.", false},
+        {"no start price, Yes", 0, wxID_YES, since + ", without a start price?\nThis cannot be undone.", false},
+    };
+    for (const auto& r : itemRemovals) {
+        SCOPED_TRACE(r.what);
+        if (r.price >= 0)
+            view->setWatchItem(nvda.get(), makeTimestamp(7, 3, 2014), r.price);
+        script.messages.clear();
+        script.answer = r.answer;
+        selectTreeRow(chips, topRow(chips, "Nvidia"));
+        ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
+        EXPECT_EQ(script.messages, std::vector<wxString>{r.question});
+        EXPECT_EQ(countRows(chips, chips->GetRootItem()), r.kept ? 1u : 0u);
+        EXPECT_EQ(view->watchlist(view->currentWatchlistId())->items().empty(), !r.kept);
+    }
+    script.answer = wxID_OK;
     view->setWatchItem(nvda.get(), makeTimestamp(7, 3, 2014), 18.5); // kept for the file
 
     // A second watchlist, last in the list, removed: empty, it goes without
