@@ -906,19 +906,35 @@ void QxChartView::onConfigureIndicator(wxCommandEvent& event)
 
 void QxChartView::onRemoveIndicator(wxCommandEvent& event)
 {
+    (void)removeIndicator(m_currentZone, unsigned(event.GetId() - eMenuRemoveIndicator));
+}
+
+bool QxChartView::removeIndicator(int zoneIndex, unsigned index)
+{
     QxObjectSmartPtr<QxChart> c(chart());
-    QxZone* z = zone(m_currentZone);
-    if (!z)
-        return;
+    QxZone* z = zone(zoneIndex);
+    if (!z || index >= z->numIndicator())
+        return false;
     // The main and the volume zone stay, whatever they hold.
     if (z->numIndicator() == 1 && z != c->getMainZone() && z != c->getVolumeZone()) {
-        c->deleteZone(static_cast<unsigned>(m_currentZone));
+        // The zone's drawings and patterns would go with it, with no way
+        // back: asked first, No being the default. An indicator alone goes
+        // at once, as it can be added again.
+        QxChartViewTexts::Removal removal;
+        removal.annots = z->numAnnots();
+        removal.patterns = z->getPatterns().size();
+        if ((removal.annots || removal.patterns) &&
+            !qxAskBeforeLoss(QxChartViewTexts::removeZoneQuestion(z->indicatorAt(0)->getDisplayName(), removal),
+                             this))
+            return false;
+        c->deleteZone(static_cast<unsigned>(zoneIndex));
         m_currentZone = -1;
     } else {
-        z->removeIndicatorAt(unsigned(event.GetId() - eMenuRemoveIndicator));
+        z->removeIndicatorAt(index);
         z->setLayoutNeeded();
     }
     refreshChart();
+    return true;
 }
 
 namespace {
@@ -950,10 +966,7 @@ bool mayRemove(const QxChartViewTexts::Removal& removal, bool wholeChart, wxWind
 {
     if (removal.indicators == 0 && removal.zones == 0)
         return false;
-    QxMessage question(QxMessageKind::Question, QxChartViewTexts::removeIndicatorsQuestion(removal, wholeChart),
-                       parent, QxMessageButtons::YesNo);
-    question.noDefault = true;
-    return qxTell(question) == QxAnswer::Yes;
+    return qxAskBeforeLoss(QxChartViewTexts::removeIndicatorsQuestion(removal, wholeChart), parent);
 }
 
 } // namespace
@@ -1012,14 +1025,21 @@ void QxChartView::onRemovePattern(wxCommandEvent& event)
     refreshChart();
 }
 
-void QxChartView::onRemoveAllPatterns(wxCommandEvent&)
+void QxChartView::onRemoveAllPatterns(wxCommandEvent&) { (void)removePatternsFromZone(m_currentZone); }
+
+bool QxChartView::removePatternsFromZone(int index)
 {
-    QxZone* z = zone(m_currentZone);
-    if (!z)
-        return;
+    QxZone* z = zone(index);
+    if (!z || z->getPatterns().empty())
+        return false;
+    // Several at one click are asked for, as several indicators are.
+    const size_t n = z->getPatterns().size();
+    if (n > 1 && !qxAskBeforeLoss(QxChartViewTexts::removePatternsQuestion(unsigned(n)), this))
+        return false;
     z->getPatterns().clear();
     z->setLayoutNeeded();
     refreshChart();
+    return true;
 }
 
 void QxChartView::onShowHideVolumeBars(wxCommandEvent&)

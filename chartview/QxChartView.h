@@ -94,6 +94,14 @@ public:
     // first indicator. False when nothing was removed.
     bool removeAllIndicators();
     bool removeIndicatorsFromZone(int index);
+    // Remove %s: indicator index of a zone goes; the last one of a zone
+    // other than the main and the volume zone takes its zone along, after a
+    // Yes to the question naming the drawings and patterns that would go
+    // with it (none asked when it holds neither). All Patterns From this
+    // Zone: several patterns go after a Yes to the question that counts
+    // them. False when nothing was removed.
+    bool removeIndicator(int zone, unsigned index);
+    bool removePatternsFromZone(int zone);
 
     // A zone's bottom border is being dragged.
     bool isResizingZone() const { return m_resizing; }

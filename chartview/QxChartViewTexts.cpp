@@ -184,6 +184,25 @@ Removal removeAllCount(const QxChart& chart)
     return out;
 }
 
+namespace {
+
+// "2 zones, 1 annotation drawn there, 3 patterns": what goes besides the
+// indicators, empty when nothing does.
+wxString goingWith(const Removal& removal)
+{
+    wxString parts;
+    auto add = [&parts](size_t count, const wxString& one, const wxString& many) {
+        if (count)
+            parts << (parts.empty() ? "" : ", ") << wxString::Format(count == 1 ? one : many, unsigned(count));
+    };
+    add(removal.zones, _("%u zone"), _("%u zones"));
+    add(removal.annots, _("%u annotation drawn there"), _("%u annotations drawn there"));
+    add(removal.patterns, _("%u pattern"), _("%u patterns"));
+    return parts;
+}
+
+} // namespace
+
 wxString removeIndicatorsQuestion(const Removal& removal, bool wholeChart)
 {
     const unsigned n = removal.indicators;
@@ -194,17 +213,25 @@ wxString removeIndicatorsQuestion(const Removal& removal, bool wholeChart)
                                                          : _("Remove %u indicators from this zone?"),
                                                   n) +
                                      " " + _("Its first indicator stays.");
-    wxString parts;
-    auto add = [&parts](size_t count, const wxString& one, const wxString& many) {
-        if (count)
-            parts << (parts.empty() ? "" : ", ") << wxString::Format(count == 1 ? one : many, unsigned(count));
-    };
-    add(removal.zones, _("%u zone"), _("%u zones"));
-    add(removal.annots, _("%u annotation drawn there"), _("%u annotations drawn there"));
-    add(removal.patterns, _("%u pattern"), _("%u patterns"));
+    const wxString parts = goingWith(removal);
     if (!parts.empty())
         text << "\n" << wxString::Format(_("With them go: %s."), parts);
     return text << "\n" << _("This cannot be undone.");
+}
+
+wxString removeZoneQuestion(const wxString& indicator, const Removal& removal)
+{
+    wxString text = wxString::Format(_("Remove %s and its zone?"), indicator);
+    const wxString parts = goingWith(removal);
+    if (!parts.empty())
+        text << "\n" << wxString::Format(_("With it go: %s."), parts);
+    return text << "\n" << _("This cannot be undone.");
+}
+
+wxString removePatternsQuestion(unsigned patterns)
+{
+    return wxString::Format(_("Remove all %u patterns from this zone?"), patterns) + "\n" +
+           _("This cannot be undone.");
 }
 
 } // namespace QxChartViewTexts

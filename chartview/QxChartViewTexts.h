@@ -64,4 +64,12 @@ Removal removeAllCount(const QxChart& chart);
 // number of indicators and what goes with their zones.
 wxString removeIndicatorsQuestion(const Removal& removal, bool wholeChart);
 
+// The question asked before the last indicator of a zone goes with its zone,
+// naming the indicator and what else the zone holds (the removal's
+// annotations and patterns).
+wxString removeZoneQuestion(const wxString& indicator, const Removal& removal);
+
+// The question asked before several patterns of a zone go at once.
+wxString removePatternsQuestion(unsigned patterns);
+
 } // namespace QxChartViewTexts

@@ -627,15 +627,22 @@ void QxPointAndFigure::setParams(const QxPointAndFigureParam& params)
     m_annots.clear();
 }
 
-bool QxPointAndFigure::configure()
+bool QxPointAndFigure::configure(const std::function<bool(size_t)>& mayRemoveAnnotations)
 {
     QxApplication* app = QxApplication::getApp();
     QxPointAndFigureConfigDlg dialog(app ? app->activeFrame() : nullptr, params());
     dialog.setHighestPrice(highestPrice());
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    setParams(dialog.getParams());
+    const QxPointAndFigureParam chosen = QxPnf::sanitized(dialog.getParams());
+    const bool changed = chosen != params();
+    // Annotations stand on columns and prices; other parameters make other
+    // columns, so the annotations cannot follow them.
+    if (changed && !m_annots.empty() && !mayRemoveAnnotations(m_annots.size()))
+        return false;
+    if (changed)
+        setParams(chosen);
     if (dialog.setAsDefault())
-        QxPnf::storeAsDefault(&wxConfigEx::get(), params());
-    return true;
+        QxPnf::storeAsDefault(&wxConfigEx::get(), chosen);
+    return changed;
 }

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -141,8 +142,13 @@ public:
     int map(const double& value) const override;
     double unmap(int pixel) const override;
 
-    // Runs the configuration dialog; true when the user pressed OK.
-    bool configure();
+    // Runs the configuration dialog; true when OK brought new parameters.
+    // Values as they were change nothing: the annotations and the scroll
+    // position stay (a ticked default box still stores them). New values
+    // remove the annotations, placed on the old columns: with any drawn,
+    // mayRemoveAnnotations is asked first with their number, and false
+    // leaves everything as it was, the stored default too.
+    bool configure(const std::function<bool(size_t)>& mayRemoveAnnotations);
     // New parameters: the newest columns come back into view and every
     // annotation goes (it was placed on the old columns). Parameters that
     // break the dialog's rules are mended field by field.

@@ -8,6 +8,8 @@
 
 namespace {
 
+const QxPnfField kFields[] = {ePnfMinBox, ePnfPercent, ePnfReversal, ePnfFactor};
+
 bool readReal(const wxString& text, double& value)
 {
     const wxString t = wxString(text).Trim(true).Trim(false);
@@ -70,6 +72,8 @@ QxPointAndFigureConfigDlg::QxPointAndFigureConfigDlg(wxWindow* parent, const QxP
     m_reversal->SetValue(wxString::Format("%d", params.nBoxReversal));
     m_factor->SetValue(wxString::Format("%2.4f", params.boxSizeFactor));
     m_setDefault->SetValue(false);
+    for (const QxPnfField f : kFields)
+        m_shownTexts[f] = field(f)->GetValue();
 }
 
 QxPointAndFigureConfigDlg::~QxPointAndFigureConfigDlg() = default;
@@ -96,7 +100,11 @@ void QxPointAndFigureConfigDlg::onOK(wxCommandEvent&)
         text->SetFocus();
         return;
     }
-    m_params = edited;
+    bool untouched = true;
+    for (const QxPnfField f : kFields)
+        untouched = untouched && field(f)->GetValue() == m_shownTexts[f];
+    if (!untouched)
+        m_params = edited;
     EndModal(wxID_OK);
 }
 

@@ -37,6 +37,10 @@ protected:
     void onHelp(wxCommandEvent& event) override;
 
 private:
+    // The values the dialog opened with (after OK, those it accepted) and
+    // the texts it showed them as: when no text was touched, OK gives the
+    // values back exactly rather than as the rounded texts read them.
     QxPointAndFigureParam m_params;
+    wxString m_shownTexts[4];
     double m_highest = 0.0;
 };

@@ -6,7 +6,10 @@
 #include "chartframe/QxGraphicPropsToolbar.h"
 #include "chartframe/QxZoomHorzToolbar.h"
 #include "chartview/QxPointAndFigureView.h"
+#include "core/QxCalculator.h"
+#include "core/QxSecurity.h"
 #include "ui/QxDockedToolbars.h"
+#include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
 #include <wx/intl.h>
@@ -123,6 +126,37 @@ void QxPointAndFigureFrame::setView(QxPointAndFigureView* view)
 
 wxPen QxPointAndFigureFrame::getDefaultPen() const { return m_graphicsToolbar->getPen(); }
 
+wxString QxPointAndFigureFrame::securityName() const
+{
+    const QxSecurity* security = m_view && m_view->getCalc() ? m_view->getCalc()->getSecurity() : nullptr;
+    return wxString::FromUTF8(security ? security->name() : "");
+}
+
+bool QxPointAndFigureFrame::mayDiscardDrawings()
+{
+    const size_t drawn = m_view ? m_view->getPointAndFigure().annotations().size() : 0;
+    if (drawn == 0)
+        return true;
+    return qxAskBeforeLoss(wxString::Format(wxPLURAL("%zu annotation is drawn on the point-and-figure chart of %s. "
+                                                     "It cannot be saved and goes when the chart closes.\nClose the "
+                                                     "chart?",
+                                                     "%zu annotations are drawn on the point-and-figure chart of %s. "
+                                                     "They cannot be saved and go when the chart closes.\nClose the "
+                                                     "chart?",
+                                                     drawn),
+                                            drawn, securityName()),
+                           this);
+}
+
+void QxPointAndFigureFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !mayDiscardDrawings()) {
+        event.Veto();
+        return;
+    }
+    FBPointAndFigureFrame::OnClose(event);
+}
+
 void QxPointAndFigureFrame::OnSize(wxSizeEvent& event)
 {
     m_placement.sized(event.GetSize());
@@ -132,7 +166,18 @@ void QxPointAndFigureFrame::OnSize(wxSizeEvent& event)
 
 void QxPointAndFigureFrame::onModifyParams(wxCommandEvent&)
 {
-    if (m_view && m_view->getPointAndFigure().configure())
+    const auto mayRemove = [this](size_t drawn) {
+        return qxAskBeforeLoss(wxString::Format(wxPLURAL("%zu annotation is drawn on the point-and-figure chart of "
+                                                         "%s. New parameters build new columns, and it goes with the "
+                                                         "old ones.\nApply the new parameters?",
+                                                         "%zu annotations are drawn on the point-and-figure chart of "
+                                                         "%s. New parameters build new columns, and they go with the "
+                                                         "old ones.\nApply the new parameters?",
+                                                         drawn),
+                                                drawn, securityName()),
+                               this);
+    };
+    if (m_view && m_view->getPointAndFigure().configure(mayRemove))
         m_view->refreshChart();
 }
 

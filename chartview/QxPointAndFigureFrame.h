@@ -28,6 +28,12 @@ public:
     // toolbar's pen picker.
     wxPen getDefaultPen() const;
 
+    // Whether the frame may go with what the user drew on the chart, which
+    // has no file to keep it in: with annotations drawn, asked first (Yes
+    // lets them go, No, the default, keeps the window).
+    bool mayDiscardDrawings();
+    bool mayEndProgram() override { return mayDiscardDrawings(); }
+
     // Whether the frame was opened maximised (as the last one was).
     bool openedMaximized() const { return m_placement.openedMaximized(); }
 
@@ -44,10 +50,13 @@ public:
     static constexpr int kMaxZoomInBoxPixels = 80;
 
 protected:
+    void OnClose(wxCloseEvent& event) override;
     void OnSize(wxSizeEvent& event) override;
     void onModifyParams(wxCommandEvent& event) override;
 
 private:
+    // The name of the chart's security, as the title strip shows it.
+    wxString securityName() const;
     void addMenus();
     void createToolbarPanes();
     void connectEvents(bool connect);

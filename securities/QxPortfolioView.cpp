@@ -34,6 +34,34 @@ QxDatabase* currentDatabase()
 
 long selectedRow(const wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
+// Asked before a transaction goes: it is named as its lot row shows it.
+wxString removeTransactionQuestion(const QxPosition& position, size_t index)
+{
+    const QxTransaction& t = position.transactions()[index];
+    const QxSecurity* security = position.security();
+    const wxString name = wxString::FromUTF8(security ? security->name() : position.key().c_str());
+    const wxString question =
+        wxString::Format(t.quantity > 0 ? _("Remove the transaction of %s: buy %s %s at %s?")
+                                        : _("Remove the transaction of %s: sell %s %s at %s?"),
+                         formatTimestamp(t.time, "%x"), qxFixedText(std::fabs(t.quantity), 4), name,
+                         qxFixedText(t.price, 4));
+    return question + "\n" + _("This cannot be undone.");
+}
+
+// Asked before a watch item goes: named with its start as its row shows it.
+wxString removeWatchItemQuestion(const QxWatchItem& item)
+{
+    const wxString name = wxString::FromUTF8(item.security ? item.security->name() : "");
+    const wxString since = formatTimestamp(item.time, "%x");
+    const wxString question =
+        item.price > 0
+            ? wxString::Format(_("Remove the watch item of %s: watched since %s, start price %s?"), name, since,
+                               qxFixedText(item.price, 4))
+            : wxString::Format(_("Remove the watch item of %s: watched since %s, without a start price?"), name,
+                               since);
+    return question + "\n" + _("This cannot be undone.");
+}
+
 // Sorting a list by its rows' item data: the texts of the sort column by id.
 struct ListSortData {
     std::map<wxIntPtr, wxString> texts;
@@ -1045,7 +1073,7 @@ bool QxPortfolioView::toolEnabled(int toolId) const
     case ID_ADD_TRANSACTION:
         return m_watchMode ? watchlistCurrent : portfolioCurrent;
     case ID_REMOVE_TRANSACTION:
-        return m_watchMode ? watchRowSelected : portfolioCurrent && selectedLot(nullptr, nullptr);
+        return m_watchMode ? watchRowSelected : portfolioCurrent && selectedLot(nullptr);
     case ID_SET_NEW_ALERT:
         return m_watchMode ? watchRowSelected
                            : m_shownPortfolioTree && m_shownPortfolioTree->GetSelection().IsOk();
@@ -1077,19 +1105,15 @@ void QxPortfolioView::removePortfolio()
     if (id == kConsolidatedId || !removed || row < 0 || row + 1 >= m_portfolioList->GetItemCount())
         return;
     // An empty portfolio goes at once: nothing of it is lost.
-    if (const size_t held = removed->numHeldPositions()) {
-        QxMessage question(QxMessageKind::Warning,
-                           wxString::Format(wxPLURAL("The portfolio \"%s\" holds %zu position. Remove it with its "
-                                                     "transactions?",
-                                                     "The portfolio \"%s\" holds %zu positions. Remove it with all "
-                                                     "their transactions?",
-                                                     held),
-                                            removed->name(), held),
-                           this, QxMessageButtons::YesNo);
-        question.noDefault = true;
-        if (qxTell(question) != QxAnswer::Yes)
-            return;
-    }
+    const size_t held = removed->numHeldPositions();
+    if (held && !qxAskBeforeLoss(wxString::Format(wxPLURAL("The portfolio \"%s\" holds %zu position. Remove it "
+                                                           "with its transactions?",
+                                                           "The portfolio \"%s\" holds %zu positions. Remove it "
+                                                           "with all their transactions?",
+                                                           held),
+                                                  removed->name(), held),
+                                 this, QxMessageKind::Warning))
+        return;
     Freeze();
     // The next row (CONSOLIDATED at the latest) becomes current.
     showPortfolio(static_cast<int>(m_portfolioList->GetItemData(row + 1)));
@@ -1163,7 +1187,18 @@ void QxPortfolioView::removeWatchlist()
 {
     const int id = m_currentWatchlist;
     const long row = watchlistRow(id);
-    if (row < 0)
+    const QxWatchlist* removed = watchlist(id);
+    if (row < 0 || !removed)
+        return;
+    // An empty watchlist goes at once: nothing of it is lost.
+    const size_t items = removed->items().size() + removed->numUnresolved();
+    if (items && !qxAskBeforeLoss(wxString::Format(wxPLURAL("The watchlist \"%s\" holds %zu item. Remove it with "
+                                                            "its item?",
+                                                            "The watchlist \"%s\" holds %zu items. Remove it with "
+                                                            "all its items?",
+                                                            items),
+                                                   removed->name(), items),
+                                  this, QxMessageKind::Warning))
         return;
     Freeze();
     if (row + 1 < m_watchlistList->GetItemCount())
@@ -1231,19 +1266,17 @@ void QxPortfolioView::setWatchItem(QxSecurity* security, int64_t time, double pr
         fillWatchlistTree(m_currentWatchlist);
 }
 
-bool QxPortfolioView::selectedLot(std::string* key, size_t* index) const
+const QxPosition* QxPortfolioView::selectedLot(size_t* index) const
 {
     wxTreeListCtrl* tree = m_shownPortfolioTree;
     const wxTreeListItem row = tree ? tree->GetSelection() : wxTreeListItem();
     auto* lot = row.IsOk() ? dynamic_cast<QxLotRowData*>(tree->GetItemData(row)) : nullptr;
     const QxPosition* position = lot ? positionOf(tree, tree->GetItemParent(row)) : nullptr;
     if (!position || lot->index >= position->transactions().size())
-        return false;
-    if (key)
-        *key = position->key();
+        return nullptr;
     if (index)
         *index = lot->index;
-    return true;
+    return position;
 }
 
 void QxPortfolioView::removeTransactionOrItem()
@@ -1252,13 +1285,21 @@ void QxPortfolioView::removeTransactionOrItem()
         const QxWatchItem* item = m_shownWatchlistTree == existingWatchlistTree(m_currentWatchlist)
                                       ? watchItemOf(m_shownWatchlistTree, m_shownWatchlistTree->GetSelection())
                                       : nullptr;
-        if (item && m_book.removeWatchItem(m_currentWatchlist, makeSecurityKey(item->security.get())))
+        // Its start date and price were the user's to choose; nothing brings them back.
+        if (!item || !qxAskBeforeLoss(removeWatchItemQuestion(*item), this, QxMessageKind::Warning))
+            return;
+        if (m_book.removeWatchItem(m_currentWatchlist, makeSecurityKey(item->security.get())))
             fillWatchlistTree(m_currentWatchlist);
     } else {
-        std::string key;
         size_t index = 0;
-        if (m_shownPortfolioTree != existingPortfolioTree(m_currentPortfolio) || !selectedLot(&key, &index) ||
-            !m_book.removeTransaction(m_currentPortfolio, key, index))
+        const QxPosition* position =
+            m_shownPortfolioTree == existingPortfolioTree(m_currentPortfolio) ? selectedLot(&index) : nullptr;
+        // A transaction the user typed in has no way back once it goes.
+        if (!position ||
+            !qxAskBeforeLoss(removeTransactionQuestion(*position, index), this, QxMessageKind::Warning))
+            return;
+        const std::string key = position->key(); // the position may go with its last transaction
+        if (!m_book.removeTransaction(m_currentPortfolio, key, index))
             return;
         refreshPosition(m_currentPortfolio, key);
         updatePortfolioRow(portfolioRow(m_currentPortfolio));

@@ -243,9 +243,9 @@ private:
     void fitLeftColumn();
     // Posts one eKeepReadable call.
     void keepReadable();
-    // The security key and transaction index of the selected lot row of the
-    // shown portfolio tree; false when no lot row is selected.
-    bool selectedLot(std::string* key, size_t* index) const;
+    // The position and transaction index of the selected lot row of the
+    // shown portfolio tree; null when no lot row is selected.
+    const QxPosition* selectedLot(size_t* index) const;
     // Destroys the tree of a removed portfolio or watchlist.
     void dropTree(TreeMap& trees, wxTreeListCtrl*& shown, int id);
 

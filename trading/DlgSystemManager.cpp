@@ -263,9 +263,7 @@ bool DlgSystemManager::confirmDelete()
                   : wxString::Format(_("Delete the %zu trading systems %s?\n\nTheir definitions are kept in the "
                                        "folder \"%s\"."),
                                      held, names, folder);
-    QxMessage question(QxMessageKind::Warning, text, this, QxMessageButtons::YesNo);
-    question.noDefault = true;
-    return qxTell(question) == QxAnswer::Yes;
+    return qxAskBeforeLoss(text, this, QxMessageKind::Warning);
 }
 
 void DlgSystemManager::onDelete(wxCommandEvent&)

@@ -79,6 +79,13 @@ bool qxAskYesNo(const wxString& text, wxWindow* parent)
     return qxTell(QxMessage(QxMessageKind::Question, text, parent, QxMessageButtons::YesNo)) == QxAnswer::Yes;
 }
 
+bool qxAskBeforeLoss(const wxString& text, wxWindow* parent, QxMessageKind kind)
+{
+    QxMessage question(kind, text, parent, QxMessageButtons::YesNo);
+    question.noDefault = true;
+    return qxTell(question) == QxAnswer::Yes;
+}
+
 QxAnswer qxAskYesNoCancel(const wxString& text, wxWindow* parent)
 {
     return qxTell(QxMessage(QxMessageKind::Question, text, parent, QxMessageButtons::YesNoCancel));

@@ -51,6 +51,10 @@ void qxShowInformation(const wxString& text, wxWindow* parent);
 // A Yes/No question with the question icon: true on Yes.
 bool qxAskYesNo(const wxString& text, wxWindow* parent);
 
+// A Yes/No question asked before something the user made goes for good:
+// No is the default button, so that a hurried Enter keeps it. True on Yes.
+bool qxAskBeforeLoss(const wxString& text, wxWindow* parent, QxMessageKind kind = QxMessageKind::Question);
+
 // A Yes/No/Cancel question with the question icon.
 QxAnswer qxAskYesNoCancel(const wxString& text, wxWindow* parent);
 

@@ -366,6 +366,63 @@ TEST_F(ChartContextMenuFixture, RemovingSeveralIndicatorsAsksFirstWithTheCount)
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+// "Remove %s" on a zone's last indicator takes the zone along: asked first
+// when drawings or patterns would go with it, naming them, and at once when
+// the zone holds nothing else. "All Patterns From this Zone" asks with the
+// count. No (the default) keeps everything.
+TEST_F(ChartContextMenuFixture, RemovingAZoneWithDrawingsOrSeveralPatternsAsksFirst)
+{
+    const wxString zoneWithAll = "Remove RSI(14) and its zone?\n"
+                                 "With it go: 1 annotation drawn there, 2 patterns.\n"
+                                 "This cannot be undone.";
+    const wxString zoneWithPattern = "Remove RSI(14) and its zone?\nWith it go: 1 pattern.\nThis cannot be undone.";
+    const wxString threePatterns = "Remove all 3 patterns from this zone?\nThis cannot be undone.";
+    const struct {
+        const char* what;
+        int annots, patterns; // in the RSI zone
+        int command;
+        int answer;
+        wxString question; // none when empty
+        bool removed;
+    } cases[] = {
+        {"Remove RSI with a drawing and two patterns, No", 1, 2, eMenuRemoveIndicator, wxID_NO, zoneWithAll, false},
+        {"Remove RSI with a drawing and two patterns, Yes", 1, 2, eMenuRemoveIndicator, wxID_YES, zoneWithAll, true},
+        {"Remove RSI with one pattern, Yes", 0, 1, eMenuRemoveIndicator, wxID_YES, zoneWithPattern, true},
+        {"Remove RSI alone", 0, 0, eMenuRemoveIndicator, wxID_NO, "", true},
+        {"All Patterns, No", 1, 3, eMenuRemoveAllPatterns, wxID_NO, threePatterns, false},
+        {"All Patterns, Yes", 1, 3, eMenuRemoveAllPatterns, wxID_YES, threePatterns, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QxZone* rsi = addZone({"RSI"});
+        const unsigned index = chart()->numZones() - 1;
+        for (int i = 0; i < c.annots; ++i) {
+            auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+            line->setPoint(0, QxPoint{300, 20});
+            line->setPoint(1, QxPoint{350, 80});
+            rsi->addAnnot(line, Qx::eDaily);
+        }
+        for (int i = 0; i < c.patterns; ++i)
+            rsi->addPattern(new charttest::MarkPattern(5 + i, "Mark"));
+        {
+            TestSupport::MessageBoxes boxes(c.answer);
+            ASSERT_TRUE(rightClick(middleOf(index), c.command));
+            EXPECT_EQ(boxes.texts(), c.question.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.question});
+        }
+        if (c.command == eMenuRemoveIndicator) {
+            EXPECT_EQ(chart()->numZones(), c.removed ? index : index + 1);
+            if (c.removed)
+                continue;
+        } else {
+            EXPECT_EQ(rsi->getPatterns().size(), c.removed ? 0u : size_t(c.patterns));
+        }
+        ASSERT_EQ(chart()->zoneAt(index), rsi);
+        EXPECT_EQ(rsi->numIndicator(), 1u);
+        EXPECT_EQ(rsi->numAnnots(), size_t(c.annots)) << "the drawings stay";
+        chart()->deleteZone(index);
+    }
+}
+
 TEST_F(ChartContextMenuFixture, EveryMenuRunsItsCommandOnce)
 {
     ASSERT_TRUE(chart()->isVolZoneVisible());

@@ -204,10 +204,13 @@ TEST_F(ChartKeysTest, TheStatusBarFitsTheFrameAndIsEmptyWhereNoBarIs)
     ASSERT_GT(into, 40u);
     const wxPoint onBar(m_view->chartToDevice(0, QxPoint{double(first() + into), 0.0}).x, middle().y);
     const int64_t bar = QxChartViewTexts::barAt(m_view->getXMap(0).unmap(onBar.x));
-    // From elsewhere in the view: a pointer already resting there moves nothing.
-    ASSERT_TRUE(moveMouseTo(m_view, wxPoint(onBar.x / 2, onBar.y)));
-    ASSERT_TRUE(moveMouseTo(m_view, onBar));
-    pumpEvents(200);
+    // From elsewhere in the view: a pointer already resting there moves
+    // nothing. Each move is waited for: a second one sent before the chart
+    // has seen the first can be lost on its way.
+    for (const wxPoint& to : {wxPoint(onBar.x / 2, onBar.y), onBar}) {
+        ASSERT_TRUE(moveMouseTo(m_view, to));
+        ASSERT_TRUE(pumpUntil([&] { return m_view->lastMousePos() == to; }, 5000)) << "the chart saw the move";
+    }
     ASSERT_EQ(m_view->zoneAtPoint(onBar), 0);
     const wxString full = QxChartViewTexts::statusText(*chart, 0, bar);
     ASSERT_GT(status->GetTextExtent(full).x, field) << "the values of five zones are wider than the frame";

@@ -8,7 +8,9 @@
 #include "chartframe/QxAnnotToolBar.h"
 #include "chartframe/QxChartGeneralToolbar.h"
 #include "chartframe/QxGraphicPropsToolbar.h"
+#include "app/QxCommonFrame.h"
 #include "chartview/QxAnnot.h"
+#include "chartview/QxLineAnnot.h"
 #include "chartview/QxPointAndFigureConfigDlg.h"
 #include "chartview/QxPointAndFigureFrame.h"
 #include "chartview/QxPointAndFigureView.h"
@@ -433,9 +435,11 @@ TEST_F(PnfViewFixture, ATrendLineIsDrawnAndNewParametersRemoveIt)
     EXPECT_EQ(pnf.annotations().size(), 1u);
     EXPECT_EQ(pnf.nBoxReversal, 3);
 
-    // New parameters made the default: the line goes, the newest columns
-    // come back, and the stored keys are what the next chart starts from.
+    // New parameters made the default, Yes said to the question: the line
+    // goes, the newest columns come back, and the stored keys are what the
+    // next chart starts from.
     {
+        TestSupport::MessageBoxes boxes(wxID_YES);
         ModalScript script;
         script.when<QxPointAndFigureConfigDlg>([](QxPointAndFigureConfigDlg* dlg) {
             dlg->field(ePnfMinBox)->SetValue("0.5");
@@ -447,6 +451,7 @@ TEST_F(PnfViewFixture, ATrendLineIsDrawnAndNewParametersRemoveIt)
         });
         command(frame, 1000);
         EXPECT_EQ(script.pending(), 0u);
+        EXPECT_EQ(boxes.texts().size(), 1u);
     }
     const QxPointAndFigureParam chosen{0.5, 0.01, 0.25, 2};
     EXPECT_EQ(pnf.params(), chosen);
@@ -462,6 +467,140 @@ TEST_F(PnfViewFixture, ATrendLineIsDrawnAndNewParametersRemoveIt)
     QxPointAndFigureView* next = open(orclId);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getPointAndFigure().params(), chosen);
+}
+
+// What is drawn on a point-and-figure chart cannot be saved: closing the
+// window, or Exit, asks before it goes (No, the default, keeps the window).
+// A chart with nothing drawn goes without a question.
+TEST_F(PnfViewFixture, ClosingAChartWithDrawingsAsksFirst)
+{
+    const wxString question = "1 annotation is drawn on the point-and-figure chart of Oracle Corp. It cannot be "
+                              "saved and goes when the chart closes.\nClose the chart?";
+    const struct {
+        const char* what;
+        bool drawn;
+        bool exit; // asked by Exit rather than by closing the window
+        int answer;
+        bool goes;
+    } cases[] = {
+        {"nothing drawn, closed", false, false, wxID_NO, true},
+        {"drawn, closed, No", true, false, wxID_NO, false},
+        {"drawn, closed, Yes", true, false, wxID_YES, true},
+        {"drawn, Exit, No", true, true, wxID_NO, false},
+        {"drawn, Exit, Yes", true, true, wxID_YES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QxPointAndFigureView* view = open(orclId);
+        ASSERT_NE(view, nullptr);
+        QxPointAndFigureFrame* frame = view->getFrame();
+        if (c.drawn) {
+            auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+            line->setPoint(0, QxPoint{10, 20});
+            line->setPoint(1, QxPoint{30, 40});
+            view->addAnnot(0, line);
+        }
+        TestSupport::MessageBoxes boxes(c.answer);
+        if (c.exit) {
+            EXPECT_EQ(QxCommonFrame::mayCloseAll({frame}, frame), c.goes);
+        } else {
+            EXPECT_EQ(frame->Close(), c.goes);
+        }
+        EXPECT_EQ(boxes.texts(), c.drawn ? std::vector<wxString>{question} : std::vector<wxString>{});
+        pump(100);
+        const bool shown = std::count(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) == 1;
+        EXPECT_EQ(shown, c.exit || !c.goes) << "Exit's question closes nothing itself";
+        if (shown) {
+            EXPECT_EQ(view->getPointAndFigure().annotations().size(), 1u) << "what was drawn stays";
+            frame->Destroy();
+            pump(50);
+        }
+    }
+}
+
+// "Modify chart parameter" with OK: values as they were keep the drawings
+// and the scroll position (also when the fields show the values rounded,
+// and when they are made the default); new values, which build new
+// columns under the drawings, ask first with their number, No keeping the
+// chart, its drawings and the stored default as they were.
+TEST_F(PnfViewFixture, NewParametersAskBeforeTheDrawingsGo)
+{
+    const QxPointAndFigureParam standard;
+    // More decimals than the fields show: the texts read back give other values.
+    const QxPointAndFigureParam fine{0.25, 0.0123456, 0.0, 3};
+    const QxPointAndFigureParam twoBoxes{0.25, 0.0075, 0.0, 2};
+    const wxString two = "2 annotations are drawn on the point-and-figure chart of Oracle Corp. New parameters "
+                         "build new columns, and they go with the old ones.\nApply the new parameters?";
+    const wxString one = "1 annotation is drawn on the point-and-figure chart of Oracle Corp. New parameters "
+                         "build new columns, and it goes with the old ones.\nApply the new parameters?";
+    using Typed = std::vector<std::pair<QxPnfField, wxString>>;
+    const struct {
+        const char* what;
+        QxPointAndFigureParam start;
+        size_t drawn;
+        Typed typed;
+        bool setDefault;
+        int answer;
+        std::vector<wxString> asked;
+        QxPointAndFigureParam after;
+    } cases[] = {
+        {"as they were", standard, 2, {}, false, wxID_YES, {}, standard},
+        {"as they were, made the default", standard, 2, {}, true, wxID_YES, {}, standard},
+        {"shown rounded, untouched", fine, 1, {}, false, wxID_YES, {}, fine},
+        {"the same values typed otherwise", standard, 1, {{ePnfReversal, " 3"}, {ePnfMinBox, "0.25"}}, false,
+         wxID_YES, {}, standard},
+        {"new values, No", standard, 2, {{ePnfReversal, "2"}}, true, wxID_NO, {two}, standard},
+        {"new values, Yes", standard, 1, {{ePnfReversal, "2"}}, true, wxID_YES, {one}, twoBoxes},
+        {"new values, nothing drawn", standard, 0, {{ePnfReversal, "2"}}, false, wxID_NO, {}, twoBoxes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxConfigEx::get().DeleteGroup("/preferences/pnf_config");
+        QxPointAndFigureView* view = open(orclId);
+        ASSERT_NE(view, nullptr);
+        QxPointAndFigureFrame* frame = view->getFrame();
+        QxPointAndFigure& pnf = view->getPointAndFigure();
+        if (c.start != pnf.params()) {
+            pnf.setParams(c.start);
+            view->refreshChart();
+        }
+        for (size_t i = 0; i < c.drawn; ++i) {
+            auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+            line->setPoint(0, QxPoint{10, 20});
+            line->setPoint(1, QxPoint{30, 40 + double(i)});
+            view->addAnnot(0, line);
+        }
+        view->scrollHorzTo(0);
+        const unsigned scrolled = view->getLastVisibleBar();
+        ASSERT_LT(scrolled, pnf.numColumns() - 1);
+
+        TestSupport::MessageBoxes boxes(c.answer);
+        ModalScript script;
+        script.when<QxPointAndFigureConfigDlg>([&c](QxPointAndFigureConfigDlg* dlg) {
+            for (const auto& [field, text] : c.typed)
+                dlg->field(field)->SetValue(text);
+            dlg->defaultCheckBox()->SetValue(c.setDefault);
+            ModalScript::press(dlg, wxID_OK);
+        });
+        command(frame, 1000);
+        EXPECT_EQ(script.pending(), 0u);
+        EXPECT_EQ(boxes.texts(), c.asked);
+
+        EXPECT_EQ(pnf.params(), c.after);
+        const bool applied = c.after != c.start;
+        EXPECT_EQ(pnf.annotations().size(), applied ? 0u : c.drawn);
+        EXPECT_EQ(view->getLastVisibleBar(), applied ? pnf.numColumns() - 1 : scrolled)
+            << "new columns show the newest; the same ones stay where they were";
+        const bool stored = c.setDefault && (applied || c.asked.empty());
+        EXPECT_EQ(wxConfigEx::get().HasEntry("/preferences/pnf_config/nBoxReversal"), stored);
+        if (stored) {
+            EXPECT_EQ(wxConfigEx::get().ReadLong("/preferences/pnf_config/nBoxReversal", 0), c.after.nBoxReversal);
+            EXPECT_EQ(QxPnf::currentParams(), c.after);
+        }
+        QxPnf::currentParams() = QxPointAndFigureParam();
+        frame->Destroy();
+        pump(50);
+    }
 }
 
 TEST_F(PnfViewFixture, ASecurityWithoutPricesShowsTheNoDataText)

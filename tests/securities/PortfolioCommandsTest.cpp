@@ -276,7 +276,9 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     EXPECT_EQ(consolidated->GetItemText(consolidatedNvda, 5), "20.0000");
     EXPECT_EQ(countRows(consolidated, consolidatedNvda), 2u);
 
-    // Portfolio1's lot removed: one of the two equal transactions leaves CONSOLIDATED.
+    // Portfolio1's lot removed, asked first with the transaction named; No
+    // keeps it. Yes takes it, and one of the two equal transactions leaves
+    // CONSOLIDATED.
     selectRow(portfolios, 0);
     wxTreeListCtrl* first = view->shownTree();
     const wxTreeListItem firstNvda = topRow(first, "Nvidia");
@@ -286,10 +288,20 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     selectTreeRow(first, firstNvda);
     EXPECT_FALSE(toolOn(details, Ids::ID_REMOVE_TRANSACTION)) << "a position row is not a lot";
     EXPECT_TRUE(toolOn(details, Ids::ID_SET_NEW_ALERT));
-    selectTreeRow(first, first->GetFirstChild(firstNvda));
-    ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
-    EXPECT_FALSE(topRow(first, "Nvidia").IsOk());
-    EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "10.0000");
+    const wxString removeBuy = "Remove the transaction of " + formatTimestamp(makeTimestamp(7, 3, 2014), "%x") +
+                               ": buy 10.0000 Nvidia at " + qxFixedText(price, 4) + "?\nThis cannot be undone.";
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer == wxID_NO ? "No" : "Yes");
+        script.messages.clear();
+        script.answer = answer;
+        selectTreeRow(first, first->GetFirstChild(topRow(first, "Nvidia")));
+        ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
+        EXPECT_EQ(script.messages, std::vector<wxString>{removeBuy});
+        EXPECT_EQ(topRow(first, "Nvidia").IsOk(), answer == wxID_NO);
+        EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5),
+                  answer == wxID_NO ? "20.0000" : "10.0000");
+    }
+    script.answer = wxID_OK;
     EXPECT_EQ(names(portfolios, 1), (std::vector<wxString>{"0.00", oneBuy, "0.00", oneBuy}));
 
     // The buy once more in Portfolio1, then Portfolio1 removed: asked first,
@@ -350,20 +362,68 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     }
     EXPECT_EQ(chips->GetItemText(topRow(chips, "Nvidia"), 5), "25.0000") << "the second replaced the first";
     EXPECT_FALSE(toolOn(details, Ids::ID_REMOVE_TRANSACTION));
-    selectTreeRow(chips, topRow(chips, "Nvidia"));
-    ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
-    EXPECT_EQ(countRows(chips, chips->GetRootItem()), 0u);
-    EXPECT_TRUE(view->watchlist(view->currentWatchlistId())->items().empty());
+    // Removing the item asks first, naming it with its start as its row
+    // shows it; No keeps it. One without a start price says so.
+    const wxString since = "Remove the watch item of Nvidia: watched since " +
+                           formatTimestamp(makeTimestamp(7, 3, 2014), "%x");
+    const struct {
+        const char* what;
+        double price; // the item set afresh unless it is negative
+        int answer;
+        wxString question;
+        bool kept;
+    } itemRemovals[] = {
+        {"No", -1, wxID_NO, since + ", start price 25.0000?\nThis cannot be undone.", true},
+        {"Yes", -1, wxID_YES, since + ", start price 25.0000?\nThis cannot be undone.", false},
+        {"no start price, Yes", 0, wxID_YES, since + ", without a start price?\nThis cannot be undone.", false},
+    };
+    for (const auto& r : itemRemovals) {
+        SCOPED_TRACE(r.what);
+        if (r.price >= 0)
+            view->setWatchItem(nvda.get(), makeTimestamp(7, 3, 2014), r.price);
+        script.messages.clear();
+        script.answer = r.answer;
+        selectTreeRow(chips, topRow(chips, "Nvidia"));
+        ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
+        EXPECT_EQ(script.messages, std::vector<wxString>{r.question});
+        EXPECT_EQ(countRows(chips, chips->GetRootItem()), r.kept ? 1u : 0u);
+        EXPECT_EQ(view->watchlist(view->currentWatchlistId())->items().empty(), !r.kept);
+    }
+    script.answer = wxID_OK;
     view->setWatchItem(nvda.get(), makeTimestamp(7, 3, 2014), 18.5); // kept for the file
 
-    // A second watchlist, last in the list, removed: none is current then,
-    // and there is nothing to add an item to.
-    ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_ADD_WATCHLIST));
-    idle->dispatch();
-    EXPECT_TRUE(endEdit(watchlists, "", false));
-    EXPECT_EQ(names(watchlists), (std::vector<wxString>{"Chips", "Watchlist1"}));
-    ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_REMOVE_WATCHLIST));
-    EXPECT_EQ(names(watchlists), std::vector<wxString>{"Chips"});
+    // A second watchlist, last in the list, removed: empty, it goes without
+    // a question; with an item it is asked for first, No keeping it. Once it
+    // is gone none is current, and there is nothing to add an item to.
+    const wxString holdsOne = "The watchlist \"Watchlist1\" holds 1 item. Remove it with its item?";
+    const struct {
+        const char* what;
+        bool holding;
+        int answer;
+        std::vector<wxString> messages;
+        std::vector<wxString> left;
+    } removals[] = {
+        {"empty", false, wxID_NO, {}, {"Chips"}},
+        {"holding an item, No", true, wxID_NO, {holdsOne}, {"Chips", "Watchlist1"}},
+        {"holding an item, Yes", true, wxID_YES, {holdsOne}, {"Chips"}},
+    };
+    for (const auto& r : removals) {
+        SCOPED_TRACE(r.what);
+        if (names(watchlists).size() == 1) {
+            ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_ADD_WATCHLIST));
+            idle->dispatch();
+            EXPECT_TRUE(endEdit(watchlists, "", false));
+            EXPECT_EQ(names(watchlists), (std::vector<wxString>{"Chips", "Watchlist1"}));
+            if (r.holding)
+                view->setWatchItem(orcl.get(), makeTimestamp(7, 3, 2014), 30);
+        }
+        script.messages.clear();
+        script.answer = r.answer;
+        ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_REMOVE_WATCHLIST));
+        EXPECT_EQ(script.messages, r.messages);
+        EXPECT_EQ(names(watchlists), r.left);
+    }
+    script.answer = wxID_OK;
     EXPECT_EQ(view->currentWatchlistId(), -1);
     EXPECT_FALSE(toolOn(details, Ids::ID_ADD_TRANSACTION));
     EXPECT_FALSE(toolOn(view->watchlistToolBar(), Ids::ID_REMOVE_WATCHLIST));
@@ -500,9 +560,14 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
     EXPECT_FALSE(topRow(consolidated, "Oracle").IsOk());
     EXPECT_EQ(view->portfolioList()->GetItemText(0, 1), "-9900.00") << "the short NVDA lot; ORCL adds nothing";
 
-    // The mistyped sale taken back: the 100 are open again, here and in CONSOLIDATED.
+    // The mistyped sale taken back, once the user said Yes to the question
+    // that names it: the 100 are open again, here and in CONSOLIDATED.
+    script.answer = wxID_YES;
     selectTreeRow(tree, sale);
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
+    const wxString date = formatTimestamp(day + 1000000000LL, "%x");
+    EXPECT_EQ(script.messages, std::vector<wxString>{"Remove the transaction of " + date +
+                                                     ": sell 1000.0000 Nvidia at 11.0000?\nThis cannot be undone."});
     EXPECT_EQ(tree->GetItemText(topRow(tree, "Nvidia"), 5), "100.0000");
     EXPECT_EQ(countRows(tree, topRow(tree, "Nvidia")), 1u);
     EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "100.0000");
@@ -511,6 +576,9 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
     // The sale that closed ORCL taken back: what it closed is open again.
     selectTreeRow(tree, tree->GetNextSibling(tree->GetNextSibling(tree->GetFirstChild(topRow(tree, "Oracle")))));
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
+    ASSERT_EQ(script.messages.size(), 2u);
+    EXPECT_EQ(script.messages[1], "Remove the transaction of " + date + ": sell 0.3000 Oracle at 31.0000?\n"
+                                                                        "This cannot be undone.");
     EXPECT_EQ(tree->GetItemText(topRow(tree, "Oracle"), 5), qxFixedText(0.1 + 0.2, 4));
     EXPECT_TRUE(topRow(consolidated, "Oracle").IsOk());
 

@@ -74,6 +74,7 @@ protected:
             }
             if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
                 messages.push_back(box->GetMessage());
+                lastStyle = box->GetMessageDialogStyle();
                 return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer : static_cast<int>(wxID_OK);
             }
             if (auto* editor = dynamic_cast<DlgSystemEditor*>(dialog)) {
@@ -160,6 +161,7 @@ protected:
     std::deque<wxString> names;
     std::vector<wxString> promptTexts;
     std::vector<wxString> messages;
+    long lastStyle = 0; // of the last message box
     std::vector<wxString> edited; // the descriptions the editor opened with
     wxString editorDescription;   // when set, the editor is answered OK with it
     int questionAnswer = wxID_NO;
@@ -286,8 +288,9 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
         EXPECT_EQ(rowOf(list, "Brand New"), -1);
         EXPECT_FALSE(QxTradingSystemMgr::getInstance(false)->hasSystem(QxAtom("Brand New")));
 
-        // Delete asks first, naming the systems and where their definitions
-        // are kept; No keeps them, Yes takes both rows.
+        // Delete asks first, a warning with No as the default button, naming
+        // the systems and where their definitions are kept; No keeps them,
+        // Yes takes both rows.
         const wxString deleted = QxTradingSystemMgr::getInstance(false)->deletedFolder();
         const wxString question = "Delete the 2 trading systems \"Close Over SMA 20\", \"SMA 50-200 Cross\"?\n\n"
                                   "Their definitions are kept in the folder \"" + deleted + "\".";
@@ -304,6 +307,7 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
             selectOnly(list, {"Close Over SMA 20", "SMA 50-200 Cross"});
             click(remove);
             EXPECT_EQ(messages, std::vector<wxString>{question});
+            EXPECT_EQ(lastStyle & (wxICON_MASK | wxYES_NO | wxNO_DEFAULT), wxICON_WARNING | wxYES_NO | wxNO_DEFAULT);
             EXPECT_EQ(rows(list), a.left);
         }
         EXPECT_FALSE(remove->IsEnabled());

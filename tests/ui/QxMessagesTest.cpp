@@ -80,6 +80,7 @@ TEST(QxMessages, EachHelperTellsTheSinkItsKindTextCaptionButtonsAndParentAndGive
         QxMessageKind kind;
         QxMessageButtons buttons;
         QxAnswer expected;
+        bool noDefault = false;
     };
     const wxString text = "The chart file could not be written.";
     const Case cases[] = {
@@ -97,6 +98,11 @@ TEST(QxMessages, EachHelperTellsTheSinkItsKindTextCaptionButtonsAndParentAndGive
          QxAnswer::Cancel, QxMessageKind::Question, QxMessageButtons::YesNo, QxAnswer::No},
         {"yes/no/cancel", [&] { return qxAskYesNoCancel(text, frame); }, QxAnswer::Cancel, QxMessageKind::Question,
          QxMessageButtons::YesNoCancel, QxAnswer::Cancel},
+        {"before a loss, answered yes", [&] { return qxAskBeforeLoss(text, frame) ? QxAnswer::Yes : QxAnswer::No; },
+         QxAnswer::Yes, QxMessageKind::Question, QxMessageButtons::YesNo, QxAnswer::Yes, true},
+        {"before a loss, closed",
+         [&] { return qxAskBeforeLoss(text, frame, QxMessageKind::Warning) ? QxAnswer::Yes : QxAnswer::No; },
+         QxAnswer::Cancel, QxMessageKind::Warning, QxMessageButtons::YesNo, QxAnswer::No, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +115,7 @@ TEST(QxMessages, EachHelperTellsTheSinkItsKindTextCaptionButtonsAndParentAndGive
         EXPECT_EQ(told.caption, "Corvane Trendoria 2014");
         EXPECT_EQ(told.buttons, c.buttons);
         EXPECT_EQ(told.parent, frame);
+        EXPECT_EQ(told.noDefault, c.noDefault);
     }
 
     // A caption of the caller's own is kept; a replaced sink is back after.
