@@ -149,6 +149,7 @@ public:
 class BookFile : public Kind {
 public:
     explicit BookFile(bool portfolios) : m_portfolios(portfolios) {}
+    size_t largest() const override { return 700000; } // the reader takes 64 MB
     bool prepare(const std::string& text) override
     {
         return writeText(m_folder + (m_portfolios ? "/portfolios.xml" : "/watchlists.xml"), text);
