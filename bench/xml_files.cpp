@@ -71,10 +71,18 @@ bool writeText(const wxString& path, const std::string& text)
     return file.IsOpened() && file.Write(text.data(), text.size()) == text.size() && file.Close();
 }
 
-wxString scratch(const char* name)
+// The run's own folder, removed when it ends: the private home, and the
+// files of the kinds read from elsewhere.
+wxString runFolder()
 {
-    return wxFileName(wxFileName::GetTempDir(), wxString("trendoria-bench-xml-") + name).GetFullPath();
+    static const wxString folder = [] {
+        std::string pattern = (wxFileName::GetTempDir() + "/trendoria-bench-xml-XXXXXX").utf8_string();
+        return ::mkdtemp(pattern.data()) ? wxString::FromUTF8(pattern) : wxString();
+    }();
+    return folder;
 }
+
+wxString scratch(const char* name) { return runFolder() + "/" + name; }
 
 // The securities "Yahoo!|US.BENCH.STOCK|S0" to "...|S9".
 QxDatabase* database()
@@ -557,8 +565,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // A private home: the alert file and the trading-system store are
     // looked for there.
+    if (runFolder().empty()) {
+        std::fprintf(stderr, "no folder for the files could be made\n");
+        return 1;
+    }
     const wxString home = scratch("home");
-    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
     wxFileName::Mkdir(home, 0777, wxPATH_MKDIR_FULL);
     setenv("HOME", home.utf8_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").utf8_str(), 1);
@@ -599,6 +610,6 @@ int main(int argc, char** argv)
     QxIndicatorRegistry::destroy();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Rmdir(runFolder(), wxPATH_RMDIR_RECURSIVE);
     return 0;
 }
