@@ -176,9 +176,9 @@ protected:
             QxObjectSmartPtr<QxAlertSetting> setting(new QxAlertSetting(system.get(), 1));
             ASSERT_TRUE(alerts->addSetting(orcl.get(), setting.get(), timestampNow()));
         }
-        script.on<QxSymbolSelectionDlg>(
+        script.each<QxSymbolSelectionDlg>(
             [this](QxSymbolSelectionDlg* d) { sectest::pickSecurity(d, picked ? picked.get() : nvda.get()); });
-        script.on<QxTransactionDlg>([this](QxTransactionDlg* d) { transactionSteps(d); });
+        script.each<QxTransactionDlg>([this](QxTransactionDlg* d) { transactionSteps(d); });
     }
     void TearDown() override
     {
@@ -199,7 +199,7 @@ protected:
     QxObjectSmartPtr<QxSecurity> nvda, orcl;
     QxObjectSmartPtr<QxSecurity> picked; // what the selection dialog picks, NVDA when none
     QxObjectSmartPtr<QxPriceHistory> history;
-    sectest::Script script;
+    TestSupport::DialogAnswers script;
     std::function<void(QxTransactionDlg*)> transactionSteps;
 };
 
@@ -207,7 +207,6 @@ protected:
 
 TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFilesFollow)
 {
-    framestest::DialogCatcher catcher(script.handler());
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     frame->SetSize(wxSize(1100, 650));
     framestest::pump(200);
@@ -254,16 +253,16 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     const double close = sectest::closeOn(*history, makeTimestamp(7, 3, 2014));
     ASSERT_GT(close, 0);
     transactionSteps = [](QxTransactionDlg* d) {
-        sectest::click(d->selectButton());
+        TestSupport::pressButton(d->selectButton());
         d->calendar()->SetDate(wxDateTime(7, wxDateTime::Mar, 2014));
         d->quantityCtrl()->ChangeValue("10");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     };
     for (long row : {0, 1}) {
         selectRow(portfolios, row);
         ASSERT_TRUE(clickTool(details, Ids::ID_ADD_TRANSACTION));
     }
-    EXPECT_TRUE(script.messages.empty());
+    EXPECT_TRUE(script.messages().empty());
     // The dialog's price is the close as its field showed it.
     const double price = std::stod(wxString::Format("%lf", close).ToStdString());
     const wxString oneBuy = qxFixedText(10 * price, 2);
@@ -292,16 +291,16 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
                                ": buy 10.0000 Nvidia at " + qxFixedText(price, 4) + "?\nThis cannot be undone.";
     for (const int answer : {wxID_NO, wxID_YES}) {
         SCOPED_TRACE(answer == wxID_NO ? "No" : "Yes");
-        script.messages.clear();
-        script.answer = answer;
+        script.clear();
+        script.setBoxAnswer(answer);
         selectTreeRow(first, first->GetFirstChild(topRow(first, "Nvidia")));
         ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
-        EXPECT_EQ(script.messages, std::vector<wxString>{removeBuy});
+        EXPECT_EQ(script.messages(), std::vector<wxString>{removeBuy});
         EXPECT_EQ(topRow(first, "Nvidia").IsOk(), answer == wxID_NO);
         EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5),
                   answer == wxID_NO ? "20.0000" : "10.0000");
     }
-    script.answer = wxID_OK;
+    script.setBoxAnswer(wxID_OK);
     EXPECT_EQ(names(portfolios, 1), (std::vector<wxString>{"0.00", oneBuy, "0.00", oneBuy}));
 
     // The buy once more in Portfolio1, then Portfolio1 removed: asked first,
@@ -317,26 +316,26 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         {wxID_YES, {"Portfolio2", "Portfolio3", "CONSOLIDATED"}},
     };
     for (const auto& a : answers) {
-        script.messages.clear();
-        script.answer = a.answer;
+        script.clear();
+        script.setBoxAnswer(a.answer);
         ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
-        EXPECT_EQ(script.messages, std::vector<wxString>{"The portfolio \"Portfolio1\" holds 1 position. Remove it "
+        EXPECT_EQ(script.messages(), std::vector<wxString>{"The portfolio \"Portfolio1\" holds 1 position. Remove it "
                                                          "with its transactions?"});
         EXPECT_EQ(names(portfolios), a.left);
     }
-    script.answer = wxID_OK;
+    script.setBoxAnswer(wxID_OK);
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio2") << "the next row is current";
     EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "10.0000");
     EXPECT_EQ(names(portfolios, 1).back(), oneBuy);
     // A new, empty portfolio goes without a question: nothing of it is lost.
-    script.messages.clear();
+    script.clear();
     ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_ADD_PORTFOLIO));
     idle->dispatch();
     EXPECT_TRUE(endEdit(portfolios, "ignored", false));
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio1");
     ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
     EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Portfolio2", "Portfolio3", "CONSOLIDATED"}));
-    EXPECT_TRUE(script.messages.empty());
+    EXPECT_TRUE(script.messages().empty());
     selectRow(portfolios, 0);
 
     // A watchlist: an item added, replaced and removed.
@@ -349,10 +348,10 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     wxString startPrice = "";
     transactionSteps = [&startPrice](QxTransactionDlg* d) {
         EXPECT_EQ(d->GetTitle(), "Add Watch Item");
-        sectest::click(d->selectButton());
+        TestSupport::pressButton(d->selectButton());
         d->calendar()->SetDate(wxDateTime(7, wxDateTime::Mar, 2014));
         d->priceCtrl()->ChangeValue(startPrice);
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     };
     wxTreeListCtrl* chips = view->shownTree();
     for (const char* price : {"", "25"}) {
@@ -381,15 +380,15 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         SCOPED_TRACE(r.what);
         if (r.price >= 0)
             view->setWatchItem(nvda.get(), makeTimestamp(7, 3, 2014), r.price);
-        script.messages.clear();
-        script.answer = r.answer;
+        script.clear();
+        script.setBoxAnswer(r.answer);
         selectTreeRow(chips, topRow(chips, "Nvidia"));
         ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
-        EXPECT_EQ(script.messages, std::vector<wxString>{r.question});
+        EXPECT_EQ(script.messages(), std::vector<wxString>{r.question});
         EXPECT_EQ(countRows(chips, chips->GetRootItem()), r.kept ? 1u : 0u);
         EXPECT_EQ(view->watchlist(view->currentWatchlistId())->items().empty(), !r.kept);
     }
-    script.answer = wxID_OK;
+    script.setBoxAnswer(wxID_OK);
     view->setWatchItem(nvda.get(), makeTimestamp(7, 3, 2014), 18.5); // kept for the file
 
     // A second watchlist, last in the list, removed: empty, it goes without
@@ -417,13 +416,13 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
             if (r.holding)
                 view->setWatchItem(orcl.get(), makeTimestamp(7, 3, 2014), 30);
         }
-        script.messages.clear();
-        script.answer = r.answer;
+        script.clear();
+        script.setBoxAnswer(r.answer);
         ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_REMOVE_WATCHLIST));
-        EXPECT_EQ(script.messages, r.messages);
+        EXPECT_EQ(script.messages(), r.messages);
         EXPECT_EQ(names(watchlists), r.left);
     }
-    script.answer = wxID_OK;
+    script.setBoxAnswer(wxID_OK);
     EXPECT_EQ(view->currentWatchlistId(), -1);
     EXPECT_FALSE(toolOn(details, Ids::ID_ADD_TRANSACTION));
     EXPECT_FALSE(toolOn(view->watchlistToolBar(), Ids::ID_REMOVE_WATCHLIST));
@@ -440,10 +439,10 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     EXPECT_EQ(alerts->GetItemText(0, 1), formatTimestamp(makeTimestamp(18, 3, 2014), "%x")) << "the latest, not the first";
 
     // Set New Alert goes through the alert-setting dialog.
-    script.on<QxAlertSettingsDlg>([](QxAlertSettingsDlg* d) {
+    script.each<QxAlertSettingsDlg>([](QxAlertSettingsDlg* d) {
         EXPECT_EQ(d->securityLink()->GetLabel(), "NVDA");
         d->priceText()->ChangeValue("12.5");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     });
     ASSERT_TRUE(clickTool(details, Ids::ID_SET_NEW_ALERT));
     EXPECT_EQ(names(alerts), (std::vector<wxString>{"When price goes above 12.50", "When price goes above 15.00"}));
@@ -524,7 +523,6 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
 // a zero too many, and one that closed the position.
 TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
 {
-    framestest::DialogCatcher catcher(script.handler());
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     framestest::pump(200);
     QxPortfolioView* view = frame->view();
@@ -562,11 +560,11 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
 
     // The mistyped sale taken back, once the user said Yes to the question
     // that names it: the 100 are open again, here and in CONSOLIDATED.
-    script.answer = wxID_YES;
+    script.setBoxAnswer(wxID_YES);
     selectTreeRow(tree, sale);
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
     const wxString date = formatTimestamp(day + 1000000000LL, "%x");
-    EXPECT_EQ(script.messages, std::vector<wxString>{"Remove the transaction of " + date +
+    EXPECT_EQ(script.messages(), std::vector<wxString>{"Remove the transaction of " + date +
                                                      ": sell 1000.0000 Nvidia at 11.0000?\nThis cannot be undone."});
     EXPECT_EQ(tree->GetItemText(topRow(tree, "Nvidia"), 5), "100.0000");
     EXPECT_EQ(countRows(tree, topRow(tree, "Nvidia")), 1u);
@@ -576,8 +574,8 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
     // The sale that closed ORCL taken back: what it closed is open again.
     selectTreeRow(tree, tree->GetNextSibling(tree->GetNextSibling(tree->GetFirstChild(topRow(tree, "Oracle")))));
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
-    ASSERT_EQ(script.messages.size(), 2u);
-    EXPECT_EQ(script.messages[1], "Remove the transaction of " + date + ": sell 0.3000 Oracle at 31.0000?\n"
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[1], "Remove the transaction of " + date + ": sell 0.3000 Oracle at 31.0000?\n"
                                                                         "This cannot be undone.");
     EXPECT_EQ(tree->GetItemText(topRow(tree, "Oracle"), 5), qxFixedText(0.1 + 0.2, 4));
     EXPECT_TRUE(topRow(consolidated, "Oracle").IsOk());
@@ -627,7 +625,6 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
                            nvdaKey +
                            "\"><transaction price=\"10\" time=\"20140303000000000\" quantity=\"5\" load=\"0\"/>"
                            "</position></portfolio><portfolio name=\"Temp\"/><portfolio name=\"Zeta\"/></portfolios>");
-    framestest::DialogCatcher catcher(script.handler());
     picked = orcl;
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     frame->SetSize(wxSize(1100, 650));
@@ -649,11 +646,11 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
 
     // ORCL x 1 at 10, typed into the dialog.
     transactionSteps = [](QxTransactionDlg* d) {
-        sectest::click(d->selectButton());
+        TestSupport::pressButton(d->selectButton());
         d->calendar()->SetDate(wxDateTime(7, wxDateTime::Mar, 2014));
         d->quantityCtrl()->ChangeValue("1");
         d->priceCtrl()->ChangeValue("10");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     };
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_ADD_TRANSACTION));
     EXPECT_EQ(chosenRows(portfolios), std::vector<wxString>{"Yankee"});
@@ -684,7 +681,6 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
 // rows and the list totals, and nothing is looked up in the other database.
 TEST_F(PortfolioCommandsTest, NewPricesReachTheRowsOfTheSecuritiesHeldWhateverDatabaseIsCurrent)
 {
-    framestest::DialogCatcher catcher(script.handler());
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     framestest::pump(200);
     QxPortfolioView* view = frame->view();
@@ -805,7 +801,6 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
                            transaction("18.0000", "20140306000000000", "-75.5000") +
                            "</position></portfolio></portfolios>");
     QxGlobalVars::get().portfolioMgrFrameSize = QxGlobalVars().portfolioMgrFrameSize; // a first opening
-    framestest::DialogCatcher catcher(script.handler());
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     framestest::pump(300);
     QxIdleTaskQueue::instance()->dispatch();

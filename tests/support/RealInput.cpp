@@ -373,13 +373,13 @@ ScopedKeyboardLayout::ScopedKeyboardLayout(const std::string& layout)
 {
     m_ok = runPumping({"setxkbmap", "-layout", layout});
     // The toolkit reads the new key map when the server tells it.
-    pumpEvents(200);
+    settle();
 }
 
 ScopedKeyboardLayout::~ScopedKeyboardLayout()
 {
     runPumping({"setxkbmap", "-layout", "us"});
-    pumpEvents(200);
+    settle();
 }
 
 ScopedWindowManager::ScopedWindowManager() : ScopedWindowManager(0) {}
@@ -434,7 +434,8 @@ ScopedWindowManager::~ScopedWindowManager()
     Display* d = appDisplay();
     const Atom manager = XInternAtom(d, "WM_S0", False);
     pumpUntil([&] { return XGetSelectionOwner(d, manager) == None; }, 5000);
-    pumpEvents(100);
+    // Its going hands the windows it framed back to the screen.
+    settle();
 }
 
 } // namespace TestSupport

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the security dialog tests: the real history-database plug-in and
-// a scripted run of a modal dialog.
+// Shared by the security dialog tests: the real history-database plug-in,
+// files, prices and the security picker.
 #include "core/QxDataReader.h"
 #include "core/QxDatabase.h"
 #include "core/QxPriceHistory.h"
@@ -41,35 +41,5 @@ bool focused(wxWindow* w);
 
 // In the selection dialog: that security, in its category, then OK.
 void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security);
-
-// Presses a button of a window the way a click does.
-void click(wxWindow* window, int id);
-void click(wxWindow* button);
-
-// Answers the modal dialogs of a scripted run: message boxes get `answer`
-// (their texts are recorded); a dialog the script knows is shown for real
-// and its steps run inside its loop (a loop they leave running is ended with
-// -42); any other dialog is cancelled.
-class Script {
-public:
-    template <class T>
-    void on(std::function<void(T*)> steps)
-    {
-        m_entries.push_back({[](wxDialog* d) { return dynamic_cast<T*>(d) != nullptr; },
-                             [steps](wxDialog* d) { steps(dynamic_cast<T*>(d)); }});
-    }
-    int run(wxDialog* dialog);
-    framestest::DialogCatcher::Handler handler();
-
-    int answer = wxID_OK;
-    std::vector<wxString> messages;
-
-private:
-    struct Entry {
-        std::function<bool(wxDialog*)> matches;
-        std::function<void(wxDialog*)> steps;
-    };
-    std::vector<Entry> m_entries;
-};
 
 } // namespace sectest
