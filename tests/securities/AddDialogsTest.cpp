@@ -184,11 +184,9 @@ TEST_F(AddDialogsTest, FromTheSelectionDialogToANewSecurityItsQuotesAndItsChart)
     QxCalculator calc(road.get(), Qx::eDaily);
     ASSERT_NE(calc.prices(Qx::eDaily, false), nullptr);
     EXPECT_EQ(calc.prices(Qx::eDaily, false)->numBars(), 3u) << "three candles";
-    framestest::pump(300);
     EXPECT_TRUE(framestest::saveWindowShot(chart, "chart_of_new_security.png"));
-    chart->Destroy();
-    frame->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(chart));
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 TEST_F(AddDialogsTest, WhatTheDatabaseRefusesIsReportedAndTheDialogStaysOpen)

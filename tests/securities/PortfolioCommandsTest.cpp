@@ -18,6 +18,7 @@
 #include "trading/QxTradingSystem.h"
 #include "trading/QxTradingSystemMgr.h"
 
+#include "support/RealInput.h"
 #include "support/SecuritiesTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -27,8 +28,6 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
 
 using Ids = FBPortfolioMgrPanel;
 
@@ -50,15 +49,6 @@ long rowNamed(wxListCtrl* list, const wxString& name)
     return -1;
 }
 
-// As a click on a row does.
-void selectRow(wxListCtrl* list, long row)
-{
-    list->SetFocus();
-    framestest::pump(30);
-    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    framestest::pump(30);
-}
-
 bool toolOn(wxToolBar* tools, int id)
 {
     tools->UpdateWindowUI();
@@ -73,7 +63,7 @@ bool clickTool(wxToolBar* tools, int id)
     wxCommandEvent event(wxEVT_TOOL, id);
     event.SetEventObject(tools);
     tools->ProcessWindowEvent(event);
-    framestest::pump(30);
+    TestSupport::settle();
     return true;
 }
 
@@ -89,7 +79,7 @@ bool endEdit(wxListCtrl* list, const wxString& text, bool enter)
     key.m_keyCode = enter ? WXK_RETURN : WXK_ESCAPE;
     key.SetEventObject(edit);
     edit->GetEventHandler()->ProcessEvent(key);
-    framestest::pump(30);
+    TestSupport::settle();
     return true;
 }
 
@@ -182,9 +172,7 @@ protected:
     }
     void TearDown() override
     {
-        if (QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::instance())
-            frame->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyAndWait(QxPortfolioManagerFrame::instance()));
         QxSymbolSelectionDlg::destroy();
         QxAlertMgr::destroy();
         QxTradingSystemMgr::destroy();
@@ -209,7 +197,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
 {
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     frame->SetSize(wxSize(1100, 650));
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxPortfolioView* view = frame->view();
     wxListCtrl* portfolios = view->portfolioList();
     wxListCtrl* watchlists = view->watchlistList();
@@ -235,7 +223,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         EXPECT_EQ(portfolios->GetItemText(row, 1), "0.00") << "an empty portfolio's row is computed";
 
     // Renaming Portfolio1 to another row's name, to nothing or to blanks is refused.
-    selectRow(portfolios, 0);
+    sectest::selectRow(portfolios, 0);
     for (const char* refused : {"portfolio2", "", "   "}) {
         ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_RENAME_PORTFOLIO));
         EXPECT_TRUE(endEdit(portfolios, refused, true)) << refused;
@@ -243,7 +231,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     }
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio1");
     // CONSOLIDATED's label is never edited.
-    selectRow(portfolios, 3);
+    sectest::selectRow(portfolios, 3);
     EXPECT_FALSE(toolOn(portfolioTools, Ids::ID_RENAME_PORTFOLIO));
     EXPECT_EQ(portfolios->EditLabel(3), nullptr);
     ASSERT_FALSE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
@@ -259,7 +247,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         TestSupport::pressButton(d, wxID_OK);
     };
     for (long row : {0, 1}) {
-        selectRow(portfolios, row);
+        sectest::selectRow(portfolios, row);
         ASSERT_TRUE(clickTool(details, Ids::ID_ADD_TRANSACTION));
     }
     EXPECT_TRUE(script.messages().empty());
@@ -278,7 +266,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     // Portfolio1's lot removed, asked first with the transaction named; No
     // keeps it. Yes takes it, and one of the two equal transactions leaves
     // CONSOLIDATED.
-    selectRow(portfolios, 0);
+    sectest::selectRow(portfolios, 0);
     wxTreeListCtrl* first = view->shownTree();
     const wxTreeListItem firstNvda = topRow(first, "Nvidia");
     ASSERT_TRUE(firstNvda.IsOk());
@@ -336,7 +324,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
     EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Portfolio2", "Portfolio3", "CONSOLIDATED"}));
     EXPECT_TRUE(script.messages().empty());
-    selectRow(portfolios, 0);
+    sectest::selectRow(portfolios, 0);
 
     // A watchlist: an item added, replaced and removed.
     ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_ADD_WATCHLIST));
@@ -429,7 +417,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
 
     // The alert panel of NVDA, chosen in Portfolio2: the loaded setting with
     // its latest alert's date.
-    selectRow(portfolios, 0);
+    sectest::selectRow(portfolios, 0);
     wxTreeListCtrl* second = view->shownTree();
     selectTreeRow(second, topRow(second, "Nvidia"));
     EXPECT_EQ(view->alertsLabel()->GetLabel(), "Alert settings of NVDA");
@@ -460,15 +448,10 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     EXPECT_EQ(items[31]->GetItemLabelText(), "New Alert");
     // The arrow of the tool opens the menu; the first item is chosen there.
     {
-        wxTimer choose;
-        choose.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-            wxUIActionSimulator keys;
-            keys.Char(WXK_DOWN);
-            keys.Char(WXK_RETURN);
-        });
-        choose.StartOnce(300);
+        TestSupport::KeysIntoMenu choose({"Down", "Return"});
         wxCommandEvent arrow(wxEVT_TOOL_DROPDOWN, Ids::ID_SET_NEW_ALERT);
         view->alertToolBar()->HandleWindowEvent(arrow); // as the toolbar sends it
+        EXPECT_TRUE(choose.opened());
     }
     EXPECT_EQ(alerts->GetItemCount(), 3);
     EXPECT_EQ(view->alerts().quickMenu(view->selectedSecurity())->GetMenuItems()[0]->GetItemLabelText(),
@@ -494,7 +477,6 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     ASSERT_TRUE(QxAlertMgr::get()->removeAlert(makeTimestamp(18, 3, 2014), nvda.get(), fifteen));
     EXPECT_EQ(alerts->GetItemText(rowNamed(alerts, "When price goes above 15.00"), 1),
               formatTimestamp(makeTimestamp(10, 3, 2014), "%x"));
-    framestest::pump(100);
     EXPECT_TRUE(framestest::saveWindowShot(frame, "portfolio_commands.png"));
     const wxString systemRow = "When trading system 'S01' generates 'Long Entry' signal";
     for (const QxAlertSettingPtr& setting : QxAlertMgr::get()->securitiesIndex().at(QxSecurityPtr(nvda.get())))
@@ -506,8 +488,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     EXPECT_EQ(names(alerts), std::vector<wxString>{"When price goes above 15.00"});
 
     // Closing writes what the screen showed.
-    frame->Destroy();
-    framestest::pump(100);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     const std::string written = sectest::readFile(qxPortfoliosFilePath());
     EXPECT_NE(written.find("name=\"Portfolio2\""), std::string::npos) << written;
     EXPECT_NE(written.find("name=\"Portfolio3\""), std::string::npos) << written;
@@ -524,7 +505,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
 TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
 {
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxPortfolioView* view = frame->view();
     ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
     QxIdleTaskQueue::instance()->dispatch();
@@ -581,7 +562,7 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
     EXPECT_TRUE(topRow(consolidated, "Oracle").IsOk());
 
     // CONSOLIDATED is never changed directly: its lots cannot be removed.
-    selectRow(view->portfolioList(), view->portfolioList()->GetItemCount() - 1);
+    sectest::selectRow(view->portfolioList(), view->portfolioList()->GetItemCount() - 1);
     selectTreeRow(consolidated, consolidated->GetFirstChild(topRow(consolidated, "Nvidia")));
     EXPECT_FALSE(toolOn(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
 }
@@ -593,11 +574,9 @@ void clickRow(wxListCtrl* list, long row)
 {
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(row, rect, wxLIST_RECT_LABEL));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(list->ClientToScreen(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
-    framestest::pump(30);
-    mouse.MouseClick();
-    framestest::pump(60);
+    ASSERT_TRUE(TestSupport::clickAt(list, wxPoint(rect.x + 10, rect.y + rect.height / 2)));
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; }));
+    TestSupport::settle();
 }
 
 // The rows that look chosen: selected, or painted as if they were.
@@ -628,7 +607,7 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
     picked = orcl;
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     frame->SetSize(wxSize(1100, 650));
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxPortfolioView* view = frame->view();
     wxListCtrl* portfolios = view->portfolioList();
     auto current = [view] { return view->portfolio(view->currentPortfolioId())->name(); };
@@ -639,7 +618,6 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
     ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
     QxIdleTaskQueue::instance()->dispatch();
     ASSERT_TRUE(endEdit(portfolios, "Yankee", true));
-    framestest::pump(60);
     EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Beta", "Tech", "Temp", "Yankee", "Zeta", "CONSOLIDATED"}));
     EXPECT_EQ(chosenRows(portfolios), std::vector<wxString>{"Yankee"});
     EXPECT_EQ(current(), "Yankee");
@@ -682,7 +660,7 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
 TEST_F(PortfolioCommandsTest, NewPricesReachTheRowsOfTheSecuritiesHeldWhateverDatabaseIsCurrent)
 {
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxPortfolioView* view = frame->view();
     ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
     QxIdleTaskQueue::instance()->dispatch();
@@ -715,14 +693,13 @@ TEST_F(PortfolioCommandsTest, NewPricesReachTheRowsOfTheSecuritiesHeldWhateverDa
     longer->open()[n] = longer->high()[n] = longer->low()[n] = longer->close()[n] = 123.45;
     longer->volume()[n] = 1000;
     ASSERT_EQ(nvda->saveHistory(longer.get()), 0);
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_EQ(tree->GetItemText(topRow(tree, "Nvidia"), 1), "123.4500");
     EXPECT_EQ(view->portfolioList()->GetItemText(0, 2), "1234.50") << "the list total follows the new close";
     wxTreeListCtrl* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
     EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 1), "123.4500");
     EXPECT_EQ(view->portfolioList()->GetItemText(1, 2), "1234.50");
-    frame->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     scoped.app().changeDatabase(db);
 }
 
@@ -802,9 +779,9 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
                            "</position></portfolio></portfolios>");
     QxGlobalVars::get().portfolioMgrFrameSize = QxGlobalVars().portfolioMgrFrameSize; // a first opening
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
-    framestest::pump(300);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxIdleTaskQueue::instance()->dispatch();
-    framestest::pump(100);
+    TestSupport::settle();
     QxPortfolioView* view = frame->view();
     wxListCtrl* portfolios = view->portfolioList();
     ASSERT_EQ(names(portfolios), (std::vector<wxString>{"Growth", "Retirement Savings", "CONSOLIDATED"}));
@@ -812,18 +789,18 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
     expectReadable(view->watchlistList(), "the watchlist list");
 
     // Retirement Savings, its position open with every transaction shown.
-    selectRow(portfolios, 1);
+    sectest::selectRow(portfolios, 1);
     wxTreeListCtrl* retirement = view->shownTree();
     const wxTreeListItem nvdaRow = topRow(retirement, "Nvidia");
     ASSERT_TRUE(nvdaRow.IsOk());
     retirement->Expand(nvdaRow);
     EXPECT_EQ(countRows(retirement, nvdaRow), 3u) << "two buys and the sale";
     QxIdleTaskQueue::instance()->dispatch();
-    framestest::pump(100);
+    TestSupport::settle();
     expectReadable(retirement, "a portfolio with a sale");
 
     // CONSOLIDATED: the open lots of both.
-    selectRow(portfolios, 2);
+    sectest::selectRow(portfolios, 2);
     wxTreeListCtrl* consolidated = view->shownTree();
     ASSERT_EQ(consolidated, view->existingPortfolioTree(QxPortfolioView::kConsolidatedId));
     for (const char* name : {"Nvidia", "Oracle"}) {
@@ -832,7 +809,7 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
     }
     consolidated->Select(consolidated->GetFirstChild(topRow(consolidated, "Nvidia")));
     QxIdleTaskQueue::instance()->dispatch();
-    framestest::pump(100);
+    TestSupport::settle();
     expectReadable(consolidated, "CONSOLIDATED");
     expectReadable(portfolios, "the portfolio list, with its values");
 

@@ -372,7 +372,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
         ASSERT_NE(close, nullptr);
         ASSERT_TRUE(TestSupport::clickAt(close, centre(close)));
         hiddenAfterClose = TestSupport::pumpUntil([&] { return !details->IsShown(); }, 3000);
-        TestSupport::pumpEvents(200);
+        TestSupport::settle();
 
         // The editor takes clicks again: Save, then Cancel.
         ASSERT_TRUE(TestSupport::clickAt(ed->saveButton(), centre(ed->saveButton())));
@@ -400,7 +400,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
         ASSERT_NEAR(stored[i].close, plain[i].close, 1e-9) << "the applied split is saved, bar " << i;
 
     // The home window takes clicks again and closes.
-    TestSupport::pumpEvents(200);
+    TestSupport::settle();
     EXPECT_TRUE(TestSupport::clickAt(homeButton, wxPoint(60, 20)));
     EXPECT_EQ(homePresses, 2) << "the home window takes a click after the editor";
     // Alt+F4 through the window manager closes it.
@@ -408,9 +408,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
     EXPECT_TRUE(TestSupport::closeWithAltF4(
         [&]() -> wxTopLevelWindow* { return !home || home->IsBeingDeleted() ? nullptr : home.get(); }))
         << "the home window closes";
-    if (home)
-        home->Destroy();
-    TestSupport::pumpEvents(200);
+    EXPECT_TRUE(TestSupport::destroyAndWait(home.get()));
 }
 
 TEST_F(PriceEditorTest, ARefusedSaveChangesNothingAndAnOpenChartRedrawsAfterSave)
@@ -469,8 +467,7 @@ TEST_F(PriceEditorTest, ARefusedSaveChangesNothingAndAnOpenChartRedrawsAfterSave
     ASSERT_EQ(edited.size(), 398u);
     EXPECT_EQ(storedBars(security.get()), edited);
     EXPECT_EQ(chartBars(), 398u) << "the open chart shows the saved prices";
-    view->GetParent()->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(view->GetParent()));
 }
 
 TEST_F(PriceEditorTest, OnAReadOnlyDatabaseNothingCanBeEdited)
@@ -594,7 +591,7 @@ TEST_F(PriceEditorTest, DeleteTakesTheSelectedQuotesWhenADownloadRefreshedThePri
         WndHistListCtrl* list = ed->list();
         ASSERT_EQ(list->GetItemCount(), 400);
         ASSERT_EQ(security->saveHistory(downloaded.get()), 0);
-        framestest::pump(20);
+        TestSupport::settle(); // whatever the new prices set off has run
         // What the user sees at rows 3 and 7, newest first.
         for (long row : {3L, 7L})
             shownDates.push_back(ed->shownHistory()->timestamp()[list->indexOfRow(row)]);

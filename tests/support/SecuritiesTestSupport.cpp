@@ -6,8 +6,11 @@
 #include "securities/QxSymbolSelectionDlg.h"
 
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,6 +58,14 @@ bool focused(wxWindow* w)
 {
     wxWindow* f = wxWindow::FindFocus();
     return f && (f == w || f->GetParent() == w);
+}
+
+void selectRow(wxListCtrl* list, long row)
+{
+    list->SetFocus();
+    EXPECT_TRUE(TestSupport::pumpUntil([list] { return wxWindow::FindFocus() == list; })) << "the list takes the focus";
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    TestSupport::settle();
 }
 
 void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security)

@@ -14,6 +14,7 @@
 #include <ostream>
 
 class QxSymbolSelectionDlg;
+class wxListCtrl;
 
 #include <functional>
 #include <string>
@@ -38,6 +39,10 @@ double closeOn(const QxPriceHistory& history, int64_t day);
 
 // Whether the focus is in w (or in a child of it, as in a date picker).
 bool focused(wxWindow* w);
+
+// As a click does: the list gets the focus, then the row is selected and
+// what the selection sets off has run.
+void selectRow(wxListCtrl* list, long row);
 
 // In the selection dialog: that security, in its category, then OK.
 void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security);
