@@ -221,6 +221,9 @@ private:
     int64_t m_evaluationStart;
     // Security ids this manager is registered for with the data-change hub.
     std::set<unsigned> m_watched;
+    // How many securities of m_securities carry each id (two databases hand
+    // out the same ids), so that the last one's going is known at once.
+    std::map<unsigned, unsigned> m_securityIds;
     // "AlertSetting" elements of the file that did not resolve in this run,
     // each holding only the "Security" elements that did not, with why.
     struct Unresolved {

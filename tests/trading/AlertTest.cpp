@@ -64,6 +64,23 @@ TEST_F(AlertMgrTest, ThreeSettingsOfASecurityAreEvaluatedHalfASecondApartAndWatc
     EXPECT_EQ(reactor.settingsRemoved, 3);
     EXPECT_TRUE(mgr->settingsIndex().empty());
     EXPECT_TRUE(mgr->securitiesIndex().empty());
+
+    // Two databases hand out the same ids: the id stays watched while a
+    // security of either still carries a setting, whichever goes first.
+    QxObjectSmartPtr<AlertMarket> other(new AlertMarket("Google"));
+    auto* twin = other->add("BBB", {90, 110});
+    ASSERT_EQ(twin->id(), security->id());
+    for (QxSecurity* last : {static_cast<QxSecurity*>(twin), static_cast<QxSecurity*>(security)}) {
+        QxSecurity* first = last == twin ? static_cast<QxSecurity*>(security) : twin;
+        ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), day1));
+        ASSERT_TRUE(mgr->addSetting(twin, priceSetting(9, 100).get(), day1));
+        mgr->removeSetting(first, priceSetting(9, 100).get());
+        EXPECT_EQ(QxDataChangeReactorMgr::instance()->numPriceHistoryReactors(security->id()), 1u)
+            << "one security of the id still carries a setting";
+        mgr->removeSetting(last, priceSetting(9, 100).get());
+        EXPECT_EQ(QxDataChangeReactorMgr::instance()->numPriceHistoryReactors(security->id()), 0u);
+    }
+    runIdle(10000);
 }
 
 TEST_F(AlertMgrTest, CountsFollowStatusChangesAndDeletions)
