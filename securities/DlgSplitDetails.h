@@ -4,8 +4,8 @@
 // one or all, to the editor's copy of the history. Modeless; the editor
 // owns it and keeps it, hidden between uses, for its own life.
 #include "core/QxPriceHistory.h"
+#include "core/QxSplitRecord.h"
 #include "securities/FBDlgSplitDetailsBase.h"
-#include "securities/QxSplitRecord.h"
 
 #include <vector>
 

@@ -16,10 +16,11 @@
 #include "core/QxCalculator.h"
 #include "core/QxDataReactors.h"
 #include "core/QxSecurityKey.h"
+#include "core/portfolio/QxPortfolioBook.h"
+#include "core/portfolio/QxPortfolioValues.h"
 #include "securities/FBPortfolioMgrPanel.h"
 #include "securities/QxPortfolioAlerts.h"
-#include "securities/QxPortfolioBook.h"
-#include "securities/QxPortfolioValues.h"
+#include "securities/QxPortfolioRows.h"
 #include "securities/QxProviderImages.h"
 #include "trading/QxAlertMgrFrame.h"
 

@@ -10,7 +10,7 @@
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystemMgr.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>

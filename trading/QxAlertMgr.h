@@ -20,7 +20,7 @@
 #include "core/QxSecurityKey.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
-#include "trading/QxAlertSetting.h"
+#include "core/trading/QxAlertSetting.h"
 
 #include <wx/string.h>
 

@@ -10,8 +10,8 @@
 
 #include "core/QxObject.h"
 #include "core/QxTime.h"
-#include "trading/QxIdeaReportHtml.h"
-#include "trading/QxIdeaScan.h"
+#include "core/trading/QxIdeaReportHtml.h"
+#include "core/trading/QxIdeaScan.h"
 
 #include <wx/timer.h>
 
