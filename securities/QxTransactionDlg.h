@@ -35,7 +35,6 @@ public:
     // time and price only).
     QxSecurity* getSecurity() const { return m_security.get(); }
     const QxTransaction& getTransaction() const { return m_transaction; }
-    bool isWatchItem() const { return m_watchItem; }
 
     // Makes security the dialog's, with a calculator of its daily prices;
     // the dialog's own security again changes nothing.

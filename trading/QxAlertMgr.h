@@ -168,8 +168,6 @@ public:
 
     // "alert_repo.xml" in the user data folder.
     static wxString filePath();
-    // Where an unreadable alert file was kept in this run; empty when none was.
-    const wxString& keptAsideFile() const { return m_file.keptAside; }
 
     // Posts one task per setting of the security (setting null) or one for
     // the setting.

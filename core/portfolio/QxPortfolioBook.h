@@ -71,19 +71,12 @@ public:
     bool setWatchItem(int id, const QxWatchItem& item);
     bool removeWatchItem(int id, const std::string& key);
 
-    // What reading and the last write of each file left.
-    const QxListFileState& portfolioFile() const { return m_portfolioFile; }
-    const QxListFileState& watchlistFile() const { return m_watchlistFile; }
-    const wxString& portfoliosPath() const { return m_portfoliosPath; }
-    const wxString& watchlistsPath() const { return m_watchlistsPath; }
-
     // Writes the file now; false when it could not be written (the user
     // has been told). The commands call these themselves.
     [[nodiscard]] bool savePortfolios();
     [[nodiscard]] bool saveWatchlists();
     // Whether the file holds every change made here.
     bool portfoliosSaved() const { return m_portfolioWrites.saved(); }
-    bool watchlistsSaved() const { return m_watchlistWrites.saved(); }
     // Tries once more the writes that failed (not those refused because
     // another program changed the file); for the last moment of the window.
     void retryFailedWrites();

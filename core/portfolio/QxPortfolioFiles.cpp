@@ -63,21 +63,6 @@ std::string listText(const char* rootName, const std::vector<const T*>& lists)
     return qxXmlText(doc, 2);
 }
 
-bool makeFolderOf(const wxString& path, wxString* why)
-{
-    const wxFileName file(path);
-    if (file.DirExists() || wxFileName::Mkdir(file.GetPath(), 0777, wxPATH_MKDIR_FULL))
-        return true;
-    if (why)
-        *why = wxString::Format(_("the folder \"%s\" could not be made"), file.GetPath());
-    return false;
-}
-
-bool saveListFile(const wxString& path, const std::string& text, const QxListFileState& state)
-{
-    return state.writable && makeFolderOf(path, nullptr) && qxSaveBytesFile(text, path);
-}
-
 } // namespace
 
 wxString qxFileDoubleText(double value)
@@ -178,18 +163,6 @@ std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios)
 std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists)
 {
     return listText("watchlists", watchlists);
-}
-
-bool qxSavePortfolios(const wxString& path, const std::vector<const QxPortfolio*>& portfolios,
-                      const QxListFileState& state)
-{
-    return saveListFile(path, qxPortfoliosText(portfolios), state);
-}
-
-bool qxSaveWatchlists(const wxString& path, const std::vector<const QxWatchlist*>& watchlists,
-                      const QxListFileState& state)
-{
-    return saveListFile(path, qxWatchlistsText(watchlists), state);
 }
 
 QxListWrite qxWriteListFile(const wxString& path, const std::string& text, QxListFileState& state, wxString* why)

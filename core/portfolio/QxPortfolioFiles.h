@@ -49,13 +49,6 @@ std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path
 std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios);
 std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists);
 
-// Writes the file through a temporary file; false when nothing was written
-// (a damaged file that stayed in place is never written over).
-[[nodiscard]] bool qxSavePortfolios(const wxString& path, const std::vector<const QxPortfolio*>& portfolios,
-                      const QxListFileState& state);
-[[nodiscard]] bool qxSaveWatchlists(const wxString& path, const std::vector<const QxWatchlist*>& watchlists,
-                      const QxListFileState& state);
-
 using QxListWrite = QxOwnedWrite;
 // Writes text to path through a temporary file, unless the file there is
 // no longer what state says this program last read or wrote (another

@@ -15,8 +15,6 @@ QxConditionFactory* QxConditionFactory::instance()
     return g_factory;
 }
 
-QxConditionFactory* QxConditionFactory::existing() { return g_factory; }
-
 void QxConditionFactory::destroy()
 {
     if (!g_factory)

@@ -15,8 +15,6 @@ class QxConditionFactory {
 public:
     // The factory, created with its prototypes on first use.
     static QxConditionFactory* instance();
-    // The factory if it exists, without creating it.
-    static QxConditionFactory* existing();
     // Empties the prototype map and deletes the factory.
     static void destroy();
 

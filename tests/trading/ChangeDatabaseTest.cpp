@@ -164,7 +164,7 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
     QxSecurity* held = income->positions().at(abcKey).security();
     ASSERT_TRUE(held);
     EXPECT_EQ(held->category()->database(), after.get());
-    const QxCloses closes = view->closesOf(held);
+    const QxCloses closes = view->prices().closesOf(held);
     EXPECT_DOUBLE_EQ(closes.last, 50);
 
     // The alert manager holds the new ABC; ZED is not in the new database

@@ -53,6 +53,13 @@ protected:
         dir = TestSupport::makeTempDir("portfolio-files");
     }
     wxString path(const char* name) const { return wxString::FromUTF8(dir + "/" + name); }
+    // Writes a file as the portfolio book does, from what state says was
+    // read; whether it was written.
+    static bool write(const wxString& file, const std::string& text, QxListFileState state)
+    {
+        wxString why;
+        return qxWriteListFile(file, text, state, &why) == QxListWrite::eWritten;
+    }
 
     QxObjectSmartPtr<QxDatabase> db;
     QxObjectSmartPtr<QxCategory> category;
@@ -334,8 +341,8 @@ TEST_F(PortfolioFilesTest, PortfoliosAndWatchlistsSurviveARoundTripByteForByte)
 
     // Written again and again: the same bytes every time.
     for (int round = 0; round < 2; ++round) {
-        EXPECT_TRUE(qxSavePortfolios(path("portfolios.xml"), {loaded[0].get(), loaded[1].get()}, ps));
-        EXPECT_TRUE(qxSaveWatchlists(path("watchlists.xml"), {lists[0].get()}, ws));
+        EXPECT_TRUE(write(path("portfolios.xml"), qxPortfoliosText({loaded[0].get(), loaded[1].get()}), ps));
+        EXPECT_TRUE(write(path("watchlists.xml"), qxWatchlistsText({lists[0].get()}), ws));
         EXPECT_EQ(readFile(path("portfolios.xml")), portfolios);
         EXPECT_EQ(readFile(path("watchlists.xml")), watchlists);
         loaded = qxLoadPortfolios(path("portfolios.xml"), db.get(), &ps);
@@ -353,8 +360,8 @@ TEST_F(PortfolioFilesTest, AFileWrittenUnderACommaLocaleReadsUnderC)
         CommaLocale comma;
         if (!comma.ok())
             GTEST_SKIP() << "no German locale could be generated";
-        ASSERT_TRUE(qxSavePortfolios(path("portfolios.xml"), {portfolio.get()}, QxListFileState()));
-        ASSERT_TRUE(qxSaveWatchlists(path("watchlists.xml"), {watchlist.get()}, QxListFileState()));
+        ASSERT_TRUE(write(path("portfolios.xml"), qxPortfoliosText({portfolio.get()}), QxListFileState()));
+        ASSERT_TRUE(write(path("watchlists.xml"), qxWatchlistsText({watchlist.get()}), QxListFileState()));
     }
     EXPECT_EQ(readFile(path("portfolios.xml")).find(','), std::string::npos);
     const auto portfolios = qxLoadPortfolios(path("portfolios.xml"), db.get(), nullptr);
@@ -403,14 +410,14 @@ TEST_F(PortfolioFilesTest, ADamagedFileIsSetAsideAndNeverWrittenOver)
     EXPECT_EQ(readFile(state.keptAside), damaged);
     EXPECT_TRUE(state.writable);
     QxPortfolio fresh("New");
-    EXPECT_TRUE(qxSavePortfolios(path("portfolios.xml"), {&fresh}, state));
+    EXPECT_TRUE(write(path("portfolios.xml"), qxPortfoliosText({&fresh}), state));
     EXPECT_EQ(readFile(state.keptAside), damaged);
 
     // A damaged file that cannot be moved stays and is not written.
     QxListFileState stuck;
     stuck.writable = false;
     writeFile(path("watchlists.xml"), damaged);
-    EXPECT_FALSE(qxSaveWatchlists(path("watchlists.xml"), {}, stuck));
+    EXPECT_FALSE(write(path("watchlists.xml"), qxWatchlistsText({}), stuck));
     EXPECT_EQ(readFile(path("watchlists.xml")), damaged);
 
     // Missing files give nothing and no message.
@@ -464,8 +471,8 @@ TEST_F(PortfolioFilesTest, KeptElementsWithTextDoNotGrowFromSaveToSave)
         const auto w = qxLoadWatchlists(path("watchlists.xml"), db.get(), &ws);
         ASSERT_EQ(p.size(), 1u);
         ASSERT_EQ(w.size(), 1u);
-        ASSERT_TRUE(qxSavePortfolios(path("portfolios.xml"), {p[0].get()}, ps));
-        ASSERT_TRUE(qxSaveWatchlists(path("watchlists.xml"), {w[0].get()}, ws));
+        ASSERT_TRUE(write(path("portfolios.xml"), qxPortfoliosText({p[0].get()}), ps));
+        ASSERT_TRUE(write(path("watchlists.xml"), qxWatchlistsText({w[0].get()}), ws));
         portfolios.push_back(readFile(path("portfolios.xml")));
         watchlists.push_back(readFile(path("watchlists.xml")));
     }
