@@ -1,6 +1,6 @@
 #pragma once
-// What the rows of the portfolio manager's details trees carry, and how the
-// trees sort them.
+// The row data and the sort order of the portfolio manager's details trees;
+// the texts the rows show come from core/portfolio/QxPortfolioValues.
 #include <wx/clntdata.h>
 #include <wx/treelist.h>
 

@@ -228,6 +228,9 @@ public:
 
 TEST_F(TradingSystemStore, NestedGetSystemGivesNull)
 {
+    // Counted afresh when the test runs again in the same process.
+    NestingProbe::reads = 0;
+    NestingProbe::nestedGot = nullptr;
     writeFile(index, "<Systems><TradingSystem Name=\"Probe\" Desc=\"p\"/><TradingSystem Name=\"Other\"/>"
                      "<Ghost Desc=\"no name\"/></Systems>");
     writeFile(definitions / "Probe.xml",
