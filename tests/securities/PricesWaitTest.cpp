@@ -9,10 +9,10 @@
 #include "core/platform/QxServiceAddress.h"
 #include "securities/DlgPriceHistory.h"
 #include "securities/QxTransactionDlg.h"
-#include "trading/QxSimpleSystemTest.h"
+#include "core/trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystem.h"
 #include "ui/QxPricesWait.h"
 
 #include "support/FramesTestSupport.h"

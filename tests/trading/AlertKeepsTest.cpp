@@ -9,8 +9,8 @@
 #include "app/QxGatewayFrame.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "trading/QxAlertMgrPanel.h"
-#include "trading/QxTradingSystemMgr.h"
 #include "ui/QxMessages.h"
 
 #include <gtest/gtest.h>

@@ -8,18 +8,18 @@
 #include "chart/QxChartist.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
+#include "core/portfolio/QxPortfolio.h"
+#include "core/portfolio/QxPortfolioFiles.h"
+#include "core/portfolio/QxPortfolioValues.h"
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
-#include "securities/QxPortfolio.h"
-#include "securities/QxPortfolioFiles.h"
+#include "core/trading/QxAlertSetting.h"
+#include "core/trading/QxIdeaScan.h"
 #include "securities/QxPortfolioManagerFrame.h"
-#include "securities/QxPortfolioValues.h"
 #include "securities/QxPortfolioView.h"
 #include "trading/QxAlertMgr.h"
 #include "trading/QxAlertMgrFrame.h"
 #include "trading/QxAlertMgrPanel.h"
-#include "trading/QxAlertSetting.h"
-#include "trading/QxIdeaScan.h"
 
 #include "support/WebProviderTestSupport.h"
 #include "support/FramesTestSupport.h"
@@ -164,7 +164,7 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
     QxSecurity* held = income->positions().at(abcKey).security();
     ASSERT_TRUE(held);
     EXPECT_EQ(held->category()->database(), after.get());
-    const QxCloses closes = view->closesOf(held);
+    const QxCloses closes = view->prices().closesOf(held);
     EXPECT_DOUBLE_EQ(closes.last, 50);
 
     // The alert manager holds the new ABC; ZED is not in the new database

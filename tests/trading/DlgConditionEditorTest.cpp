@@ -4,10 +4,10 @@
 // no number), single-series kinds, the OK checks, and conditions shown for
 // modification that are never changed.
 #include "EditorTestSupport.h"
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
-#include "trading/QxCondition.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxTradingSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // rows, Cancel leaving the system as it was, and the whole road from the
 // manager's New to the files the store writes and back into the editor.
 #include "EditorTestSupport.h"
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "trading/DlgSystemManager.h"
 #include "trading/PanelSystemSignal.h"
-#include "trading/QxCondition.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
 
 #include <gtest/gtest.h>
 

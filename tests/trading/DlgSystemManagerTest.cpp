@@ -2,12 +2,12 @@
 // what it lists, the name prompt with its duplicate loop, copy, delete, the
 // editor's Cancel, selection mode with Enter and OK, and what the store
 // writes at exit afterwards.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "trading/DlgSystemEditor.h"
 #include "trading/DlgSystemManager.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
 
 #include "app/QxCommonFrame.h"
 #include "app/QxIndicatorRegistry.h"

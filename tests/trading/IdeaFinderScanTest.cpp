@@ -2,7 +2,7 @@
 // in-memory database whose category downloads from a price server on
 // 127.0.0.1 through the loaded Yahoo! provider; closing the report during a
 // scan and at its last security; exit during a scan; the report's commands.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "app/QxPluginLoader.h"
 #include "core/QxDataProviderRepository.h"
@@ -17,10 +17,10 @@
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxIdeaFinderReportView.h"
 #include "trading/QxIdeaFindingThread.h"
-#include "trading/QxIdeaScan.h"
-#include "trading/QxSignal.h"
+#include "core/trading/QxIdeaScan.h"
+#include "core/trading/QxSignal.h"
 #include "trading/QxStockIdeaFinderDlg.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystem.h"
 
 #include "support/WebProviderTestSupport.h"
 #include "support/FramesTestSupport.h"
@@ -29,8 +29,8 @@
 #include <gtest/gtest.h>
 
 #include "app/QxGatewayFrame.h"
+#include "core/trading/QxAlertSetting.h"
 #include "trading/QxAlertMgr.h"
-#include "trading/QxAlertSetting.h"
 
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
@@ -656,7 +656,7 @@ TEST_F(IdeaFinderScan, ExportOfAFinishedReportMatchesTheGoldenPage)
     view->exportHtml();
     EXPECT_EQ(opened, (std::vector<wxString>{chosen}));
     EXPECT_EQ(tradingtest::readFile(chosen.ToStdString()),
-              tradingtest::readFile(TRENDORIA_SOURCE_DIR "/tests/trading/data/idea_report.html"));
+              tradingtest::readFile(TRENDORIA_SOURCE_DIR "/tests/core/trading/data/idea_report.html"));
 
     answers.clear();
     chosen = dir + "/missing/IdeaFinderReport.html";

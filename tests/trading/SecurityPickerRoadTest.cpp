@@ -2,7 +2,7 @@
 // idea finder's Add Symbols with Ctrl+A over two categories and a scan, then
 // the system tester's Select Symbol in single selection. Clicks and keys go
 // through the X server, as a user's do.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "app/QxCommonFrame.h"
 #include "app/QxIndicatorRegistry.h"
@@ -13,8 +13,8 @@
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
 #include "trading/QxStockIdeaFinderDlg.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"

@@ -6,7 +6,7 @@
 // redraws with the marks worked out for the shorter history.
 #include "support/SecuritiesTestSupport.h"
 #include "SignalMarkerScript.h"
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "app/QxGlobalVars.h"
 #include "app/QxIndicatorRegistry.h"
@@ -18,8 +18,8 @@
 #include "core/QxCalculator.h"
 #include "core/QxCategory.h"
 #include "core/QxSecurity.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "trading/QxSignalMarker.h"
-#include "trading/QxTradingSystemMgr.h"
 
 #include "support/ModalScript.h"
 #include "support/TestSupport.h"

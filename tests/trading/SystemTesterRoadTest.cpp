@@ -8,7 +8,7 @@
 #include "chartframe/QxChartFrame.h"
 #include "core/QxCalculator.h"
 #include "core/platform/QxFileDialogExt.h"
-#include "trading/QxSimpleSystemTest.h"
+#include "core/trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
 
