@@ -20,6 +20,7 @@
 #include <sstream>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -406,6 +407,46 @@ ScopedKeyboardLayout::~ScopedKeyboardLayout()
     settle();
 }
 
+namespace {
+
+// Whether the window manager answers a request made of it: it gives an
+// unmapped window of this process its frame's extents. A top-level window
+// of the toolkit waits for that answer before it maps. The manager drops
+// what comes while it starts up, which goes on after it has said what it
+// supports: the request is made again until it is answered.
+bool answersRequests(Display* d)
+{
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    XEvent request;
+    std::memset(&request, 0, sizeof request);
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    wxStopWatch sinceAsked;
+    bool ask = true;
+    const bool answered = pumpUntil(
+        [&] {
+            if (hasProperty(d, probe, extents))
+                return true;
+            if (ask || sinceAsked.Time() >= 100) {
+                XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask,
+                           &request);
+                XFlush(d);
+                sinceAsked.Start();
+                ask = false;
+            }
+            return false;
+        },
+        10000);
+    XDestroyWindow(d, probe);
+    XFlush(d);
+    return answered;
+}
+
+} // namespace
+
 ScopedWindowManager::ScopedWindowManager() : ScopedWindowManager(0) {}
 
 ScopedWindowManager::ScopedWindowManager(int usableHeight)
@@ -442,7 +483,7 @@ ScopedWindowManager::ScopedWindowManager(int usableHeight)
         return windowManagerRuns(d) && hasProperty(d, DefaultRootWindow(d), supported) &&
                (usableHeight <= 0 || workAreaOfTheScreen().height == usableHeight);
     };
-    if (!pumpUntil(ready, 10000)) {
+    if (!pumpUntil(ready, 10000) || !answersRequests(d)) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
         m_pid = 0;
@@ -458,6 +499,10 @@ ScopedWindowManager::~ScopedWindowManager()
     Display* d = appDisplay();
     const Atom manager = XInternAtom(d, "WM_S0", False);
     pumpUntil([&] { return XGetSelectionOwner(d, manager) == None; }, 5000);
+    // What it announced goes with it: a manager started later is ready only
+    // once it has said so itself.
+    XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False));
+    XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
     // Its going hands the windows it framed back to the screen.
     settle();
 }
