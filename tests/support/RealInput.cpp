@@ -198,34 +198,13 @@ bool waitForInput(int timeoutMs)
     return ok;
 }
 
-KeysIntoDialogs::KeysIntoDialogs(std::vector<std::string> chords) : m_chords(std::move(chords)) { Register(); }
-
-KeysIntoDialogs::~KeysIntoDialogs() { Unregister(); }
-
-int KeysIntoDialogs::Enter(wxDialog* dialog)
+KeysIntoDialogs::KeysIntoDialogs(std::vector<std::string> chords) : DialogAnswers(wxID_NONE, Others::Show)
 {
-    ++m_shown;
-    // The keys go in once the dialog is up and holds the keyboard, from a
-    // timer that runs inside the dialog's own loop.
-    auto* timer = new wxTimer();
-    const std::vector<std::string> chords = m_chords;
-    wxWeakRef<wxDialog> weak(dialog);
-    const long start = wxGetLocalTimeMillis().GetValue();
-    timer->Bind(wxEVT_TIMER, [timer, weak, chords, start](wxTimerEvent&) {
-        const bool ready = weak && weak->IsShownOnScreen() && weak->IsActive();
-        const bool late = wxGetLocalTimeMillis().GetValue() - start > 10000;
-        if (!ready && !late && weak)
-            return;
-        timer->Stop();
-        if (weak) {
-            std::vector<std::string> args{"key", "--delay", "30"};
-            args.insert(args.end(), chords.begin(), chords.end());
-            xdotoolLater(args);
-        }
-        wxTheApp->CallAfter([timer] { delete timer; });
+    each<wxDialog>([chords](wxDialog* dialog) {
+        // As a user's hands: once the dialog holds the keyboard.
+        pumpUntil([dialog] { return dialog->IsActive(); }, 10000);
+        pressKeys(chords);
     });
-    timer->Start(20);
-    return wxID_NONE;
 }
 
 KeysIntoMenu::KeysIntoMenu(std::vector<std::string> chords) : m_chords(std::move(chords))
