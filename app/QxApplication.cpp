@@ -22,9 +22,9 @@
 #include "core/platform/CorvAlloc.h"
 #include "securities/QxSymbolSelectionDlg.h"
 #include "trading/QxAlertMgr.h"
-#include "trading/QxConditionFactory.h"
+#include "core/trading/QxConditionFactory.h"
 #include "trading/QxIdeaFindingThread.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "ui/QxMessages.h"
 
 #include <wx/busyinfo.h>

@@ -123,15 +123,6 @@ int QxCab::kind(const wxString& key) const
     return v == m_values.end() ? -1 : static_cast<int>(v->second.index());
 }
 
-std::vector<wxString> QxCab::keys() const
-{
-    std::vector<wxString> out;
-    out.reserve(m_values.size());
-    for (const auto& entry : m_values)
-        out.push_back(m_keyTexts.at(entry.first));
-    return out;
-}
-
 void QxCab::save(wxConfigBase& config, const wxString& path) const
 {
     if (m_values.empty())

@@ -73,8 +73,6 @@ public:
     // Kind of the value of key, or -1 when there is none.
     int kind(const wxString& key) const;
     size_t count() const { return m_values.size(); }
-    // Normalised keys in the order they were first added.
-    std::vector<wxString> keys() const;
 
     // Writes every value, in the order keys were added, below path.  The
     // store's current path is left as it was.

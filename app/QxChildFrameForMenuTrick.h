@@ -19,9 +19,6 @@ public:
     // deleting it; a title no longer found is skipped.
     void removeAddedMenus(wxMenuBar* menubar);
 
-    const std::vector<wxMenu*>& addedMenus() const { return m_addedMenus; }
-    const std::vector<wxString>& addedMenuTitles() const { return m_addedMenuTitles; }
-
     // The window that has the keyboard in this frame (its chart), or null.
     wxWindow* keyWindow() const { return m_keyWindow; }
 

@@ -28,8 +28,8 @@
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxIdeaFinderReportView.h"
 #include "trading/QxIdeaFindingThread.h"
-#include "trading/QxIdeaScan.h"
-#include "trading/QxSimpleSystemTest.h"
+#include "core/trading/QxIdeaScan.h"
+#include "core/trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 
 #include "ui/QxMessages.h"

@@ -54,7 +54,6 @@ public:
 
     unsigned count() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
-    int64_t budgetMs() const { return m_budgetMs; }
 
     // Drops the handler's pending calls; with releaseData each argument goes
     // to destroyCallData first.

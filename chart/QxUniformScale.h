@@ -21,7 +21,6 @@ public:
     double lower() const { return m_min; }
     double upper() const { return m_max; }
     double factor() const { return m_factor; }
-    double offset() const { return m_offset; }
     bool isLogarithmic() const { return m_logarithmic; }
 
     // Largest distance from 0 of a mapped pixel; beyond this the drawing

@@ -35,7 +35,6 @@ public:
     const std::vector<double>& ticks() const { return m_ticks; }
     const std::vector<wxString>& labels() const { return m_labels; }
     const QxRange<double>& range() const { return m_range; }
-    bool isLogScale() const { return m_logScale; }
 
     // Recomputes scale, ticks, labels and required width.  firstPixel is the
     // pixel of range.lower (bottom of the plotting area), secondPixel the one

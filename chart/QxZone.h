@@ -95,7 +95,6 @@ public:
 
     // Bit value 1: value axis on the left; 2: on the right.
     void setAxisLocation(unsigned location) { m_axisLocation = location; }
-    unsigned getAxisLocation() const { return m_axisLocation; }
     void setGridPen(const wxPen& pen) { m_gridPen = pen; }
     void setDateAxis(QxDateAxis* axis) { m_dateAxis = axis; }
     QxDateAxis* getDateAxis() const { return m_dateAxis.get(); }

@@ -76,8 +76,6 @@ public:
     int hRange() const { return m_hRange; }
     int hThumb() const { return m_hThumb; }
     int hMax() const { return m_hRange > m_hThumb ? m_hRange - m_hThumb : 0; }
-    int vRange() const { return m_vRange; }
-    int vThumb() const { return m_vThumb; }
     int vMax() const { return m_vRange > m_vThumb ? m_vRange - m_vThumb : 0; }
     // Pixels of one bar, at least 1; of the bars shown (a page), at most
     // the window's width.

@@ -61,7 +61,6 @@ public:
     void setTool(int tool) { m_tool = tool; }
     int getZone() const { return m_zone; }
     State getState() const { return m_state; }
-    QxTextAnnot* getPendingText() const { return m_pendingText.get(); }
     QxInplaceTextCtrl* getEditor() const { return m_editor; }
 
     // Draws the active annotation, clipped to its zone (the view's feedback

@@ -31,7 +31,6 @@ public:
     wxString abandon();
     // The owner goes away first: nothing is told any more.
     void detachOwner() { m_owner = nullptr; }
-    bool isFinished() const { return m_owner == nullptr; }
 
     // The text the user wrote: empty while the placeholder is untouched.
     wxString userText() const;

@@ -37,10 +37,8 @@ public:
     // Whether the frame was opened maximised (as the last one was).
     bool openedMaximized() const { return m_placement.openedMaximized(); }
 
-    wxMenu* pnfMenu() const { return m_pnfMenu; }
     wxMenu* zoomMenu() const { return m_zoomMenu; }
     wxMenu* annotationMenu() const { return m_annotationMenu; }
-    QxZoomHorzToolbar* zoomToolbar() const { return m_zoomToolbar; }
     QxAnnotToolBar* annotationToolbar() const { return m_annotToolbar; }
     QxGraphicPropsToolbar* graphicsToolbar() const { return m_graphicsToolbar; }
 

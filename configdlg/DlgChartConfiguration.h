@@ -29,7 +29,6 @@ public:
     PanelChartConfiguration* generalPage() const { return m_general; }
     PanelPriceConfiguration* pricePage() const { return m_price; }
     PanelZoneConfiguration* zonePage() const { return m_zones; }
-    PanelAxisConfiguration* axisPage() const { return m_axis; }
 
     // The working record as the chart shows it now.
     static QxChartAllConfiguration recordOfChart(const QxChart& chart);

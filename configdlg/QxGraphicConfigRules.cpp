@@ -3,7 +3,7 @@
 #include "chart/QxDrawable.h"
 #include "chart/QxDrawableRegistry.h"
 #include "core/QxIndicator.h"
-#include "trading/QxSeriesText.h"
+#include "core/trading/QxSeriesText.h"
 
 namespace {
 

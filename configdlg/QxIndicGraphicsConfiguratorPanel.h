@@ -47,7 +47,6 @@ public:
     bool moveSelected(bool up);
 
     wxListCtrl* listCtrl() const { return m_list; }
-    wxButton* addButton() const { return m_add; }
     wxButton* modifyButton() const { return m_modify; }
     wxButton* removeButton() const { return m_remove; }
     wxButton* moveUpButton() const { return m_up; }

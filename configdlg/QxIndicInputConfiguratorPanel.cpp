@@ -4,7 +4,7 @@
 #include "configdlg/QxGraphicConfigRules.h"
 #include "configdlg/QxIndicatorSelectionDlg.h"
 #include "core/QxIndicator.h"
-#include "trading/QxSeriesText.h"
+#include "core/trading/QxSeriesText.h"
 
 #include <wx/button.h>
 

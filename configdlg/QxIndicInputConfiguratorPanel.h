@@ -35,7 +35,6 @@ public:
 
     wxChoice* choice() const { return m_choice; }
     wxButton* addButton() const { return m_add; }
-    uint32_t entryValue(unsigned entry) const { return entry < m_values.size() ? m_values[entry] : 0; }
     const QxIndicatorList& sources() const { return m_sources; }
 
 private:

@@ -38,7 +38,6 @@ public:
     // Replaces what TransferDataToWindow shows (Reset: the defaults); the
     // indicator is not touched.
     void setWorkingList(const std::vector<QxParamInfo>& list) { m_working = list; }
-    const std::vector<QxParamInfo>& workingList() const { return m_working; }
 
     unsigned numRows() const;
     // The control of row index, or null.

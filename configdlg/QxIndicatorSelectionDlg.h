@@ -35,7 +35,6 @@ public:
 
     // The registered indicator last taken by OK, Explain or a drag.
     QxIndicator* selectedIndicator() const { return m_selected.get(); }
-    bool isDragAllowed() const { return m_dragAllowed; }
     bool isHintShown() const;
     bool isExplainEnabled() const { return m_explain->IsEnabled(); }
     wxButton* explainButton() const { return m_explain; }

@@ -14,7 +14,6 @@ class QxIndicatorSelectionPanel : public FBIndicatorSelectionPanel {
 public:
     QxIndicatorSelectionPanel(const QxAtom& group, wxWindow* parent);
 
-    const QxAtom& group() const { return m_group; }
     wxListCtrl* list() const { return m_list; }
     // The registered indicator of the first selected row; null when no row
     // is selected.

@@ -1,6 +1,6 @@
 #include "core/QxIndicSeriesSelector.h"
 
-#include "trading/QxSeriesText.h"
+#include "core/trading/QxSeriesText.h"
 
 namespace {
 

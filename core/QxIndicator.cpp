@@ -5,7 +5,7 @@
 #include "chart/QxDrawable.h"
 #include "core/QxErrorCode.h"
 #include "core/QxIndicatorLinks.h"
-#include "trading/QxSeriesText.h"
+#include "core/trading/QxSeriesText.h"
 
 #include <wx/xml/xml.h>
 

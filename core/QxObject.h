@@ -34,8 +34,6 @@ protected:
     // from inside it only decrement.
     virtual void teardown();
 
-    bool inTeardown() const { return m_inTeardown; }
-
 private:
     void doTeardown() const;
 
@@ -114,7 +112,6 @@ public:
     T* operator->() const noexcept { return m_p; }
     T& operator*() const noexcept { return *m_p; }
     explicit operator bool() const noexcept { return m_p != nullptr; }
-    bool isNull() const noexcept { return m_p == nullptr; }
 
     void swap(QxObjectSmartPtr& other) noexcept { std::swap(m_p, other.m_p); }
 

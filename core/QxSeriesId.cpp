@@ -36,21 +36,6 @@ const QxSeriesId& QxSeriesId::null()
     return s_null;
 }
 
-bool QxSeriesId::isPriceField() const
-{
-    switch (m_kind) {
-    case eSeriesOpen:
-    case eSeriesHigh:
-    case eSeriesLow:
-    case eSeriesClose:
-    case eSeriesVolume:
-    case eSeriesOpenInterest:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool QxSeriesId::isValid() const
 {
     if (m_kind == 0 || (m_kind & (m_kind - 1)) != 0)

@@ -51,7 +51,6 @@ public:
     // A single-bit kind below eSeriesIndicator, a constant, or an indicator
     // output whose index is below that indicator's number of outputs.
     bool isValid() const;
-    bool isPriceField() const;
 
     // Whether two ids may name different series (indicator outputs compare
     // their indicators by equivalence).

@@ -31,8 +31,6 @@ public:
     // user already chose to end without what it holds (lossAccepted).
     bool reportLast(bool written, const wxString& path, const wxString& why);
     void lossAccepted() { m_lossAccepted = true; }
-    // Whether the last write failed.
-    bool failing() const { return m_failing; }
 
 private:
     wxString m_what;

@@ -16,8 +16,6 @@ class QxXmlAppender {
 public:
     explicit QxXmlAppender(wxXmlNode* element);
 
-    wxXmlNode* element() const { return m_element; }
-
     // Links child, which has no parent yet, as the element's last child;
     // returns it. A null child is passed over.
     wxXmlNode* addChild(wxXmlNode* child);

@@ -53,9 +53,6 @@ public:
     // flags; true when the user accepted (or there was nothing to ask).
     bool configure(unsigned flags) override;
 
-    // The function's record; null for an unknown handle.
-    const TA_FuncInfo* functionInfo() const { return m_function; }
-
     // Inputs, default parameters and outputs of the function.
     struct FunctionLists;
 

@@ -3,7 +3,7 @@
 // back: the dates, the mask and the period must come back as they went.
 #include "FuzzSupport.h"
 
-#include "trading/QxIdeaFinderParams.h"
+#include "core/trading/QxIdeaFinderParams.h"
 
 #include <cstdio>
 #include <cstdlib>

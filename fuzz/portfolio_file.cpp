@@ -3,7 +3,7 @@
 // change and Add Portfolio.
 #include "FuzzSupport.h"
 
-#include "securities/QxPortfolioBook.h"
+#include "core/portfolio/QxPortfolioBook.h"
 
 #include <wx/filename.h>
 

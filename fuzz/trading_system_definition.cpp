@@ -2,8 +2,8 @@
 // and the exit's save that writes the system back from what was read.
 #include "FuzzSupport.h"
 
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

@@ -3,8 +3,8 @@
 // every listed system is asked for, and the exit's save writes it back.
 #include "FuzzSupport.h"
 
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

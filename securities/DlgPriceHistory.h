@@ -37,8 +37,6 @@ public:
     // What the list shows: the private copy, else the stored history.
     QxPriceHistory* shownHistory() const { return m_list->priceHistory(); }
     const std::vector<int64_t>& deletedDates() const { return m_deletedDates; }
-    bool isReadOnly() const { return m_readOnly; }
-    bool hasUnsavedChanges() const { return m_save->IsEnabled(); }
 
     WndHistListCtrl* list() const { return m_list; }
     wxButton* addButton() const { return m_add; }

@@ -3,8 +3,8 @@
 // of shares. The caller may copy a record in (a modification keeps its
 // date), runs ShowModal and, on OK, reads the record back with the ratio in
 // lowest terms.
+#include "core/QxSplitRecord.h"
 #include "securities/FBDlgSplitBase.h"
-#include "securities/QxSplitRecord.h"
 
 struct DlgSplitData {
     QxSplitRecord split; // date 0: not set

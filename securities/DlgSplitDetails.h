@@ -4,8 +4,8 @@
 // one or all, to the editor's copy of the history. Modeless; the editor
 // owns it and keeps it, hidden between uses, for its own life.
 #include "core/QxPriceHistory.h"
+#include "core/QxSplitRecord.h"
 #include "securities/FBDlgSplitDetailsBase.h"
-#include "securities/QxSplitRecord.h"
 
 #include <vector>
 
@@ -27,9 +27,6 @@ public:
     bool Show(bool show = true) override;
 
     wxListView* list() const { return m_list; }
-    wxButton* addButton() const { return m_add; }
-    wxButton* modifyButton() const { return m_modify; }
-    wxButton* deleteButton() const { return m_delete; }
     wxButton* applyButton() const { return m_apply; }
     wxButton* applyAllButton() const { return m_applyAll; }
     // The row's background: rows alternate by index.

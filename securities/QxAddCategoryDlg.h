@@ -19,7 +19,6 @@ public:
     wxTextCtrl* exchangeCtrl() const { return m_exchange; }
     wxChoice* providerCtrl() const { return m_provider; }
     wxRadioButton* stockCtrl() const { return m_stock; }
-    wxRadioButton* indexCtrl() const { return m_index; }
 
 protected:
     void onHelp(wxCommandEvent& event) override;

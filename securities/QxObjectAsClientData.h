@@ -10,7 +10,6 @@ class QxObjectAsClientData : public wxClientData {
 public:
     explicit QxObjectAsClientData(QxObject* object) : m_object(object) {}
 
-    QxObject* object() const { return m_object.get(); }
     template <class T>
     T* as() const
     {

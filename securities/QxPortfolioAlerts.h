@@ -33,7 +33,6 @@ public:
     // Lists the alert settings of security (none: an empty list); nothing
     // changes when it is the security already listed.
     void showSettingsOf(QxSecurity* security);
-    QxSecurity* security() const { return m_security.get(); }
 
     // Asks for a new alert setting of security, in a dialog over parent.
     static void setNewAlert(wxWindow* parent, QxSecurity* security);

@@ -3,7 +3,6 @@
 #include "app/QxApplication.h"
 #include "app/QxGlobalVars.h"
 #include "chartview/QxChartView.h"
-#include "core/QxDataChangeReactorMgr.h"
 #include "core/QxDatabase.h"
 #include "core/QxTime.h"
 #include "securities/QxTransactionDlg.h"
@@ -220,9 +219,6 @@ QxPortfolioView::~QxPortfolioView()
     // Every change was written when it was made; a write that failed (and
     // was told) gets a last chance.
     m_book.retryFailedWrites();
-    if (QxDataChangeReactorMgr* hub = QxDataChangeReactorMgr::existing())
-        for (const auto& entry : m_calculators)
-            hub->remPriceHistoryChangeReactor(entry.first->id(), this);
 
     // The trees call back into this object and use its comparators and
     // images: they go before the rest of it.
@@ -232,7 +228,6 @@ QxPortfolioView::~QxPortfolioView()
             delete entry.second;
         trees->clear();
     }
-    m_calculators.clear();
 }
 
 void QxPortfolioView::sortTree(wxTreeListCtrl* tree, unsigned column, bool ascending)
@@ -347,35 +342,14 @@ const QxWatchItem* QxPortfolioView::watchItemOf(wxTreeListCtrl* tree, wxTreeList
     return it == w->items().end() ? nullptr : &it->second;
 }
 
-// ---- calculators and values
-
-QxCalculator* QxPortfolioView::calculatorOf(QxSecurity* security)
-{
-    if (!security)
-        return nullptr;
-    auto it = m_calculators.find(security);
-    if (it == m_calculators.end()) {
-        it = m_calculators.emplace(QxObjectSmartPtr<QxSecurity>(security),
-                                   QxObjectSmartPtr<QxCalculator>(new QxCalculator(security, Qx::eDaily)))
-                 .first;
-        // Refused while the hub is notifying; the next refresh asks again.
-        QxDataChangeReactorMgr::instance()->addPriceHistoryChangeReactor(security->id(), this);
-    }
-    return it->second.get();
-}
-
-QxCloses QxPortfolioView::closesOf(QxSecurity* security)
-{
-    QxCalculator* calculator = calculatorOf(security);
-    return qxClosesOf(calculator ? calculator->prices(Qx::eDaily, true) : nullptr);
-}
+// ---- values
 
 void QxPortfolioView::updatePortfolioRow(long row)
 {
     QxPortfolio* p = row >= 0 ? portfolio(static_cast<int>(m_portfolioList->GetItemData(row))) : nullptr;
     if (!p)
         return;
-    const auto texts = qxPortfolioListTexts(*p, [this](QxSecurity* s) { return closesOf(s); });
+    const auto texts = qxPortfolioListTexts(*p, [this](QxSecurity* s) { return m_prices.closesOf(s); });
     for (int column = 1; column <= 3; ++column)
         m_portfolioList->SetItem(row, column, texts[static_cast<size_t>(column - 1)]);
     keepReadable();
@@ -387,7 +361,7 @@ void QxPortfolioView::updatePositionValues(wxTreeListCtrl* tree, wxTreeListItem 
     if (!found)
         return;
     const QxPosition& position = *found;
-    const QxCloses closes = closesOf(position.security());
+    const QxCloses closes = m_prices.closesOf(position.security());
     const QxPositionTexts texts = qxPositionRowTexts(position, closes);
     for (unsigned column = 1; column < texts.size(); ++column)
         tree->SetItemText(row, column, texts[column]);
@@ -409,7 +383,7 @@ void QxPortfolioView::updateWatchValues(wxTreeListCtrl* tree, wxTreeListItem row
     if (!item)
         return;
     QxWatchTexts texts;
-    if (!qxWatchRowTexts(*item, closesOf(item->security.get()), texts))
+    if (!qxWatchRowTexts(*item, m_prices.closesOf(item->security.get()), texts))
         return;
     for (unsigned column = 1; column < texts.size(); ++column)
         tree->SetItemText(row, column, texts[column]);
@@ -641,34 +615,24 @@ void QxPortfolioView::onTreeSize(wxSizeEvent& event)
 
 // ---- new prices
 
-void QxPortfolioView::eodPriceHistoryChanged(unsigned securityId)
+void QxPortfolioView::pricesChanged(const std::string& key)
 {
-    // The hub names the security by its id alone, and ids belong to one
-    // database: the rows of each held security of that id are refreshed
-    // from its own calculator. Nothing is looked up in the current database,
-    // which may no longer be the one the rows were made from.
-    std::vector<std::string> keys;
-    for (const auto& entry : m_calculators)
-        if (entry.first->id() == securityId)
-            keys.push_back(makeSecurityKey(entry.first.get()));
-    for (const std::string& key : keys) {
-        for (const auto& [id, tree] : m_portfolioTrees) {
-            const wxTreeListItem row = findTopRow(tree, key);
-            if (row.IsOk())
-                updatePositionValues(tree, row);
-        }
-        for (const auto& [id, tree] : m_watchlistTrees) {
-            const wxTreeListItem row = findTopRow(tree, key);
-            if (row.IsOk())
-                updateWatchValues(tree, row);
-        }
-        // The totals of every portfolio that holds it follow, so that no
-        // holding shows two values.
-        for (long row = 0; row < m_portfolioList->GetItemCount(); ++row) {
-            const QxPortfolio* p = portfolio(static_cast<int>(m_portfolioList->GetItemData(row)));
-            if (p && p->positions().count(key) > 0)
-                updatePortfolioRow(row);
-        }
+    for (const auto& [id, tree] : m_portfolioTrees) {
+        const wxTreeListItem row = findTopRow(tree, key);
+        if (row.IsOk())
+            updatePositionValues(tree, row);
+    }
+    for (const auto& [id, tree] : m_watchlistTrees) {
+        const wxTreeListItem row = findTopRow(tree, key);
+        if (row.IsOk())
+            updateWatchValues(tree, row);
+    }
+    // The totals of every portfolio that holds it follow, so that no
+    // holding shows two values.
+    for (long row = 0; row < m_portfolioList->GetItemCount(); ++row) {
+        const QxPortfolio* p = portfolio(static_cast<int>(m_portfolioList->GetItemData(row)));
+        if (p && p->positions().count(key) > 0)
+            updatePortfolioRow(row);
     }
 }
 

@@ -3,8 +3,8 @@
 // watchlists with CONSOLIDATED; the panel lists them on the left
 // (CONSOLIDATED always last) and shows one details tree at a time on the
 // right: a tree per portfolio or watchlist, made on first show and kept.
-// Values follow price downloads through one daily calculator per shown
-// security; the alert panel below the tree lists the chosen security's
+// Values follow price downloads through the view's price feed; the alert
+// panel below the tree lists the chosen security's
 // alert settings.
 //
 // The toolbars' commands change the book by list id; refreshPosition() or
@@ -13,13 +13,12 @@
 // position or watch item by its security key.
 #include "app/QxIdleTaskQueue.h"
 #include "chartview/QxCursorMgrMixin.h"
-#include "core/QxCalculator.h"
-#include "core/QxDataReactors.h"
-#include "core/QxSecurityKey.h"
+#include "core/portfolio/QxPortfolioBook.h"
+#include "core/portfolio/QxPortfolioPriceFeed.h"
+#include "core/portfolio/QxPortfolioValues.h"
 #include "securities/FBPortfolioMgrPanel.h"
 #include "securities/QxPortfolioAlerts.h"
-#include "securities/QxPortfolioBook.h"
-#include "securities/QxPortfolioValues.h"
+#include "securities/QxPortfolioRows.h"
 #include "securities/QxProviderImages.h"
 #include "trading/QxAlertMgrFrame.h"
 
@@ -33,8 +32,7 @@
 
 class QxPortfolioView : public FBPortfolioMgrPanel,
                         public QxCursorMgrMixin<QxPortfolioView>,
-                        public QxIdleEventHandler,
-                        public QxPriceHistoryChangeReactor {
+                        public QxIdleEventHandler {
 public:
     using TreeMap = std::map<int, wxTreeListCtrl*>;
 
@@ -109,11 +107,9 @@ public:
     // Opens a daily candle chart of the selected security.
     void openChartOfSelection();
 
-    // The daily calculator of a security (made and watched for new prices
-    // when absent) and the closes it gives.
-    QxCalculator* calculatorOf(QxSecurity* security);
-    QxCloses closesOf(QxSecurity* security);
-    size_t numCalculators() const { return m_calculators.size(); }
+    // The closes of the securities the rows show; new prices of one of them
+    // refresh its rows.
+    QxPortfolioPriceFeed& prices() { return m_prices; }
 
     // Column fitting of both lists and both shown trees: every column gets
     // what its header and texts need, and the width left over is shared out.
@@ -135,8 +131,6 @@ public:
 
     void onIdle(unsigned delayMs, long arg) override;
     void destroyCallData(long) override {}
-    void eodPriceHistoryChanged(unsigned securityId) override;
-    void intradayPriceHistoryChanged(unsigned) override {}
 
     // ---- the commands of the toolbars, as the tools run them
     void addPortfolio();
@@ -230,6 +224,9 @@ private:
     const QxWatchItem* watchItemOf(wxTreeListCtrl* tree, wxTreeListItem row) const;
     void updatePositionValues(wxTreeListCtrl* tree, wxTreeListItem row);
     void updateWatchValues(wxTreeListCtrl* tree, wxTreeListItem row);
+    // Refreshes every row of a security whose prices changed, and the totals
+    // of the portfolios that hold it.
+    void pricesChanged(const std::string& key);
     int rowImage(QxSecurity* security) const;
     // Shows the row of the current id of one list, or of both, as chosen,
     // and no other.
@@ -254,7 +251,7 @@ private:
     int m_currentWatchlist = QxPortfolioBook::kNoWatchlist;
     TreeMap m_portfolioTrees;
     TreeMap m_watchlistTrees;
-    std::map<QxObjectSmartPtr<QxSecurity>, QxObjectSmartPtr<QxCalculator>, QxLessSecurity> m_calculators;
+    QxPortfolioPriceFeed m_prices{[this](const std::string& key) { pricesChanged(key); }};
     wxTreeListCtrl* m_shownPortfolioTree = nullptr;
     wxTreeListCtrl* m_shownWatchlistTree = nullptr;
     bool m_watchMode = false;

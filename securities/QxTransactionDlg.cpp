@@ -1,9 +1,9 @@
 #include "securities/QxTransactionDlg.h"
 
 #include "app/QxCommonFrame.h"
+#include "core/portfolio/QxPortfolioValues.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
-#include "securities/QxPortfolioValues.h"
 #include "ui/QxMessages.h"
 #include "ui/QxPricesWait.h"
 

@@ -3,10 +3,10 @@
 // quantity, price, commission) or, in watch-item mode, for the start of a
 // watch (date, security, price). A blank price is taken from the daily
 // history: the close of the chosen day.
+#include "core/portfolio/QxPosition.h"
 #include "core/QxCalculator.h"
 #include "core/QxSecurity.h"
 #include "securities/FBTransactionDlg.h"
-#include "securities/QxPosition.h"
 
 class QxPriceHistory;
 class QxPricesWait;
@@ -35,7 +35,6 @@ public:
     // time and price only).
     QxSecurity* getSecurity() const { return m_security.get(); }
     const QxTransaction& getTransaction() const { return m_transaction; }
-    bool isWatchItem() const { return m_watchItem; }
 
     // Makes security the dialog's, with a calculator of its daily prices;
     // the dialog's own security again changes nothing.

@@ -4,9 +4,9 @@
 #include "configdlg/QxIndicatorSelectionDlg.h"
 #include "core/QxIndicator.h"
 #include "core/QxUtils.h"
-#include "trading/QxCondition.h"
-#include "trading/QxConditionFactory.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxConditionFactory.h"
+#include "core/trading/QxTradingSystem.h"
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>

@@ -1,10 +1,10 @@
 #include "trading/DlgSystemEditor.h"
 
 #include "core/QxUtils.h"
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxTradingSystem.h"
 #include "trading/DlgConditionEditor.h"
 #include "trading/PanelSystemSignal.h"
-#include "trading/QxCondition.h"
-#include "trading/QxTradingSystem.h"
 #include "ui/QxMessages.h"
 
 #include <wx/sizer.h>

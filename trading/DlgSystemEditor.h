@@ -31,9 +31,6 @@ public:
     wxRadioButton* onlyLongButton() const { return m_onlyLong; }
     wxRadioButton* onlyShortButton() const { return m_onlyShort; }
     wxRadioButton* bothButton() const { return m_both; }
-    unsigned workingType() const { return m_type; }
-    // Null until the first Add or Modify.
-    DlgConditionEditor* conditionEditor() const { return m_conditionEditor.get(); }
 
 protected:
     void onOnlyLong(wxCommandEvent& event) override;

@@ -4,9 +4,9 @@
 #include "configdlg/DlgInputTaker.h"
 #include "core/QxErrorCode.h"
 #include "core/QxUtils.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "trading/DlgSystemEditor.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>

@@ -8,7 +8,6 @@ public:
     FBIdeaFinderReportContextMenu();
     ~FBIdeaFinderReportContextMenu() override;
 
-    wxMenu* contextMenu() const { return m_menu; }
     int openChartId() const { return m_itemOpenChart->GetId(); }
     int exportHtmlId() const { return m_itemExportHtml->GetId(); }
     int removeId() const { return m_itemRemove->GetId(); }

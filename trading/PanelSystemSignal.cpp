@@ -1,9 +1,9 @@
 #include "trading/PanelSystemSignal.h"
 
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxSignal.h"
+#include "core/trading/QxTradingSystem.h"
 #include "trading/DlgSystemEditor.h"
-#include "trading/QxCondition.h"
-#include "trading/QxSignal.h"
-#include "trading/QxTradingSystem.h"
 
 PanelSystemSignal::PanelSystemSignal(wxWindow* parent, int kind, QxTradingSystem* system)
     : FBPanelSystemSignal(parent), m_kind(kind), m_system(system), m_systemType(system ? system->getType() : 3)

@@ -20,7 +20,6 @@ public:
     PanelSystemSignal(wxWindow* parent, int kind, QxTradingSystem* system);
     ~PanelSystemSignal() override;
 
-    int kind() const { return m_kind; }
     // A new signal (nobody holds it yet) of the listed conditions in row
     // order, or null when the list has no rows.
     QxSignal* buildSignal() const;

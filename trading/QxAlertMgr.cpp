@@ -10,7 +10,7 @@
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystemMgr.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -281,6 +281,7 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
         removeSetting(security.get(), setting.get());
     unwatchAll();
     m_securities.clear();
+    m_securityIds.clear();
     m_deleted.clear();
     m_unresolved.clear();
     for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
@@ -383,6 +384,7 @@ bool QxAlertMgr::save()
     unwatchAll();
     m_settings.clear();
     m_securities.clear();
+    m_securityIds.clear();
     m_deleted.clear();
     return written;
 }
@@ -429,7 +431,10 @@ bool QxAlertMgr::addSetting(QxSecurity* security, QxAlertSetting* setting, int64
     // Evaluated on the stored bars until (or unless) new ones arrive.
     (void)security->updateFromProvider(true);
     watchPrices(security);
-    m_securities[securityRef].insert(settingRef);
+    const auto entry = m_securities.try_emplace(securityRef);
+    if (entry.second)
+        ++m_securityIds[security->id()];
+    entry.first->second.insert(settingRef);
     QxAlertList& alerts = m_settings[settingRef][securityRef];
     alerts.emplace(lastEvaluation, QxAlert{lastEvaluation, QxAlert::eMarker});
     for (QxAlertSettingReactor* reactor : std::vector<QxAlertSettingReactor*>(m_settingReactors.begin(), m_settingReactors.end()))
@@ -569,9 +574,11 @@ void QxAlertMgr::watchPrices(QxSecurity* security)
 void QxAlertMgr::unwatchPrices(QxSecurity* security)
 {
     const unsigned id = security->id();
-    for (const auto& entry : m_securities)
-        if (entry.first->id() == id)
-            return; // another security of that id still carries settings
+    const auto carried = m_securityIds.find(id);
+    if (carried != m_securityIds.end() && --carried->second > 0)
+        return; // another security of that id still carries settings
+    if (carried != m_securityIds.end())
+        m_securityIds.erase(carried);
     if (!m_watched.erase(id))
         return;
     if (QxDataChangeReactorMgr* hub = QxDataChangeReactorMgr::existing())

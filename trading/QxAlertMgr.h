@@ -20,7 +20,7 @@
 #include "core/QxSecurityKey.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
-#include "trading/QxAlertSetting.h"
+#include "core/trading/QxAlertSetting.h"
 
 #include <wx/string.h>
 
@@ -168,8 +168,6 @@ public:
 
     // "alert_repo.xml" in the user data folder.
     static wxString filePath();
-    // Where an unreadable alert file was kept in this run; empty when none was.
-    const wxString& keptAsideFile() const { return m_file.keptAside; }
 
     // Posts one task per setting of the security (setting null) or one for
     // the setting.
@@ -221,6 +219,9 @@ private:
     int64_t m_evaluationStart;
     // Security ids this manager is registered for with the data-change hub.
     std::set<unsigned> m_watched;
+    // How many securities of m_securities carry each id (two databases hand
+    // out the same ids), so that the last one's going is known at once.
+    std::map<unsigned, unsigned> m_securityIds;
     // "AlertSetting" elements of the file that did not resolve in this run,
     // each holding only the "Security" elements that did not, with why.
     struct Unresolved {

@@ -149,16 +149,6 @@ long QxAlertMgrPanel::findSettingRow(QxSecurity* security, QxAlertSetting* setti
     return -1;
 }
 
-long QxAlertMgrPanel::findAlertRow(QxSecurity* security, QxAlertSetting* setting) const
-{
-    for (long row = 0; row < m_alertsList->GetItemCount(); ++row) {
-        const AlertRow* r = alertRow(row);
-        if (r && r->setting.get() == setting && sameSecurity(r->security.get(), security))
-            return row;
-    }
-    return -1;
-}
-
 void QxAlertMgrPanel::deleteSettingRow(long row)
 {
     delete settingRow(row);

@@ -75,7 +75,6 @@ private:
     long addOrphanRow(const QxOrphanAlertSetting& orphan);
     int rowImage(QxSecurity* security) const;
     long findSettingRow(QxSecurity* security, QxAlertSetting* setting) const;
-    long findAlertRow(QxSecurity* security, QxAlertSetting* setting) const;
     void deleteSettingRow(long row);
     void deleteAlertRow(long row);
     // Sets the settings row's "Last occurred on" from the pair's list.

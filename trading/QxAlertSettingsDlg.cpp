@@ -4,8 +4,8 @@
 #include "ui/QxMessages.h"
 #include "ui/QxWindowFit.h"
 #include "configdlg/QxOptParamCheck.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 
 
 #include <cstdint>

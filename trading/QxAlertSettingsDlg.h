@@ -3,8 +3,8 @@
 // security: a price alert or a trading-system alert. After OK the caller
 // hands the setting and the security to the alert manager.
 #include "core/QxSecurity.h"
+#include "core/trading/QxAlertSetting.h"
 #include "trading/FBAlertSettingsDlg.h"
-#include "trading/QxAlertSetting.h"
 
 class QxAlertSettingsDlg : public FBAlertSettingsDlg {
 public:

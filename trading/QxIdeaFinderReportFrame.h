@@ -14,7 +14,6 @@ public:
 
     // Docks view as the centre pane.
     void setView(QxIdeaFinderReportView* view);
-    QxIdeaFinderReportView* view() const { return m_view; }
 
 protected:
     void OnSize(wxSizeEvent& event) override;

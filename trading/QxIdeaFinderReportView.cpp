@@ -17,7 +17,7 @@
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxIdeaFindingThread.h"
 #include "trading/QxStockIdeaFinderDlg.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystem.h"
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>

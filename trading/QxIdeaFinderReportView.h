@@ -10,8 +10,8 @@
 
 #include "core/QxObject.h"
 #include "core/QxTime.h"
-#include "trading/QxIdeaReportHtml.h"
-#include "trading/QxIdeaScan.h"
+#include "core/trading/QxIdeaReportHtml.h"
+#include "core/trading/QxIdeaScan.h"
 
 #include <wx/timer.h>
 
@@ -45,10 +45,6 @@ public:
     // Stops a running scan: the worker ends at its next look, and nothing
     // more reaches this view. The report is being closed.
     void stopScan();
-    int64_t from() const { return m_from; }
-    int64_t till() const { return m_till; }
-    Qx::QxPeriod periodicity() const { return m_periodicity; }
-    QxTradingSystem* system() const { return m_system.get(); }
 
     // The worker's calls, run on the GUI thread. The first prepareSecurity
     // of a security (first set) shows the progress (index counts from 0) and
@@ -142,7 +138,6 @@ private:
 
     void onDestroy(wxWindowDestroyEvent& event);
     void onContextMenu(wxContextMenuEvent& event);
-    void onDoubleClick(wxMouseEvent& event);
 
     QxIdeaFinderReportFrame* m_frame = nullptr;
     std::vector<Security> m_securities;

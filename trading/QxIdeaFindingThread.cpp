@@ -2,9 +2,9 @@
 
 #include "core/QxDatabase.h"
 #include "core/QxPriceHistory.h"
+#include "core/trading/QxIdeaScan.h"
+#include "core/trading/QxTradingSystem.h"
 #include "trading/QxIdeaFinderReportView.h"
-#include "trading/QxIdeaScan.h"
-#include "trading/QxTradingSystem.h"
 
 #include <wx/app.h>
 

@@ -21,7 +21,7 @@
 #include "core/QxDatabase.h"
 #include "core/QxObject.h"
 #include "core/QxTime.h"
-#include "trading/QxIdeaScan.h"
+#include "core/trading/QxIdeaScan.h"
 
 #include <wx/thread.h>
 

@@ -1,9 +1,9 @@
 #include "trading/QxSeriesChoiceItems.h"
 
 #include "core/QxIndicator.h"
-#include "trading/QxCondition.h"
-#include "trading/QxSeriesText.h"
-#include "trading/QxSignal.h"
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxSeriesText.h"
+#include "core/trading/QxSignal.h"
 
 #include <wx/intl.h>
 

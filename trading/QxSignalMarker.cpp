@@ -4,7 +4,7 @@
 #include "chart/QxScale.h"
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
-#include "trading/QxResolvedSystem.h"
+#include "core/trading/QxResolvedSystem.h"
 #include "trading/QxSignalMarkerConfigDlg.h"
 
 #include <wx/dc.h>

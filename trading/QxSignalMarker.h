@@ -7,7 +7,7 @@
 // that history changes.
 #include "chartview/QxPattern.h"
 #include "core/QxTime.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystem.h"
 
 #include <wx/colour.h>
 

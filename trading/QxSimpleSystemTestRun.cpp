@@ -4,11 +4,11 @@
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
-#include "trading/QxResolvedSystem.h"
-#include "trading/QxSimpleSystemTest.h"
+#include "core/trading/QxResolvedSystem.h"
+#include "core/trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystem.h"
 #include "ui/QxPricesWait.h"
 
 #include <wx/utils.h>

@@ -8,7 +8,7 @@
 #include "core/platform/wxConfigEx.h"
 #include "trading/DlgSystemManager.h"
 #include "trading/QxPeriodicityChoice.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystem.h"
 
 
 #include <cmath>

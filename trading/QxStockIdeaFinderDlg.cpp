@@ -7,10 +7,10 @@
 #include "core/platform/QxFileDialogExt.h"
 #include "securities/QxSymbolSelectionDlg.h"
 #include "trading/DlgSystemManager.h"
-#include "trading/QxIdeaFinderParams.h"
-#include "trading/QxIdeaScan.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxIdeaFinderParams.h"
+#include "core/trading/QxIdeaScan.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>

@@ -31,8 +31,6 @@ public:
     // dialog); it goes with parent, and done then never runs.
     static QxPricesWait* start(QxSecurity* security, wxWindow* parent, Done done);
 
-    // The security whose new bars are awaited.
-    QxSecurity* security() const { return m_security.get(); }
     wxButton* cancelButton() const { return m_cancel; }
 
     // How often the provider is asked whether the bars are in (it tells no

@@ -6,10 +6,8 @@ wxDEFINE_EVENT(QX_EVT_DOWNLOAD_COMPLETE, QxDownloadEvent);
 
 QxDownloadEvent::QxDownloadEvent(wxEventType type, int downloadId) : wxEvent(downloadId, type) {}
 
-void QxDownloadEvent::setResult(const std::string& url, const QxHttpResponse& response,
-                                std::string body)
+void QxDownloadEvent::setResult(const QxHttpResponse& response, std::string body)
 {
-    m_url = url;
     m_response = response;
     m_body = std::move(body);
 }
@@ -36,7 +34,7 @@ wxThread::ExitCode QxDownloadThread::Entry()
             response.aborted = true;
     }
     QxDownloadEvent event(QX_EVT_DOWNLOAD_COMPLETE, m_id);
-    event.setResult(m_url, response, std::move(body));
+    event.setResult(response, std::move(body));
     // QueueEvent takes ownership of the clone and is safe from this thread.
     m_sink->QueueEvent(event.Clone());
     return nullptr;

@@ -23,18 +23,15 @@ public:
     // The transfer completed with a 2xx answer (and was not aborted).
     bool succeeded() const { return m_response.ok() && !m_response.aborted; }
     bool aborted() const { return m_response.aborted; }
-    const QxHttpResponse& response() const { return m_response; }
     const std::string& body() const { return m_body; }
-    const std::string& url() const { return m_url; }
 
-    void setResult(const std::string& url, const QxHttpResponse& response, std::string body);
+    void setResult(const QxHttpResponse& response, std::string body);
 
     // Holds no wxString, so the copy made in the worker thread shares
     // nothing with the original.
     wxEvent* Clone() const override { return new QxDownloadEvent(*this); }
 
 private:
-    std::string m_url;
     QxHttpResponse m_response;
     std::string m_body;
 };
@@ -52,9 +49,6 @@ public:
     // Asks the transfer to stop; it ends within about a second and the
     // completion event then says aborted.  Safe from any thread.
     void abort() { m_abort = true; }
-    bool abortRequested() const { return m_abort.load(); }
-    int downloadId() const { return m_id; }
-    const std::string& url() const { return m_url; }
 
 protected:
     ExitCode Entry() override;

@@ -62,14 +62,6 @@ QxHelpBook::QxHelpBook(const wxString& bookPath) : m_bookPath(bookPath) {}
 
 QxHelpBook::~QxHelpBook() { closeViewer(); }
 
-void QxHelpBook::setBookPath(const wxString& bookPath)
-{
-    closeViewer();
-    m_controller.reset();
-    m_loaded = false;
-    m_bookPath = bookPath;
-}
-
 void QxHelpBook::prepareFileSystem()
 {
     static bool ready = false;

@@ -17,7 +17,6 @@ public:
     ~QxHelpBook();
 
     const wxString& bookPath() const { return m_bookPath; }
-    void setBookPath(const wxString& bookPath);
 
     // Creates the controller and loads the book unless already done.
     bool load();

@@ -36,7 +36,6 @@ public:
     // Replaces what a slot shows by what painter draws within area.
     void setPainter(int slot, Painter painter, const wxRect& area);
     void clear(int slot);
-    void clearAll() { m_slots.clear(); }
     bool isShown(int slot) const;
     const std::vector<Line>& lines(int slot) const;
 

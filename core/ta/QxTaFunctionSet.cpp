@@ -604,11 +604,6 @@ TA_RetCode QxTaFunctionSet::plusDI(int startIdx, int endIdx, const double inHigh
                       outNBElement, outReal);
 }
 
-int QxTaFunctionSet::plusDILookback(int optInTimePeriod)
-{
-    return TA_PLUS_DI_Lookback(optInTimePeriod);
-}
-
 TA_RetCode QxTaFunctionSet::minusDI(int startIdx, int endIdx, const double inHigh[],
                                     const double inLow[], const double inClose[],
                                     int optInTimePeriod, int* outBegIdx, int* outNBElement,
@@ -616,9 +611,4 @@ TA_RetCode QxTaFunctionSet::minusDI(int startIdx, int endIdx, const double inHig
 {
     return TA_MINUS_DI(startIdx, endIdx, inHigh, inLow, inClose, optInTimePeriod, outBegIdx,
                        outNBElement, outReal);
-}
-
-int QxTaFunctionSet::minusDILookback(int optInTimePeriod)
-{
-    return TA_MINUS_DI_Lookback(optInTimePeriod);
 }

@@ -94,11 +94,9 @@ public:
     static TA_RetCode plusDI(int startIdx, int endIdx, const double inHigh[], const double inLow[],
                              const double inClose[], int optInTimePeriod, int* outBegIdx,
                              int* outNBElement, double outReal[]);
-    static int plusDILookback(int optInTimePeriod);
     static TA_RetCode minusDI(int startIdx, int endIdx, const double inHigh[],
                               const double inLow[], const double inClose[], int optInTimePeriod,
                               int* outBegIdx, int* outNBElement, double outReal[]);
-    static int minusDILookback(int optInTimePeriod);
 };
 
 #endif

@@ -36,8 +36,6 @@ public:
     int rollback(int) override { return 0; }
     bool inTransaction() const override { return false; }
 
-    QxQbCategory* category() const { return m_category.get(); }
-
 protected:
     // The category refers back to its database: once the category's
     // reference is the only one left, the database lets go of the category

@@ -36,14 +36,6 @@ bool QxQbSymbolTable::find(const std::string& text, unsigned* numberOut) const
     return true;
 }
 
-std::string QxQbSymbolTable::text(unsigned number) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (number == 0 || number > m_texts.size())
-        return std::string();
-    return m_texts[number - 1];
-}
-
 std::size_t QxQbSymbolTable::size() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

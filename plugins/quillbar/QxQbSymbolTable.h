@@ -16,8 +16,6 @@ public:
     unsigned number(const std::string& text);
     // The number text already has; false (and nothing entered) when none.
     bool find(const std::string& text, unsigned* numberOut) const;
-    // The text of a number; empty for 0 and numbers never given.
-    std::string text(unsigned number) const;
     // How many texts have numbers.
     std::size_t size() const;
 

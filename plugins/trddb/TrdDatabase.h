@@ -45,8 +45,6 @@ public:
     // beginTransaction that says why it failed: 0 with the token stored, or
     // an error code with the token 0.
     int begin(int* token);
-    // Depth of nesting: 0 outside a transaction.
-    size_t transactionDepth() const { return m_transactions.size(); }
 
     // The data stored under key as a new NUL-terminated buffer from
     // CorvMalloc (free it with CorvFree), lengthOut getting its size with

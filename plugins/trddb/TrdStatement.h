@@ -30,7 +30,6 @@ public:
     sqlite3_stmt* get() const { return m_stmt; }
 
     int step() { return sqlite3_step(m_stmt); }
-    void reset() { sqlite3_reset(m_stmt); }
 
     // Texts are copied by SQLite, so the caller's buffers may go at once.
     void bindText(int i, const char* s, int length = -1)
@@ -42,7 +41,6 @@ public:
     }
     void bindText(int i, const std::string& s) { sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT); }
     void bindInt64(int i, int64_t v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bindDouble(int i, double v) { sqlite3_bind_double(m_stmt, i, v); }
 
     int64_t columnInt64(int i) const { return sqlite3_column_int64(m_stmt, i); }
     double columnDouble(int i) const { return sqlite3_column_double(m_stmt, i); }

@@ -164,8 +164,6 @@ QxGoogleDataDownloader::QxGoogleDataDownloader(const QxWebProviderPaths& paths)
 {
 }
 
-const QxWebProviderInfo& QxGoogleDataDownloader::providerInfo() { return kInfo; }
-
 std::string QxGoogleDataDownloader::serviceUrl()
 {
     return QxServiceAddress::join(QxServiceAddress::get(serviceName, "http://www.google.com"), servicePath);

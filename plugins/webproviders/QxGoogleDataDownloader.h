@@ -19,7 +19,6 @@ class QxGoogleDataDownloader : public QxWebDataDownloader {
 public:
     explicit QxGoogleDataDownloader(const QxWebProviderPaths& paths = QxWebProviderPaths());
 
-    static const QxWebProviderInfo& providerInfo();
     // Name of the service address (see QxServiceAddress) and its path.
     static constexpr const char* serviceName = "google";
     static constexpr const char* servicePath = "/finance/getprices";

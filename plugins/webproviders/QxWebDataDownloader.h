@@ -115,16 +115,12 @@ public:
     bool ownsCategory(const QxCategory* category) const;
 
     const wxFileName& indexFolder() const { return m_indexFolder; }
-    const wxFileName& shippedFolder() const { return m_shippedFolder; }
     // The index file of a category name; invalid when the name cannot be a
     // plain file name (it would reach outside the index folder).
     wxFileName indexFile(const char* categoryName) const;
 
     // Transfer limits of every download, foreground and background.
     void setHttpOptions(const QxHttpOptions& options) { m_httpOptions = options; }
-    const QxHttpOptions& httpOptions() const { return m_httpOptions; }
-    // How long windup lets running downloads finish before aborting them.
-    void setWindupGraceMs(long ms) { m_windupGraceMs = ms; }
 
     // Downloads running at once at most: the number of processors (no limit
     // when the system does not say).
@@ -193,7 +189,6 @@ private:
     bool m_stop = false;
     int m_nextThreadId = 6000;
     int m_updateDepth = 0;
-    bool m_draining = false;
     bool m_registered = false;
     bool m_changeReactorRegistered = false;
     long m_windupGraceMs = 500;

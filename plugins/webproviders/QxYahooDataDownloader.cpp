@@ -22,8 +22,6 @@ const unsigned kMaxBadLines = 5;
 
 QxYahooDataDownloader::QxYahooDataDownloader(const QxWebProviderPaths& paths) : QxWebDataDownloader(kInfo, paths) {}
 
-const QxWebProviderInfo& QxYahooDataDownloader::providerInfo() { return kInfo; }
-
 std::string QxYahooDataDownloader::serviceUrl()
 {
     return QxServiceAddress::join(QxServiceAddress::get(serviceName, "http://ichart.finance.yahoo.com"), servicePath);

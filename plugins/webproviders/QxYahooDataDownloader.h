@@ -14,7 +14,6 @@ class QxYahooDataDownloader : public QxWebDataDownloader {
 public:
     explicit QxYahooDataDownloader(const QxWebProviderPaths& paths = QxWebProviderPaths());
 
-    static const QxWebProviderInfo& providerInfo();
     // Name of the service address (see QxServiceAddress) and its path.
     static constexpr const char* serviceName = "yahoo";
     static constexpr const char* servicePath = "/table.csv";

@@ -6,7 +6,7 @@
 #include "app/QxIndicatorRegistry.h"
 #include "core/QxIndicator.h"
 #include "core/QxSeriesId.h"
-#include "trading/QxSeriesText.h"
+#include "core/trading/QxSeriesText.h"
 
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>

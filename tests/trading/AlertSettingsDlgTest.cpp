@@ -3,8 +3,8 @@
 #include "AlertTestSupport.h"
 
 #include "core/QxErrorCode.h"
+#include "core/trading/QxSignal.h"
 #include "trading/QxAlertSettingsDlg.h"
-#include "trading/QxSignal.h"
 
 #include <gtest/gtest.h>
 

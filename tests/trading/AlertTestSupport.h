@@ -3,7 +3,7 @@
 // before today, a recording reactor of the alert manager, and a fixture that
 // runs the manager under the running application with the idle queue's clock
 // in the test's hand.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
@@ -12,9 +12,9 @@
 #include "core/QxCategory.h"
 #include "core/QxDatabase.h"
 #include "core/QxTime.h"
+#include "core/trading/QxSignal.h"
+#include "core/trading/QxTradingSystem.h"
 #include "trading/QxAlertMgr.h"
-#include "trading/QxSignal.h"
-#include "trading/QxTradingSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -28,30 +28,8 @@
 
 namespace alerttest {
 
-inline QxObjectSmartPtr<QxAlertSetting> priceSetting(unsigned type, double price)
-{
-    QxObjectSmartPtr<QxAlertSetting> setting(new QxAlertSetting(nullptr, type));
-    setting->setPriceOfInterest(price);
-    return setting;
-}
-
-// A system whose long entry always fires and whose long exit never does.
-inline QxObjectSmartPtr<QxTradingSystem> entryOnlySystem(const char* name)
-{
-    QxObjectSmartPtr<QxTradingSystem> system(new QxTradingSystem);
-    system->setType(Qx::eLongOnly);
-    auto signal = [](bool holds) {
-        QxObjectSmartPtr<QxSignal> s(new QxSignal);
-        s->addCondition(tradingtest::makeCondition("Above", tradingtest::closeId(), QxSeriesId::constant(holds ? -1e9 : 1e9)).get());
-        return s;
-    };
-    system->setLongEntrySignal(signal(true).get());
-    system->setLongExitSignal(signal(false).get());
-    if (name)
-        system->setName(QxAtom(name));
-    return system;
-}
-
+using tradingtest::entryOnlySystem;
+using tradingtest::priceSetting;
 
 // The securities of an AlertMarket: named by their ticker, they give their
 // whole history only and a save replaces it.

@@ -4,10 +4,10 @@
 // no number), single-series kinds, the OK checks, and conditions shown for
 // modification that are never changed.
 #include "EditorTestSupport.h"
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
-#include "trading/QxCondition.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxTradingSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +191,7 @@ TEST_F(ConditionEditor, OkChecksTheListsInOrder)
         step.before();
         EXPECT_EQ(pressOk(&dlg), 0) << "stays open";
         EXPECT_EQ(answers.messages, std::vector<wxString>{step.message});
-        framestest::pump(50);
+        TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == step.focus; });
         EXPECT_EQ(wxWindow::FindFocus(), step.focus);
     }
     EXPECT_EQ(dlg.getCondition(), nullptr);

@@ -4,13 +4,13 @@
 // rows, Cancel leaving the system as it was, and the whole road from the
 // manager's New to the files the store writes and back into the editor.
 #include "EditorTestSupport.h"
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "trading/DlgSystemManager.h"
 #include "trading/PanelSystemSignal.h"
-#include "trading/QxCondition.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ void selectRows(wxListView* list, std::initializer_list<long> rows)
         list->Select(row, false);
     for (long row : rows)
         list->Select(row, true);
-    framestest::pump(20);
+    TestSupport::settle();
 }
 
 QxObjectSmartPtr<QxSignal> signalOf(std::initializer_list<QxObjectSmartPtr<QxCondition>> conditions,
@@ -159,7 +159,7 @@ TEST_F(SystemEditor, ANewSystemIsCheckedSignalBySignalAndThenTheDescription)
         if (step.page >= 0) {
             EXPECT_EQ(dlg.notebook()->GetSelection(), step.page);
         } else {
-            framestest::pump(50);
+            TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == dlg.descriptionField(); });
             EXPECT_EQ(wxWindow::FindFocus(), dlg.descriptionField());
         }
         EXPECT_EQ(system->getLongEntrySignal(), nullptr) << "nothing reaches the system before OK";

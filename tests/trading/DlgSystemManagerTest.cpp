@@ -2,12 +2,12 @@
 // what it lists, the name prompt with its duplicate loop, copy, delete, the
 // editor's Cancel, selection mode with Enter and OK, and what the store
 // writes at exit afterwards.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "trading/DlgSystemEditor.h"
 #include "trading/DlgSystemManager.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
 
 #include "app/QxCommonFrame.h"
 #include "app/QxIndicatorRegistry.h"
@@ -135,7 +135,7 @@ protected:
             list->Select(row, false);
         for (const wxString& name : names)
             list->Select(rowOf(list, name), true);
-        framestest::pump(20);
+        TestSupport::settle();
     }
     // Enter as the toolkit delivers it to the list's inner window: a key
     // press, and a character only when the press was not handled.
@@ -213,8 +213,7 @@ TEST_F(SystemManagerDialog, TheMenuCommandAndTheToolListTheShippedSystems)
 
     const std::vector<wxString> shipped = {"Close Over SMA 20", "MACD Signal Cross", "RSI 30-70", "SMA 50-200 Cross"};
     EXPECT_EQ(listed, (std::vector<std::vector<wxString>>{shipped, shipped}));
-    frame->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtExit)

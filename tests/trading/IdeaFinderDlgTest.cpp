@@ -1,15 +1,15 @@
 // The idea finder's dialog as a user meets it, and the private copies its
 // worker computes with.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "core/QxCalcCache.h"
 #include "core/QxPriceHistory.h"
-#include "trading/QxIdeaFinderParams.h"
-#include "trading/QxIdeaScan.h"
-#include "trading/QxSignal.h"
+#include "core/trading/QxIdeaFinderParams.h"
+#include "core/trading/QxIdeaScan.h"
+#include "core/trading/QxSignal.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 #include "trading/QxStockIdeaFinderDlg.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
 
 #include "support/WebProviderTestSupport.h"
 #include "support/FramesTestSupport.h"

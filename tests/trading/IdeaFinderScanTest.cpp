@@ -2,7 +2,7 @@
 // in-memory database whose category downloads from a price server on
 // 127.0.0.1 through the loaded Yahoo! provider; closing the report during a
 // scan and at its last security; exit during a scan; the report's commands.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "app/QxPluginLoader.h"
 #include "core/QxDataProviderRepository.h"
@@ -17,20 +17,21 @@
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxIdeaFinderReportView.h"
 #include "trading/QxIdeaFindingThread.h"
-#include "trading/QxIdeaScan.h"
-#include "trading/QxSignal.h"
+#include "core/trading/QxIdeaScan.h"
+#include "core/trading/QxSignal.h"
 #include "trading/QxStockIdeaFinderDlg.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystem.h"
 
 #include "support/WebProviderTestSupport.h"
 #include "support/FramesTestSupport.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include "app/QxGatewayFrame.h"
+#include "core/trading/QxAlertSetting.h"
 #include "trading/QxAlertMgr.h"
-#include "trading/QxAlertSetting.h"
 
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
@@ -137,9 +138,7 @@ protected:
     void TearDown() override
     {
         QxIdeaFindingThread::stopAllAndWait();
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyWindows());
         scoped.app().changeDatabase(nullptr);
         QxDataProviderRepository::instance()->windupAll();
         loader.exitPlugins();
@@ -278,7 +277,7 @@ TEST_F(IdeaFinderScan, RowsArriveInScanOrderAfterEachSecuritysDownloadAndTheEndC
 
     ASSERT_EQ(view->GetItemCount(), long(expected.size()));
     // Nobody scrolled: the list followed the scan to its very last row.
-    framestest::pump(50);
+    TestSupport::settle();
     const long lastRow = long(expected.size()) - 1;
     EXPECT_GT(view->GetTopItem(), 0);
     EXPECT_LE(view->GetTopItem(), lastRow);
@@ -378,7 +377,7 @@ TEST_F(IdeaFinderScan, ClosingOrExitingDuringAScanStopsTheWorkerWithoutAMessage)
             }
         });
         EXPECT_TRUE(TestSupport::pumpUntil([] { return !QxIdeaFindingThread::exists(); }, 60000));
-        framestest::pump(100); // calls still queued do nothing
+        TestSupport::settle(); // calls still queued run, and do nothing
         EXPECT_EQ(requestsAtStop - requestsBefore, security);
         EXPECT_EQ(server.requestCount(), requestsAtStop) << "no security after the one it was on";
         EXPECT_EQ(endMessages(), 0);
@@ -444,7 +443,7 @@ TEST_F(IdeaFinderScan, ASlowServiceLeavesTheHomeWindowAnsweringDuringAScanAndThe
     ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
     // Beside where the report opens, as a window manager would place it.
     home->Move(1600 - home->GetSize().x, 0);
-    framestest::pump(300);
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
 
     // As the alert file's settings are added at start-up: a background
     // download is asked for and an evaluation scheduled half a second on.
@@ -468,7 +467,7 @@ TEST_F(IdeaFinderScan, ASlowServiceLeavesTheHomeWindowAnsweringDuringAScanAndThe
 
     // A click on the home window, where no tool is.
     home->Raise();
-    framestest::pump(200);
+    TestSupport::settle();
     const wxRect client = home->GetClientRect();
     const wxPoint at = home->ClientToScreen(wxPoint(client.GetRight() - 4, client.GetBottom() - 4));
     wxWindow* target = wxFindWindowAtPoint(at);
@@ -585,7 +584,7 @@ TEST_F(IdeaFinderScan, AStopEndsTheWorkerWithinTheBarItEvaluates)
         }
         releaser.join();
         EXPECT_EQ(gate->evaluated.load(), atStop) << "no bar after the one it was on";
-        framestest::pump(50);
+        TestSupport::settle();
         EXPECT_EQ(endMessages(answers), 0);
     }
 }
@@ -601,7 +600,7 @@ TEST_F(IdeaFinderScan, AWorkerThatCannotStartIsToldAndLeavesNoReport)
     ASSERT_FALSE(catcher->seen().empty());
     EXPECT_EQ(catcher->seen().back().message,
               "Finding stock ideas could not be started: the system gave no thread for the search.");
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_EQ(wxTopLevelWindows.size(), windowsBefore) << "the report frame is gone";
     EXPECT_FALSE(QxIdeaFindingThread::exists());
     EXPECT_TRUE(QxCommonFrame::findStockIdeasEnabled());
@@ -656,7 +655,7 @@ TEST_F(IdeaFinderScan, ExportOfAFinishedReportMatchesTheGoldenPage)
     view->exportHtml();
     EXPECT_EQ(opened, (std::vector<wxString>{chosen}));
     EXPECT_EQ(tradingtest::readFile(chosen.ToStdString()),
-              tradingtest::readFile(TRENDORIA_SOURCE_DIR "/tests/trading/data/idea_report.html"));
+              tradingtest::readFile(TRENDORIA_SOURCE_DIR "/tests/core/trading/data/idea_report.html"));
 
     answers.clear();
     chosen = dir + "/missing/IdeaFinderReport.html";
@@ -765,8 +764,7 @@ TEST(IdeaFinderScanOwnReader, TheWorkerReadsTheStoredBarsAndTheRowsAreTheGuiThre
             got.push_back((view->GetItemText(r, 0) + " " + view->GetItemText(r, 1) + " " + view->GetItemText(r, 4))
                               .ToStdString());
         EXPECT_EQ(got, expected);
-        view->frame()->Destroy();
-        framestest::pump(20);
+        EXPECT_TRUE(TestSupport::destroyAndWait(view->frame()));
         if (c.inTransaction) {
             ASSERT_EQ(db->rollback(token), 0);
         }

@@ -2,7 +2,7 @@
 // idea finder's Add Symbols with Ctrl+A over two categories and a scan, then
 // the system tester's Select Symbol in single selection. Clicks and keys go
 // through the X server, as a user's do.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "app/QxCommonFrame.h"
 #include "app/QxIndicatorRegistry.h"
@@ -13,8 +13,8 @@
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
 #include "trading/QxStockIdeaFinderDlg.h"
-#include "trading/QxTradingSystem.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystem.h"
+#include "core/trading/QxTradingSystemMgr.h"
 
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
@@ -51,7 +51,7 @@ wxPoint rowPoint(wxListCtrl* list, long row)
 {
     wxRect rect;
     list->EnsureVisible(row);
-    TestSupport::pumpEvents(50);
+    TestSupport::settle();
     EXPECT_TRUE(list->GetItemRect(row, rect)) << row;
     return rect.GetPosition() + wxPoint(20, rect.height / 2);
 }
@@ -121,10 +121,7 @@ protected:
     void TearDown() override
     {
         QxIdeaFindingThread::stopAllAndWait();
-        for (wxWindow* w : wxTopLevelWindows)
-            if (dynamic_cast<wxFrame*>(w))
-                w->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyWindows([](wxWindow* w) { return dynamic_cast<wxFrame*>(w); }));
         QxSymbolSelectionDlg::destroy();
         QxTradingSystemMgr::destroy();
         scoped.app().changeDatabase(nullptr);
@@ -226,7 +223,7 @@ TEST_F(SecurityPickerRoad, AfterTheIdeaFindersSelectAllTheTesterGetsTheRowTheUse
                 const long row = rowOf(list, r.ticker);
                 ASSERT_GE(row, 0);
                 ASSERT_TRUE(TestSupport::clickAt(list, rowPoint(list, row)));
-                TestSupport::pumpEvents(100);
+                TestSupport::settle();
                 r.seenAfterClick = highlighted(list);
                 if (!r.doubleClick) {
                     EXPECT_TRUE(TestSupport::saveWindowShot(picker, "security_picker_single_after_select_all.png"));

@@ -2,10 +2,10 @@
 // the fresh lists, where indicator outputs and typed constants go in, which
 // item shows a series, and the series an item stands for, with exact
 // constants and indicator positions beyond 256.
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
+#include "core/trading/QxSignal.h"
 #include "trading/QxSeriesChoiceItems.h"
-#include "trading/QxSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // pickers, Cancel, and which changes keep the marks already worked out.
 #include "SignalMarkerFakes.h"
 #include "SignalMarkerScript.h"
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "core/QxUtils.h"
 #include "core/platform/QxHelpBook.h"
 #include "trading/QxSignalMarker.h"
-#include "trading/QxTradingSystemMgr.h"
+#include "core/trading/QxTradingSystemMgr.h"
 
 #include "support/TestSupport.h"
 #include "support/WindowShot.h"

@@ -1,9 +1,9 @@
 #pragma once
 // A trading system whose signals fire at scripted bars and count how often
 // they are asked, for the signal-marker tests.
-#include "trading/QxCondition.h"
-#include "trading/QxSignal.h"
-#include "trading/QxTradingSystem.h"
+#include "core/trading/QxCondition.h"
+#include "core/trading/QxSignal.h"
+#include "core/trading/QxTradingSystem.h"
 
 #include <set>
 #include <utility>

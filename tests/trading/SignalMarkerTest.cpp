@@ -3,13 +3,13 @@
 // changes, the arrows drawn into a memory bitmap over known scales, and the
 // room they ask of the zone.
 #include "SignalMarkerFakes.h"
-#include "TradingFakes.h"
+#include "support/TradingFakes.h"
 
 #include "chart/QxScale.h"
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxPriceHistory.h"
+#include "core/trading/QxTradingSystem.h"
 #include "trading/QxSignalMarker.h"
-#include "trading/QxTradingSystem.h"
 
 #include <gtest/gtest.h>
 

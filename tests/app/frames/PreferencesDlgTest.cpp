@@ -33,8 +33,7 @@ struct PreferencesTest : ::testing::Test {
     }
     void TearDown() override
     {
-        frame->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyAndWait(frame));
         QxGlobalVars::get() = saved;
     }
 

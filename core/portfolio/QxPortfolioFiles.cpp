@@ -1,0 +1,171 @@
+#include "core/portfolio/QxPortfolioFiles.h"
+
+#include "core/QxXmlAppender.h"
+#include "core/QxXmlFile.h"
+#include "core/platform/wxeStandardPaths.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/xml/xml.h>
+
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Generous for a user's holdings, small enough to refuse a runaway file.
+constexpr QxXmlLimits kListFileLimits{64u * 1024 * 1024, 16};
+
+bool parseC(const std::string& text, double* value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, *value);
+    return result.ec == std::errc() && result.ptr == end && !text.empty();
+}
+
+// Reads path into doc; false when there is nothing to read.
+bool loadListFile(const wxString& path, wxXmlDocument& doc, QxListFileState* state)
+{
+    QxListFileState local;
+    QxListFileState& st = state ? *state : local;
+    // The bytes before the parse: should another program write in between,
+    // the next write here finds the file changed and leaves it alone.
+    st.present = qxReadWholeFile(path, kListFileLimits.maxBytes, &st.content);
+    wxString why;
+    switch (qxLoadXmlFile(path, doc, kListFileLimits, wxString(), &why)) {
+    case QxXmlRead::eRead:
+        return doc.GetRoot() != nullptr;
+    case QxXmlRead::eMissing:
+        st.present = false;
+        return false;
+    case QxXmlRead::eDamaged:
+        st.keptAside = qxKeepDamagedFileAside(path, why);
+        st.writable = !st.keptAside.empty();
+        st.present = false;
+        st.content.clear();
+        return false;
+    }
+    return false;
+}
+
+template <class T>
+std::string listText(const char* rootName, const std::vector<const T*>& lists)
+{
+    wxXmlDocument doc;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
+    doc.SetRoot(root);
+    QxXmlAppender children(root);
+    for (const T* list : lists)
+        if (list)
+            children.addChild(list->toXml(nullptr));
+    return qxXmlText(doc, 2);
+}
+
+} // namespace
+
+wxString qxFileDoubleText(double value)
+{
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 4);
+    if (result.ec == std::errc()) {
+        *result.ptr = '\0';
+        double back = 0;
+        if (parseC(text, &back) && back == value)
+            return wxString::FromAscii(text);
+    }
+    result = std::to_chars(text, text + sizeof text - 1, value);
+    *result.ptr = '\0';
+    return wxString::FromAscii(text);
+}
+
+bool qxParseFileDouble(const wxString& text, double* value)
+{
+    double parsed = 0;
+    if (!parseC(text.utf8_string(), &parsed) && !text.ToDouble(&parsed))
+        return false;
+    *value = parsed;
+    return true;
+}
+
+namespace {
+
+void dropWriterIndentation(wxXmlNode* node)
+{
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        const wxXmlNode* next = child->GetNext();
+        if (child->GetType() == wxXML_TEXT_NODE && next && next->GetType() != wxXML_TEXT_NODE) {
+            // "\n" and spaces: what the writer adds before the next element.
+            wxString text = child->GetContent();
+            const size_t end = text.find_last_not_of(" \t\r\n");
+            const size_t newline = text.find('\n', end == wxString::npos ? 0 : end + 1);
+            if (newline != wxString::npos) {
+                text.erase(newline);
+                child->SetContent(text);
+            }
+        }
+        dropWriterIndentation(child);
+    }
+}
+
+} // namespace
+
+wxXmlNode* qxKeptElement(const wxXmlNode& element)
+{
+    wxXmlNode* copy = qxCopyXmlNode(element);
+    dropWriterIndentation(copy);
+    return copy;
+}
+
+wxString qxPortfoliosFilePath()
+{
+    return wxFileName(wxeStandardPaths().GetUserDataDir(), "portfolios.xml").GetFullPath();
+}
+
+wxString qxWatchlistsFilePath()
+{
+    return wxFileName(wxeStandardPaths().GetUserDataDir(), "watchlists.xml").GetFullPath();
+}
+
+std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
+                                                           QxListFileState* state)
+{
+    std::vector<QxObjectSmartPtr<QxPortfolio>> portfolios;
+    wxXmlDocument doc;
+    if (!loadListFile(path, doc, state))
+        return portfolios;
+    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE)
+            portfolios.emplace_back(QxPortfolio::fromXml(child, database));
+    return portfolios;
+}
+
+std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
+                                                           QxListFileState* state)
+{
+    std::vector<QxObjectSmartPtr<QxWatchlist>> watchlists;
+    wxXmlDocument doc;
+    if (!loadListFile(path, doc, state))
+        return watchlists;
+    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE)
+            if (QxWatchlist* watchlist = QxWatchlist::fromXml(child, database))
+                watchlists.emplace_back(watchlist);
+    return watchlists;
+}
+
+std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios)
+{
+    return listText("portfolios", portfolios);
+}
+
+std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists)
+{
+    return listText("watchlists", watchlists);
+}
+
+QxListWrite qxWriteListFile(const wxString& path, const std::string& text, QxListFileState& state, wxString* why)
+{
+    return qxWriteOwnedFile(path, text, kListFileLimits.maxBytes, state, why);
+}
