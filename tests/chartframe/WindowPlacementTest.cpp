@@ -131,10 +131,9 @@ protected:
     void TearDown() override
     {
         QxSymbolSelectionDlg::destroy();
-        for (wxWindow* w : wxTopLevelWindows)
-            if (dynamic_cast<QxChartFrame*>(w) || dynamic_cast<QxPointAndFigureFrame*>(w))
-                w->Destroy();
-        pumpEvents(100);
+        EXPECT_TRUE(destroyWindows([](wxWindow* w) {
+            return dynamic_cast<QxChartFrame*>(w) || dynamic_cast<QxPointAndFigureFrame*>(w);
+        }));
         m_app.app().changeDatabase(QxObjectSmartPtr<QxDatabase>());
         QxGlobalVars::get() = m_saved;
     }
