@@ -13,6 +13,7 @@
 #include "chartframe/QxZoomHorzToolbar.h"
 #include "configdlg/wxPenPicker.h"
 #include "support/ChartUnderHands.h"
+#include "support/ToolkitDesktop.h"
 
 #include "app/FBCommonFrame.h"
 #include "chart/QxChartist.h"
@@ -339,7 +340,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
         return std::vector<int>{command == QxID_CLOSE_VIEW ? int(kCloseAsked) : command};
     };
 
-    ScopedWindowManager desktop;
+    Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     for (const char* layout : {"us", "de", "fr"}) {
         SCOPED_TRACE(std::string(layout) + " keyboard");
@@ -395,7 +396,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
 // next Delete or Backspace: the keys went back to the chart.
 TEST_F(FrameKeysTest, DeleteReachesTheChartAfterAPenOrAColourIsChosenForADrawing)
 {
-    ScopedWindowManager desktop;
+    Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     ASSERT_TRUE(focusFrame(m_frame, m_view));
     QxGraphicPropsToolbar* graphics = m_frame->graphicPropsToolbar();
@@ -549,7 +550,7 @@ TEST_F(FrameKeysTest, KeysStayWithTheChartAfterDialogsMenusAndPickers)
     EXPECT_TRUE(keysReachTheChart()) << "after the pen picker";
     // The toolkit's own colour dialog is a window of the desktop's: with a
     // window manager, as on a desktop, the frame is handed back when it goes.
-    ScopedWindowManager desktop;
+    Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     ASSERT_TRUE(focusFrame(m_frame, m_view));
     ASSERT_TRUE(keysReachTheChart()) << "under the window manager";

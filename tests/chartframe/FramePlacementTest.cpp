@@ -10,6 +10,7 @@
 
 #include "ChartFrameTestSupport.h"
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ private:
 
 TEST_F(FramePlacementTest, EveryKindOpensAsTheUserLeftTheLast)
 {
-    TestSupport::ScopedWindowManager desktop;
+    TestSupport::Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     QxGlobalVars& g = QxGlobalVars::get();
     const wxSize normal(760, 520), resized(700, 480);

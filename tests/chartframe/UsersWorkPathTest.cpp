@@ -21,6 +21,7 @@
 #include "support/Fixtures.h"
 #include "support/ModalScript.h"
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/ScratchDatabase.h"
 #include "support/SecurityChoice.h"
 #include "support/WindowShot.h"
@@ -123,7 +124,7 @@ private:
 
 TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
 {
-    ScopedWindowManager desktop;
+    Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     auto* home = new QxGatewayFrame();
     home->Show();

@@ -16,6 +16,7 @@
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +194,7 @@ protected:
 // dropped on the chart, each opened with the keys as a user does.
 TEST_F(WindowPlacementTest, NewWindowsLieOnTheScreenInFrontAndDialogsOverTheirChart)
 {
-    ScopedWindowManager desktop(1000);
+    Desktop desktop(1000);
     ASSERT_TRUE(desktop.ok());
     const wxRect area = workAreaOfTheScreen();
     ASSERT_EQ(area.GetSize(), wxSize(1600, 1000));
