@@ -57,7 +57,7 @@ void chooseSecurity(QxSymbolSelectionDlg* d, const wxString& ticker)
     QxSecurityListCtrl* list = d->securityList();
     for (long r = 0; r < list->GetItemCount(); ++r)
         list->SetItemState(r, r == rowOf(list, ticker) ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-    sectest::click(d, wxID_OK);
+    TestSupport::pressButton(d, wxID_OK);
 }
 
 class AddDialogsTest : public ::testing::Test {
@@ -77,7 +77,7 @@ protected:
 
     ScopedApplication scoped;
     QxObjectSmartPtr<QxDatabase> db;
-    sectest::Script script;
+    TestSupport::DialogAnswers script;
 };
 
 } // namespace
@@ -87,46 +87,45 @@ TEST_F(AddDialogsTest, FromTheSelectionDialogToANewSecurityItsQuotesAndItsChart)
     wxString categoryShown, categoryRow;
     bool listed = false;
     std::function<void(QxSymbolSelectionDlg*)> selectionSteps = [&](QxSymbolSelectionDlg* d) {
-        sectest::click(d->addSecurityButton());
+        TestSupport::pressButton(d->addSecurityButton());
         const long row = d->categoryList()->GetFirstSelected();
         categoryRow = row >= 0 ? d->categoryList()->GetItemText(row) : wxString();
         listed = rowOf(d->securityList(), "ROAD") >= 0;
-        sectest::click(d, wxID_CANCEL);
+        TestSupport::pressButton(d, wxID_CANCEL);
     };
-    script.on<QxSymbolSelectionDlg>([&](QxSymbolSelectionDlg* d) { selectionSteps(d); });
-    script.on<QxAddSymbolDlg>([&](QxAddSymbolDlg* d) {
+    script.each<QxSymbolSelectionDlg>([&](QxSymbolSelectionDlg* d) { selectionSteps(d); });
+    script.each<QxAddSymbolDlg>([&](QxAddSymbolDlg* d) {
         EXPECT_EQ(d->categoryCtrl()->GetCount(), 0u) << "a new database has no categories";
-        sectest::click(d, wxID_OK);
-        sectest::click(d->addCategoryButton());
+        TestSupport::pressButton(d, wxID_OK);
+        TestSupport::pressButton(d->addCategoryButton());
         categoryShown = d->categoryCtrl()->GetStringSelection();
         framestest::saveWindowShot(d, "add_security_dialog.png");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         d->symbolCtrl()->ChangeValue("RO AD");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         d->symbolCtrl()->ChangeValue("ROAD");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         d->nameCtrl()->ChangeValue("Road Works Inc");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     });
-    script.on<QxAddCategoryDlg>([&](QxAddCategoryDlg* d) {
+    script.each<QxAddCategoryDlg>([&](QxAddCategoryDlg* d) {
         EXPECT_EQ(d->countryCtrl()->GetCount(), 240u);
         EXPECT_EQ(d->providerCtrl()->GetStringSelection(), "Test");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         d->countryCtrl()->SetSelection(countryRow("US"));
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         d->exchangeCtrl()->ChangeValue("nas.daq");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         d->exchangeCtrl()->ChangeValue("nasdaq");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         d->stockCtrl()->SetValue(true);
         framestest::saveWindowShot(d, "add_category_dialog.png");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     });
     {
-        DialogCatcher catcher(script.handler());
         QxSymbolSelectionDlg::get(true)->ShowModal();
     }
-    EXPECT_EQ(script.messages, (std::vector<wxString>{
+    EXPECT_EQ(script.messages(), (std::vector<wxString>{
                                    "Please select a category where you want to add security.",
                                    "Please select country.",
                                    "Please provide short name of exchange.",
@@ -146,36 +145,35 @@ TEST_F(AddDialogsTest, FromTheSelectionDialogToANewSecurityItsQuotesAndItsChart)
     EXPECT_STREQ(road->name(), "Road Works Inc");
 
     // The quote editor on it: three quotes, Save.
-    script.messages.clear();
+    script.clear();
     selectionSteps = [](QxSymbolSelectionDlg* d) { chooseSecurity(d, "ROAD"); };
     int day = 6;
-    script.on<DlgQuote>([&](DlgQuote* d) {
+    script.each<DlgQuote>([&](DlgQuote* d) {
         d->dateCtrl()->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day++), wxDateTime::Jan, 2014));
         d->openCtrl()->ChangeValue(day % 2 ? "10" : "12");
         d->highCtrl()->ChangeValue("13");
         d->lowCtrl()->ChangeValue("9");
         d->closeCtrl()->ChangeValue(day % 2 ? "12" : "10");
         d->volumeCtrl()->ChangeValue("1000");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     });
     int rows = 0;
-    script.on<DlgPriceHistory>([&](DlgPriceHistory* ed) {
+    script.each<DlgPriceHistory>([&](DlgPriceHistory* ed) {
         for (int i = 0; i < 3; ++i)
-            sectest::click(ed->addButton());
+            TestSupport::pressButton(ed->addButton());
         rows = ed->list()->GetItemCount();
         framestest::saveWindowShot(ed, "price_history_new_security.png");
-        sectest::click(ed, wxID_SAVE);
-        sectest::click(ed, wxID_CANCEL);
+        TestSupport::pressButton(ed, wxID_SAVE);
+        TestSupport::pressButton(ed, wxID_CANCEL);
     });
     auto* frame = new QxCommonFrame(nullptr, wxID_ANY, "road");
     {
-        DialogCatcher catcher(script.handler());
         wxCommandEvent quoteEditor(wxEVT_MENU, 30004);
         frame->ProcessWindowEvent(quoteEditor);
         wxCommandEvent newChart(wxEVT_MENU, 5002);
         frame->ProcessWindowEvent(newChart);
     }
-    EXPECT_TRUE(script.messages.empty());
+    EXPECT_TRUE(script.messages().empty());
     EXPECT_EQ(rows, 3);
     QxChartFrame* chart = nullptr;
     for (wxWindow* w : wxTopLevelWindows)
@@ -186,11 +184,9 @@ TEST_F(AddDialogsTest, FromTheSelectionDialogToANewSecurityItsQuotesAndItsChart)
     QxCalculator calc(road.get(), Qx::eDaily);
     ASSERT_NE(calc.prices(Qx::eDaily, false), nullptr);
     EXPECT_EQ(calc.prices(Qx::eDaily, false)->numBars(), 3u) << "three candles";
-    framestest::pump(300);
     EXPECT_TRUE(framestest::saveWindowShot(chart, "chart_of_new_security.png"));
-    chart->Destroy();
-    frame->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(chart));
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 TEST_F(AddDialogsTest, WhatTheDatabaseRefusesIsReportedAndTheDialogStaysOpen)
@@ -200,24 +196,23 @@ TEST_F(AddDialogsTest, WhatTheDatabaseRefusesIsReportedAndTheDialogStaysOpen)
     ASSERT_TRUE(QxObjectSmartPtr<QxSecurity>(category->addSecurity("TAKEN", "First")));
 
     bool symbolStayed = false, categoryStayed = false;
-    script.on<QxAddSymbolDlg>([&](QxAddSymbolDlg* d) {
+    script.each<QxAddSymbolDlg>([&](QxAddSymbolDlg* d) {
         EXPECT_EQ(d->categoryCtrl()->GetCount(), 1u);
         d->categoryCtrl()->SetSelection(0);
         d->symbolCtrl()->ChangeValue("taken"); // differs only in case: refused by the database
         d->nameCtrl()->ChangeValue("Second");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         symbolStayed = d->IsModal();
-        sectest::click(d, wxID_CANCEL);
+        TestSupport::pressButton(d, wxID_CANCEL);
     });
-    script.on<QxAddCategoryDlg>([&](QxAddCategoryDlg* d) {
+    script.each<QxAddCategoryDlg>([&](QxAddCategoryDlg* d) {
         d->countryCtrl()->SetSelection(countryRow("US"));
         d->exchangeCtrl()->ChangeValue("nasdaq"); // the same tables as US.NASDAQ.STOCK
         d->stockCtrl()->SetValue(true);
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         categoryStayed = d->IsModal();
-        sectest::click(d, wxID_CANCEL);
+        TestSupport::pressButton(d, wxID_CANCEL);
     });
-    DialogCatcher catcher(script.handler());
     {
         QxAddSymbolDlg dialog(nullptr);
         EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
@@ -228,7 +223,7 @@ TEST_F(AddDialogsTest, WhatTheDatabaseRefusesIsReportedAndTheDialogStaysOpen)
     }
     EXPECT_TRUE(symbolStayed);
     EXPECT_TRUE(categoryStayed);
-    EXPECT_EQ(script.messages, (std::vector<wxString>{"The security could not be added to the database.",
+    EXPECT_EQ(script.messages(), (std::vector<wxString>{"The security could not be added to the database.",
                                                        "The category could not be added to the database."}));
     EXPECT_EQ(QxAddCategoryDlg::categoryName("IN", "nse", false), "IN.nse.INDEX");
     EXPECT_FALSE(QxAddCategoryDlg::isAlphabetic("nyse1"));

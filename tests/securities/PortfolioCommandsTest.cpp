@@ -18,6 +18,7 @@
 #include "trading/QxAlertMgr.h"
 #include "trading/QxAlertSettingsDlg.h"
 
+#include "support/RealInput.h"
 #include "support/SecuritiesTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -27,8 +28,6 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
 
 using Ids = FBPortfolioMgrPanel;
 
@@ -50,15 +49,6 @@ long rowNamed(wxListCtrl* list, const wxString& name)
     return -1;
 }
 
-// As a click on a row does.
-void selectRow(wxListCtrl* list, long row)
-{
-    list->SetFocus();
-    framestest::pump(30);
-    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    framestest::pump(30);
-}
-
 bool toolOn(wxToolBar* tools, int id)
 {
     tools->UpdateWindowUI();
@@ -73,7 +63,7 @@ bool clickTool(wxToolBar* tools, int id)
     wxCommandEvent event(wxEVT_TOOL, id);
     event.SetEventObject(tools);
     tools->ProcessWindowEvent(event);
-    framestest::pump(30);
+    TestSupport::settle();
     return true;
 }
 
@@ -89,7 +79,7 @@ bool endEdit(wxListCtrl* list, const wxString& text, bool enter)
     key.m_keyCode = enter ? WXK_RETURN : WXK_ESCAPE;
     key.SetEventObject(edit);
     edit->GetEventHandler()->ProcessEvent(key);
-    framestest::pump(30);
+    TestSupport::settle();
     return true;
 }
 
@@ -176,15 +166,13 @@ protected:
             QxObjectSmartPtr<QxAlertSetting> setting(new QxAlertSetting(system.get(), 1));
             ASSERT_TRUE(alerts->addSetting(orcl.get(), setting.get(), timestampNow()));
         }
-        script.on<QxSymbolSelectionDlg>(
+        script.each<QxSymbolSelectionDlg>(
             [this](QxSymbolSelectionDlg* d) { sectest::pickSecurity(d, picked ? picked.get() : nvda.get()); });
-        script.on<QxTransactionDlg>([this](QxTransactionDlg* d) { transactionSteps(d); });
+        script.each<QxTransactionDlg>([this](QxTransactionDlg* d) { transactionSteps(d); });
     }
     void TearDown() override
     {
-        if (QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::instance())
-            frame->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyAndWait(QxPortfolioManagerFrame::instance()));
         QxSymbolSelectionDlg::destroy();
         QxAlertMgr::destroy();
         QxTradingSystemMgr::destroy();
@@ -199,7 +187,7 @@ protected:
     QxObjectSmartPtr<QxSecurity> nvda, orcl;
     QxObjectSmartPtr<QxSecurity> picked; // what the selection dialog picks, NVDA when none
     QxObjectSmartPtr<QxPriceHistory> history;
-    sectest::Script script;
+    TestSupport::DialogAnswers script;
     std::function<void(QxTransactionDlg*)> transactionSteps;
 };
 
@@ -207,10 +195,9 @@ protected:
 
 TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFilesFollow)
 {
-    framestest::DialogCatcher catcher(script.handler());
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     frame->SetSize(wxSize(1100, 650));
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxPortfolioView* view = frame->view();
     wxListCtrl* portfolios = view->portfolioList();
     wxListCtrl* watchlists = view->watchlistList();
@@ -236,7 +223,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         EXPECT_EQ(portfolios->GetItemText(row, 1), "0.00") << "an empty portfolio's row is computed";
 
     // Renaming Portfolio1 to another row's name, to nothing or to blanks is refused.
-    selectRow(portfolios, 0);
+    sectest::selectRow(portfolios, 0);
     for (const char* refused : {"portfolio2", "", "   "}) {
         ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_RENAME_PORTFOLIO));
         EXPECT_TRUE(endEdit(portfolios, refused, true)) << refused;
@@ -244,7 +231,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     }
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio1");
     // CONSOLIDATED's label is never edited.
-    selectRow(portfolios, 3);
+    sectest::selectRow(portfolios, 3);
     EXPECT_FALSE(toolOn(portfolioTools, Ids::ID_RENAME_PORTFOLIO));
     EXPECT_EQ(portfolios->EditLabel(3), nullptr);
     ASSERT_FALSE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
@@ -254,16 +241,16 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     const double close = sectest::closeOn(*history, makeTimestamp(7, 3, 2014));
     ASSERT_GT(close, 0);
     transactionSteps = [](QxTransactionDlg* d) {
-        sectest::click(d->selectButton());
+        TestSupport::pressButton(d->selectButton());
         d->calendar()->SetDate(wxDateTime(7, wxDateTime::Mar, 2014));
         d->quantityCtrl()->ChangeValue("10");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     };
     for (long row : {0, 1}) {
-        selectRow(portfolios, row);
+        sectest::selectRow(portfolios, row);
         ASSERT_TRUE(clickTool(details, Ids::ID_ADD_TRANSACTION));
     }
-    EXPECT_TRUE(script.messages.empty());
+    EXPECT_TRUE(script.messages().empty());
     // The dialog's price is the close as its field showed it.
     const double price = std::stod(wxString::Format("%lf", close).ToStdString());
     const wxString oneBuy = qxFixedText(10 * price, 2);
@@ -279,7 +266,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     // Portfolio1's lot removed, asked first with the transaction named; No
     // keeps it. Yes takes it, and one of the two equal transactions leaves
     // CONSOLIDATED.
-    selectRow(portfolios, 0);
+    sectest::selectRow(portfolios, 0);
     wxTreeListCtrl* first = view->shownTree();
     const wxTreeListItem firstNvda = topRow(first, "Nvidia");
     ASSERT_TRUE(firstNvda.IsOk());
@@ -292,16 +279,16 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
                                ": buy 10.0000 Nvidia at " + qxFixedText(price, 4) + "?\nThis cannot be undone.";
     for (const int answer : {wxID_NO, wxID_YES}) {
         SCOPED_TRACE(answer == wxID_NO ? "No" : "Yes");
-        script.messages.clear();
-        script.answer = answer;
+        script.clear();
+        script.setBoxAnswer(answer);
         selectTreeRow(first, first->GetFirstChild(topRow(first, "Nvidia")));
         ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
-        EXPECT_EQ(script.messages, std::vector<wxString>{removeBuy});
+        EXPECT_EQ(script.messages(), std::vector<wxString>{removeBuy});
         EXPECT_EQ(topRow(first, "Nvidia").IsOk(), answer == wxID_NO);
         EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5),
                   answer == wxID_NO ? "20.0000" : "10.0000");
     }
-    script.answer = wxID_OK;
+    script.setBoxAnswer(wxID_OK);
     EXPECT_EQ(names(portfolios, 1), (std::vector<wxString>{"0.00", oneBuy, "0.00", oneBuy}));
 
     // The buy once more in Portfolio1, then Portfolio1 removed: asked first,
@@ -317,27 +304,27 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         {wxID_YES, {"Portfolio2", "Portfolio3", "CONSOLIDATED"}},
     };
     for (const auto& a : answers) {
-        script.messages.clear();
-        script.answer = a.answer;
+        script.clear();
+        script.setBoxAnswer(a.answer);
         ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
-        EXPECT_EQ(script.messages, std::vector<wxString>{"The portfolio \"Portfolio1\" holds 1 position. Remove it "
+        EXPECT_EQ(script.messages(), std::vector<wxString>{"The portfolio \"Portfolio1\" holds 1 position. Remove it "
                                                          "with its transactions?"});
         EXPECT_EQ(names(portfolios), a.left);
     }
-    script.answer = wxID_OK;
+    script.setBoxAnswer(wxID_OK);
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio2") << "the next row is current";
     EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "10.0000");
     EXPECT_EQ(names(portfolios, 1).back(), oneBuy);
     // A new, empty portfolio goes without a question: nothing of it is lost.
-    script.messages.clear();
+    script.clear();
     ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_ADD_PORTFOLIO));
     idle->dispatch();
     EXPECT_TRUE(endEdit(portfolios, "ignored", false));
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio1");
     ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_REMOVE_PORTFOLIO));
     EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Portfolio2", "Portfolio3", "CONSOLIDATED"}));
-    EXPECT_TRUE(script.messages.empty());
-    selectRow(portfolios, 0);
+    EXPECT_TRUE(script.messages().empty());
+    sectest::selectRow(portfolios, 0);
 
     // A watchlist: an item added, replaced and removed.
     ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_ADD_WATCHLIST));
@@ -349,10 +336,10 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     wxString startPrice = "";
     transactionSteps = [&startPrice](QxTransactionDlg* d) {
         EXPECT_EQ(d->GetTitle(), "Add Watch Item");
-        sectest::click(d->selectButton());
+        TestSupport::pressButton(d->selectButton());
         d->calendar()->SetDate(wxDateTime(7, wxDateTime::Mar, 2014));
         d->priceCtrl()->ChangeValue(startPrice);
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     };
     wxTreeListCtrl* chips = view->shownTree();
     for (const char* price : {"", "25"}) {
@@ -381,15 +368,15 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         SCOPED_TRACE(r.what);
         if (r.price >= 0)
             view->setWatchItem(nvda.get(), makeTimestamp(7, 3, 2014), r.price);
-        script.messages.clear();
-        script.answer = r.answer;
+        script.clear();
+        script.setBoxAnswer(r.answer);
         selectTreeRow(chips, topRow(chips, "Nvidia"));
         ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
-        EXPECT_EQ(script.messages, std::vector<wxString>{r.question});
+        EXPECT_EQ(script.messages(), std::vector<wxString>{r.question});
         EXPECT_EQ(countRows(chips, chips->GetRootItem()), r.kept ? 1u : 0u);
         EXPECT_EQ(view->watchlist(view->currentWatchlistId())->items().empty(), !r.kept);
     }
-    script.answer = wxID_OK;
+    script.setBoxAnswer(wxID_OK);
     view->setWatchItem(nvda.get(), makeTimestamp(7, 3, 2014), 18.5); // kept for the file
 
     // A second watchlist, last in the list, removed: empty, it goes without
@@ -417,20 +404,20 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
             if (r.holding)
                 view->setWatchItem(orcl.get(), makeTimestamp(7, 3, 2014), 30);
         }
-        script.messages.clear();
-        script.answer = r.answer;
+        script.clear();
+        script.setBoxAnswer(r.answer);
         ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_REMOVE_WATCHLIST));
-        EXPECT_EQ(script.messages, r.messages);
+        EXPECT_EQ(script.messages(), r.messages);
         EXPECT_EQ(names(watchlists), r.left);
     }
-    script.answer = wxID_OK;
+    script.setBoxAnswer(wxID_OK);
     EXPECT_EQ(view->currentWatchlistId(), -1);
     EXPECT_FALSE(toolOn(details, Ids::ID_ADD_TRANSACTION));
     EXPECT_FALSE(toolOn(view->watchlistToolBar(), Ids::ID_REMOVE_WATCHLIST));
 
     // The alert panel of NVDA, chosen in Portfolio2: the loaded setting with
     // its latest alert's date.
-    selectRow(portfolios, 0);
+    sectest::selectRow(portfolios, 0);
     wxTreeListCtrl* second = view->shownTree();
     selectTreeRow(second, topRow(second, "Nvidia"));
     EXPECT_EQ(view->alertsLabel()->GetLabel(), "Alert settings of NVDA");
@@ -440,10 +427,10 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     EXPECT_EQ(alerts->GetItemText(0, 1), formatTimestamp(makeTimestamp(18, 3, 2014), "%x")) << "the latest, not the first";
 
     // Set New Alert goes through the alert-setting dialog.
-    script.on<QxAlertSettingsDlg>([](QxAlertSettingsDlg* d) {
+    script.each<QxAlertSettingsDlg>([](QxAlertSettingsDlg* d) {
         EXPECT_EQ(d->securityLink()->GetLabel(), "NVDA");
         d->priceText()->ChangeValue("12.5");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     });
     ASSERT_TRUE(clickTool(details, Ids::ID_SET_NEW_ALERT));
     EXPECT_EQ(names(alerts), (std::vector<wxString>{"When price goes above 12.50", "When price goes above 15.00"}));
@@ -461,15 +448,10 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     EXPECT_EQ(items[31]->GetItemLabelText(), "New Alert");
     // The arrow of the tool opens the menu; the first item is chosen there.
     {
-        wxTimer choose;
-        choose.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-            wxUIActionSimulator keys;
-            keys.Char(WXK_DOWN);
-            keys.Char(WXK_RETURN);
-        });
-        choose.StartOnce(300);
+        TestSupport::KeysIntoMenu choose({"Down", "Return"});
         wxCommandEvent arrow(wxEVT_TOOL_DROPDOWN, Ids::ID_SET_NEW_ALERT);
         view->alertToolBar()->HandleWindowEvent(arrow); // as the toolbar sends it
+        EXPECT_TRUE(choose.opened());
     }
     EXPECT_EQ(alerts->GetItemCount(), 3);
     EXPECT_EQ(view->alerts().quickMenu(view->selectedSecurity())->GetMenuItems()[0]->GetItemLabelText(),
@@ -495,7 +477,6 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     ASSERT_TRUE(QxAlertMgr::get()->removeAlert(makeTimestamp(18, 3, 2014), nvda.get(), fifteen));
     EXPECT_EQ(alerts->GetItemText(rowNamed(alerts, "When price goes above 15.00"), 1),
               formatTimestamp(makeTimestamp(10, 3, 2014), "%x"));
-    framestest::pump(100);
     EXPECT_TRUE(framestest::saveWindowShot(frame, "portfolio_commands.png"));
     const wxString systemRow = "When trading system 'S01' generates 'Long Entry' signal";
     for (const QxAlertSettingPtr& setting : QxAlertMgr::get()->securitiesIndex().at(QxSecurityPtr(nvda.get())))
@@ -507,8 +488,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     EXPECT_EQ(names(alerts), std::vector<wxString>{"When price goes above 15.00"});
 
     // Closing writes what the screen showed.
-    frame->Destroy();
-    framestest::pump(100);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     const std::string written = sectest::readFile(qxPortfoliosFilePath());
     EXPECT_NE(written.find("name=\"Portfolio2\""), std::string::npos) << written;
     EXPECT_NE(written.find("name=\"Portfolio3\""), std::string::npos) << written;
@@ -524,9 +504,8 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
 // a zero too many, and one that closed the position.
 TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
 {
-    framestest::DialogCatcher catcher(script.handler());
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxPortfolioView* view = frame->view();
     ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
     QxIdleTaskQueue::instance()->dispatch();
@@ -562,11 +541,11 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
 
     // The mistyped sale taken back, once the user said Yes to the question
     // that names it: the 100 are open again, here and in CONSOLIDATED.
-    script.answer = wxID_YES;
+    script.setBoxAnswer(wxID_YES);
     selectTreeRow(tree, sale);
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
     const wxString date = formatTimestamp(day + 1000000000LL, "%x");
-    EXPECT_EQ(script.messages, std::vector<wxString>{"Remove the transaction of " + date +
+    EXPECT_EQ(script.messages(), std::vector<wxString>{"Remove the transaction of " + date +
                                                      ": sell 1000.0000 Nvidia at 11.0000?\nThis cannot be undone."});
     EXPECT_EQ(tree->GetItemText(topRow(tree, "Nvidia"), 5), "100.0000");
     EXPECT_EQ(countRows(tree, topRow(tree, "Nvidia")), 1u);
@@ -576,14 +555,14 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
     // The sale that closed ORCL taken back: what it closed is open again.
     selectTreeRow(tree, tree->GetNextSibling(tree->GetNextSibling(tree->GetFirstChild(topRow(tree, "Oracle")))));
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
-    ASSERT_EQ(script.messages.size(), 2u);
-    EXPECT_EQ(script.messages[1], "Remove the transaction of " + date + ": sell 0.3000 Oracle at 31.0000?\n"
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[1], "Remove the transaction of " + date + ": sell 0.3000 Oracle at 31.0000?\n"
                                                                         "This cannot be undone.");
     EXPECT_EQ(tree->GetItemText(topRow(tree, "Oracle"), 5), qxFixedText(0.1 + 0.2, 4));
     EXPECT_TRUE(topRow(consolidated, "Oracle").IsOk());
 
     // CONSOLIDATED is never changed directly: its lots cannot be removed.
-    selectRow(view->portfolioList(), view->portfolioList()->GetItemCount() - 1);
+    sectest::selectRow(view->portfolioList(), view->portfolioList()->GetItemCount() - 1);
     selectTreeRow(consolidated, consolidated->GetFirstChild(topRow(consolidated, "Nvidia")));
     EXPECT_FALSE(toolOn(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
 }
@@ -595,11 +574,9 @@ void clickRow(wxListCtrl* list, long row)
 {
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(row, rect, wxLIST_RECT_LABEL));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(list->ClientToScreen(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
-    framestest::pump(30);
-    mouse.MouseClick();
-    framestest::pump(60);
+    ASSERT_TRUE(TestSupport::clickAt(list, wxPoint(rect.x + 10, rect.y + rect.height / 2)));
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; }));
+    TestSupport::settle();
 }
 
 // The rows that look chosen: selected, or painted as if they were.
@@ -627,11 +604,10 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
                            nvdaKey +
                            "\"><transaction price=\"10\" time=\"20140303000000000\" quantity=\"5\" load=\"0\"/>"
                            "</position></portfolio><portfolio name=\"Temp\"/><portfolio name=\"Zeta\"/></portfolios>");
-    framestest::DialogCatcher catcher(script.handler());
     picked = orcl;
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
     frame->SetSize(wxSize(1100, 650));
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxPortfolioView* view = frame->view();
     wxListCtrl* portfolios = view->portfolioList();
     auto current = [view] { return view->portfolio(view->currentPortfolioId())->name(); };
@@ -642,18 +618,17 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
     ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
     QxIdleTaskQueue::instance()->dispatch();
     ASSERT_TRUE(endEdit(portfolios, "Yankee", true));
-    framestest::pump(60);
     EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Beta", "Tech", "Temp", "Yankee", "Zeta", "CONSOLIDATED"}));
     EXPECT_EQ(chosenRows(portfolios), std::vector<wxString>{"Yankee"});
     EXPECT_EQ(current(), "Yankee");
 
     // ORCL x 1 at 10, typed into the dialog.
     transactionSteps = [](QxTransactionDlg* d) {
-        sectest::click(d->selectButton());
+        TestSupport::pressButton(d->selectButton());
         d->calendar()->SetDate(wxDateTime(7, wxDateTime::Mar, 2014));
         d->quantityCtrl()->ChangeValue("1");
         d->priceCtrl()->ChangeValue("10");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     };
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_ADD_TRANSACTION));
     EXPECT_EQ(chosenRows(portfolios), std::vector<wxString>{"Yankee"});
@@ -684,9 +659,8 @@ TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
 // rows and the list totals, and nothing is looked up in the other database.
 TEST_F(PortfolioCommandsTest, NewPricesReachTheRowsOfTheSecuritiesHeldWhateverDatabaseIsCurrent)
 {
-    framestest::DialogCatcher catcher(script.handler());
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxPortfolioView* view = frame->view();
     ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
     QxIdleTaskQueue::instance()->dispatch();
@@ -719,14 +693,13 @@ TEST_F(PortfolioCommandsTest, NewPricesReachTheRowsOfTheSecuritiesHeldWhateverDa
     longer->open()[n] = longer->high()[n] = longer->low()[n] = longer->close()[n] = 123.45;
     longer->volume()[n] = 1000;
     ASSERT_EQ(nvda->saveHistory(longer.get()), 0);
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_EQ(tree->GetItemText(topRow(tree, "Nvidia"), 1), "123.4500");
     EXPECT_EQ(view->portfolioList()->GetItemText(0, 2), "1234.50") << "the list total follows the new close";
     wxTreeListCtrl* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
     EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 1), "123.4500");
     EXPECT_EQ(view->portfolioList()->GetItemText(1, 2), "1234.50");
-    frame->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     scoped.app().changeDatabase(db);
 }
 
@@ -805,11 +778,10 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
                            transaction("18.0000", "20140306000000000", "-75.5000") +
                            "</position></portfolio></portfolios>");
     QxGlobalVars::get().portfolioMgrFrameSize = QxGlobalVars().portfolioMgrFrameSize; // a first opening
-    framestest::DialogCatcher catcher(script.handler());
     QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
-    framestest::pump(300);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     QxIdleTaskQueue::instance()->dispatch();
-    framestest::pump(100);
+    TestSupport::settle();
     QxPortfolioView* view = frame->view();
     wxListCtrl* portfolios = view->portfolioList();
     ASSERT_EQ(names(portfolios), (std::vector<wxString>{"Growth", "Retirement Savings", "CONSOLIDATED"}));
@@ -817,18 +789,18 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
     expectReadable(view->watchlistList(), "the watchlist list");
 
     // Retirement Savings, its position open with every transaction shown.
-    selectRow(portfolios, 1);
+    sectest::selectRow(portfolios, 1);
     wxTreeListCtrl* retirement = view->shownTree();
     const wxTreeListItem nvdaRow = topRow(retirement, "Nvidia");
     ASSERT_TRUE(nvdaRow.IsOk());
     retirement->Expand(nvdaRow);
     EXPECT_EQ(countRows(retirement, nvdaRow), 3u) << "two buys and the sale";
     QxIdleTaskQueue::instance()->dispatch();
-    framestest::pump(100);
+    TestSupport::settle();
     expectReadable(retirement, "a portfolio with a sale");
 
     // CONSOLIDATED: the open lots of both.
-    selectRow(portfolios, 2);
+    sectest::selectRow(portfolios, 2);
     wxTreeListCtrl* consolidated = view->shownTree();
     ASSERT_EQ(consolidated, view->existingPortfolioTree(QxPortfolioView::kConsolidatedId));
     for (const char* name : {"Nvidia", "Oracle"}) {
@@ -837,7 +809,7 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
     }
     consolidated->Select(consolidated->GetFirstChild(topRow(consolidated, "Nvidia")));
     QxIdleTaskQueue::instance()->dispatch();
-    framestest::pump(100);
+    TestSupport::settle();
     expectReadable(consolidated, "CONSOLIDATED");
     expectReadable(portfolios, "the portfolio list, with its values");
 

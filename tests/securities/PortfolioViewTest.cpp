@@ -6,6 +6,7 @@
 #include "app/QxIdleTaskQueue.h"
 #include "app/QxPluginLoader.h"
 #include "chartframe/QxChartFrame.h"
+#include "core/QxDataProvider.h"
 #include "core/QxDataProviderRepository.h"
 #include "core/QxErrorCode.h"
 #include "securities/QxPortfolioManagerFrame.h"
@@ -27,6 +28,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,15 +109,6 @@ std::vector<wxString> childRows(wxTreeListCtrl* tree, wxTreeListItem row, unsign
     return texts;
 }
 
-// As a click does: the list gets the focus and the row is selected.
-void selectRow(wxListCtrl* list, long row)
-{
-    list->SetFocus();
-    framestest::pump(30);
-    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    framestest::pump(30);
-}
-
 void sendMouse(wxWindow* window, wxEventType type, int x, int y)
 {
     wxMouseEvent event(type);
@@ -186,7 +179,7 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
             frames += dynamic_cast<QxPortfolioManagerFrame*>(w) && !w->IsBeingDeleted();
         EXPECT_EQ(frames, 1);
         EXPECT_EQ(frame->GetTitle(), "Corvane Trendoria 2014 [Portfolio & Watchlist]");
-        framestest::pump(200);
+        ASSERT_TRUE(TestSupport::waitShown(frame));
         QxPortfolioView* view = frame->view();
         wxListCtrl* portfolios = view->portfolioList();
 
@@ -215,12 +208,12 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         consolidated->Expand(alpha);
 
         // The other portfolios' and the watchlist's trees, made as they are shown.
-        selectRow(portfolios, 1);
+        sectest::selectRow(portfolios, 1);
         wxTreeListCtrl* income = view->existingPortfolioTree(view->currentPortfolioId());
         ASSERT_NE(income, nullptr);
         EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Income");
         EXPECT_EQ(view->shownTree(), income);
-        selectRow(view->watchlistList(), 0);
+        sectest::selectRow(view->watchlistList(), 0);
         EXPECT_TRUE(view->watchlistMode());
         wxTreeListCtrl* tech = view->shownTree();
         ASSERT_EQ(tech, view->existingWatchlistTree(view->currentWatchlistId()));
@@ -229,13 +222,15 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         // With the focus in the details, both lists keep their rows shown as
         // chosen without a selection; back in a list, the selections return.
         tech->GetDataView()->SetFocus();
-        framestest::pump(30);
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == tech->GetDataView(); }));
+        TestSupport::settle();
         EXPECT_EQ(view->watchlistList()->GetSelectedItemCount(), 0);
         EXPECT_EQ(view->watchlistList()->GetItemBackgroundColour(0),
                   wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
         EXPECT_EQ(view->shownTree(), tech);
         portfolios->SetFocus();
-        framestest::pump(30);
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == portfolios; }));
+        TestSupport::settle();
         EXPECT_FALSE(view->watchlistMode());
         EXPECT_EQ(portfolios->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
         EXPECT_EQ(view->shownTree(), income);
@@ -244,10 +239,10 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
                   wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
         // A click into the empty part of the list leaves the row selected.
         portfolios->SetItemState(1, 0, wxLIST_STATE_SELECTED);
-        framestest::pump(30);
+        TestSupport::settle();
         QxIdleTaskQueue::instance()->dispatch();
         EXPECT_EQ(portfolios->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
-        selectRow(portfolios, 0);
+        sectest::selectRow(portfolios, 0);
         EXPECT_FALSE(view->watchlistMode());
         wxTreeListCtrl* growth = view->shownTree();
         ASSERT_NE(growth, income);
@@ -265,7 +260,7 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         sorted.SetEventType(wxEVT_TREELIST_COLUMN_SORTED);
         sorted.SetEventObject(growth);
         growth->ProcessWindowEvent(sorted);
-        framestest::pump(50);
+        TestSupport::settle();
         EXPECT_EQ(shownRows(growth, 7), (std::vector<wxString>{"1000.00", "3000.00"}));
         unsigned column = 0;
         bool ascending = false;
@@ -275,7 +270,13 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
 
         // The server answers now: AAA's new bars reach every tree that holds
         // it, and the list totals with them.
-        framestest::pump(300); // the failed background downloads of the opening are over
+        // The failed background downloads of the opening are over.
+        auto downloading = [&] {
+            QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(aaa);
+            return provider && (provider->isUpdating(aaa) || provider->isUpdating(bbb));
+        };
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return !downloading(); }));
+        TestSupport::settle();
         EXPECT_EQ(consolidated->GetItemText(alpha, 1), "100.0000");
         server.mode = wptest::PriceServer::Mode::Normal;
         aaa->updateFromProvider(true);
@@ -303,20 +304,26 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         const std::vector<int> before = widths();
         const int clientBefore = growth->GetDataView()->GetClientSize().x;
         frame->SetSize(frame->GetSize() + wxSize(220, 0));
+        // The tree may take its new width in more than one step: the columns
+        // have fitted once they fill it.
+        auto total = [&] {
+            int sum = 0;
+            for (int w : widths())
+                sum += w;
+            return sum;
+        };
         EXPECT_TRUE(loopUntil(
             [&] {
                 QxIdleTaskQueue::instance()->dispatch();
-                return growth->GetDataView()->GetClientSize().x > clientBefore && widths() != before;
+                const int client = growth->GetDataView()->GetClientSize().x;
+                return client > clientBefore && widths() != before && std::abs(total() - client) <= 10;
             },
             10))
-            << growth->GetDataView()->GetClientSize().x << " after " << clientBefore;
+            << growth->GetDataView()->GetClientSize().x << " after " << clientBefore << ", columns " << total();
         const std::vector<int> after = widths();
-        int total = 0;
-        for (size_t c = 0; c < after.size(); ++c) {
+        for (size_t c = 0; c < after.size(); ++c)
             EXPECT_GE(after[c], before[c]) << "column " << c;
-            total += after[c];
-        }
-        EXPECT_NEAR(total, growth->GetDataView()->GetClientSize().x, 10) << "the columns fill the tree";
+        EXPECT_NEAR(total(), growth->GetDataView()->GetClientSize().x, 10) << "the columns fill the tree";
         EXPECT_NEAR(after[0] - before[0], 2 * (after[1] - before[1]), 2) << "two shares for the name";
 
         // The sash: the cursor changes over the gap, and a drag widens the lists.
@@ -332,19 +339,18 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         sendMouse(view, wxEVT_LEFT_UP, mid + 60, gap.y + 100);
         EXPECT_FALSE(view->sashDragging());
         EXPECT_FALSE(view->HasCapture());
-        framestest::pump(50);
-        EXPECT_EQ(portfolios->GetSize().x, listWidth + 60);
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return portfolios->GetSize().x == listWidth + 60; }))
+            << portfolios->GetSize().x << " after " << listWidth;
         sendMouse(view, wxEVT_LEAVE_WINDOW, 0, 0);
         EXPECT_EQ(view->currentCursor(), QxCursorIds::eCursorDefault);
 
         // The screenshot, with CONSOLIDATED shown and Alpha open.
-        selectRow(portfolios, 2);
+        sectest::selectRow(portfolios, 2);
         ASSERT_EQ(view->shownTree(), consolidated);
-        framestest::pump(200);
+        TestSupport::settle();
         EXPECT_EQ(shownRows(consolidated, 0), (std::vector<wxString>{"Beta Inc", "Alpha Corp"}))
             << "sorted by Value, as Growth was";
         QxIdleTaskQueue::instance()->dispatch(); // the columns fit the tree now shown
-        framestest::pump(100);
         EXPECT_TRUE(framestest::saveWindowShot(frame, "portfolio_manager.png"));
 
         // A double click on a lot row opens a chart of its security.
@@ -353,15 +359,11 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         const int charts = openChartFrames();
         view->openChartOfSelection();
         EXPECT_EQ(openChartFrames(), charts + 1);
-        for (wxWindow* w : wxTopLevelWindows)
-            if (dynamic_cast<QxChartFrame*>(w))
-                w->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyWindows([](wxWindow* w) { return dynamic_cast<QxChartFrame*>(w) != nullptr; }));
 
         // Closing writes both files: what was read, the unresolved position
         // included, comes back.
-        frame->Destroy();
-        framestest::pump(100);
+        EXPECT_TRUE(TestSupport::destroyAndWait(frame));
         EXPECT_EQ(QxPortfolioManagerFrame::instance(), nullptr);
         const std::string written = readFile(qxPortfoliosFilePath());
         EXPECT_NE(written.find("name=\"Growth\""), std::string::npos) << written;
@@ -371,8 +373,7 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         EXPECT_NE(readFile(qxWatchlistsFilePath()).find("name=\"Tech\""), std::string::npos);
         EXPECT_EQ(QxAlertMgr::get()->numAlertReactors(), 0u);
 
-        home->Destroy();
-        framestest::pump(20);
+        EXPECT_TRUE(TestSupport::destroyAndWait(home));
         QxAlertMgr::destroy();
         QxIdleTaskQueue::instance()->clear();
         scoped.app().changeDatabase(QxObjectSmartPtr<QxDatabase>());

@@ -105,8 +105,8 @@ protected:
         original = TestSupport::fixtureHistory("nvda-1999-2014.csv", 400);
         ASSERT_EQ(original->numBars(), 400u);
         ASSERT_EQ(security->saveHistory(original.get()), 0);
-        script.on<DlgQuote>([this](DlgQuote* d) { quoteAnswer(d); });
-        script.on<DlgSplit>([this](DlgSplit* d) { splitAnswer(d); });
+        script.each<DlgQuote>([this](DlgQuote* d) { quoteAnswer(d); });
+        script.each<DlgSplit>([this](DlgSplit* d) { splitAnswer(d); });
     }
     void TearDown() override
     {
@@ -118,8 +118,7 @@ protected:
     // Runs the editor of the security modally with steps inside its loop.
     int runEditor(const std::function<void(DlgPriceHistory*)>& steps)
     {
-        script.on<DlgPriceHistory>(steps);
-        DialogCatcher catcher(script.handler());
+        script.each<DlgPriceHistory>(steps);
         return DlgPriceHistory::showFor(security->id(), nullptr);
     }
 
@@ -134,7 +133,7 @@ protected:
             d->lowCtrl()->ChangeValue("19");
             d->closeCtrl()->ChangeValue(close);
             d->volumeCtrl()->ChangeValue(volume);
-            sectest::click(d, wxID_OK);
+            TestSupport::pressButton(d, wxID_OK);
         };
     }
 
@@ -143,9 +142,9 @@ protected:
     QxObjectSmartPtr<QxCategory> category;
     QxObjectSmartPtr<QxSecurity> security;
     QxObjectSmartPtr<QxPriceHistory> original;
-    sectest::Script script;
-    std::function<void(DlgQuote*)> quoteAnswer = [](DlgQuote* d) { sectest::click(d, wxID_CANCEL); };
-    std::function<void(DlgSplit*)> splitAnswer = [](DlgSplit* d) { sectest::click(d, wxID_CANCEL); };
+    TestSupport::DialogAnswers script;
+    std::function<void(DlgQuote*)> quoteAnswer = [](DlgQuote* d) { TestSupport::pressButton(d, wxID_CANCEL); };
+    std::function<void(DlgSplit*)> splitAnswer = [](DlgSplit* d) { TestSupport::pressButton(d, wxID_CANCEL); };
 };
 
 } // namespace
@@ -166,41 +165,41 @@ TEST_F(PriceEditorTest, AddReplaceModifyDeleteAndSaveLeaveExactlyTheEditedBars)
 
         // A new date goes on top; the same date again replaces it.
         answerQuote(newDate, "21");
-        sectest::click(ed->addButton());
+        TestSupport::pressButton(ed->addButton());
         ASSERT_EQ(list->GetItemCount(), 401);
         EXPECT_EQ(list->GetItemText(0, 0), formatTimestamp(newDate, "%x"));
         answerQuote(newDate, "21.5");
-        sectest::click(ed->addButton());
+        TestSupport::pressButton(ed->addButton());
         EXPECT_EQ(list->GetItemCount(), 401);
         EXPECT_EQ(list->GetItemText(0, 4), "21.5000");
         EXPECT_TRUE(ed->saveButton()->IsEnabled());
 
         // Modify asks for exactly one row.
         selectRows(list, {});
-        sectest::click(ed->modifyButton());
+        TestSupport::pressButton(ed->modifyButton());
         selectRows(list, {3, 4});
-        sectest::click(ed->modifyButton());
+        TestSupport::pressButton(ed->modifyButton());
         selectRows(list, {5});
         answerQuote(0, "99");
-        sectest::click(ed->modifyButton());
+        TestSupport::pressButton(ed->modifyButton());
         EXPECT_EQ(list->GetItemText(5, 4), "99.0000");
         EXPECT_EQ(list->GetItemText(5, 0), formatTimestamp(before[400 - 5].time, "%x")) << "its date kept";
 
         // Three rows: one question; No keeps them, Yes deletes them.
         const int64_t middle = before[400 - 11].time; // row 11 once the new quote is on top
         selectRows(list, {10, 11, 12});
-        script.answer = wxID_NO;
-        sectest::click(ed->deleteButton());
+        script.setBoxAnswer(wxID_NO);
+        TestSupport::pressButton(ed->deleteButton());
         EXPECT_EQ(list->GetItemCount(), 401);
-        script.answer = wxID_YES;
-        sectest::click(ed->deleteButton());
-        script.answer = wxID_OK;
+        script.setBoxAnswer(wxID_YES);
+        TestSupport::pressButton(ed->deleteButton());
+        script.setBoxAnswer(wxID_OK);
         EXPECT_EQ(list->GetItemCount(), 398);
         EXPECT_EQ(ed->deletedDates().size(), 3u);
         EXPECT_TRUE(std::is_sorted(ed->deletedDates().begin(), ed->deletedDates().end()));
         // Added again: no longer to be deleted, and back in its place.
         answerQuote(middle, "30");
-        sectest::click(ed->addButton());
+        TestSupport::pressButton(ed->addButton());
         EXPECT_EQ(ed->deletedDates().size(), 2u);
         // Rows 10 to 12 went; the date returns as row 10, among the newest-first rows.
         EXPECT_EQ(list->GetItemText(10, 0), formatTimestamp(middle, "%x"));
@@ -208,13 +207,13 @@ TEST_F(PriceEditorTest, AddReplaceModifyDeleteAndSaveLeaveExactlyTheEditedBars)
         EXPECT_EQ(list->GetItemText(11, 0), formatTimestamp(before[400 - 13].time, "%x"));
 
         EXPECT_EQ(storedBars(security.get()), before) << "nothing stored before Save";
-        sectest::click(ed, wxID_SAVE);
+        TestSupport::pressButton(ed, wxID_SAVE);
         EXPECT_FALSE(ed->saveButton()->IsEnabled());
         edited = bars(ed->shownHistory());
-        sectest::click(ed, wxID_CANCEL); // nothing unsaved: no question
+        TestSupport::pressButton(ed, wxID_CANCEL); // nothing unsaved: no question
     });
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(script.messages, (std::vector<wxString>{
+    EXPECT_EQ(script.messages(), (std::vector<wxString>{
                                    "No quote is selected.\nPlease select the quote you want to modify.",
                                    "More than one quote is selected.\nYou can modify only one record at a time.",
                                    "More than one quote is selected.\nAre you sure you want to delete each of them?",
@@ -242,7 +241,7 @@ TEST_F(PriceEditorTest, SplitsAreAppliedBeforeTheirDateAndDetectedGapsProposed)
     size_t rowsAfterSecondDetect = 0;
     std::vector<Bar> afterApplyAll, afterSplit;
     runEditor([&](DlgPriceHistory* ed) {
-        sectest::click(ed->detectSplitsButton());
+        TestSupport::pressButton(ed->detectSplitsButton());
         DlgSplitDetails* details = ed->splitDetails();
         ASSERT_TRUE(details && details->IsShown());
         wxListView* rows = details->list();
@@ -258,11 +257,11 @@ TEST_F(PriceEditorTest, SplitsAreAppliedBeforeTheirDateAndDetectedGapsProposed)
         rows->ProcessWindowEvent(picked);
         selectedAfterShow = ed->list()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
 
-        sectest::click(details->applyButton());
+        TestSupport::pressButton(details->applyButton());
         EXPECT_EQ(rows->GetItemCount(), 1);
-        sectest::click(ed->detectSplitsButton()); // shown: only brought to the front
+        TestSupport::pressButton(ed->detectSplitsButton()); // shown: only brought to the front
         rowsAfterSecondDetect = static_cast<size_t>(rows->GetItemCount());
-        sectest::click(details->applyAllButton());
+        TestSupport::pressButton(details->applyAllButton());
         EXPECT_EQ(rows->GetItemCount(), 0);
         afterApplyAll = bars(ed->shownHistory());
         EXPECT_TRUE(ed->saveButton()->IsEnabled());
@@ -272,17 +271,17 @@ TEST_F(PriceEditorTest, SplitsAreAppliedBeforeTheirDateAndDetectedGapsProposed)
             setDate(d->dateCtrl(), d2);
             d->oldSharesCtrl()->ChangeValue("1");
             d->newSharesCtrl()->ChangeValue("2");
-            sectest::click(d, wxID_OK);
+            TestSupport::pressButton(d, wxID_OK);
         };
-        sectest::click(ed->splitButton());
+        TestSupport::pressButton(ed->splitButton());
         afterSplit = bars(ed->shownHistory());
 
         // Unsaved: Cancel asks; No stays, Yes leaves without storing.
-        script.answer = wxID_NO;
-        sectest::click(ed, wxID_CANCEL);
+        script.setBoxAnswer(wxID_NO);
+        TestSupport::pressButton(ed, wxID_CANCEL);
         EXPECT_TRUE(ed->IsModal());
-        script.answer = wxID_YES;
-        sectest::click(ed, wxID_CANCEL);
+        script.setBoxAnswer(wxID_YES);
+        TestSupport::pressButton(ed, wxID_CANCEL);
     });
     const std::vector<wxString> expectedProposals = {formatTimestamp(d1, "%x") + " 1:2",
                                                      formatTimestamp(d2, "%x") + " 2:1"};
@@ -302,7 +301,7 @@ TEST_F(PriceEditorTest, SplitsAreAppliedBeforeTheirDateAndDetectedGapsProposed)
         EXPECT_NEAR(afterSplit[i].low, afterApplyAll[i].low * factor, 1e-9) << i;
         EXPECT_NEAR(afterSplit[i].volume, afterApplyAll[i].volume / factor, 1e-6) << i;
     }
-    EXPECT_EQ(script.messages,
+    EXPECT_EQ(script.messages(),
               std::vector<wxString>(2, "Changes have not been saved.\nAre you sure to close and loose the changes?"));
     EXPECT_EQ(storedBars(security.get()), stored) << "closed without Save: nothing stored";
 }
@@ -338,7 +337,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
     bool detailsShown = false, editorRowTaken = false, detailsRowTaken = false, applied = false;
     bool hiddenAfterClose = false, saveEnabledAfterApply = false, savedByClick = false;
     std::vector<Bar> shownAfterApply;
-    script.on<DlgPriceHistory>([&](DlgPriceHistory* ed) {
+    script.each<DlgPriceHistory>([&](DlgPriceHistory* ed) {
         ed->Move(0, 0);
         ASSERT_TRUE(TestSupport::waitUntilPlaced(ed));
         ASSERT_TRUE(TestSupport::clickAt(ed->detectSplitsButton(), centre(ed->detectSplitsButton())));
@@ -373,7 +372,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
         ASSERT_NE(close, nullptr);
         ASSERT_TRUE(TestSupport::clickAt(close, centre(close)));
         hiddenAfterClose = TestSupport::pumpUntil([&] { return !details->IsShown(); }, 3000);
-        TestSupport::pumpEvents(200);
+        TestSupport::settle();
 
         // The editor takes clicks again: Save, then Cancel.
         ASSERT_TRUE(TestSupport::clickAt(ed->saveButton(), centre(ed->saveButton())));
@@ -383,7 +382,6 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
         ASSERT_TRUE(TestSupport::clickAt(cancel, centre(cancel)));
         TestSupport::pumpUntil([&] { return !ed->IsModal(); }, 3000);
     });
-    DialogCatcher catcher(script.handler());
     const int result = DlgPriceHistory::showFor(security->id(), frame);
 
     EXPECT_TRUE(detailsShown);
@@ -394,7 +392,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
     EXPECT_TRUE(hiddenAfterClose);
     EXPECT_TRUE(savedByClick) << "Save after Close";
     EXPECT_EQ(result, wxID_CANCEL) << "Cancel after Close ends the editor";
-    EXPECT_TRUE(script.messages.empty()) << script.messages.front();
+    EXPECT_TRUE(script.messages().empty()) << script.messages().front();
     ASSERT_EQ(shownAfterApply.size(), plain.size());
     const std::vector<Bar> stored = storedBars(security.get());
     ASSERT_EQ(stored.size(), plain.size());
@@ -402,7 +400,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
         ASSERT_NEAR(stored[i].close, plain[i].close, 1e-9) << "the applied split is saved, bar " << i;
 
     // The home window takes clicks again and closes.
-    TestSupport::pumpEvents(200);
+    TestSupport::settle();
     EXPECT_TRUE(TestSupport::clickAt(homeButton, wxPoint(60, 20)));
     EXPECT_EQ(homePresses, 2) << "the home window takes a click after the editor";
     // Alt+F4 through the window manager closes it.
@@ -410,9 +408,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
     EXPECT_TRUE(TestSupport::closeWithAltF4(
         [&]() -> wxTopLevelWindow* { return !home || home->IsBeingDeleted() ? nullptr : home.get(); }))
         << "the home window closes";
-    if (home)
-        home->Destroy();
-    TestSupport::pumpEvents(200);
+    EXPECT_TRUE(TestSupport::destroyAndWait(home.get()));
 }
 
 TEST_F(PriceEditorTest, ARefusedSaveChangesNothingAndAnOpenChartRedrawsAfterSave)
@@ -442,27 +438,27 @@ TEST_F(PriceEditorTest, ARefusedSaveChangesNothingAndAnOpenChartRedrawsAfterSave
     unsigned chartAfterRefusal = 0;
     runEditor([&](DlgPriceHistory* ed) {
         selectRows(ed->list(), {0, 1, 2});
-        script.answer = wxID_YES;
-        sectest::click(ed->deleteButton());
-        script.answer = wxID_OK;
+        script.setBoxAnswer(wxID_YES);
+        TestSupport::pressButton(ed->deleteButton());
+        script.setBoxAnswer(wxID_OK);
         answerQuote(makeTimestamp(5, 1, 2015), "25");
-        sectest::click(ed->addButton());
+        TestSupport::pressButton(ed->addButton());
         ASSERT_EQ(exec("CREATE TRIGGER refuse BEFORE INSERT ON \"" + table +
                        "\" BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
                   SQLITE_OK);
-        sectest::click(ed, wxID_SAVE);
+        TestSupport::pressButton(ed, wxID_SAVE);
         enabledAfterRefusal = ed->saveButton()->IsEnabled();
         storedAfterRefusal = storedBars(security.get());
         chartAfterRefusal = chartBars();
 
         ASSERT_EQ(exec("DROP TRIGGER refuse;"), SQLITE_OK);
-        sectest::click(ed, wxID_SAVE);
+        TestSupport::pressButton(ed, wxID_SAVE);
         EXPECT_FALSE(ed->saveButton()->IsEnabled());
         edited = bars(ed->shownHistory());
-        sectest::click(ed, wxID_CANCEL);
+        TestSupport::pressButton(ed, wxID_CANCEL);
     });
     sqlite3_close(raw);
-    EXPECT_EQ(script.messages, (std::vector<wxString>{
+    EXPECT_EQ(script.messages(), (std::vector<wxString>{
                                    "More than one quote is selected.\nAre you sure you want to delete each of them?",
                                    "The changes could not be saved to the database.\nThe stored prices are unchanged."}));
     EXPECT_TRUE(enabledAfterRefusal) << "the edits wait for another Save";
@@ -471,8 +467,7 @@ TEST_F(PriceEditorTest, ARefusedSaveChangesNothingAndAnOpenChartRedrawsAfterSave
     ASSERT_EQ(edited.size(), 398u);
     EXPECT_EQ(storedBars(security.get()), edited);
     EXPECT_EQ(chartBars(), 398u) << "the open chart shows the saved prices";
-    view->GetParent()->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(view->GetParent()));
 }
 
 TEST_F(PriceEditorTest, OnAReadOnlyDatabaseNothingCanBeEdited)
@@ -495,45 +490,44 @@ TEST_F(PriceEditorTest, OnAReadOnlyDatabaseNothingCanBeEdited)
         modifyAfterSelect = ed->modifyButton()->IsEnabled();
         ed->applySplit(makeTimestamp(1, 1, 2014), 1, 2); // a caller that tries anyway
         EXPECT_FALSE(ed->saveButton()->IsEnabled());
-        sectest::click(ed, wxID_CANCEL);
+        TestSupport::pressButton(ed, wxID_CANCEL);
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(rows, 400);
     EXPECT_FALSE(anyEnabled);
     EXPECT_FALSE(modifyAfterSelect);
-    EXPECT_TRUE(script.messages.empty()) << "closing never asks";
+    EXPECT_TRUE(script.messages().empty()) << "closing never asks";
 }
 
 TEST_F(PriceEditorTest, AnUnknownIdOpensNothingAndAFundStartsWithItsOwnType)
 {
     {
-        DialogCatcher catcher(script.handler());
         EXPECT_EQ(DlgPriceHistory::showFor(0xFFFFFFu, nullptr), wxID_CANCEL);
     }
-    EXPECT_EQ(script.messages, std::vector<wxString>{"The security could not be found in the current database."});
+    EXPECT_EQ(script.messages(), std::vector<wxString>{"The security could not be found in the current database."});
 
     QxObjectSmartPtr<QxCategory> funds(db->createCategory("US.FUND", ""));
     ASSERT_TRUE(funds);
     security = funds->addSecurity("FND", "A fund");
     ASSERT_TRUE(security);
     std::vector<wxString> firstRow;
-    script.messages.clear();
+    script.clear();
     runEditor([&](DlgPriceHistory* ed) {
         EXPECT_EQ(ed->list()->GetItemCount(), 0);
-        sectest::click(ed->detectSplitsButton()); // no prices: nothing happens
-        sectest::click(ed->splitButton());
+        TestSupport::pressButton(ed->detectSplitsButton()); // no prices: nothing happens
+        TestSupport::pressButton(ed->splitButton());
         quoteAnswer = [](DlgQuote* d) {
             setDate(d->dateCtrl(), makeTimestamp(2, 1, 2014));
             d->navCtrl()->ChangeValue("17.25");
-            sectest::click(d, wxID_OK);
+            TestSupport::pressButton(d, wxID_OK);
         };
-        sectest::click(ed->addButton());
+        TestSupport::pressButton(ed->addButton());
         for (long c = 0; c < 6; ++c)
             firstRow.push_back(ed->list()->GetItemText(0, c));
-        sectest::click(ed, wxID_SAVE);
-        sectest::click(ed, wxID_CANCEL);
+        TestSupport::pressButton(ed, wxID_SAVE);
+        TestSupport::pressButton(ed, wxID_CANCEL);
     });
-    EXPECT_TRUE(script.messages.empty());
+    EXPECT_TRUE(script.messages().empty());
     EXPECT_EQ(firstRow, (std::vector<wxString>{formatTimestamp(makeTimestamp(2, 1, 2014), "%x"), "", "", "",
                                                 "17.2500", ""}));
     int64_t from = 0, to = 0;
@@ -557,18 +551,18 @@ TEST_F(PriceEditorTest, ANewSecuritysTypedQuotesAreSavedAfterOneOfThemIsDeleted)
         EXPECT_EQ(ed->list()->GetItemCount(), 0);
         for (size_t i = 0; i < dates.size(); ++i) {
             answerQuote(dates[i], wxString::Format("%d", int(20 + i)));
-            sectest::click(ed->addButton());
+            TestSupport::pressButton(ed->addButton());
         }
         ASSERT_EQ(ed->list()->GetItemCount(), 5);
         selectRows(ed->list(), {1}); // the 8th, newest first
-        sectest::click(ed->deleteButton());
+        TestSupport::pressButton(ed->deleteButton());
         ASSERT_EQ(ed->list()->GetItemCount(), 4);
-        sectest::click(ed, wxID_SAVE);
+        TestSupport::pressButton(ed, wxID_SAVE);
         savePending = ed->saveButton()->IsEnabled();
         edited = bars(ed->shownHistory());
-        sectest::click(ed, wxID_CANCEL);
+        TestSupport::pressButton(ed, wxID_CANCEL);
     });
-    EXPECT_TRUE(script.messages.empty()) << "saved at the first attempt, without a question";
+    EXPECT_TRUE(script.messages().empty()) << "saved at the first attempt, without a question";
     EXPECT_FALSE(savePending);
     ASSERT_EQ(edited.size(), 4u);
     EXPECT_EQ(storedBars(security.get()), edited);
@@ -597,18 +591,18 @@ TEST_F(PriceEditorTest, DeleteTakesTheSelectedQuotesWhenADownloadRefreshedThePri
         WndHistListCtrl* list = ed->list();
         ASSERT_EQ(list->GetItemCount(), 400);
         ASSERT_EQ(security->saveHistory(downloaded.get()), 0);
-        framestest::pump(20);
+        TestSupport::settle(); // whatever the new prices set off has run
         // What the user sees at rows 3 and 7, newest first.
         for (long row : {3L, 7L})
             shownDates.push_back(ed->shownHistory()->timestamp()[list->indexOfRow(row)]);
         selectRows(list, {3, 7});
-        script.answer = wxID_YES;
-        sectest::click(ed->deleteButton());
-        script.answer = wxID_OK;
+        script.setBoxAnswer(wxID_YES);
+        TestSupport::pressButton(ed->deleteButton());
+        script.setBoxAnswer(wxID_OK);
         deleted = ed->deletedDates();
         edited = bars(ed->shownHistory());
-        sectest::click(ed, wxID_SAVE);
-        sectest::click(ed, wxID_CANCEL);
+        TestSupport::pressButton(ed, wxID_SAVE);
+        TestSupport::pressButton(ed, wxID_CANCEL);
     });
     ASSERT_EQ(shownDates.size(), 2u);
     EXPECT_EQ(shownDates[0], before[400 - 1 - 3].time);

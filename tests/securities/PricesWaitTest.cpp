@@ -17,6 +17,7 @@
 
 #include "support/FramesTestSupport.h"
 #include "support/ModalScript.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "support/WebProviderTestSupport.h"
 
@@ -75,9 +76,7 @@ protected:
     }
     void TearDown() override
     {
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyWindows());
         scoped.app().changeDatabase(nullptr);
         QxDataProviderRepository::instance()->windupAll();
         loader.exitPlugins();
@@ -109,7 +108,7 @@ TEST_F(PricesWaitTest, ASlowServiceLeavesEveryWindowAnsweringWhileTheTesterTheQu
     auto* home = new QxGatewayFrame;
     ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
     home->Move(1600 - home->GetSize().x, 0);
-    framestest::pump(300);
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
     std::vector<double> latencies;
 
     // The tester: its dialog answered, the run waits for the bars.
@@ -132,7 +131,7 @@ TEST_F(PricesWaitTest, ASlowServiceLeavesEveryWindowAnsweringWhileTheTesterTheQu
     ASSERT_TRUE(TestSupport::pumpUntil([&] { return server.requestCount() == 1; }, 5000));
     QxPricesWait* testerWait = windowsOf<QxPricesWait>().front();
     testerWait->Move(0, 0); // beside the home window, as a window manager might place it
-    framestest::pump(100);
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(testerWait));
     EXPECT_TRUE(framestest::saveWindowShot(testerWait, "prices_wait_tester.png"));
 
     const wxRect client = home->GetClientRect();
@@ -153,7 +152,7 @@ TEST_F(PricesWaitTest, ASlowServiceLeavesEveryWindowAnsweringWhileTheTesterTheQu
             EXPECT_FALSE(editor->addButton()->IsEnabled());
             EXPECT_FALSE(editor->splitButton()->IsEnabled());
             wait->Move(editor->GetScreenPosition() + wxPoint(0, editor->GetSize().y + 10));
-            framestest::pump(100);
+            EXPECT_TRUE(TestSupport::waitUntilPlaced(wait));
             EXPECT_TRUE(framestest::saveWindowShot(editor, "prices_wait_quote_editor.png"));
             latencies.push_back(clickMiddleOf(editor->list()));
             // Cancel of the wait, clicked: editing starts over the stored bars.
@@ -182,7 +181,7 @@ TEST_F(PricesWaitTest, ASlowServiceLeavesEveryWindowAnsweringWhileTheTesterTheQu
             EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
             EXPECT_FALSE(dialog->getPriceButton()->IsEnabled());
             wait->Move(dialog->GetScreenPosition() + wxPoint(0, dialog->GetSize().y + 10));
-            framestest::pump(100);
+            EXPECT_TRUE(TestSupport::waitUntilPlaced(wait));
             EXPECT_TRUE(framestest::saveWindowShot(dialog, "prices_wait_transaction.png"));
             EXPECT_TRUE(framestest::saveWindowShot(wait, "prices_wait_transaction_wait.png"));
             latencies.push_back(clickMiddleOf(dialog->sellButton()));

@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 
 #include <cstdio>
 #include <functional>
@@ -30,7 +29,6 @@
 #include <string>
 #include <vector>
 
-using framestest::DialogCatcher;
 using framestest::ScopedApplication;
 
 namespace {
@@ -144,51 +142,20 @@ protected:
         scoped.app().changeDatabase(db);
     }
 
-    // Answers message boxes with `answer`, recording their texts; the
-    // selection dialog itself is shown for real and steps run in its loop.
-    DialogCatcher::Handler answering(int answer, const std::function<void(QxSymbolSelectionDlg*)>& steps = {})
+    // Runs the dialog modally with steps inside its loop; message boxes go
+    // to the fixture's answers.
+    static int runModal(QxSymbolSelectionDlg* dlg, const std::function<void(QxSymbolSelectionDlg*)>& steps)
     {
-        return [this, answer, steps](wxDialog* dialog) {
-            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-                messages.push_back(box->GetMessage());
-                return answer;
-            }
-            if (auto* selection = dynamic_cast<QxSymbolSelectionDlg*>(dialog)) {
-                if (!steps)
-                    return static_cast<int>(wxID_CANCEL);
-                wxTheApp->CallAfter([selection, steps] { steps(selection); });
-                return static_cast<int>(wxID_NONE);
-            }
-            return static_cast<int>(wxID_CANCEL);
-        };
-    }
-
-    // Runs the dialog modally with steps inside its loop; a guard ends a
-    // loop the steps failed to end.
-    int runModal(QxSymbolSelectionDlg* dlg, const std::function<void(QxSymbolSelectionDlg*)>& steps)
-    {
-        DialogCatcher catcher(answering(wxID_OK, steps));
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [dlg](wxTimerEvent&) {
-            if (dlg->IsModal())
-                dlg->EndModal(-42);
-        });
-        guard.StartOnce(10000);
+        TestSupport::DialogAnswers run(wxID_NONE);
+        run.each<QxSymbolSelectionDlg>(steps);
         return dlg->ShowModal();
-    }
-
-    static void click(wxDialog* dialog, int id)
-    {
-        wxWindow* button = dialog->FindWindow(id);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
     }
 
     ScopedApplication scoped;
     QxObjectSmartPtr<QxDatabase> db;
-    std::vector<wxString> messages;
+    // Message boxes are answered OK and their texts kept; other dialogs are
+    // cancelled.
+    TestSupport::DialogAnswers answers;
 };
 
 } // namespace
@@ -347,11 +314,11 @@ TEST_F(SymbolSelectionTest, SingleAndMultipleSelectionReturnTheChosenIds)
 
     int result = runModal(dlg, [&](QxSymbolSelectionDlg* d) {
         selectOnly(d->securityList(), {250, 3, 7});
-        click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(dlg->getSelectedIds(), (std::vector<unsigned>{id3, id7, id250})) << "in list order";
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(answers.messages().empty());
 
     // Back in single mode: the several rows give way to row 0 alone.
     EXPECT_EQ(QxSymbolSelectionDlg::get(true), dlg);
@@ -373,14 +340,14 @@ TEST_F(SymbolSelectionTest, SingleAndMultipleSelectionReturnTheChosenIds)
     result = runModal(dlg, [&](QxSymbolSelectionDlg* d) {
         selectOnly(d->securityList(), {});
         pressKey(d->securityList(), WXK_RETURN, false);
-        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(answers.messages().empty());
         EXPECT_TRUE(d->IsModal());
-        click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
         EXPECT_TRUE(d->IsModal());
-        click(d, wxID_CANCEL);
+        TestSupport::pressButton(d, wxID_CANCEL);
     });
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(messages, std::vector<wxString>{"Please select at-least one symbol."});
+    EXPECT_EQ(answers.messages(), std::vector<wxString>{"Please select at-least one symbol."});
 
     QxSymbolSelectionDlg::get(false);
     pressKey(list, 'A', true);
@@ -390,16 +357,15 @@ TEST_F(SymbolSelectionTest, SingleAndMultipleSelectionReturnTheChosenIds)
 TEST_F(SymbolSelectionTest, RemovingACategoryIsRefusedUnlessItIsEmpty)
 {
     QxSymbolSelectionDlg* dlg = QxSymbolSelectionDlg::get(true);
-    DialogCatcher catcher(answering(wxID_OK));
     const long full = dlg->findCategoryRow(findCategory(db.get(), "IN.NSE.STOCK", nullptr).get());
     dlg->removeCategoryAt(full);
-    EXPECT_EQ(messages, std::vector<wxString>{"IN.NSE.STOCK is not empty."});
+    EXPECT_EQ(answers.messages(), std::vector<wxString>{"IN.NSE.STOCK is not empty."});
     EXPECT_EQ(dlg->categoryList()->GetItemCount(), 5);
     EXPECT_TRUE(findCategory(db.get(), "IN.NSE.STOCK", nullptr));
 
-    messages.clear();
+    answers.clear();
     dlg->removeCategoryAt(dlg->findCategoryRow(findCategory(db.get(), "US.AMEX.STOCK", nullptr).get()));
-    EXPECT_TRUE(messages.empty()) << "an empty category goes without a question";
+    EXPECT_TRUE(answers.messages().empty()) << "an empty category goes without a question";
     EXPECT_EQ(rowLabels(dlg->categoryList()),
               (std::vector<wxString>{"IN.NSE.STOCK", "US.NASDAQ.INDEX", "US.NASDAQ.STOCK", "US.NYSE.STOCK"}));
     EXPECT_FALSE(findCategory(db.get(), "US.AMEX.STOCK", nullptr));
@@ -426,10 +392,10 @@ TEST_F(SymbolSelectionTest, SecuritiesInUseAreNeitherRemovedNorEmptied)
     const unsigned busyId = busy->id();
     const unsigned idleId = idle->id();
 
-    DialogCatcher catcher(answering(wxID_YES));
+    answers.setBoxAnswer(wxID_YES);
     selectOnly(list, {1, 2});
     dlg->deletePriceHistoryOfSelected();
-    EXPECT_EQ(messages, (std::vector<wxString>{
+    EXPECT_EQ(answers.messages(), (std::vector<wxString>{
                             "Are you sure you want to delete the price history of selected securities?",
                             "Security 'N001' is in use, and it's price history cannot be deleted."}));
     QxQuote last{};
@@ -441,11 +407,11 @@ TEST_F(SymbolSelectionTest, SecuritiesInUseAreNeitherRemovedNorEmptied)
     idle->lastQuote(since, last);
     EXPECT_EQ(last.time, 0) << "the other's history is gone";
 
-    messages.clear();
+    answers.clear();
     selectOnly(list, {1, 2, 4});
     const unsigned id4 = list->securityAt(4)->id();
     dlg->removeSelectedSecurities();
-    EXPECT_EQ(messages, (std::vector<wxString>{"Are you sure you want to delete selected securities?",
+    EXPECT_EQ(answers.messages(), (std::vector<wxString>{"Are you sure you want to delete selected securities?",
                                                  "Security 'N001' is in use, and it cannot be deleted."}));
     EXPECT_NE(QxObjectSmartPtr<QxSecurity>(db->getSecurity(busyId)), nullptr);
     EXPECT_EQ(QxObjectSmartPtr<QxSecurity>(db->getSecurity(idleId)), nullptr);
@@ -457,15 +423,15 @@ TEST_F(SymbolSelectionTest, SecuritiesInUseAreNeitherRemovedNorEmptied)
     EXPECT_EQ(selectedRows(list), std::vector<long>{1}) << "the kept security stays selected, alone";
 
     // Nothing selected: both commands ask, then change nothing.
-    messages.clear();
+    answers.clear();
     selectOnly(list, {});
     dlg->deletePriceHistoryOfSelected();
     dlg->removeSelectedSecurities();
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(answers.messages().size(), 2u);
     EXPECT_EQ(list->GetItemCount(), 298);
 
     // A No keeps everything.
-    DialogCatcher no(answering(wxID_NO));
+    answers.setBoxAnswer(wxID_NO);
     selectOnly(list, {0});
     dlg->removeSelectedSecurities();
     EXPECT_EQ(list->GetItemCount(), 298);
@@ -561,7 +527,6 @@ TEST_F(SymbolSelectionTest, ScreenshotOfTheDialog)
     QxSymbolSelectionDlg* dlg = QxSymbolSelectionDlg::get(false);
     selectOnly(dlg->securityList(), {2, 4, 5});
     dlg->Show();
-    framestest::pump(300);
     EXPECT_TRUE(framestest::saveWindowShot(dlg, "symbol_selection_dialog.png"));
     dlg->Hide();
 }
@@ -594,18 +559,13 @@ TEST_F(SymbolSelectionTest, QuoteEditorCommandAsksForTheSecurityFirst)
     bool confirm = false;
     unsigned chosen = 0;
     std::vector<wxString> editorTitles;
-    DialogCatcher catcher([&](wxDialog* dialog) {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-            messages.push_back(box->GetMessage());
-            return static_cast<int>(wxID_OK);
-        }
-        if (dynamic_cast<DlgPriceHistory*>(dialog)) {
-            dialog->InitDialog();
-            editorTitles.push_back(dialog->GetTitle());
-            return static_cast<int>(wxID_CANCEL);
-        }
-        auto* selection = dynamic_cast<QxSymbolSelectionDlg*>(dialog);
-        if (!selection || !confirm)
+    answers.answer<DlgPriceHistory>([&](DlgPriceHistory* editor) {
+        editor->InitDialog();
+        editorTitles.push_back(editor->GetTitle());
+        return static_cast<int>(wxID_CANCEL);
+    });
+    answers.answer<QxSymbolSelectionDlg>([&](QxSymbolSelectionDlg* selection) {
+        if (!confirm)
             return static_cast<int>(wxID_CANCEL);
         EXPECT_TRUE(selection->securityList()->isSingleSelection());
         selectOnly(selection->securityList(), {4});
@@ -617,11 +577,10 @@ TEST_F(SymbolSelectionTest, QuoteEditorCommandAsksForTheSecurityFirst)
     EXPECT_TRUE(editorTitles.empty()) << "cancelled: nothing follows";
     confirm = true;
     frame->ProcessWindowEvent(command);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(answers.messages().empty());
     EXPECT_EQ(editorTitles, std::vector<wxString>{"N004"}) << "the editor of the chosen security";
     EXPECT_NE(chosen, 0u);
-    frame->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 // The road a new user takes: New Chart on the home frame, a category and a
@@ -654,20 +613,15 @@ TEST_F(SymbolSelectionTest, NewChartOpensTheChosenSecurity)
     };
     auto* home = new QxGatewayFrame();
     auto newChart = [&](const std::function<void(QxSymbolSelectionDlg*)>& steps) {
-        DialogCatcher catcher(answering(wxID_OK, steps));
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-            if (QxSymbolSelectionDlg* d = QxSymbolSelectionDlg::instance(); d && d->IsModal())
-                d->EndModal(-42);
-        });
-        guard.StartOnce(10000);
+        TestSupport::DialogAnswers run(wxID_NONE);
+        run.each<QxSymbolSelectionDlg>(steps);
         wxCommandEvent command(wxEVT_MENU, 5002);
         command.SetEventObject(home);
         home->ProcessWindowEvent(command);
     };
 
     // Cancelled: nothing opens.
-    newChart([](QxSymbolSelectionDlg* d) { click(d, wxID_CANCEL); });
+    newChart([](QxSymbolSelectionDlg* d) { TestSupport::pressButton(d, wxID_CANCEL); });
     EXPECT_TRUE(chartFrames().empty());
 
     newChart([&](QxSymbolSelectionDlg* d) {
@@ -686,13 +640,11 @@ TEST_F(SymbolSelectionTest, NewChartOpensTheChosenSecurity)
         selectOnly(list, {at});
         pressKey(list, WXK_RETURN, false);
     });
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(answers.messages().empty());
     const std::vector<QxChartFrame*> frames = chartFrames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0]->GetTitle(), "Corvane Trendoria 2014 [Walker Mills]");
-    framestest::pump(300);
     EXPECT_TRUE(framestest::saveWindowShot(frames[0], "new_chart_from_selection.png"));
-    frames[0]->Destroy();
-    home->Destroy();
-    framestest::pump(100);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frames[0]));
+    EXPECT_TRUE(TestSupport::destroyAndWait(home));
 }

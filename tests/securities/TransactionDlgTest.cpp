@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(security);
         history = TestSupport::fixtureHistory("nvda-1999-2014.csv", 300);
         ASSERT_EQ(security->saveHistory(history.get()), 0);
-        script.on<QxSymbolSelectionDlg>([this](QxSymbolSelectionDlg* d) { sectest::pickSecurity(d, security.get()); });
+        script.each<QxSymbolSelectionDlg>([this](QxSymbolSelectionDlg* d) { sectest::pickSecurity(d, security.get()); });
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ protected:
     QxObjectSmartPtr<QxDatabase> db;
     QxObjectSmartPtr<QxSecurity> security;
     QxObjectSmartPtr<QxPriceHistory> history;
-    sectest::Script script;
+    TestSupport::DialogAnswers script;
 };
 
 } // namespace
@@ -154,20 +154,20 @@ TEST_F(TransactionDlgTest, ASellIsCheckedFieldByFieldAndTakesTheCloseOfItsDay)
     wxString title, symbol, fetched;
     int64_t dateAfterFuture = 0;
     const wxDateTime day = dateOf(7, 3, 2014);
-    script.on<QxTransactionDlg>([&](QxTransactionDlg* d) {
+    script.each<QxTransactionDlg>([&](QxTransactionDlg* d) {
         title = d->GetTitle();
         EXPECT_EQ(d->chosenDate(), todayTimestamp()) << "the calendar starts at today";
         EXPECT_TRUE(d->buyButton()->GetValue());
         auto refusedAt = [&](const char* name, wxWindow* field) {
-            sectest::click(d, wxID_OK);
+            TestSupport::pressButton(d, wxID_OK);
             refusals.push_back({name, d->IsModal(), sectest::focused(field)});
         };
         refusedAt("symbol", d->symbolCtrl());
 
-        sectest::click(d->selectButton());
+        TestSupport::pressButton(d->selectButton());
         symbol = d->symbolCtrl()->GetValue();
         firstCalculator = d->calculator();
-        sectest::click(d->selectButton()); // the same security again
+        TestSupport::pressButton(d->selectButton()); // the same security again
         calculatorAfterSameChoice = d->calculator();
 
         for (const char* bad : {"0", "-1", "x"}) {
@@ -185,16 +185,15 @@ TEST_F(TransactionDlgTest, ASellIsCheckedFieldByFieldAndTakesTheCloseOfItsDay)
         chooseDay(d->calendar(), wxDateTime::Today() + wxDateSpan::Days(1));
         dateAfterFuture = d->chosenDate();
         chooseDay(d->calendar(), day);
-        sectest::click(d->getPriceButton());
+        TestSupport::pressButton(d->getPriceButton());
         fetched = d->priceCtrl()->GetValue();
         d->commissionCtrl()->ChangeValue("-2");
         refusedAt("commission", d->commissionCtrl());
         d->commissionCtrl()->ChangeValue("");
         d->priceCtrl()->ChangeValue(""); // taken again at OK
         framestest::saveWindowShot(d, "transaction_dialog.png");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     });
-    DialogCatcher catcher(script.handler());
     QxTransactionDlg dialog(nullptr, false);
     ASSERT_EQ(dialog.ShowModal(), wxID_OK);
 
@@ -202,7 +201,7 @@ TEST_F(TransactionDlgTest, ASellIsCheckedFieldByFieldAndTakesTheCloseOfItsDay)
     EXPECT_EQ(symbol, "NVDA");
     ASSERT_NE(firstCalculator, nullptr);
     EXPECT_EQ(calculatorAfterSameChoice, firstCalculator);
-    EXPECT_EQ(script.messages,
+    EXPECT_EQ(script.messages(),
               (std::vector<wxString>{"Please provide symbol of security for which transaction is being added.",
                                      "Please provide valid quantity.", "Please provide valid quantity.",
                                      "Please provide valid quantity.", "Please provide valid transaction price.",
@@ -233,19 +232,18 @@ TEST_F(TransactionDlgTest, AWatchItemAsksForNoQuantityAndTakesTheLastCloseAfterT
 {
     wxString title, box;
     bool noQuantityRows = false;
-    script.on<QxTransactionDlg>([&](QxTransactionDlg* d) {
+    script.each<QxTransactionDlg>([&](QxTransactionDlg* d) {
         title = d->GetTitle();
         box = d->dateBox()->GetLabel();
         noQuantityRows = !d->quantityCtrl() && !d->commissionCtrl() && !d->buyButton() && !d->sellButton();
         framestest::saveWindowShot(d, "watch_item_dialog.png");
-        sectest::click(d->selectButton());
-        sectest::click(d, wxID_OK); // blank price, today: after the last bar
+        TestSupport::pressButton(d->selectButton());
+        TestSupport::pressButton(d, wxID_OK); // blank price, today: after the last bar
     });
     {
-        DialogCatcher catcher(script.handler());
         QxTransactionDlg dialog(nullptr, true);
         ASSERT_EQ(dialog.ShowModal(), wxID_OK);
-        EXPECT_TRUE(script.messages.empty()) << script.messages.front();
+        EXPECT_TRUE(script.messages().empty()) << script.messages().front();
         EXPECT_DOUBLE_EQ(dialog.getTransaction().price, std::stod(wxString::Format("%lf", lastClose()).ToStdString()));
         EXPECT_EQ(dialog.getTransaction().time, todayTimestamp());
         EXPECT_EQ(dialog.getTransaction().quantity, 0) << "a watch item has no quantity";
@@ -255,17 +253,16 @@ TEST_F(TransactionDlgTest, AWatchItemAsksForNoQuantityAndTakesTheLastCloseAfterT
     EXPECT_TRUE(noQuantityRows);
 
     // A start price of 0 is a price.
-    sectest::Script zero;
-    zero.on<QxSymbolSelectionDlg>([this](QxSymbolSelectionDlg* d) { sectest::pickSecurity(d, security.get()); });
-    zero.on<QxTransactionDlg>([&](QxTransactionDlg* d) {
-        sectest::click(d->selectButton());
+    TestSupport::DialogAnswers zero;
+    zero.each<QxSymbolSelectionDlg>([this](QxSymbolSelectionDlg* d) { sectest::pickSecurity(d, security.get()); });
+    zero.each<QxTransactionDlg>([&](QxTransactionDlg* d) {
+        TestSupport::pressButton(d->selectButton());
         d->priceCtrl()->ChangeValue("0");
-        sectest::click(d, wxID_OK);
+        TestSupport::pressButton(d, wxID_OK);
     });
-    DialogCatcher catcher(zero.handler());
     QxTransactionDlg dialog(nullptr, true);
     ASSERT_EQ(dialog.ShowModal(), wxID_OK);
-    EXPECT_TRUE(zero.messages.empty());
+    EXPECT_TRUE(zero.messages().empty());
     EXPECT_EQ(dialog.getTransaction().price, 0);
 }
 

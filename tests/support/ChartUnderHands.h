@@ -30,15 +30,13 @@ protected:
         ASSERT_NE(m_view, nullptr);
         m_frame = m_view->getFrame();
         m_frame->Move(0, 0);
-        TestSupport::pumpEvents(200);
         ASSERT_TRUE(TestSupport::focusFrame(m_frame, m_view)) << "the chart has no keyboard focus";
     }
     void TearDown() override
     {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (dynamic_cast<QxChartFrame*>(w) || dynamic_cast<QxPointAndFigureFrame*>(w))
-                w->Destroy();
-        TestSupport::pumpEvents(100);
+        TestSupport::destroyWindows([](wxWindow* w) {
+            return dynamic_cast<QxChartFrame*>(w) || dynamic_cast<QxPointAndFigureFrame*>(w);
+        });
         QxGlobalVars::get() = m_saved;
     }
     virtual wxSize frameSize() const { return wxSize(900, 600); }

@@ -5,22 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/filedlg.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
-#include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <chrono>
 
-#include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
 
 namespace framestest {
 
@@ -37,8 +33,10 @@ double clickToHandlerMs(wxWindow* target, const wxPoint& client)
     // that goes with it) while the loop below still runs.
     wxWeakRef<wxWindow> alive(target);
     wxUIActionSimulator mouse;
-    mouse.MouseMove(target->ClientToScreen(client));
-    pump(50);
+    const wxPoint at = target->ClientToScreen(client);
+    mouse.MouseMove(at);
+    TestSupport::pumpUntil([at] { return wxGetMousePosition() == at; });
+    TestSupport::settle();
     const Clock::time_point clicked = Clock::now();
     mouse.MouseDown();
     mouse.MouseUp();
@@ -88,30 +86,18 @@ ScopedApplication::~ScopedApplication()
 {
     delete m_app;
     wxApp::SetInstance(m_previous);
+    // A window the previous application held as its top window may have
+    // gone while it was not the running one, which would have let go of it.
+    if (auto* previous = dynamic_cast<wxApp*>(m_previous);
+        previous && previous->GetTopWindow() && !wxTopLevelWindows.Find(previous->GetTopWindow()))
+        previous->SetTopWindow(nullptr);
     wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
     wxSetAssertHandler(m_previousAssertHandler);
 }
 
-DialogCatcher::DialogCatcher(Handler handler) : m_handler(std::move(handler)) { Register(); }
-
-DialogCatcher::~DialogCatcher() { Unregister(); }
-
-int DialogCatcher::Enter(wxDialog* dialog)
+DialogCatcher::DialogCatcher(Handler handler) : DialogAnswers(wxID_CANCEL, Others::Cancel)
 {
-    SeenDialog seen;
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(*dialog).name(), nullptr, nullptr, &status);
-    seen.className = status == 0 && name ? name : typeid(*dialog).name();
-    std::free(name);
-    seen.title = dialog->GetTitle();
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-        seen.message = box->GetMessage();
-    else if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
-        seen.message = files->GetMessage(); // GTK gives an unshown file dialog no title
-    m_seen.push_back(seen);
-    if (m_handler)
-        return m_handler(dialog);
-    return wxID_CANCEL;
+    answer<wxDialog>(handler ? std::move(handler) : Handler([](wxDialog*) { return static_cast<int>(wxID_CANCEL); }));
 }
 
 std::vector<std::string> dockedToolbarFaults(wxWindow* centre)

@@ -5,10 +5,10 @@
 #include "app/QxApplication.h"
 #include "core/QxDatabase.h"
 
+#include "support/DialogAnswers.h"
 #include "support/WindowShot.h"
 
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
 
 #include <functional>
 #include <string>
@@ -31,32 +31,16 @@ private:
     QxApplication* m_app;
 };
 
-// A modal dialog or message box the hook saw.
-struct SeenDialog {
-    std::string className; // the dialog's run-time class, e.g. "QxAboutBox"
-    wxString title;
-    wxString message;      // a message box's text; empty for other dialogs
-};
+using TestSupport::SeenDialog;
 
-// While registered, every modal dialog is answered without being shown: the
-// handler (when set) may look at it or work with it and returns the result
-// ShowModal gives; without a handler the answer is wxID_CANCEL.
-class DialogCatcher : public wxModalDialogHook {
+// While it lives, every modal dialog is answered without being shown: the
+// handler (when set) may look at it or work with it and gives the result
+// ShowModal returns (wxID_NONE shows it after all); without a handler the
+// answer is wxID_CANCEL.
+class DialogCatcher : public TestSupport::DialogAnswers {
 public:
     using Handler = std::function<int(wxDialog*)>;
     explicit DialogCatcher(Handler handler = nullptr);
-    ~DialogCatcher() override;
-
-    const std::vector<SeenDialog>& seen() const { return m_seen; }
-    void clear() { m_seen.clear(); }
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
-
-private:
-    Handler m_handler;
-    std::vector<SeenDialog> m_seen;
 };
 
 // Makes the program's art (from beside the program) the art of every test

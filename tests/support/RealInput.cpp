@@ -227,6 +227,30 @@ int KeysIntoDialogs::Enter(wxDialog* dialog)
     return wxID_NONE;
 }
 
+KeysIntoMenu::KeysIntoMenu(std::vector<std::string> chords) : m_chords(std::move(chords))
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+KeysIntoMenu::~KeysIntoMenu()
+{
+    wxEvtHandler::RemoveFilter(this);
+    waitForInput();
+}
+
+int KeysIntoMenu::FilterEvent(wxEvent& event)
+{
+    // The toolkit tells a menu is open once it is mapped, after it took the
+    // keyboard: keys sent now reach it.
+    if (event.GetEventType() == wxEVT_MENU_OPEN && !m_opened) {
+        m_opened = true;
+        std::vector<std::string> args{"key", "--delay", "30"};
+        args.insert(args.end(), m_chords.begin(), m_chords.end());
+        xdotoolLater(args);
+    }
+    return Event_Skip;
+}
+
 bool pressKeys(const std::vector<std::string>& chords)
 {
     std::vector<std::string> args{"key", "--delay", "30"};
@@ -373,13 +397,13 @@ ScopedKeyboardLayout::ScopedKeyboardLayout(const std::string& layout)
 {
     m_ok = runPumping({"setxkbmap", "-layout", layout});
     // The toolkit reads the new key map when the server tells it.
-    pumpEvents(200);
+    settle();
 }
 
 ScopedKeyboardLayout::~ScopedKeyboardLayout()
 {
     runPumping({"setxkbmap", "-layout", "us"});
-    pumpEvents(200);
+    settle();
 }
 
 ScopedWindowManager::ScopedWindowManager() : ScopedWindowManager(0) {}
@@ -434,7 +458,8 @@ ScopedWindowManager::~ScopedWindowManager()
     Display* d = appDisplay();
     const Atom manager = XInternAtom(d, "WM_S0", False);
     pumpUntil([&] { return XGetSelectionOwner(d, manager) == None; }, 5000);
-    pumpEvents(100);
+    // Its going hands the windows it framed back to the screen.
+    settle();
 }
 
 } // namespace TestSupport

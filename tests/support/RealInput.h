@@ -6,6 +6,7 @@
 // the events it caused have been handled; the GUI loop runs meanwhile, so
 // menus and dialogs opened by the input can be worked on by the next call.
 #include <wx/gdicmn.h>
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 
 #include <functional>
@@ -52,6 +53,25 @@ protected:
 private:
     std::vector<std::string> m_chords;
     int m_shown = 0;
+};
+
+// While it lives, the first popup menu that opens (its own loop running,
+// the menu holding the keyboard) gets these key chords typed into it, as a
+// user's keys: "Down", "Return". opened() says whether one opened.
+class KeysIntoMenu : public wxEventFilter {
+public:
+    explicit KeysIntoMenu(std::vector<std::string> chords);
+    ~KeysIntoMenu() override;
+    bool opened() const { return m_opened; }
+    KeysIntoMenu(const KeysIntoMenu&) = delete;
+    KeysIntoMenu& operator=(const KeysIntoMenu&) = delete;
+
+protected:
+    int FilterEvent(wxEvent& event) override;
+
+private:
+    std::vector<std::string> m_chords;
+    bool m_opened = false;
 };
 
 // Waits (the GUI loop running) until the window is on the screen, taken by

@@ -6,10 +6,11 @@
 #include "securities/QxSymbolSelectionDlg.h"
 
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/msgdlg.h>
+#include <wx/listctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,14 @@ bool focused(wxWindow* w)
     return f && (f == w || f->GetParent() == w);
 }
 
+void selectRow(wxListCtrl* list, long row)
+{
+    list->SetFocus();
+    EXPECT_TRUE(TestSupport::pumpUntil([list] { return wxWindow::FindFocus() == list; })) << "the list takes the focus";
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    TestSupport::settle();
+}
+
 void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security)
 {
     ASSERT_TRUE(dialog->selectCategory(security->category()));
@@ -66,44 +75,6 @@ void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security)
     for (long row = 0; row < list->GetItemCount(); ++row)
         list->Select(row, list->securityAt(row) && list->securityAt(row)->id() == security->id());
     EXPECT_TRUE(dialog->confirmSelection());
-}
-
-void click(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
-
-void click(wxWindow* window, int id)
-{
-    if (wxWindow* button = window->FindWindow(id))
-        click(button);
-}
-
-int Script::run(wxDialog* dialog)
-{
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-        messages.push_back(box->GetMessage());
-        return answer;
-    }
-    for (const Entry& entry : m_entries) {
-        if (!entry.matches(dialog))
-            continue;
-        auto steps = entry.steps;
-        wxTheApp->CallAfter([dialog, steps] {
-            steps(dialog);
-            if (dialog->IsModal())
-                dialog->EndModal(-42);
-        });
-        return static_cast<int>(wxID_NONE);
-    }
-    return static_cast<int>(wxID_CANCEL);
-}
-
-framestest::DialogCatcher::Handler Script::handler()
-{
-    return [this](wxDialog* dialog) { return run(dialog); };
 }
 
 } // namespace sectest

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the security dialog tests: the real history-database plug-in and
-// a scripted run of a modal dialog.
+// Shared by the security dialog tests: the real history-database plug-in,
+// files, prices and the security picker.
 #include "core/QxDataReader.h"
 #include "core/QxDatabase.h"
 #include "core/QxPriceHistory.h"
@@ -14,6 +14,7 @@
 #include <ostream>
 
 class QxSymbolSelectionDlg;
+class wxListCtrl;
 
 #include <functional>
 #include <string>
@@ -39,37 +40,11 @@ double closeOn(const QxPriceHistory& history, int64_t day);
 // Whether the focus is in w (or in a child of it, as in a date picker).
 bool focused(wxWindow* w);
 
+// As a click does: the list gets the focus, then the row is selected and
+// what the selection sets off has run.
+void selectRow(wxListCtrl* list, long row);
+
 // In the selection dialog: that security, in its category, then OK.
 void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security);
-
-// Presses a button of a window the way a click does.
-void click(wxWindow* window, int id);
-void click(wxWindow* button);
-
-// Answers the modal dialogs of a scripted run: message boxes get `answer`
-// (their texts are recorded); a dialog the script knows is shown for real
-// and its steps run inside its loop (a loop they leave running is ended with
-// -42); any other dialog is cancelled.
-class Script {
-public:
-    template <class T>
-    void on(std::function<void(T*)> steps)
-    {
-        m_entries.push_back({[](wxDialog* d) { return dynamic_cast<T*>(d) != nullptr; },
-                             [steps](wxDialog* d) { steps(dynamic_cast<T*>(d)); }});
-    }
-    int run(wxDialog* dialog);
-    framestest::DialogCatcher::Handler handler();
-
-    int answer = wxID_OK;
-    std::vector<wxString> messages;
-
-private:
-    struct Entry {
-        std::function<bool(wxDialog*)> matches;
-        std::function<void(wxDialog*)> steps;
-    };
-    std::vector<Entry> m_entries;
-};
 
 } // namespace sectest

@@ -127,8 +127,7 @@ TEST_F(AlertMgrTest, ADownloadFiresAnAlertAtIdleTimeAndTheHomeIconShowsIt)
 
         mgr->removeAlertReactor(&reactor);
         mgr->removeAlertSettingReactor(&reactor);
-        home->Destroy();
-        framestest::pump(20);
+        EXPECT_TRUE(TestSupport::destroyAndWait(home));
         QxAlertMgr::destroy();
         QxIdleTaskQueue::instance()->clear();
         scoped.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(market.get()));

@@ -153,7 +153,7 @@ TEST_F(AlertMgrTest, EqualSettingsOfTwoSecuritiesAreOneSettingInEveryWindow)
     ASSERT_NE(held, mgr->securitiesIndex().end());
     EXPECT_EQ(held->second.begin()->get(), forA.get());
     runIdle(1000);
-    framestest::pump(50);
+    TestSupport::settle();
 
     wxListCtrl* settings = panel->settingsList();
     wxListCtrl* alerts = panel->alertsList();
@@ -163,11 +163,10 @@ TEST_F(AlertMgrTest, EqualSettingsOfTwoSecuritiesAreOneSettingInEveryWindow)
     EXPECT_EQ(column(alerts, 0), (std::vector<wxString>{"AAA", "AAA", "BBB", "BBB"}));
 
     mgr->removeSetting(bbb, forB.get());
-    framestest::pump(20);
+    TestSupport::settle();
     EXPECT_EQ(column(settings, 0), std::vector<wxString>{"AAA"});
     EXPECT_EQ(column(alerts, 0), (std::vector<wxString>{"AAA", "AAA"}));
-    frame->Destroy();
-    framestest::pump(20);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 // Settings of the file that cannot be evaluated in this run (the system is
@@ -208,27 +207,25 @@ TEST_F(AlertMgrTest, SettingsThatCannotBeEvaluatedAreShownAndCanBeRemoved)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "alerts", wxDefaultPosition, wxSize(900, 500));
     auto* panel = new QxAlertMgrPanel(frame);
     frame->Show();
-    framestest::pump(50);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     wxListCtrl* settings = panel->settingsList();
     ASSERT_EQ(settings->GetItemCount(), 3);
     EXPECT_EQ(settings->GetItemText(2, 0), "Elsewhere|Other Stocks|ZZZ");
     EXPECT_EQ(settings->GetItemText(2, 1),
               "When price goes above 12.50 - Not evaluated: the security is not in the current database.");
     panel->notebook()->SetSelection(1);
-    framestest::pump(50);
     EXPECT_TRUE(framestest::saveWindowShot(frame, "alert_orphans.png"));
 
     // Removed with the panel's own command: gone from the window and the file.
     settings->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     panel->removeSettings();
-    framestest::pump(20);
+    TestSupport::settle();
     EXPECT_EQ(settings->GetItemCount(), 2);
     EXPECT_EQ(mgr->orphans().size(), 2u);
     const std::string written = alertFile();
     EXPECT_EQ(written.find("TradingSystem=\"Gone\""), std::string::npos);
     EXPECT_NE(written.find("TradingSystem=\"Broken\""), std::string::npos);
-    frame->Destroy();
-    framestest::pump(20);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     QxTradingSystemMgr::destroy();
 }
 
@@ -327,7 +324,7 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
                               "written with the next change, or when you exit again.\n\nStay in Trendoria?";
 
     auto* home = new QxGatewayFrame;
-    framestest::pump(50);
+    TestSupport::settle();
     qxSetWriteSpaceForTests(0);
     EXPECT_FALSE(home->Close()) << "the last window stays";
     wxCommandEvent exitCommand(wxEVT_MENU, QxID_EXIT);
@@ -341,7 +338,7 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     }
     EXPECT_TRUE(told.texts.empty()) << "nothing says they are kept for a next change that will not come";
     EXPECT_EQ(alertFile(), before);
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_EQ(QxGatewayFrame::instance(), home);
 
     // Room again: the next close writes them and asks nothing.
@@ -349,20 +346,20 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     EXPECT_TRUE(home->Close());
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_NE(alertFile().find("Status=\"2\""), std::string::npos) << "the alerts found are written";
-    framestest::pump(50);
+    TestSupport::settle();
 
     // Ending anyway: the last write at exit does not tell it again.
     QxObjectSmartPtr<QxAlertSetting> below = priceSetting(10, 500);
     ASSERT_TRUE(mgr->addSetting(security, below.get(), market->barTime(0)));
     home = new QxGatewayFrame;
-    framestest::pump(50);
+    TestSupport::settle();
     qxSetWriteSpaceForTests(0);
     answer = QxAnswer::No;
     EXPECT_TRUE(home->Close());
     EXPECT_EQ(asked.size(), 3u);
     EXPECT_FALSE(mgr->save());
     EXPECT_TRUE(told.texts.empty());
-    framestest::pump(50);
+    TestSupport::settle();
 
     // Without the question (the settings failed only in the last write):
     // told once, as lost.

@@ -53,7 +53,7 @@ void selectOnly(wxListCtrl* list, std::initializer_list<long> rows)
         list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
     for (long row : rows)
         list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    framestest::pump(20);
+    TestSupport::settle();
 }
 
 bool toolEnabled(int id, wxToolBar* tools)
@@ -103,7 +103,7 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameFollowsTheManagerAndRunsItsTools)
     for (wxWindow* w : wxTopLevelWindows)
         opened += dynamic_cast<QxAlertMgrFrame*>(w) && !w->IsBeingDeleted();
     EXPECT_EQ(opened, 1);
-    framestest::pump(100);
+    TestSupport::settle();
     QxAlertMgrPanel* panel = frame->panel();
     wxListCtrl* alerts = panel->alertsList();
     wxListCtrl* settings = panel->settingsList();
@@ -144,7 +144,7 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameFollowsTheManagerAndRunsItsTools)
                 << "the default template's RSI zone";
             w->Destroy();
         }
-    framestest::pump(50);
+    TestSupport::settle();
 
     // Columns split a fifth, the rest, a fifth.
     int widths[3];
@@ -230,9 +230,8 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameFollowsTheManagerAndRunsItsTools)
     // Rows outlive the manager emptying itself at exit.
     EXPECT_TRUE(mgr->save());
     EXPECT_EQ(column(settings, 0), (std::vector<wxString>{"ZED"}));
-    frame->Destroy();
-    home->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
+    EXPECT_TRUE(TestSupport::destroyAndWait(home));
     EXPECT_EQ(QxAlertMgrFrame::instance(), nullptr);
     EXPECT_EQ(mgr->numAlertSettingReactors(), 1u) << "only the test's reactor is left";
 }
@@ -251,13 +250,11 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameOpensAtTheSizeLeft)
     EXPECT_EQ(QxGlobalVars().alertMgrFrameSize, minimum) << "the default is the minimum";
     auto open = [] {
         QxAlertMgrFrame* frame = QxAlertMgrFrame::showFrame();
-        TestSupport::pumpUntil([&] { return frame->IsShownOnScreen(); }, 5000);
-        framestest::pump(300);
+        EXPECT_TRUE(TestSupport::waitShown(frame));
         return frame;
     };
     auto close = [](QxAlertMgrFrame* frame) {
-        frame->Destroy();
-        framestest::pump(200);
+        EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     };
     struct Case {
         wxSize stored;
@@ -275,7 +272,7 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameOpensAtTheSizeLeft)
     EXPECT_TRUE(TestSupport::pumpUntil([&] { return globals.alertMgrFrameSize == wxSize(900, 600); }, 3000));
     frame->Maximize(true);
     EXPECT_TRUE(TestSupport::pumpUntil([&] { return frame->IsMaximized(); }, 5000));
-    framestest::pump(300);
+    TestSupport::settle();
     EXPECT_EQ(globals.alertMgrFrameSize, wxSize(900, 600)) << "the size to restore to";
     close(frame);
     frame = open();

@@ -100,7 +100,8 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
     auto* home = new QxCommonFrame(nullptr, wxID_ANY, "home");
     QxPortfolioManagerFrame* portfolios = QxPortfolioManagerFrame::showFrame();
     QxAlertMgrFrame* alertFrame = QxAlertMgrFrame::showFrame();
-    framestest::pump(100);
+    ASSERT_TRUE(TestSupport::waitShown(portfolios));
+    ASSERT_TRUE(TestSupport::waitShown(alertFrame));
     ASSERT_EQ(alertFrame->panel()->settingsList()->GetItemCount(), 2);
 
     // Charts of both old securities; the ABC chart was saved and changed since.
@@ -113,7 +114,7 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
     chart->showVolumeZone(!chart->isVolZoneVisible());
     ASSERT_TRUE(abcChart->getFrame()->hasUnsavedChanges());
     lastFindingSecurityIds() = {zed->id(), oldAbc->id()};
-    framestest::pump(100);
+    TestSupport::settle();
 
     // Cancel at the question: nothing changes, the old database stays.
     {
@@ -124,7 +125,7 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
             return static_cast<int>(wxID_CANCEL);
         });
         EXPECT_FALSE(QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase>(after.get())));
-        framestest::pump(100);
+        TestSupport::settle();
         EXPECT_EQ(asked, std::vector<wxString>{"The chart has changed since it was saved to \"abc.trdc\".\n"
                                                "Save the changes?"});
     }
@@ -138,7 +139,7 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
         DialogCatcher catcher([](wxDialog*) { return static_cast<int>(wxID_NO); });
         EXPECT_TRUE(QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase>(after.get())));
         ASSERT_TRUE(TestSupport::pumpUntil([&] { return scoped.app().currentDatabase() == after.get(); }, 5000));
-        framestest::pump(100);
+        TestSupport::settle();
     }
     EXPECT_TRUE(liveCharts().empty());
     EXPECT_TRUE(lastFindingSecurityIds().empty()) << "ids of the other database";
@@ -184,9 +185,7 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
     framestest::saveWindowShot(newAlertFrame, "alert_manager_after_change_database.png");
 
     EXPECT_FALSE(home->IsBeingDeleted()) << "the home frame stays";
-    for (wxWindow* w : wxTopLevelWindows)
-        w->Destroy();
-    framestest::pump(100);
+    EXPECT_TRUE(TestSupport::destroyWindows());
 
     // Nothing was written over: the file still names both securities.
     QxAlertMgr::destroy();

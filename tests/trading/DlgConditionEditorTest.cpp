@@ -191,7 +191,7 @@ TEST_F(ConditionEditor, OkChecksTheListsInOrder)
         step.before();
         EXPECT_EQ(pressOk(&dlg), 0) << "stays open";
         EXPECT_EQ(answers.messages, std::vector<wxString>{step.message});
-        framestest::pump(50);
+        TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == step.focus; });
         EXPECT_EQ(wxWindow::FindFocus(), step.focus);
     }
     EXPECT_EQ(dlg.getCondition(), nullptr);

@@ -52,7 +52,7 @@ void selectRows(wxListView* list, std::initializer_list<long> rows)
         list->Select(row, false);
     for (long row : rows)
         list->Select(row, true);
-    framestest::pump(20);
+    TestSupport::settle();
 }
 
 QxObjectSmartPtr<QxSignal> signalOf(std::initializer_list<QxObjectSmartPtr<QxCondition>> conditions,
@@ -159,7 +159,7 @@ TEST_F(SystemEditor, ANewSystemIsCheckedSignalBySignalAndThenTheDescription)
         if (step.page >= 0) {
             EXPECT_EQ(dlg.notebook()->GetSelection(), step.page);
         } else {
-            framestest::pump(50);
+            TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == dlg.descriptionField(); });
             EXPECT_EQ(wxWindow::FindFocus(), dlg.descriptionField());
         }
         EXPECT_EQ(system->getLongEntrySignal(), nullptr) << "nothing reaches the system before OK";

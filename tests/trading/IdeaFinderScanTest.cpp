@@ -24,6 +24,7 @@
 
 #include "support/WebProviderTestSupport.h"
 #include "support/FramesTestSupport.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,9 +138,7 @@ protected:
     void TearDown() override
     {
         QxIdeaFindingThread::stopAllAndWait();
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyWindows());
         scoped.app().changeDatabase(nullptr);
         QxDataProviderRepository::instance()->windupAll();
         loader.exitPlugins();
@@ -278,7 +277,7 @@ TEST_F(IdeaFinderScan, RowsArriveInScanOrderAfterEachSecuritysDownloadAndTheEndC
 
     ASSERT_EQ(view->GetItemCount(), long(expected.size()));
     // Nobody scrolled: the list followed the scan to its very last row.
-    framestest::pump(50);
+    TestSupport::settle();
     const long lastRow = long(expected.size()) - 1;
     EXPECT_GT(view->GetTopItem(), 0);
     EXPECT_LE(view->GetTopItem(), lastRow);
@@ -378,7 +377,7 @@ TEST_F(IdeaFinderScan, ClosingOrExitingDuringAScanStopsTheWorkerWithoutAMessage)
             }
         });
         EXPECT_TRUE(TestSupport::pumpUntil([] { return !QxIdeaFindingThread::exists(); }, 60000));
-        framestest::pump(100); // calls still queued do nothing
+        TestSupport::settle(); // calls still queued run, and do nothing
         EXPECT_EQ(requestsAtStop - requestsBefore, security);
         EXPECT_EQ(server.requestCount(), requestsAtStop) << "no security after the one it was on";
         EXPECT_EQ(endMessages(), 0);
@@ -444,7 +443,7 @@ TEST_F(IdeaFinderScan, ASlowServiceLeavesTheHomeWindowAnsweringDuringAScanAndThe
     ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
     // Beside where the report opens, as a window manager would place it.
     home->Move(1600 - home->GetSize().x, 0);
-    framestest::pump(300);
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
 
     // As the alert file's settings are added at start-up: a background
     // download is asked for and an evaluation scheduled half a second on.
@@ -468,7 +467,7 @@ TEST_F(IdeaFinderScan, ASlowServiceLeavesTheHomeWindowAnsweringDuringAScanAndThe
 
     // A click on the home window, where no tool is.
     home->Raise();
-    framestest::pump(200);
+    TestSupport::settle();
     const wxRect client = home->GetClientRect();
     const wxPoint at = home->ClientToScreen(wxPoint(client.GetRight() - 4, client.GetBottom() - 4));
     wxWindow* target = wxFindWindowAtPoint(at);
@@ -490,8 +489,7 @@ TEST_F(IdeaFinderScan, ASlowServiceLeavesTheHomeWindowAnsweringDuringAScanAndThe
 namespace {
 
 // Above, holding at one bar until the test lets it go: it counts the bars
-// it evaluated, and sleeps at every bar after the held one, so that a scan
-// which goes on after a stop takes far longer than the stop allows.
+// it evaluated, so a scan that goes on after a stop shows.
 struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
@@ -499,6 +497,13 @@ struct Gate {
     bool reached = false;
     bool released = false;
     std::atomic<unsigned> evaluated{0};
+
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
 };
 
 class HeldAbove : public QxAbove {
@@ -513,8 +518,6 @@ public:
             m_gate->reached = true;
             m_gate->changed.notify_all();
             m_gate->changed.wait(lock, [this] { return m_gate->released; });
-        } else if (bar > m_gate->holdAt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return QxAbove::evaluate(calculator, bar);
     }
@@ -563,29 +566,25 @@ TEST_F(IdeaFinderScan, AStopEndsTheWorkerWithinTheBarItEvaluates)
             },
             30000));
         const unsigned atStop = gate->evaluated.load();
-        // Lets the held bar go once the stop has been asked for.
-        std::atomic<bool> stopAsked{false};
-        std::thread releaser([&] {
-            while (!stopAsked)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::lock_guard<std::mutex> lock(gate->mutex);
-            gate->released = true;
-            gate->changed.notify_all();
-        });
         if (when == When::Close) {
-            stopAsked = true;
-            frame->Close(true);
+            frame->Close(true); // the scan is cancelled as the report closes
+            gate->release();
             EXPECT_TRUE(TestSupport::pumpUntil([] { return !QxIdeaFindingThread::exists(); }, 60000));
         } else {
-            stopAsked = true;
+            // The exit's wait holds this thread until the worker is gone, so
+            // the held bar is let go from another; nothing outside the worker
+            // tells that the stop was asked, so it goes a moment after.
+            std::thread releaser([gate] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                gate->release();
+            });
             QxIdeaFindingThread::stopAllAndWait();
+            releaser.join();
             EXPECT_FALSE(QxIdeaFindingThread::exists()) << "the exit goes on only once the worker is gone";
             frame->Destroy();
         }
-        releaser.join();
         EXPECT_EQ(gate->evaluated.load(), atStop) << "no bar after the one it was on";
-        framestest::pump(50);
+        TestSupport::settle();
         EXPECT_EQ(endMessages(answers), 0);
     }
 }
@@ -601,7 +600,7 @@ TEST_F(IdeaFinderScan, AWorkerThatCannotStartIsToldAndLeavesNoReport)
     ASSERT_FALSE(catcher->seen().empty());
     EXPECT_EQ(catcher->seen().back().message,
               "Finding stock ideas could not be started: the system gave no thread for the search.");
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_EQ(wxTopLevelWindows.size(), windowsBefore) << "the report frame is gone";
     EXPECT_FALSE(QxIdeaFindingThread::exists());
     EXPECT_TRUE(QxCommonFrame::findStockIdeasEnabled());
@@ -765,8 +764,7 @@ TEST(IdeaFinderScanOwnReader, TheWorkerReadsTheStoredBarsAndTheRowsAreTheGuiThre
             got.push_back((view->GetItemText(r, 0) + " " + view->GetItemText(r, 1) + " " + view->GetItemText(r, 4))
                               .ToStdString());
         EXPECT_EQ(got, expected);
-        view->frame()->Destroy();
-        framestest::pump(20);
+        EXPECT_TRUE(TestSupport::destroyAndWait(view->frame()));
         if (c.inTransaction) {
             ASSERT_EQ(db->rollback(token), 0);
         }

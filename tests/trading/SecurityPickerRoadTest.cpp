@@ -51,7 +51,7 @@ wxPoint rowPoint(wxListCtrl* list, long row)
 {
     wxRect rect;
     list->EnsureVisible(row);
-    TestSupport::pumpEvents(50);
+    TestSupport::settle();
     EXPECT_TRUE(list->GetItemRect(row, rect)) << row;
     return rect.GetPosition() + wxPoint(20, rect.height / 2);
 }
@@ -121,10 +121,7 @@ protected:
     void TearDown() override
     {
         QxIdeaFindingThread::stopAllAndWait();
-        for (wxWindow* w : wxTopLevelWindows)
-            if (dynamic_cast<wxFrame*>(w))
-                w->Destroy();
-        framestest::pump(50);
+        EXPECT_TRUE(TestSupport::destroyWindows([](wxWindow* w) { return dynamic_cast<wxFrame*>(w); }));
         QxSymbolSelectionDlg::destroy();
         QxTradingSystemMgr::destroy();
         scoped.app().changeDatabase(nullptr);
@@ -226,7 +223,7 @@ TEST_F(SecurityPickerRoad, AfterTheIdeaFindersSelectAllTheTesterGetsTheRowTheUse
                 const long row = rowOf(list, r.ticker);
                 ASSERT_GE(row, 0);
                 ASSERT_TRUE(TestSupport::clickAt(list, rowPoint(list, row)));
-                TestSupport::pumpEvents(100);
+                TestSupport::settle();
                 r.seenAfterClick = highlighted(list);
                 if (!r.doubleClick) {
                     EXPECT_TRUE(TestSupport::saveWindowShot(picker, "security_picker_single_after_select_all.png"));

@@ -108,7 +108,7 @@ protected:
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* f = dynamic_cast<QxChartFrame*>(w))
                 f->Destroy();
-        TestSupport::pumpEvents(100);
+        TestSupport::settle();
         scoped.app().changeDatabase(nullptr);
         QxTradingSystemMgr::destroy();
         QxGlobalVars::get().chartFrameSize = m_savedSize;
@@ -119,7 +119,7 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(frame);
         frame->ProcessWindowEvent(event);
-        TestSupport::pumpEvents(100);
+        TestSupport::settle();
     }
 
     // The marks equal the direct computation over the history the chart
@@ -181,7 +181,7 @@ TEST_F(SignalMarkerOnChart, ArrowsOfTheCrossoverSystemFollowTheHistoryWhenBarsAr
     QxChartView* view = QxChartView::createChartView(security.get(), Qx::eDaily, Qx::ePriceCandles, nullptr);
     ASSERT_NE(view, nullptr);
     QxChartFrame* frame = view->getFrame();
-    TestSupport::pumpEvents(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     command(frame, QxID_ZOOM_MAX_OUT);
     QxChart* chart = view->getChartist()->getChart();
 
@@ -234,7 +234,7 @@ TEST_F(SignalMarkerOnChart, ArrowsOfTheCrossoverSystemFollowTheHistoryWhenBarsAr
     const QxPriceHistory* before = calc->prices(false);
     int64_t from = before->timestamp()[0], to = before->timestamp()[59];
     ASSERT_EQ(security->deleteHistory(from, to), 0);
-    TestSupport::pumpEvents(200);
+    TestSupport::settle();
     ASSERT_EQ(calc->prices(false)->numBars(), 940u);
     expectArrowsAtTheCrossovers(chart, marker, &visible);
 
@@ -242,7 +242,7 @@ TEST_F(SignalMarkerOnChart, ArrowsOfTheCrossoverSystemFollowTheHistoryWhenBarsAr
     from = shorter->timestamp()[600];
     to = shorter->timestamp()[939];
     ASSERT_EQ(security->deleteHistory(from, to), 0);
-    TestSupport::pumpEvents(200);
+    TestSupport::settle();
     ASSERT_EQ(calc->prices(false)->numBars(), 600u);
     expectArrowsAtTheCrossovers(chart, marker, &visible);
     EXPECT_GE(visible, 4u);

@@ -54,7 +54,7 @@ bool pumpUntil(const std::function<bool()>& done, int ms = 10000)
 {
     wxStopWatch watch;
     while (!done() && watch.Time() < ms)
-        framestest::pump(50);
+        TestSupport::settle();
     return done();
 }
 
@@ -74,7 +74,7 @@ void closeAll(std::vector<wxFrame*> frames)
 {
     for (wxFrame* f : frames)
         f->Destroy();
-    framestest::pump(100);
+    TestSupport::settle();
 }
 
 } // namespace
@@ -141,10 +141,8 @@ TEST_F(SystemTesterTest, FromTheToolsMenuToTheReportItsChartAndItsFile)
     ASSERT_TRUE(pumpUntil([&] { return view->pageLoaded(); }));
     EXPECT_EQ(script(web, "document.title"), "Trendoria Simple System Test Report");
     EXPECT_EQ(script(web, "document.querySelector('h1').textContent"), " Analysis of 'SMA 50-200 Cross' for NVDA");
-    framestest::pump(300);
     EXPECT_TRUE(TestSupport::saveWindowShot(view, "system_test_report.png"));
     web->RunScript("window.scrollTo(0, document.body.scrollHeight);");
-    framestest::pump(300);
     EXPECT_TRUE(TestSupport::saveWindowShot(view, "system_test_report_summary.png"));
 
     // Show Chart opens a daily chart of the tested security.
@@ -177,7 +175,7 @@ TEST_F(SystemTesterTest, FromTheToolsMenuToTheReportItsChartAndItsFile)
     const wxString other[] = {"command:showchart", "https://example.invalid/", "about:blank", "file:///etc/passwd"};
     for (const wxString& url : other)
         EXPECT_FALSE(view->allowNavigation(url)) << url;
-    framestest::pump(500);
+    TestSupport::settle();
     EXPECT_EQ(script(web, "location.href"), "about:blank");
     EXPECT_EQ(script(web, "document.title"), "Trendoria Simple System Test Report");
     EXPECT_TRUE(chartFrames().empty());
@@ -198,7 +196,7 @@ TEST_F(SystemTesterTest, ReportFrameWithoutAWebEngineAndItsFailures)
     auto* view = new QxSimpleSystemTestReportView(nvda->id(), Qx::eDaily, page);
     QxSimpleSystemTestReportView::setWebViewEnabled(true);
     view->Show();
-    framestest::pump(100);
+    TestSupport::settle();
     ASSERT_NE(view->htmlWindow(), nullptr);
     EXPECT_EQ(view->webView(), nullptr);
     EXPECT_EQ(view->GetSize(), wxSize(700, 500));
@@ -208,7 +206,7 @@ TEST_F(SystemTesterTest, ReportFrameWithoutAWebEngineAndItsFailures)
         wxHtmlLinkEvent event(view->htmlWindow()->GetId(), wxHtmlLinkInfo(href));
         event.SetEventObject(view->htmlWindow());
         view->htmlWindow()->ProcessWindowEvent(event);
-        framestest::pump(100);
+        TestSupport::settle();
     };
     followLink("http://example.invalid/");
     EXPECT_TRUE(view->htmlWindow()->GetOpenedPage().empty()) << "the window stays on the report";
@@ -226,12 +224,12 @@ TEST_F(SystemTesterTest, ReportFrameWithoutAWebEngineAndItsFailures)
     // A security gone from the database opens nothing.
     auto* orphan = new QxSimpleSystemTestReportView(4242, Qx::eDaily, page);
     orphan->showChart();
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_TRUE(chartFrames().empty());
 
     // The frame's size is kept for the next one.
     view->SetSize(wxSize(820, 610));
-    framestest::pump(200);
+    TestSupport::settle();
     EXPECT_FALSE(globals.simpleSystemTestReportFrameIsMaximized);
     EXPECT_EQ(globals.simpleSystemTestReportFrameSize, wxSize(820, 610));
 

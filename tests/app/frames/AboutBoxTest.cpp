@@ -68,8 +68,7 @@ TEST(AboutBox, ShowsTitleAndBuildDateAndOpensTheLicences)
     EXPECT_EQ(labels, (std::set<wxString>{"Boost", "SQLite", "TA-Lib", "libcurl", "wxWidgets"}));
     for (size_t length : lengths)
         EXPECT_GT(length, 200u);
-    box->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(box));
     setLicenseFolder(wxString());
 }
 
@@ -113,6 +112,5 @@ TEST(AboutBox, OpensFromTheHelpMenu)
     ASSERT_EQ(catcher.seen().size(), 1u);
     EXPECT_EQ(catcher.seen()[0].className, "QxAboutBox");
     EXPECT_EQ(build, "Build date: 2014-11-09");
-    frame->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }

@@ -107,6 +107,5 @@ TEST(ChildFrame, ContextMenuControlsIgnoreMenuBarAppends)
     ASSERT_TRUE(html->Create(frame, wxID_ANY));
     html->Append(&menu, "ignored");
     EXPECT_EQ(menu.GetMenuBar(), nullptr);
-    frame->Destroy();
-    framestest::pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }

@@ -11,6 +11,7 @@
 
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
+#include "support/RealInput.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -30,13 +31,6 @@ using framestest::DialogCatcher;
 using framestest::ScopedApplication;
 
 namespace {
-
-// Frames are destroyed the framework's way and the deletion is let through.
-void closeFrame(wxFrame* frame)
-{
-    frame->Destroy();
-    framestest::pump(50);
-}
 
 class ScanThread : public QxIdeaFindingThread {
 public:
@@ -132,8 +126,8 @@ TEST(CommonFrame, EveryFrameBuildsTheSharedMenuBar)
         }
     }
     EXPECT_TRUE(frame->GetStatusBar() && frame->GetStatusBar()->GetFieldsCount() == 1);
-    closeFrame(frame);
-    closeFrame(other);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
+    EXPECT_TRUE(TestSupport::destroyAndWait(other));
 }
 
 TEST(CommonFrame, CommandsRunTheirHandlers)
@@ -176,7 +170,7 @@ TEST(CommonFrame, CommandsRunTheirHandlers)
     }
     // Cancelling the data selector keeps the database.
     EXPECT_EQ(scoped.app().currentDatabase(), database.get());
-    closeFrame(frame);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 TEST(CommonFrame, HelpAndUpdateCommands)
@@ -208,7 +202,7 @@ TEST(CommonFrame, HelpAndUpdateCommands)
     }
     EXPECT_EQ(server.requestCount(), 1);
     QxServiceAddress::set("update", "");
-    closeFrame(frame);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 TEST(CommonFrame, ToolbarToolsReachTheSameHandlers)
@@ -240,7 +234,7 @@ TEST(CommonFrame, ToolbarToolsReachTheSameHandlers)
     tools->ProcessWindowEvent(click);
     ASSERT_EQ(catcher.seen().size(), 1u);
     EXPECT_EQ(catcher.seen()[0].className, "QxSimpleSystemTesterDlg");
-    closeFrame(frame);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     // The tester read its stops from a store made on demand; no application owns it.
     delete wxConfigBase::Set(nullptr);
 }
@@ -265,8 +259,8 @@ TEST(CommonFrame, QuoteEditorIsOffForAReadOnlyDatabaseInEveryFrame)
             EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(30005)) << "other items stay enabled";
         }
     }
-    closeFrame(a);
-    closeFrame(b);
+    EXPECT_TRUE(TestSupport::destroyAndWait(a));
+    EXPECT_TRUE(TestSupport::destroyAndWait(b));
 }
 
 TEST(CommonFrame, FindStockIdeasIsOffWhileAScanThreadExists)
@@ -297,7 +291,7 @@ TEST(CommonFrame, FindStockIdeasIsOffWhileAScanThreadExists)
     refresh();
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(30007));
     EXPECT_TRUE(tools->GetToolEnabled(30007));
-    closeFrame(frame);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 TEST(CommonFrame, FramesRegisterAndRenumberOnActivation)
@@ -320,10 +314,10 @@ TEST(CommonFrame, FramesRegisterAndRenumberOnActivation)
 
     // Closing the active frame clears it; the other frame stays registered.
     a->Close(true);
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_EQ(app.activeFrame(), nullptr);
     EXPECT_EQ(app.numLiveFrame(), 1u);
-    closeFrame(b);
+    EXPECT_TRUE(TestSupport::destroyAndWait(b));
     EXPECT_EQ(app.numLiveFrame(), 0u);
 }
 
@@ -351,13 +345,13 @@ TEST(CommonFrame, CloseCanBeVetoedAndExitLeavesTheMainLoop)
     auto* frame = new VetoingFrame;
     wxCommandEvent close(wxEVT_MENU, 5001);
     frame->ProcessWindowEvent(close);
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_EQ(scoped.app().numLiveFrame(), 1u) << "the frame vetoed its close";
     EXPECT_FALSE(frame->IsBeingDeleted());
 
     frame->allowClose = true;
     frame->ProcessWindowEvent(close);
-    framestest::pump(50);
+    TestSupport::settle();
     EXPECT_EQ(scoped.app().numLiveFrame(), 0u);
 
     // "Exit" from any frame ends the application's main loop.
@@ -376,7 +370,7 @@ TEST(CommonFrame, CloseCanBeVetoedAndExitLeavesTheMainLoop)
     scoped.app().MainLoop();
     guard.Stop();
     EXPECT_FALSE(timedOut);
-    closeFrame(other);
+    EXPECT_TRUE(TestSupport::destroyAndWait(other));
 }
 
 // Keystrokes go to whichever window has the keyboard: the test process's
@@ -385,18 +379,16 @@ TEST(CommonFrame, AcceleratorKeysRunTheirCommands)
 {
     auto* frame = new QxCommonFrame(nullptr, wxID_ANY, "keys", wxPoint(50, 50), wxSize(500, 300));
     frame->Show();
-    frame->Raise();
-    frame->SetFocus();
-    framestest::pump(300);
+    ASSERT_TRUE(TestSupport::focusFrame(frame));
 
     DialogCatcher catcher;
     wxUIActionSimulator keys;
     keys.Char('k', wxMOD_CONTROL);
-    framestest::pump(300);
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return catcher.seen().size() == 1; }));
     keys.Char('t', wxMOD_CONTROL);
-    framestest::pump(300);
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return catcher.seen().size() == 2; }));
     ASSERT_EQ(catcher.seen().size(), 2u);
     EXPECT_EQ(catcher.seen()[0].className, "QxPreferencesDlg");
     EXPECT_EQ(catcher.seen()[1].className, "QxSimpleSystemTesterDlg");
-    closeFrame(frame);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }

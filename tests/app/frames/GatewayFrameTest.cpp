@@ -14,12 +14,6 @@ using framestest::ScopedApplication;
 
 namespace {
 
-void closeFrame(wxFrame* frame)
-{
-    frame->Destroy();
-    framestest::pump(100);
-}
-
 struct GatewayTest : ::testing::Test {
     void SetUp() override
     {
@@ -28,8 +22,7 @@ struct GatewayTest : ::testing::Test {
     }
     void TearDown() override
     {
-        if (QxGatewayFrame* g = QxGatewayFrame::instance())
-            closeFrame(g);
+        EXPECT_TRUE(TestSupport::destroyAndWait(QxGatewayFrame::instance()));
         QxGlobalVars::get() = saved;
     }
     QxGlobalVars saved;
@@ -41,7 +34,7 @@ TEST_F(GatewayTest, OpensWithThreeColumnsOfLargeTools)
 {
     ScopedApplication scoped;
     auto* gateway = new QxGatewayFrame;
-    framestest::pump(300);
+    ASSERT_TRUE(TestSupport::waitShown(gateway));
     EXPECT_EQ(QxGatewayFrame::instance(), gateway);
     EXPECT_EQ(scoped.app().numLiveFrame(), 1u);
     EXPECT_TRUE(gateway->IsShown());
@@ -103,7 +96,7 @@ TEST_F(GatewayTest, OpensWithThreeColumnsOfLargeTools)
     const int width = gateway->GetSize().x;
     EXPECT_EQ(gateway->GetMinSize().x, width);
     gateway->SetSize(wxSize(width / 2, 300));
-    framestest::pump(100);
+    TestSupport::settle();
     EXPECT_EQ(gateway->GetSize().x, width);
 
     EXPECT_TRUE(framestest::saveWindowShot(gateway, "home_frame.png"));
@@ -113,16 +106,16 @@ TEST_F(GatewayTest, HeightIsKeptAndWidthRecomputed)
 {
     ScopedApplication scoped;
     auto* gateway = new QxGatewayFrame;
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(gateway));
     const int width = gateway->GetSize().x;
     gateway->SetSize(wxSize(width + 150, 520));
-    framestest::pump(200);
+    TestSupport::settle();
     EXPECT_EQ(QxGlobalVars::get().gatewayFrameSize, wxSize(width + 150, 520));
-    closeFrame(gateway);
+    EXPECT_TRUE(TestSupport::destroyAndWait(gateway));
     EXPECT_EQ(QxGatewayFrame::instance(), nullptr);
 
     gateway = new QxGatewayFrame;
-    framestest::pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(gateway));
     EXPECT_EQ(gateway->GetSize(), wxSize(width, 520));
 }
 
@@ -142,12 +135,12 @@ TEST_F(GatewayTest, GotoGatewayBringsItBackFromAnyOtherFrame)
 
     // Closing the home frame leaves the other frame; the command makes a new one.
     gateway->Close();
-    framestest::pump(200);
+    TestSupport::settle();
     EXPECT_EQ(QxGatewayFrame::instance(), nullptr);
     EXPECT_EQ(scoped.app().numLiveFrame(), 1u);
     other->ProcessWindowEvent(go);
     ASSERT_NE(QxGatewayFrame::instance(), nullptr);
     EXPECT_EQ(scoped.app().numLiveFrame(), 2u);
     EXPECT_FALSE(QxGatewayFrame::instance()->GetMenuBar()->IsEnabled(30003));
-    closeFrame(other);
+    EXPECT_TRUE(TestSupport::destroyAndWait(other));
 }

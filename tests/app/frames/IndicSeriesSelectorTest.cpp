@@ -34,8 +34,7 @@ struct SelectorTest : ::testing::Test {
     void SetUp() override { frame = new wxFrame(nullptr, wxID_ANY, "selector"); }
     void TearDown() override
     {
-        frame->Destroy();
-        framestest::pump(20);
+        EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     }
     wxFrame* frame = nullptr;
 };
@@ -100,8 +99,7 @@ TEST_F(SelectorTest, HoldsItsIndicatorsUntilDestroyed)
         QxObjectSmartPtr<QxIndicator> hold(sma);
         auto* selector = new QxIndicSeriesSelector(sma, frame);
         EXPECT_EQ(sma->numRefs(), 2);
-        selector->Destroy();
-        framestest::pump(20);
+        EXPECT_TRUE(TestSupport::destroyAndWait(selector));
         EXPECT_EQ(sma->numRefs(), 1);
     }
 }

@@ -25,16 +25,13 @@
 
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <cmath>
 #include <filesystem>
 #include <ostream>
 
 
-using framestest::DialogCatcher;
 using framestest::ScopedApplication;
 namespace fs = std::filesystem;
 
@@ -84,36 +81,12 @@ wxButton* buttonLabelled(wxWindow* parent, const wxString& label)
     return nullptr;
 }
 
-void click(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
-}
-
 void command(wxWindow* frame, int id)
 {
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(frame);
     frame->ProcessWindowEvent(event);
 }
-
-// Ends a modal dialog the steps failed to end.
-class ModalGuard {
-public:
-    ModalGuard()
-    {
-        m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                    d->EndModal(-42);
-        });
-        m_timer.StartOnce(15000);
-    }
-
-private:
-    wxTimer m_timer;
-};
 
 std::vector<QxChartFrame*> chartFrames()
 {
@@ -137,7 +110,9 @@ TEST(QuillbarUserPath, AFolderIsChosenBrowsedChartedAndKeptReadOnly)
     auto* home = new QxGatewayFrame();
 
     // Change Database: the format is chosen, Browse picks the folder, OK opens it.
-    std::vector<wxString> messages;
+    // Message boxes are answered OK and their texts kept; the dialogs below
+    // are shown and worked in their own loops.
+    TestSupport::DialogAnswers answers;
     std::vector<wxString> formats;
     wxString browseMessage;
     // GTK's folder chooser reports nothing unless it was really used: the
@@ -146,37 +121,23 @@ TEST(QuillbarUserPath, AFolderIsChosenBrowsedChartedAndKeptReadOnly)
         browseMessage = browse.GetMessage();
         return folderText;
     });
-    {
-        DialogCatcher catcher([&](wxDialog* dialog) {
-            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-                messages.push_back(box->GetMessage());
-                return static_cast<int>(wxID_OK);
-            }
-            if (auto* selector = dynamic_cast<QxDataSelectorDlg*>(dialog)) {
-                selector->CallAfter([&, selector] {
-                    auto* format = findChild<wxChoice>(selector);
-                    ASSERT_TRUE(format);
-                    for (unsigned i = 0; i < format->GetCount(); ++i)
-                        formats.push_back(format->GetString(i));
-                    format->SetStringSelection("Quillbar Format");
-                    wxCommandEvent chosen(wxEVT_CHOICE, format->GetId());
-                    chosen.SetEventObject(format);
-                    chosen.SetInt(format->GetSelection());
-                    format->ProcessWindowEvent(chosen);
-                    click(buttonLabelled(selector, "&Browse ..."));
-                    EXPECT_EQ(findChild<wxTextCtrl>(selector)->GetValue(), folderText);
-                    framestest::pump(200);
-                    EXPECT_TRUE(framestest::saveWindowShot(selector, "quillbar_data_selector.png"));
-                    click(selector->FindWindow(wxID_OK));
-                });
-                return static_cast<int>(wxID_NONE); // shown for real
-            }
-            return static_cast<int>(wxID_CANCEL);
-        });
-        ModalGuard guard;
-        command(home, QxID_CHANGE_DATABASE);
-    }
-    EXPECT_TRUE(messages.empty()) << messages.front();
+    answers.each<QxDataSelectorDlg>([&](QxDataSelectorDlg* selector) {
+        auto* format = findChild<wxChoice>(selector);
+        ASSERT_TRUE(format);
+        for (unsigned i = 0; i < format->GetCount(); ++i)
+            formats.push_back(format->GetString(i));
+        format->SetStringSelection("Quillbar Format");
+        wxCommandEvent chosen(wxEVT_CHOICE, format->GetId());
+        chosen.SetEventObject(format);
+        chosen.SetInt(format->GetSelection());
+        format->ProcessWindowEvent(chosen);
+        TestSupport::pressButton(buttonLabelled(selector, "&Browse ..."));
+        EXPECT_EQ(findChild<wxTextCtrl>(selector)->GetValue(), folderText);
+        EXPECT_TRUE(framestest::saveWindowShot(selector, "quillbar_data_selector.png"));
+        TestSupport::pressButton(selector, wxID_OK);
+    });
+    command(home, QxID_CHANGE_DATABASE);
+    EXPECT_TRUE(answers.messages().empty()) << answers.messages().front();
     EXPECT_NE(std::find(formats.begin(), formats.end(), "Quillbar Format"), formats.end());
     EXPECT_NE(std::find(formats.begin(), formats.end(), "Trendoria History Database"), formats.end());
     EXPECT_EQ(browseMessage, "Please select folder where (E/X)MASTER file(s) are located");
@@ -189,59 +150,45 @@ TEST(QuillbarUserPath, AFolderIsChosenBrowsedChartedAndKeptReadOnly)
 
     // New Chart: the folder's category and its securities; ENI is charted.
     std::vector<wxString> categories, tickers, names;
-    {
-        DialogCatcher catcher([&](wxDialog* dialog) {
-            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-                messages.push_back(box->GetMessage());
-                return static_cast<int>(wxID_OK);
-            }
-            auto* selection = dynamic_cast<QxSymbolSelectionDlg*>(dialog);
-            if (!selection)
-                return static_cast<int>(wxID_CANCEL);
-            selection->CallAfter([&, selection] {
-                wxListView* categoryList = selection->categoryList();
-                for (long r = 0; r < categoryList->GetItemCount(); ++r)
-                    categories.push_back(categoryList->GetItemText(r));
-                categoryList->Select(0, true);
-                wxListEvent picked(wxEVT_LIST_ITEM_SELECTED, categoryList->GetId());
-                picked.m_itemIndex = 0;
-                picked.SetEventObject(categoryList);
-                categoryList->ProcessWindowEvent(picked);
-                QxSecurityListCtrl* list = selection->securityList();
-                long eni = -1;
-                for (long r = 0; r < list->GetItemCount(); ++r) {
-                    tickers.push_back(list->GetItemText(r, 0));
-                    names.push_back(list->GetItemText(r, 1));
-                    if (tickers.back() == "ENI")
-                        eni = r;
-                }
-                ASSERT_GE(eni, 0);
-                list->Select(eni, true);
-                wxButton* add = buttonLabelled(selection, "&Add security ...");
-                ASSERT_TRUE(add);
-                EXPECT_FALSE(add->IsEnabled()) << "nothing can be added to a folder";
-                framestest::pump(200);
-                EXPECT_TRUE(framestest::saveWindowShot(selection, "quillbar_security_selection.png"));
-                // The delete commands are refused: the folder stays as it is.
-                const auto before = fs::last_write_time(folder + "/F1.DAT");
-                selection->deletePriceHistoryOfSelected();
-                selection->removeSelectedSecurities();
-                EXPECT_EQ(fs::last_write_time(folder + "/F1.DAT"), before);
-                EXPECT_EQ(list->GetItemCount(), 3);
-                EXPECT_TRUE(selection->confirmSelection());
-            });
-            return static_cast<int>(wxID_NONE);
-        });
-        ModalGuard guard;
-        command(home, 5002);
-    }
+    answers.each<QxSymbolSelectionDlg>([&](QxSymbolSelectionDlg* selection) {
+        wxListView* categoryList = selection->categoryList();
+        for (long r = 0; r < categoryList->GetItemCount(); ++r)
+            categories.push_back(categoryList->GetItemText(r));
+        categoryList->Select(0, true);
+        wxListEvent picked(wxEVT_LIST_ITEM_SELECTED, categoryList->GetId());
+        picked.m_itemIndex = 0;
+        picked.SetEventObject(categoryList);
+        categoryList->ProcessWindowEvent(picked);
+        QxSecurityListCtrl* list = selection->securityList();
+        long eni = -1;
+        for (long r = 0; r < list->GetItemCount(); ++r) {
+            tickers.push_back(list->GetItemText(r, 0));
+            names.push_back(list->GetItemText(r, 1));
+            if (tickers.back() == "ENI")
+                eni = r;
+        }
+        ASSERT_GE(eni, 0);
+        list->Select(eni, true);
+        wxButton* add = buttonLabelled(selection, "&Add security ...");
+        ASSERT_TRUE(add);
+        EXPECT_FALSE(add->IsEnabled()) << "nothing can be added to a folder";
+        EXPECT_TRUE(framestest::saveWindowShot(selection, "quillbar_security_selection.png"));
+        // The delete commands are refused: the folder stays as it is.
+        const auto before = fs::last_write_time(folder + "/F1.DAT");
+        selection->deletePriceHistoryOfSelected();
+        selection->removeSelectedSecurities();
+        EXPECT_EQ(fs::last_write_time(folder + "/F1.DAT"), before);
+        EXPECT_EQ(list->GetItemCount(), 3);
+        EXPECT_TRUE(selection->confirmSelection());
+    });
+    command(home, 5002);
     EXPECT_EQ(categories, std::vector<wxString>{"Borsa Italiana"});
     EXPECT_EQ(tickers, (std::vector<wxString>{"ENI", "LUX", "FTSEMIB"}));
     EXPECT_EQ(names, (std::vector<wxString>{"ENI SPA", "LUXOTTICA GROUP", "FTSE MIB INDEX"}));
     // Only the two Yes/No questions of the delete commands were asked.
-    EXPECT_EQ(messages, (std::vector<wxString>{
-                            "Are you sure you want to delete the price history of selected securities?",
-                            "Are you sure you want to delete selected securities?"}));
+    EXPECT_EQ(answers.messages(), (std::vector<wxString>{
+                                      "Are you sure you want to delete the price history of selected securities?",
+                                      "Are you sure you want to delete selected securities?"}));
     const std::vector<QxChartFrame*> frames = chartFrames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0]->GetTitle(), "Corvane Trendoria 2014 [ENI SPA]");
@@ -254,28 +201,17 @@ TEST(QuillbarUserPath, AFolderIsChosenBrowsedChartedAndKeptReadOnly)
         ASSERT_TRUE(prices);
         EXPECT_EQ(prices->numBars(), 250u);
     }
-    framestest::pump(300);
     EXPECT_TRUE(framestest::saveWindowShot(frames[0], "quillbar_chart.png"));
 
     // Database Info names the format and the folder.
     wxString format, location;
-    {
-        DialogCatcher catcher([&](wxDialog* dialog) {
-            auto* info = dynamic_cast<QxDatabaseInfoDlg*>(dialog);
-            if (!info)
-                return static_cast<int>(wxID_CANCEL);
-            info->CallAfter([&, info] {
-                format = info->formatText();
-                location = info->locationText();
-                framestest::pump(200);
-                EXPECT_TRUE(framestest::saveWindowShot(info, "quillbar_database_info.png"));
-                info->EndModal(wxID_OK);
-            });
-            return static_cast<int>(wxID_NONE);
-        });
-        ModalGuard guard;
-        command(frames[0], QxID_DATABASE_INFO);
-    }
+    answers.each<QxDatabaseInfoDlg>([&](QxDatabaseInfoDlg* info) {
+        format = info->formatText();
+        location = info->locationText();
+        EXPECT_TRUE(framestest::saveWindowShot(info, "quillbar_database_info.png"));
+        info->EndModal(wxID_OK);
+    });
+    command(frames[0], QxID_DATABASE_INFO);
     EXPECT_EQ(format, "Quillbar Format");
     EXPECT_EQ(location, folderText);
 
@@ -289,9 +225,8 @@ TEST(QuillbarUserPath, AFolderIsChosenBrowsedChartedAndKeptReadOnly)
     }
 
     qxSetFolderChooserResponder(nullptr);
-    frames[0]->Destroy();
-    home->Destroy();
-    framestest::pump(100);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frames[0]));
+    EXPECT_TRUE(TestSupport::destroyAndWait(home));
     eni = nullptr;
     QxSymbolSelectionDlg::destroy();
     scoped.app().changeDatabase(nullptr);
@@ -311,65 +246,44 @@ TEST(QuillbarUserPath, AFolderWithoutIndexFilesAndAMissingPriceFileAreToldInWord
     const std::string empty = TestSupport::makeTempDir("qbempty");
     auto* home = new QxGatewayFrame();
 
-    std::vector<wxString> messages;
+    TestSupport::DialogAnswers answers;
     wxString chosen = wxString::FromUTF8(empty.c_str());
     qxSetFolderChooserResponder([&](wxDirDialog&) { return chosen; });
-    {
-        DialogCatcher catcher([&](wxDialog* dialog) {
-            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-                messages.push_back(box->GetMessage());
-                return static_cast<int>(wxID_OK);
-            }
-            if (auto* selector = dynamic_cast<QxDataSelectorDlg*>(dialog)) {
-                selector->CallAfter([&, selector] {
-                    auto* format = findChild<wxChoice>(selector);
-                    ASSERT_TRUE(format);
-                    format->SetStringSelection("Quillbar Format");
-                    wxCommandEvent picked(wxEVT_CHOICE, format->GetId());
-                    picked.SetEventObject(format);
-                    picked.SetInt(format->GetSelection());
-                    format->ProcessWindowEvent(picked);
-                    click(buttonLabelled(selector, "&Browse ..."));
-                    click(selector->FindWindow(wxID_OK)); // the empty folder: told, the dialog stays
-                    EXPECT_TRUE(selector->IsModal());
-                    chosen = wxString::FromUTF8(folder.c_str());
-                    click(buttonLabelled(selector, "&Browse ..."));
-                    click(selector->FindWindow(wxID_OK));
-                });
-                return static_cast<int>(wxID_NONE);
-            }
-            return static_cast<int>(wxID_CANCEL);
-        });
-        ModalGuard guard;
-        command(home, QxID_CHANGE_DATABASE);
-    }
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "There was an error while trying to open database:\n"
+    answers.each<QxDataSelectorDlg>([&](QxDataSelectorDlg* selector) {
+        auto* format = findChild<wxChoice>(selector);
+        ASSERT_TRUE(format);
+        format->SetStringSelection("Quillbar Format");
+        wxCommandEvent picked(wxEVT_CHOICE, format->GetId());
+        picked.SetEventObject(format);
+        picked.SetInt(format->GetSelection());
+        format->ProcessWindowEvent(picked);
+        TestSupport::pressButton(buttonLabelled(selector, "&Browse ..."));
+        TestSupport::pressButton(selector, wxID_OK); // the empty folder: told, the dialog stays
+        EXPECT_TRUE(selector->IsModal());
+        chosen = wxString::FromUTF8(folder.c_str());
+        TestSupport::pressButton(buttonLabelled(selector, "&Browse ..."));
+        TestSupport::pressButton(selector, wxID_OK);
+    });
+    command(home, QxID_CHANGE_DATABASE);
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0], "There was an error while trying to open database:\n"
                            "The chosen location holds none of the files this data format needs.");
     QxDatabase* db = scoped.app().currentDatabase();
     ASSERT_TRUE(db);
     ASSERT_EQ(db->readerId(), QxAtom("com.Corvane.Trendoria.quillbar"));
 
     // LUX is listed by the index, but F2.DAT is not in the folder.
-    messages.clear();
+    answers.clear();
     QxObjectSmartPtr<QxSecurity> lux(db->findCategory("Borsa Italiana", nullptr)->findSecurity("LUX"));
     ASSERT_TRUE(lux);
-    {
-        DialogCatcher catcher([&](wxDialog* dialog) {
-            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-                messages.push_back(box->GetMessage());
-            return static_cast<int>(wxID_OK);
-        });
-        EXPECT_EQ(QxChartView::createChartView(lux.get(), Qx::eDaily, Qx::ePriceCandles, nullptr), nullptr);
-    }
-    EXPECT_EQ(messages, std::vector<wxString>{"Failed to get price history.\nThe price file \"F2.DAT\" of this "
+    EXPECT_EQ(QxChartView::createChartView(lux.get(), Qx::eDaily, Qx::ePriceCandles, nullptr), nullptr);
+    EXPECT_EQ(answers.messages(), std::vector<wxString>{"Failed to get price history.\nThe price file \"F2.DAT\" of this "
                                               "security is missing from the folder \"" +
                                               wxString::FromUTF8(folder.c_str()) + "\"."});
     EXPECT_TRUE(chartFrames().empty());
 
     qxSetFolderChooserResponder(nullptr);
-    home->Destroy();
-    framestest::pump(100);
+    EXPECT_TRUE(TestSupport::destroyAndWait(home));
     lux = nullptr;
     scoped.app().changeDatabase(nullptr);
 }
