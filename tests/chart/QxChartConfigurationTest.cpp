@@ -42,9 +42,15 @@ QxChartAllConfiguration changedRecord()
     return r;
 }
 
+// Writing a record makes it the look of every chart made after: each test
+// leaves the look as the process began with it, read from the settings.
+struct ChartLook : ::testing::Test {
+    void TearDown() override { releaseChartConfigs(); }
+};
+
 } // namespace
 
-TEST(QxChartConfiguration, DefaultsAreTheBuiltInLook)
+TEST_F(ChartLook, DefaultsAreTheBuiltInLook)
 {
     const QxChartAllConfiguration& d = defaultChartConfig();
     EXPECT_EQ(&d, &defaultChartConfig());
@@ -67,7 +73,7 @@ TEST(QxChartConfiguration, DefaultsAreTheBuiltInLook)
     EXPECT_EQ(d.chartConfig.gridPen.GetStyle(), wxPENSTYLE_DOT);
 }
 
-TEST(QxChartConfiguration, EmptyStoreReadsAsDefaults)
+TEST_F(ChartLook, EmptyStoreReadsAsDefaults)
 {
     wxConfigEx config(freshStoreFile("chartcfg"));
     QxChartAllConfiguration r = changedRecord();
@@ -75,7 +81,7 @@ TEST(QxChartConfiguration, EmptyStoreReadsAsDefaults)
     EXPECT_EQ(r, defaultChartConfig());
 }
 
-TEST(QxChartConfiguration, RecordRoundTripsThroughTheFile)
+TEST_F(ChartLook, RecordRoundTripsThroughTheFile)
 {
     const wxString file = freshStoreFile("chartcfg");
     const QxChartAllConfiguration written = changedRecord();
@@ -112,7 +118,7 @@ TEST(QxChartConfiguration, RecordRoundTripsThroughTheFile)
     EXPECT_EQ(back.mainZoneConfig.titleFont.GetStyle(), wxFONTSTYLE_ITALIC);
 }
 
-TEST(QxChartConfiguration, WrittenRecordBecomesCurrent)
+TEST_F(ChartLook, WrittenRecordBecomesCurrent)
 {
     const QxChartAllConfiguration written = changedRecord();
     for (bool loadedBefore : {false, true}) {
@@ -125,7 +131,6 @@ TEST(QxChartConfiguration, WrittenRecordBecomesCurrent)
         writeChartConfig(config, written);
         EXPECT_EQ(currentChartConfig(), written);
     }
-    releaseChartConfigs();
 }
 
 // A font stored under "f" in its seven entries, then spoiled by fn.
@@ -138,7 +143,7 @@ wxFont readSpoiledFont(const wxFont& stored, const wxFont& def, Fn spoil)
     return readConfigFont(config, "f", def);
 }
 
-TEST(QxChartConfiguration, FontEntriesAreTypeChecked)
+TEST_F(ChartLook, FontEntriesAreTypeChecked)
 {
     const wxFont stored(wxFontInfo(12).Family(wxFONTFAMILY_SWISS).Bold());
     const wxFont def(wxFontInfo(8).Family(wxFONTFAMILY_ROMAN));
@@ -169,7 +174,7 @@ TEST(QxChartConfiguration, FontEntriesAreTypeChecked)
     EXPECT_EQ(underlined.GetPointSize(), 12);
 }
 
-TEST(QxChartConfiguration, PenEntriesAreTypeChecked)
+TEST_F(ChartLook, PenEntriesAreTypeChecked)
 {
     const wxPen stored(wxColour(10, 20, 30), 3, wxPENSTYLE_LONG_DASH);
     const wxPen def(*wxGREEN, 1, wxPENSTYLE_SOLID);
@@ -195,7 +200,7 @@ TEST(QxChartConfiguration, PenEntriesAreTypeChecked)
     }
 }
 
-TEST(QxChartConfiguration, ColoursAreStoredAsText)
+TEST_F(ChartLook, ColoursAreStoredAsText)
 {
     wxConfigEx config(freshStoreFile("colour"));
     const wxColour def(1, 1, 1);

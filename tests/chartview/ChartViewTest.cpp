@@ -119,6 +119,7 @@ struct ChartViewFixture : ::testing::Test {
     {
         ASSERT_NE(database.get(), nullptr);
         framesBefore = QxChartFrame::openFrameCount();
+        saved = QxGlobalVars::get();
     }
     void TearDown() override
     {
@@ -126,6 +127,8 @@ struct ChartViewFixture : ::testing::Test {
             f->Destroy();
         pump(100);
         EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore);
+        // A closed frame leaves its size and toolbar layout to the next one.
+        QxGlobalVars::get() = saved;
     }
 
     QxChartView* open(unsigned id)
@@ -174,6 +177,7 @@ struct ChartViewFixture : ::testing::Test {
     static unsigned emptyId;
     static unsigned longId; // 4000 bars
     unsigned framesBefore = 0;
+    QxGlobalVars saved;
     std::vector<QxChartFrame*> frames;
 };
 ScratchDatabase ChartViewFixture::scratch;
@@ -1458,13 +1462,17 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     const wxSize editorSize = editor->GetSize();
     const wxPoint editorAt = editor->GetPosition();
 
-    // Away from the text: the editing ends, the text is where the editor
-    // had it, as wide and with its lines.
-    const wxPoint away = hand.at(0.02, 0.97);
+    // Away from the text, in the zone: the editing ends, the text is where
+    // the editor had it, as wide and with its lines, and no longer selected
+    // (a click beside the zones would leave it selected, and its frame in
+    // the pictures below). The zone moves with the value axis's width at
+    // each zoom, so the place is taken anew each time.
+    const auto away = [&] { return hand.at(0.02, 0.97); };
     const QxPoint corner = view->deviceToChart(0, editorAt + wxPoint(0, view->vertPos()), 0);
-    ASSERT_TRUE(TestSupport::clickAt(view, away));
+    ASSERT_TRUE(TestSupport::clickAt(view, away()));
     pump(100);
     ASSERT_EQ(handler.getEditor(), nullptr);
+    EXPECT_FALSE(text->isSelected());
     EXPECT_EQ(text->getText(), typed);
     EXPECT_EQ(text->boxWidth(), editorSize.x);
     EXPECT_EQ(text->getPoint(0).x, corner.x);
@@ -1552,9 +1560,10 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
             EXPECT_NEAR(inEditor.GetRight(), chartPart.GetRight(), 1) << "right of the ink";
         }
 
-        ASSERT_TRUE(TestSupport::clickAt(view, away));
+        ASSERT_TRUE(TestSupport::clickAt(view, away()));
         pump(100);
         ASSERT_EQ(handler.getEditor(), nullptr);
+        EXPECT_FALSE(text->isSelected());
         EXPECT_EQ(text->boxWidth(), editorSize.x);
         EXPECT_EQ(text->getText(), typed);
     }
