@@ -158,7 +158,7 @@ unsigned long ProgramRunner::waitForOtherWindow(const std::string& title, unsign
             m_reaped = true;
             return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
     }
     return 0;
 }
@@ -343,7 +343,7 @@ bool ProgramRunner::waitForExit(int timeoutMs, int& exitCode)
             return false;
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
     }
     m_reaped = true;
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

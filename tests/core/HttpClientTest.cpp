@@ -284,7 +284,7 @@ public:
                 app->ProcessPendingEvents();
             if (results.size() >= n || secondsSince(start) >= seconds)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the poll's interval
         }
         return results.size() >= n;
     }
@@ -350,7 +350,7 @@ TEST_F(HttpClientTest, AbortedDownloadsWindUpPromptly)
     // Let the requests reach the server before winding up.
     const auto until = Clock::now() + std::chrono::seconds(5);
     while (server.requestCount() < 3 && Clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the poll's interval
     ASSERT_EQ(server.requestCount(), 3);
 
     const auto start = Clock::now();

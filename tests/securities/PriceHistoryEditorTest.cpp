@@ -13,6 +13,7 @@
 #include "securities/DlgSplitDetails.h"
 
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/SecuritiesTestSupport.h"
 #include "support/WindowShot.h"
 
@@ -321,7 +322,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
     ASSERT_EQ(security->saveHistory(planted.get()), 0);
 
     // A desktop's window manager, as the user has one.
-    TestSupport::ScopedWindowManager manager;
+    TestSupport::Desktop manager;
     ASSERT_TRUE(manager.ok());
     // The window the editor is opened from, with a button of its own.
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Home", wxPoint(0, 0), wxSize(300, 200));

@@ -76,7 +76,8 @@ namespace {
 } // namespace
 
 ScopedApplication::ScopedApplication()
-    : m_previous(wxApp::GetInstance()), m_previousAssertHandler(wxSetAssertHandler(nullptr))
+    : m_previous(wxApp::GetInstance()), m_previousAssertHandler(wxSetAssertHandler(nullptr)),
+      m_savedVars(QxGlobalVars::get())
 {
     wxSetAssertHandler(m_previousAssertHandler);
     m_app = new QxApplication; // becomes wxTheApp
@@ -93,6 +94,7 @@ ScopedApplication::~ScopedApplication()
         previous->SetTopWindow(nullptr);
     wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
     wxSetAssertHandler(m_previousAssertHandler);
+    QxGlobalVars::get() = m_savedVars;
 }
 
 DialogCatcher::DialogCatcher(Handler handler) : DialogAnswers(wxID_CANCEL, Others::Cancel)

@@ -3,6 +3,7 @@
 // running application, a hook that answers modal dialogs and message boxes
 // instead of showing them, and screenshots of windows.
 #include "app/QxApplication.h"
+#include "app/QxGlobalVars.h"
 #include "core/QxDatabase.h"
 
 #include "support/DialogAnswers.h"
@@ -28,6 +29,9 @@ public:
 private:
     wxAppConsole* m_previous;
     wxAssertHandler_t m_previousAssertHandler;
+    // The settings held in memory, back as they were when it goes: windows
+    // keep their sizes there, and the next test opens them afresh.
+    QxGlobalVars m_savedVars;
     QxApplication* m_app;
 };
 

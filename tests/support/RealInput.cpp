@@ -20,6 +20,7 @@
 #include <sstream>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -197,34 +198,13 @@ bool waitForInput(int timeoutMs)
     return ok;
 }
 
-KeysIntoDialogs::KeysIntoDialogs(std::vector<std::string> chords) : m_chords(std::move(chords)) { Register(); }
-
-KeysIntoDialogs::~KeysIntoDialogs() { Unregister(); }
-
-int KeysIntoDialogs::Enter(wxDialog* dialog)
+KeysIntoDialogs::KeysIntoDialogs(std::vector<std::string> chords) : DialogAnswers(wxID_NONE, Others::Show)
 {
-    ++m_shown;
-    // The keys go in once the dialog is up and holds the keyboard, from a
-    // timer that runs inside the dialog's own loop.
-    auto* timer = new wxTimer();
-    const std::vector<std::string> chords = m_chords;
-    wxWeakRef<wxDialog> weak(dialog);
-    const long start = wxGetLocalTimeMillis().GetValue();
-    timer->Bind(wxEVT_TIMER, [timer, weak, chords, start](wxTimerEvent&) {
-        const bool ready = weak && weak->IsShownOnScreen() && weak->IsActive();
-        const bool late = wxGetLocalTimeMillis().GetValue() - start > 10000;
-        if (!ready && !late && weak)
-            return;
-        timer->Stop();
-        if (weak) {
-            std::vector<std::string> args{"key", "--delay", "30"};
-            args.insert(args.end(), chords.begin(), chords.end());
-            xdotoolLater(args);
-        }
-        wxTheApp->CallAfter([timer] { delete timer; });
+    each<wxDialog>([chords](wxDialog* dialog) {
+        // As a user's hands: once the dialog holds the keyboard.
+        pumpUntil([dialog] { return dialog->IsActive(); }, 10000);
+        pressKeys(chords);
     });
-    timer->Start(20);
-    return wxID_NONE;
 }
 
 KeysIntoMenu::KeysIntoMenu(std::vector<std::string> chords) : m_chords(std::move(chords))
@@ -406,6 +386,46 @@ ScopedKeyboardLayout::~ScopedKeyboardLayout()
     settle();
 }
 
+namespace {
+
+// Whether the window manager answers a request made of it: it gives an
+// unmapped window of this process its frame's extents. A top-level window
+// of the toolkit waits for that answer before it maps. The manager drops
+// what comes while it starts up, which goes on after it has said what it
+// supports: the request is made again until it is answered.
+bool answersRequests(Display* d)
+{
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    XEvent request;
+    std::memset(&request, 0, sizeof request);
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    wxStopWatch sinceAsked;
+    bool ask = true;
+    const bool answered = pumpUntil(
+        [&] {
+            if (hasProperty(d, probe, extents))
+                return true;
+            if (ask || sinceAsked.Time() >= 100) {
+                XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask,
+                           &request);
+                XFlush(d);
+                sinceAsked.Start();
+                ask = false;
+            }
+            return false;
+        },
+        10000);
+    XDestroyWindow(d, probe);
+    XFlush(d);
+    return answered;
+}
+
+} // namespace
+
 ScopedWindowManager::ScopedWindowManager() : ScopedWindowManager(0) {}
 
 ScopedWindowManager::ScopedWindowManager(int usableHeight)
@@ -442,7 +462,7 @@ ScopedWindowManager::ScopedWindowManager(int usableHeight)
         return windowManagerRuns(d) && hasProperty(d, DefaultRootWindow(d), supported) &&
                (usableHeight <= 0 || workAreaOfTheScreen().height == usableHeight);
     };
-    if (!pumpUntil(ready, 10000)) {
+    if (!pumpUntil(ready, 10000) || !answersRequests(d)) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
         m_pid = 0;
@@ -458,6 +478,10 @@ ScopedWindowManager::~ScopedWindowManager()
     Display* d = appDisplay();
     const Atom manager = XInternAtom(d, "WM_S0", False);
     pumpUntil([&] { return XGetSelectionOwner(d, manager) == None; }, 5000);
+    // What it announced goes with it: a manager started later is ready only
+    // once it has said so itself.
+    XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False));
+    XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
     // Its going hands the windows it framed back to the screen.
     settle();
 }

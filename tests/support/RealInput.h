@@ -5,9 +5,10 @@
 // as a user's hands do. Each call returns once the command has ended and
 // the events it caused have been handled; the GUI loop runs meanwhile, so
 // menus and dialogs opened by the input can be worked on by the next call.
+#include "support/DialogAnswers.h"
+
 #include <wx/gdicmn.h>
 #include <wx/eventfilter.h>
-#include <wx/modalhook.h>
 
 #include <functional>
 #include <string>
@@ -37,22 +38,14 @@ bool xdotoolLater(const std::vector<std::string>& args);
 // Waits (the GUI loop running) until every xdotool started later has ended.
 bool waitForInput(int timeoutMs = 20000);
 
-// While it lives, every modal dialog that opens gets these key chords
-// typed into it once it is shown and has the keyboard (Escape, say, or
-// Return), and the dialogs are counted.
-class KeysIntoDialogs : public wxModalDialogHook {
+// While it lives, every modal dialog that opens (message boxes aside: they
+// go on to the answers made before) gets these key chords typed into it
+// once it is shown and has the keyboard (Escape, say, or Return), and the
+// dialogs are counted.
+class KeysIntoDialogs : public DialogAnswers {
 public:
     explicit KeysIntoDialogs(std::vector<std::string> chords);
-    ~KeysIntoDialogs() override;
-    int shown() const { return m_shown; }
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
-
-private:
-    std::vector<std::string> m_chords;
-    int m_shown = 0;
+    int shown() const { return static_cast<int>(seen().size()); }
 };
 
 // While it lives, the first popup menu that opens (its own loop running,

@@ -8,50 +8,36 @@
 #include "securities/QxSecurityListCtrl.h"
 #include "securities/QxSymbolSelectionDlg.h"
 
-#include <wx/app.h>
-#include <wx/timer.h>
-
 // While it lives, the selection dialog that opens chooses the security (any
 // other dialog is cancelled); chosen() is the id the dialog ended with, 0
 // while it has not or when the choice failed. A dialog still up after ten
 // seconds is cancelled.
 class SecurityChoice {
 public:
-    SecurityChoice(QxDatabase* database, unsigned securityId)
-        : m_catcher([this, database, securityId](wxDialog* dialog) {
-              auto* selector = dynamic_cast<QxSymbolSelectionDlg*>(dialog);
-              if (!selector)
-                  return int(wxID_CANCEL);
-              // The choice is made inside the dialog's own loop.
-              wxTheApp->CallAfter([this, database, securityId, selector] {
-                  QxObjectSmartPtr<QxSecurity> security(database->getSecurity(securityId));
-                  if (!selector->selectCategory(security->category()))
-                      return selector->EndModal(wxID_CANCEL);
-                  QxSecurityListCtrl* list = selector->securityList();
-                  for (long row = 0; row < list->GetItemCount(); ++row) {
-                      QxSecurity* at = list->securityAt(row);
-                      list->Select(row, at && at->id() == securityId);
-                  }
-                  if (selector->confirmSelection())
-                      m_chosen = selector->getSelectedIds().front();
-                  else
-                      selector->EndModal(wxID_CANCEL);
-              });
-              m_guard.StartOnce(10000);
-              return int(wxID_NONE);
-          })
+    SecurityChoice(QxDatabase* database, unsigned securityId) : m_answers(wxID_CANCEL, Others::Cancel, 10000)
     {
-        m_guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-            if (QxSymbolSelectionDlg::instance() && QxSymbolSelectionDlg::instance()->IsModal())
-                QxSymbolSelectionDlg::instance()->EndModal(wxID_CANCEL);
+        // The choice is made inside the dialog's own loop.
+        m_answers.each<QxSymbolSelectionDlg>([this, database, securityId](QxSymbolSelectionDlg* selector) {
+            QxObjectSmartPtr<QxSecurity> security(database->getSecurity(securityId));
+            if (!selector->selectCategory(security->category()))
+                return selector->EndModal(wxID_CANCEL);
+            QxSecurityListCtrl* list = selector->securityList();
+            for (long row = 0; row < list->GetItemCount(); ++row) {
+                QxSecurity* at = list->securityAt(row);
+                list->Select(row, at && at->id() == securityId);
+            }
+            if (selector->confirmSelection())
+                m_chosen = selector->getSelectedIds().front();
+            else
+                selector->EndModal(wxID_CANCEL);
         });
     }
     unsigned chosen() const { return m_chosen; }
 
 private:
+    using Others = TestSupport::DialogAnswers::Others;
     unsigned m_chosen = 0;
-    wxTimer m_guard;
-    framestest::DialogCatcher m_catcher;
+    TestSupport::DialogAnswers m_answers;
 };
 
 // Runs the command of the frame, choosing the security; the id the dialog

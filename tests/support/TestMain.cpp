@@ -14,6 +14,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/image.h>
+#include <wx/time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,10 @@ void isolateEnvironment()
     setenv("TZ", "UTC", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     tzset();
+    // The toolkit reads the zone's offset at its first use and keeps it for
+    // dates outside the C library's range: read here, it is UTC's, not that
+    // of a zone a test sets for a while.
+    wxGetTimeZone();
 }
 
 void assertToStderr(const wxString& file, int line, const wxString& func, const wxString& cond,

@@ -157,7 +157,7 @@ private:
         int seen = m_maxConcurrent.load();
         while (now > seen && !m_maxConcurrent.compare_exchange_weak(seen, now)) {
         }
-        if (workMs > 0)
+        if (workMs > 0) // a slow service: the time it takes is the point
             std::this_thread::sleep_for(std::chrono::milliseconds(workMs.load()));
         TestSupport::HttpReply reply = answer(r);
         --m_concurrent;
@@ -271,7 +271,7 @@ inline bool pumpUntil(const std::function<bool()>& done, double seconds)
             return true;
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the poll's interval
     }
 }
 

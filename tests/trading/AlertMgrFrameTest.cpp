@@ -19,6 +19,7 @@
 #include "trading/QxAlertMgrPanel.h"
 #include "trading/QxAlertSettingsDlg.h"
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -242,7 +243,7 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameFollowsTheManagerAndRunsItsTools)
 TEST_F(AlertMgrTest, TheAlertManagerFrameOpensAtTheSizeLeft)
 {
     startManager();
-    TestSupport::ScopedWindowManager desktop;
+    TestSupport::Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     QxGlobalVars& globals = QxGlobalVars::get();
     const wxSize saved = globals.alertMgrFrameSize;

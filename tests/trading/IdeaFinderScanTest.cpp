@@ -12,7 +12,6 @@
 #include "core/QxCalculator.h"
 #include "core/QxTime.h"
 #include "core/platform/QxBrowser.h"
-#include "core/platform/QxFileDialogExt.h"
 #include "core/platform/QxServiceAddress.h"
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxIdeaFinderReportView.h"
@@ -651,7 +650,7 @@ TEST_F(IdeaFinderScan, ExportOfAFinishedReportMatchesTheGoldenPage)
         return true;
     });
     wxString chosen = dir + "/IdeaFinderReport.html";
-    qxSetFileChooserResponder([&](wxFileDialog&) { return chosen; });
+    answers.files([&](wxFileDialog&) { return chosen; });
     view->exportHtml();
     EXPECT_EQ(opened, (std::vector<wxString>{chosen}));
     EXPECT_EQ(tradingtest::readFile(chosen.ToStdString()),
@@ -660,12 +659,10 @@ TEST_F(IdeaFinderScan, ExportOfAFinishedReportMatchesTheGoldenPage)
     answers.clear();
     chosen = dir + "/missing/IdeaFinderReport.html";
     view->exportHtml();
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].message, "An error occurred while opening file for write.");
+    EXPECT_EQ(answers.messages(), (std::vector<wxString>{"An error occurred while opening file for write."}));
     EXPECT_EQ(opened.size(), 1u) << "nothing opened after a failed write";
     EXPECT_FALSE(wxFileName::DirExists(dir + "/missing"));
 
-    qxSetFileChooserResponder(nullptr);
     qxSetBrowserResponder(nullptr);
 }
 

@@ -7,7 +7,6 @@
 #include "app/QxGlobalVars.h"
 #include "chartframe/QxChartFrame.h"
 #include "core/QxCalculator.h"
-#include "core/platform/QxFileDialogExt.h"
 #include "core/trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
@@ -155,16 +154,14 @@ TEST_F(SystemTesterTest, FromTheToolsMenuToTheReportItsChartAndItsFile)
     // Export as HTML writes the report's bytes, as they are.
     const std::string path = TestSupport::makeTempDir("export") + "/Test Report.html";
     wxString message, name, wildcard;
-    qxSetFileChooserResponder([&](wxFileDialog& d) {
+    boxes.files([&](wxFileDialog& d) {
         message = d.GetMessage();
         name = d.GetFilename();
         wildcard = d.GetWildcard();
         return wxString::FromUTF8(path);
     });
     clickLink(web, "command:ExportHTML");
-    const bool exported = pumpUntil([&] { return std::filesystem::exists(path); });
-    qxSetFileChooserResponder(nullptr);
-    ASSERT_TRUE(exported);
+    ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(path); }));
     EXPECT_EQ(message, "Export Simple Test Report");
     EXPECT_EQ(name, "Test Report");
     EXPECT_EQ(wildcard, "HTML File (*.html)|*.html");
@@ -238,7 +235,7 @@ TEST_F(SystemTesterTest, ReportFrameWithoutAWebEngineAndItsFailures)
     const std::string dir = TestSupport::makeTempDir("export-fail");
     std::filesystem::create_directory(dir + "/folder.html");
     std::string target;
-    qxSetFileChooserResponder([&target](wxFileDialog&) { return wxString::FromUTF8(target); });
+    boxes.files([&target](wxFileDialog&) { return wxString::FromUTF8(target); });
     struct Case {
         const char* what;
         std::string path;
@@ -278,6 +275,5 @@ TEST_F(SystemTesterTest, ReportFrameWithoutAWebEngineAndItsFailures)
             leftovers += entry.path().filename() != "report.html" && entry.path().filename() != "folder.html";
         EXPECT_EQ(leftovers, 0u) << "no temporary file stays behind";
     }
-    qxSetFileChooserResponder(nullptr);
     closeAll({view, orphan});
 }

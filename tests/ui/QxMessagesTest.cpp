@@ -1,12 +1,11 @@
 // Telling the user: what reaches the sink, and the box the default sink shows.
+#include "support/DialogAnswers.h"
 #include "support/TestSupport.h"
 #include "ui/QxMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include <functional>
 #include <vector>
@@ -29,35 +28,6 @@ public:
 
 private:
     QxMessageSink m_previous;
-};
-
-// Answers the one message box shown and keeps its caption, style and parent.
-class BoxSeen : public wxModalDialogHook {
-public:
-    explicit BoxSeen(int answer) : m_answer(answer) { Register(); }
-    ~BoxSeen() override { Unregister(); }
-    int shown = 0;
-    wxString text, caption;
-    long style = 0;
-    wxWindow* parent = nullptr;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        ++shown;
-        text = box->GetMessage();
-        caption = box->GetTitle();
-        style = box->GetMessageDialogStyle();
-        parent = dialog->GetParent();
-        return m_answer;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    int m_answer;
 };
 
 // A shown top-level window for the boxes to belong to.
@@ -168,13 +138,15 @@ TEST(QxMessages, TheDefaultSinkShowsACentredBoxWithTheKindsIconAndButtonsAndMaps
     const long shape = wxOK | wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxCENTRE | icons;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const BoxSeen box(c.boxAnswer);
+        const TestSupport::DialogAnswers answers(c.boxAnswer);
         QxMessage message(c.kind, "Save the changes to the chart?", frame, c.buttons);
         message.noDefault = c.noDefault;
         EXPECT_EQ(qxTell(message), c.expected);
-        ASSERT_EQ(box.shown, 1);
-        EXPECT_EQ(box.text, "Save the changes to the chart?");
-        EXPECT_EQ(box.caption, "Corvane Trendoria 2014");
+        ASSERT_EQ(answers.seen().size(), 1u);
+        const TestSupport::SeenDialog& box = answers.seen().front();
+        EXPECT_NE(box.className.find("MessageDialog"), std::string::npos) << box.className;
+        EXPECT_EQ(box.message, "Save the changes to the chart?");
+        EXPECT_EQ(box.title, "Corvane Trendoria 2014");
         EXPECT_EQ(box.style & shape, c.style | wxCENTRE);
         EXPECT_EQ(box.parent, frame);
     }

@@ -34,37 +34,28 @@ TEST(AboutBox, ShowsTitleAndBuildDateAndOpensTheLicences)
     // shipped licence file.
     std::set<wxString> labels;
     std::vector<size_t> lengths;
-    DialogCatcher catcher([&](wxDialog* dialog) {
-        auto* licences = dynamic_cast<DlgThirdPartyLicense*>(dialog);
-        if (!licences)
-            return static_cast<int>(wxID_CANCEL);
+    TestSupport::DialogAnswers answers;
+    answers.when<DlgThirdPartyLicense>([&](DlgThirdPartyLicense* licences) {
         wxListbook* book = licences->listbook();
         for (size_t i = 0; i < book->GetPageCount(); ++i) {
             labels.insert(book->GetPageText(i));
             auto* page = dynamic_cast<PanelThirdPartyLicense*>(book->GetPage(i));
             lengths.push_back(page ? page->text().length() : 0);
+            if (book->GetPageText(i) == "wxWidgets")
+                book->SetSelection(i);
         }
-        wxTheApp->CallAfter([licences] {
-            wxListbook* pages = licences->listbook();
-            for (size_t i = 0; i < pages->GetPageCount(); ++i)
-                if (pages->GetPageText(i) == "wxWidgets")
-                    pages->SetSelection(i);
-            EXPECT_TRUE(framestest::saveWindowShot(licences, "third_party_licences.png"));
-            licences->EndModal(wxID_OK);
-        });
-        return static_cast<int>(wxID_NONE);
+        EXPECT_TRUE(framestest::saveWindowShot(licences, "third_party_licences.png"));
+        licences->EndModal(wxID_OK);
     });
     wxWindow* button = nullptr;
     for (wxWindow* child : box->GetChildren())
         if (child->GetLabel() == "Third party license ...")
             button = child;
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
+    TestSupport::pressButton(button);
 
-    ASSERT_EQ(catcher.seen().size(), 1u);
-    EXPECT_EQ(catcher.seen()[0].title, "Third party licences");
+    EXPECT_EQ(answers.pending(), 0u) << "the licence dialog was shown";
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].title, "Third party licences");
     EXPECT_EQ(labels, (std::set<wxString>{"Boost", "SQLite", "TA-Lib", "libcurl", "wxWidgets"}));
     for (size_t length : lengths)
         EXPECT_GT(length, 200u);
