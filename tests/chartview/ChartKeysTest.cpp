@@ -6,6 +6,7 @@
 #include "chart/QxZone.h"
 #include "chartframe/QxAnnotToolBar.h"
 #include "support/ChartUnderHands.h"
+#include "support/Waits.h"
 #include "chartview/QxChartViewTexts.h"
 #include "chartview/QxPointAndFigureView.h"
 #include "core/QxErrorCode.h"
@@ -25,7 +26,7 @@ protected:
     {
         m_view->getChartist()->getChart()->zoneAt(0)->setHeight(1600);
         m_view->refreshChart();
-        pumpEvents(100);
+        ASSERT_TRUE(settle());
         ASSERT_GT(m_view->scrollModel().vMax(), 3 * lineHeight());
     }
     size_t annotations() const { return m_view->getAnnots(0)->size(); }
@@ -116,7 +117,7 @@ TEST_F(ChartKeysTest, PointAndFigureViewTakesTheSameKeys)
     ASSERT_NE(pnf, nullptr);
     wxTopLevelWindow* frame = pnf->getFrame();
     frame->SetSize(700, 500);
-    pumpEvents(200);
+    ASSERT_TRUE(waitShown(frame));
     ASSERT_TRUE(focusFrame(frame, pnf));
     const unsigned columns = pnf->getPointAndFigure().numColumns();
     ASSERT_GT(columns, 2 * (pnf->getLastVisibleBar() - pnf->getFirstVisibleBar() + 1)) << "it scrolls";
@@ -225,15 +226,15 @@ TEST_F(ChartKeysTest, TheStatusBarFitsTheFrameAndIsEmptyWhereNoBarIs)
     const wxPoint leftOfFirst(m_view->chartToDevice(0, QxPoint{-1.0, 0.0}).x, middle().y);
     ASSERT_GE(leftOfFirst.x, 0) << "the chart leaves room left of its first bar";
     ASSERT_TRUE(moveMouseTo(m_view, leftOfFirst));
-    pumpEvents(200);
+    ASSERT_TRUE(pumpUntil([&] { return m_view->lastMousePos() == leftOfFirst; }, 5000)) << "the chart saw the move";
     EXPECT_EQ(status->GetStatusText(0), "");
 
     // A wider frame shows every value.
     m_frame->SetSize(wxSize(2400, 600));
-    pumpEvents(200);
+    ASSERT_TRUE(settle());
     ASSERT_GT(fieldWidth(), status->GetTextExtent(full).x + 40);
     ASSERT_TRUE(moveMouseTo(m_view, onBar));
-    pumpEvents(200);
+    ASSERT_TRUE(pumpUntil([&] { return m_view->lastMousePos() == onBar; }, 5000)) << "the chart saw the move";
     const int64_t barNow = QxChartViewTexts::barAt(m_view->getXMap(0).unmap(onBar.x));
     EXPECT_EQ(status->GetStatusText(0), QxChartViewTexts::statusText(*chart, 0, barNow));
 }
