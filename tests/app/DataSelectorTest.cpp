@@ -1,7 +1,6 @@
 // Opening the database to start with, and the data selector dialog.
 #include "app/QxCab.h"
 #include "app/QxDataSelectorDlg.h"
-#include "app/QxPluginLoader.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxUserNotice.h"
 #include "core/platform/wxConfigEx.h"
@@ -22,17 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The real history-database plug-in, loaded once for the whole program.
-QxDataReader* historyReader()
-{
-    static QxPluginLoader* loader = [] {
-        auto* l = new QxPluginLoader;
-        l->loadPlugin(TestSupport::binDir() + "/trddb.trdx");
-        return l;
-    }();
-    (void)loader;
-    return QxDataReaderRepository::instance()->getObj(QxAtom(QxDataSelectorDlg::kDefaultReaderId));
-}
+using TestSupport::historyReader;
 
 struct Fixture {
     Fixture()

@@ -30,8 +30,9 @@ wxSize windowSize(unsigned long window)
     return ok ? wxSize(attributes.width, attributes.height) : wxSize();
 }
 
-// Resizes the window as a window manager would and waits until it has the size.
-bool resizeWindow(unsigned long window, const wxSize& size)
+// Resizes the window as a window manager would and waits until the program
+// has laid it out and drawn it at that size.
+bool resizeWindow(ProgramRunner& program, unsigned long window, const wxSize& size)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -40,11 +41,9 @@ bool resizeWindow(unsigned long window, const wxSize& size)
     XSync(display, False);
     XCloseDisplay(display);
     for (int i = 0; i < 100; ++i) {
-        if (windowSize(window) == size) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // let the program see it
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (windowSize(window) == size)
+            return program.waitUntilDrawn(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
     }
     return false;
 }
@@ -71,9 +70,8 @@ TEST(HomeFrameProgram, HeightIsKeptAcrossRestartsAndWidthFitsTheToolbars)
         first = windowSize(frame);
         EXPECT_EQ(first.y, 400) << "400 pixels high by default";
         EXPECT_GT(first.x, 3 * (32 + 2)) << "three columns of 32-pixel tools with their labels";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the first layout settles
         EXPECT_TRUE(program.screenshot(frame, TestSupport::artifactPath("home_frame_program.png")));
-        ASSERT_TRUE(resizeWindow(frame, wxSize(first.x + 100, 520)));
+        ASSERT_TRUE(resizeWindow(program, frame, wxSize(first.x + 100, 520)));
         closeAndWait(program, frame);
     }
     {

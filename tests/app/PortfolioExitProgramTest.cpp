@@ -11,11 +11,9 @@
 
 #include <wx/fileconf.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -64,12 +62,11 @@ TEST(PortfolioExitProgram, ExitWithTheManagerOpenKeepsBothFiles)
                                  "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"});
     const unsigned long homeFrame = program.waitForWindow("Corvane Trendoria 2014", kWindowTimeoutMs);
     ASSERT_NE(homeFrame, 0u) << program.stderrText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(program.waitUntilDrawn(homeFrame)) << "the home window is up and drawn";
     ASSERT_TRUE(program.pressKey(homeFrame, "p", true, true));
     const unsigned long manager =
         program.waitForWindow("Corvane Trendoria 2014 [Portfolio & Watchlist]", kWindowTimeoutMs);
     ASSERT_NE(manager, 0u) << "Ctrl+Shift+P opened no manager\n" << program.stderrText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(program.screenshot(manager, TestSupport::artifactPath("portfolio-manager-program.png")));
 
     ASSERT_TRUE(program.pressKey(manager, "q", true));

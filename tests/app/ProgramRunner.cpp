@@ -221,34 +221,112 @@ bool ProgramRunner::pressKey(unsigned long window, const std::string& keysym, bo
     return sent;
 }
 
-bool ProgramRunner::screenshot(unsigned long window, const std::string& pngPath)
+bool ProgramRunner::roundTrip(unsigned long window, int timeoutMs)
 {
     if (!m_display)
         return false;
     Display* d = dpy(m_display);
-    // A window that was just mapped may not have painted yet: until it has,
-    // X hands back black. Wait a few seconds for anything else.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (true) {
-        XWindowAttributes attrs;
-        if (!XGetWindowAttributes(d, window, &attrs) || attrs.width <= 0 || attrs.height <= 0)
-            return false;
-        XImage* img = XGetImage(d, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
-        if (!img)
-            return false;
-        wxImage out(attrs.width, attrs.height);
-        bool painted = false;
-        for (int y = 0; y < attrs.height; ++y)
-            for (int x = 0; x < attrs.width; ++x) {
-                const unsigned long p = XGetPixel(img, x, y);
-                painted = painted || (p & 0xffffff) != 0;
-                out.SetRGB(x, y, (p & img->red_mask) >> 16, (p & img->green_mask) >> 8, p & img->blue_mask);
-            }
-        XDestroyImage(img);
-        if (painted || std::chrono::steady_clock::now() >= end)
-            return out.SaveFile(pngPath, wxBITMAP_TYPE_PNG);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Window root = DefaultRootWindow(d);
+    // The toolkit sends the ping back to the root window, to whoever
+    // listens there.
+    XSelectInput(d, root, SubstructureNotifyMask);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    const long serial = ++m_pings;
+    XEvent ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = protocols;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(ping);
+    ev.xclient.data.l[1] = serial; // a time stamp the answer carries back
+    ev.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(d, window, False, NoEventMask, &ev);
+    XFlush(d);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end && !m_reaped) {
+        while (XPending(d)) {
+            XEvent answer;
+            XNextEvent(d, &answer);
+            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+                static_cast<Atom>(answer.xclient.data.l[0]) == ping && answer.xclient.data.l[1] == serial)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the poll's interval
     }
+    return false;
+}
+
+namespace {
+
+// What a window shows; empty when it cannot be read.
+wxImage windowImage(Display* d, Window window)
+{
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(d, window, &attrs) || attrs.width <= 0 || attrs.height <= 0)
+        return wxImage();
+    XImage* img = XGetImage(d, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!img)
+        return wxImage();
+    wxImage out(attrs.width, attrs.height);
+    for (int y = 0; y < attrs.height; ++y)
+        for (int x = 0; x < attrs.width; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            out.SetRGB(x, y, (p & img->red_mask) >> 16, (p & img->green_mask) >> 8, p & img->blue_mask);
+        }
+    XDestroyImage(img);
+    return out;
+}
+
+bool sameImage(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3) == 0;
+}
+
+// Until it has painted, X hands back black, also in the part a window
+// gained by growing.
+bool drawnToCorner(const wxImage& image)
+{
+    if (!image.IsOk())
+        return false;
+    const int x = image.GetWidth() - 3, y = image.GetHeight() - 3;
+    return x >= 0 && y >= 0 && (image.GetRed(x, y) | image.GetGreen(x, y) | image.GetBlue(x, y)) != 0;
+}
+
+} // namespace
+
+bool ProgramRunner::waitUntilDrawn(unsigned long window, int timeoutMs)
+{
+    if (!m_display)
+        return false;
+    Display* d = dpy(m_display);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    wxImage last;
+    int still = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        // The program draws on the ticks of its frame clock, after the
+        // events it read: a round trip, then a look, three times alike.
+        if (!roundTrip(window, timeoutMs))
+            return false;
+        wxImage now = windowImage(d, window);
+        still = drawnToCorner(now) && sameImage(now, last) ? still + 1 : 0;
+        if (still >= 2)
+            return true;
+        last = std::move(now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a few frames between the looks
+    }
+    return false;
+}
+
+bool ProgramRunner::screenshot(unsigned long window, const std::string& pngPath)
+{
+    if (!m_display)
+        return false;
+    waitUntilDrawn(window);
+    const wxImage shot = windowImage(dpy(m_display), window);
+    return shot.IsOk() && shot.SaveFile(pngPath, wxBITMAP_TYPE_PNG);
 }
 
 bool ProgramRunner::waitForExit(int timeoutMs, int& exitCode)

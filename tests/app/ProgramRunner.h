@@ -35,8 +35,15 @@ public:
     bool pressKey(unsigned long window, const std::string& keysym, bool control, bool shift = false);
     // The first viewable top-level window titled title other than except.
     unsigned long waitForOtherWindow(const std::string& title, unsigned long except, int timeoutMs);
-    // Saves what the window shows as a PNG, once it has painted (at most a
-    // few seconds after it appeared).
+    // A round trip through the program's event loop: the window is pinged
+    // as a window manager does and the toolkit's answer awaited, so the
+    // program reads its events (what was sent to it before has arrived).
+    bool roundTrip(unsigned long window, int timeoutMs = 30000);
+    // Waits until the window is drawn to its far corner and what it shows
+    // holds still across round trips through the program: laid out and
+    // painted at its present size. False when that did not come in time.
+    bool waitUntilDrawn(unsigned long window, int timeoutMs = 30000);
+    // Saves what the window shows as a PNG, once it is drawn (see above).
     bool screenshot(unsigned long window, const std::string& pngPath);
 
     // Waits for the program to end; true with its exit code (a signal gives
@@ -52,4 +59,5 @@ private:
     int m_status = 0;
     std::string m_stderrPath;
     void* m_display = nullptr;
+    long m_pings = 0;
 };

@@ -131,8 +131,12 @@ TEST_F(IdleQueue, DelaysAreRespected)
 
 TEST_F(IdleQueue, PassEndsOnceTheBudgetIsSpent)
 {
+    // The slow call takes 600 ms of the queue's clock.
+    static int64_t s_now = 0;
+    s_now = QxIdleTaskQueue::now();
+    QxIdleTaskQueue::setClock([] { return s_now; });
     Recorder slow("slow", calls), a("a", calls), b("b", calls);
-    slow.action = [](long) { wxMilliSleep(600); };
+    slow.action = [](long) { s_now += 600; };
     queue->post(&slow, 0, 0);
     queue->post(&a, 0, 0);
     queue->post(&b, 0, 0);

@@ -138,7 +138,7 @@ void dismiss(ProgramRunner& program, unsigned long message)
 {
     ASSERT_TRUE(program.closeWindow(message));
     for (int i = 0; i < 100 && program.isViewable(message); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
     EXPECT_FALSE(program.isViewable(message));
 }
 
@@ -159,9 +159,8 @@ TEST(StartupProgram, FirstLaunchPreparesEverythingAndASecondLaunchReusesIt)
         EXPECT_FALSE(program.isViewable(splash)) << "the start-up dialog stays up";
         const std::string db = dataFolder(home) + "/hist.trddb";
         EXPECT_TRUE(holdsOpen(program, db)) << "the default database is not open";
-        // The docked toolbars settle in the first idle passes; the picture
-        // shows the frame as a user sees it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The docked toolbars settle in the first idle passes; the picture,
+        // taken once the frame holds still, shows it as a user sees it.
         EXPECT_TRUE(program.screenshot(frame, TestSupport::artifactPath("startup-home-frame.png")));
         closeHomeAndExpectCleanEnd(program, frame);
     }
@@ -341,7 +340,6 @@ TEST(StartupProgram, DamagedFilesAreToldOnceKeptAndTheProgramRuns)
     const auto [frame, message] = homeAndMessage(program);
     ASSERT_NE(frame, 0u) << program.stderrText();
     ASSERT_NE(message, 0u) << "no message\n" << program.stderrText();
-    std::this_thread::sleep_for(std::chrono::seconds(1)); // let the box paint
     EXPECT_TRUE(program.screenshot(message, TestSupport::artifactPath("startup-damaged-files.png")));
     const std::string told = program.stderrText();
     EXPECT_NE(told.find(templ), std::string::npos) << told;
@@ -412,7 +410,6 @@ TEST(StartupProgram, AlertFilesNoStartCouldGetPastAreToldAndKept)
         const auto [frame, message] = homeAndMessage(program);
         ASSERT_NE(frame, 0u) << program.stderrText();
         ASSERT_NE(message, 0u) << "no message\n" << program.stderrText();
-        std::this_thread::sleep_for(std::chrono::seconds(1)); // let the box paint
         EXPECT_TRUE(program.screenshot(message, TestSupport::artifactPath(std::string("startup-") + c.name + ".png")));
         const std::string told = program.stderrText();
         EXPECT_NE(told.find(alerts + "\" could not be read"), std::string::npos) << told;

@@ -184,8 +184,11 @@ TEST_F(HttpClientTest, AbortFlagStopsASilentTransferPromptly)
     QxHttpOptions o;
     o.totalTimeoutMs = 30000;
     o.abortFlag = &abort;
+    // Aborted once the request has reached the server and the transfer waits.
     std::thread setter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        while (server.requestCount() < 1 && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the poll's interval
         abort = true;
     });
     std::string body;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 TEST(QxAtom, NullAtom)
 {
@@ -20,12 +21,15 @@ TEST(QxAtom, NullAtom)
 
 TEST(QxAtom, IdsCountUpInOrderOfFirstInterning)
 {
-    // Other tests of this process may have interned names already.
+    // Other tests of this process, or an earlier run of this one, may have
+    // interned names already: the names are new to each run.
+    static int runs = 0;
+    const std::string run = "-" + std::to_string(++runs);
     const unsigned before = static_cast<unsigned>(QxAtomTable::get().size());
-    QxAtom first(wxString("atom-order-first"));
-    QxAtom second("atom-order-second");
-    QxAtom firstAgain("atom-order-first");
-    QxAtom upper("ATOM-ORDER-FIRST");
+    QxAtom first(wxString("atom-order-first" + run));
+    QxAtom second(("atom-order-second" + run).c_str());
+    QxAtom firstAgain(("atom-order-first" + run).c_str());
+    QxAtom upper(("ATOM-ORDER-FIRST" + run).c_str());
     EXPECT_EQ(first.id(), before + 1);
     EXPECT_EQ(second.id(), before + 2);
     EXPECT_EQ(firstAgain, first);

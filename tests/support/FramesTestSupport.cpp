@@ -12,6 +12,7 @@
 #include <wx/dcscreen.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <chrono>
@@ -85,6 +86,11 @@ ScopedApplication::~ScopedApplication()
 {
     delete m_app;
     wxApp::SetInstance(m_previous);
+    // A window the previous application held as its top window may have
+    // gone while it was not the running one, which would have let go of it.
+    if (auto* previous = dynamic_cast<wxApp*>(m_previous);
+        previous && previous->GetTopWindow() && !wxTopLevelWindows.Find(previous->GetTopWindow()))
+        previous->SetTopWindow(nullptr);
     wxIdleEvent::SetMode(wxIDLE_PROCESS_ALL);
     wxSetAssertHandler(m_previousAssertHandler);
 }

@@ -34,6 +34,7 @@ extern bool g_guiAvailable;
 namespace {
 
 std::string g_home;
+wxAppConsole* g_testApp = nullptr; // the test program's own application
 std::vector<std::string> g_homes; // every HOME this process made, removed at its end
 char** g_argv = nullptr;
 
@@ -143,6 +144,11 @@ public:
         if (m_started) {
             isolateEnvironment();
 #if TRENDORIA_TEST_GUI
+            // The test program's application holds no window of an earlier
+            // test as its top window (code that clears and restores it may
+            // have made one so).
+            if (auto* app = dynamic_cast<wxApp*>(wxTheApp); app && app == g_testApp)
+                app->SetTopWindow(nullptr);
             TestSupport::xdotool({"mousemove", "800", "600"}); // the screen's centre
             TestSupport::flushDisplay();
 #endif
@@ -181,7 +187,8 @@ int main(int argc, char** argv)
     int rc = 0;
 #if TRENDORIA_TEST_GUI
     startPrivateDisplay();
-    wxApp::SetInstance(new TestApp);
+    g_testApp = new TestApp;
+    wxApp::SetInstance(g_testApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         // A display server busy with many test processes now and then refuses
         // a connection: start again a few times before giving up.

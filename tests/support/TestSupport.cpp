@@ -37,6 +37,11 @@ QxDataReader* historyReader()
             r->addRef();
         return r;
     }();
+    // A stand-in application empties the registry when it goes: whoever looks
+    // the reader up there after it finds it again.
+    QxDataReaderRepository* readers = QxDataReaderRepository::instance();
+    if (reader && !readers->getObj(reader->id()))
+        readers->addObj(reader);
     return reader;
 }
 

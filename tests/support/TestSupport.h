@@ -24,7 +24,8 @@ std::string makeTempDir(const std::string& hint = "tmp");
 // The private HOME this test process runs with.
 std::string homeDir();
 // The real history-database plug-in's reader, loaded once and held for the
-// whole program: stand-in applications empty the registries when they go.
+// whole program, and registered with the readers' registry whenever asked
+// for: stand-in applications empty the registries when they go.
 QxDataReader* historyReader();
 // Whether the toolkit's GUI part was started for this executable.
 bool guiAvailable();

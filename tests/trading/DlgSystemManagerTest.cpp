@@ -19,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibar.h>
-#include <wx/msgdlg.h>
-#include <wx/timer.h>
 #include <wx/xml/xml.h>
 
 #include <deque>
@@ -52,59 +50,46 @@ long rowOf(wxListCtrl* list, const wxString& name)
 
 class SystemManagerDialog : public ::testing::Test {
 protected:
+    void TearDown() override { QxTradingSystemMgr::destroy(); }
+
+    // Prompts take the next of `names` (Cancel when none is left) and
+    // record the text they held; message boxes are recorded and answered
+    // OK, questions with what setBoxAnswer gave (No at first).
     void SetUp() override
     {
         folder = tradingtest::resetStore(TestSupport::binDir());
+        answers.answer<DlgSystemEditor>([this](DlgSystemEditor* editor) {
+            edited.push_back(editor->descriptionField()->GetValue());
+            if (editorDescription.empty())
+                return static_cast<int>(wxID_CANCEL);
+            // OK as a click gives it, on a new description.
+            editor->descriptionField()->ChangeValue(editorDescription);
+            TestSupport::pressButton(editor, wxID_OK);
+            return editor->GetReturnCode();
+        });
+        answers.answer<DlgInputTaker>([this](DlgInputTaker* prompt) {
+            promptTexts.push_back(prompt->value());
+            if (names.empty())
+                return static_cast<int>(wxID_CANCEL);
+            prompt->field()->ChangeValue(names.front());
+            names.pop_front();
+            return static_cast<int>(wxID_OK);
+        });
     }
-    void TearDown() override { QxTradingSystemMgr::destroy(); }
 
-    // Runs dlg modally with steps inside its loop. Prompts take the next
-    // of `names` (Cancel when none is left) and record the text they held;
-    // message boxes are recorded and answered OK, questions with
-    // questionAnswer.
+    // Runs dlg modally with steps inside its loop.
     int runModal(DlgSystemManager* dlg, const std::function<void()>& steps)
     {
-        // The steps start from a timer of the dialog's own loop.
-        wxTimer start;
-        start.Bind(wxEVT_TIMER, [steps](wxTimerEvent&) { steps(); });
-        framestest::DialogCatcher catcher([this, dlg, &start](wxDialog* dialog) {
-            if (dialog == dlg) {
-                start.StartOnce(10);
-                return static_cast<int>(wxID_NONE); // shown for real
-            }
-            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-                messages.push_back(box->GetMessage());
-                lastStyle = box->GetMessageDialogStyle();
-                return (box->GetMessageDialogStyle() & wxYES_NO) ? questionAnswer : static_cast<int>(wxID_OK);
-            }
-            if (auto* editor = dynamic_cast<DlgSystemEditor*>(dialog)) {
-                edited.push_back(editor->descriptionField()->GetValue());
-                if (editorDescription.empty())
-                    return static_cast<int>(wxID_CANCEL);
-                // OK as a click gives it, on a new description.
-                editor->descriptionField()->ChangeValue(editorDescription);
-                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-                ok.SetEventObject(editor->FindWindow(wxID_OK));
-                editor->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
-                return editor->GetReturnCode();
-            }
-            if (auto* prompt = dynamic_cast<DlgInputTaker*>(dialog)) {
-                promptTexts.push_back(prompt->value());
-                if (names.empty())
-                    return static_cast<int>(wxID_CANCEL);
-                prompt->field()->ChangeValue(names.front());
-                names.pop_front();
-                return static_cast<int>(wxID_OK);
-            }
-            return static_cast<int>(wxID_CANCEL);
-        });
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [dlg](wxTimerEvent&) {
-            if (dlg->IsModal())
-                dlg->EndModal(-42);
-        });
-        guard.StartOnce(20000);
+        answers.each<DlgSystemManager>([&steps](DlgSystemManager*) { steps(); });
         return dlg->ShowModal();
+    }
+    // The style of the last message box.
+    long lastStyle() const
+    {
+        for (auto it = answers.seen().rbegin(); it != answers.seen().rend(); ++it)
+            if (it->className.find("MessageDialog") != std::string::npos)
+                return it->style;
+        return 0;
     }
 
     template <class T>
@@ -121,13 +106,6 @@ protected:
             if (auto* list = dynamic_cast<wxListView*>(window))
                 return list;
         return nullptr;
-    }
-    static void click(wxWindow* button)
-    {
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
     }
     static void selectOnly(wxListView* list, std::initializer_list<wxString> names)
     {
@@ -160,11 +138,9 @@ protected:
     fs::path folder;
     std::deque<wxString> names;
     std::vector<wxString> promptTexts;
-    std::vector<wxString> messages;
-    long lastStyle = 0; // of the last message box
     std::vector<wxString> edited; // the descriptions the editor opened with
     wxString editorDescription;   // when set, the editor is answered OK with it
-    int questionAnswer = wxID_NO;
+    TestSupport::DialogAnswers answers{wxID_NO};
 };
 
 } // namespace
@@ -251,37 +227,37 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
         selectOnly(list, {"RSI 30-70"});
         EXPECT_TRUE(copy->IsEnabled());
         names = {"SMA 50-200 Cross", "rsi 30-70"};
-        click(copy);
+        TestSupport::pressButton(copy);
         EXPECT_EQ(promptTexts, (std::vector<wxString>{"", "SMA 50-200 Cross"}));
-        EXPECT_EQ(messages, (std::vector<wxString>{"System name already in use."}));
+        EXPECT_EQ(answers.messages(), (std::vector<wxString>{"System name already in use."}));
         EXPECT_EQ(rows(list), (std::vector<wxString>{"Close Over SMA 20", "MACD Signal Cross", "RSI 30-70",
                                                      "rsi 30-70", "SMA 50-200 Cross"}));
         EXPECT_EQ(list->GetFirstSelected(), rowOf(list, "rsi 30-70"));
         EXPECT_EQ(list->GetNextSelected(list->GetFirstSelected()), -1) << "the copy alone is selected";
 
         // Edit and Copy of a system the store cannot give: a message, nothing more.
-        messages.clear();
+        answers.clear();
         promptTexts.clear();
         selectOnly(list, {"MACD Signal Cross"});
-        click(copy);
-        click(edit);
-        ASSERT_EQ(messages.size(), 2u);
-        EXPECT_EQ(messages[0], "The trading system \"MACD Signal Cross\" could not be read.");
-        EXPECT_EQ(messages[1], messages[0]);
+        TestSupport::pressButton(copy);
+        TestSupport::pressButton(edit);
+        ASSERT_EQ(answers.messages().size(), 2u);
+        EXPECT_EQ(answers.messages()[0], "The trading system \"MACD Signal Cross\" could not be read.");
+        EXPECT_EQ(answers.messages()[1], answers.messages()[0]);
         EXPECT_TRUE(promptTexts.empty()) << "no name asked for a copy of nothing";
 
         // Enter edits the selected system, once.
-        messages.clear();
+        answers.clear();
         selectOnly(list, {"RSI 30-70"});
         pressEnter(list);
-        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(answers.messages().empty());
         EXPECT_EQ(edited, (std::vector<wxString>{
                               "Buys when the 14-day RSI rises back through 30, sells when it falls back through 70."}));
 
         // New: a name, then the editor, cancelled: nothing added.
         names = {"Brand New"};
-        click(create);
-        EXPECT_TRUE(messages.empty());
+        TestSupport::pressButton(create);
+        EXPECT_TRUE(answers.messages().empty());
         EXPECT_EQ(edited.size(), 2u);
         EXPECT_EQ(edited.back(), "");
         EXPECT_EQ(rowOf(list, "Brand New"), -1);
@@ -296,17 +272,17 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
         const struct {
             int answer;
             std::vector<wxString> left;
-        } answers[] = {
+        } choices[] = {
             {wxID_NO, rows(list)},
             {wxID_YES, {"MACD Signal Cross", "RSI 30-70", "rsi 30-70"}},
         };
-        for (const auto& a : answers) {
-            messages.clear();
-            questionAnswer = a.answer;
+        for (const auto& a : choices) {
+            answers.clear();
+            answers.setBoxAnswer(a.answer);
             selectOnly(list, {"Close Over SMA 20", "SMA 50-200 Cross"});
-            click(remove);
-            EXPECT_EQ(messages, std::vector<wxString>{question});
-            EXPECT_EQ(lastStyle & (wxICON_MASK | wxYES_NO | wxNO_DEFAULT), wxICON_WARNING | wxYES_NO | wxNO_DEFAULT);
+            TestSupport::pressButton(remove);
+            EXPECT_EQ(answers.messages(), std::vector<wxString>{question});
+            EXPECT_EQ(lastStyle() & (wxICON_MASK | wxYES_NO | wxNO_DEFAULT), wxICON_WARNING | wxYES_NO | wxNO_DEFAULT);
             EXPECT_EQ(rows(list), a.left);
         }
         EXPECT_FALSE(remove->IsEnabled());
@@ -315,13 +291,13 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
 
         // A system with nothing to lose (its definition went missing) goes
         // without a question.
-        messages.clear();
+        answers.clear();
         selectOnly(list, {"MACD Signal Cross"});
-        click(remove);
-        EXPECT_TRUE(messages.empty());
+        TestSupport::pressButton(remove);
+        EXPECT_TRUE(answers.messages().empty());
         EXPECT_EQ(rows(list), (std::vector<wxString>{"RSI 30-70", "rsi 30-70"}));
 
-        click(dlg.FindWindow(wxID_OK));
+        TestSupport::pressButton(dlg.FindWindow(wxID_OK));
     });
     EXPECT_EQ(result, wxID_OK);
 
@@ -364,30 +340,30 @@ TEST_F(SystemManagerDialog, SelectionModeTakesOneRowWithEnterOrOk)
 
     const int result = runModal(&dlg, [&] {
         EXPECT_TRUE(TestSupport::saveWindowShot(&dlg, "trading_system_selection.png"));
-        click(dlg.FindWindow(wxID_OK));
-        EXPECT_EQ(messages, (std::vector<wxString>{"Please select at-least one system."}));
+        TestSupport::pressButton(dlg.FindWindow(wxID_OK));
+        EXPECT_EQ(answers.messages(), (std::vector<wxString>{"Please select at-least one system."}));
         EXPECT_TRUE(dlg.IsModal());
 
         // A listed system whose file is there but cannot be read stays
         // listed, in the store too: the user may mend the file.
-        messages.clear();
+        answers.clear();
         const fs::path rsi = folder / "definitions" / "RSI 30-70.xml";
         const std::string good = tradingtest::readFile(rsi);
         { std::ofstream(rsi, std::ios::binary) << "<TradingSystem"; }
         selectOnly(list, {"RSI 30-70"});
-        click(dlg.FindWindow(wxID_OK));
-        EXPECT_EQ(messages, (std::vector<wxString>{"The trading system \"RSI 30-70\" could not be read."}));
+        TestSupport::pressButton(dlg.FindWindow(wxID_OK));
+        EXPECT_EQ(answers.messages(), (std::vector<wxString>{"The trading system \"RSI 30-70\" could not be read."}));
         EXPECT_NE(rowOf(list, "RSI 30-70"), -1);
         EXPECT_TRUE(QxTradingSystemMgr::getInstance(false)->hasSystem(QxAtom("RSI 30-70")));
         EXPECT_TRUE(dlg.IsModal());
         { std::ofstream(rsi, std::ios::binary) << good; }
 
         // A listed system without a file leaves the list and the store.
-        messages.clear();
+        answers.clear();
         selectOnly(list, {"MACD Signal Cross"});
-        click(dlg.FindWindow(wxID_OK));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "There was an error is accessing selected Trading System, it will now be deleted "
+        TestSupport::pressButton(dlg.FindWindow(wxID_OK));
+        ASSERT_EQ(answers.messages().size(), 1u);
+        EXPECT_EQ(answers.messages()[0], "There was an error is accessing selected Trading System, it will now be deleted "
                                "from this list.");
         EXPECT_EQ(rowOf(list, "MACD Signal Cross"), -1);
         EXPECT_FALSE(QxTradingSystemMgr::getInstance(false)->hasSystem(QxAtom("MACD Signal Cross")));
@@ -427,26 +403,26 @@ TEST_F(SystemManagerDialog, EditCopyAndDeleteAreOnDiskBeforeTheDialogClosesAndBa
     runModal(&dlg, [&] {
         selectOnly(list, {"RSI 30-70"});
         editorDescription = "Edited and kept";
-        click(child<wxButton>(&dlg, "&Edit..."));
+        TestSupport::pressButton(child<wxButton>(&dlg, "&Edit..."));
         editorDescription.clear();
         afterEdit = indexed();
 
         // A name no file can take is refused as the field refuses one, and asked again.
         names = {tooLong, "Copied"};
-        click(child<wxButton>(&dlg, "&Copy..."));
-        EXPECT_EQ(messages, (std::vector<wxString>{"Please provide a valid input."}));
+        TestSupport::pressButton(child<wxButton>(&dlg, "&Copy..."));
+        EXPECT_EQ(answers.messages(), (std::vector<wxString>{"Please provide a valid input."}));
         EXPECT_EQ(promptTexts.size(), 2u);
         copyWritten = fs::exists(definitions / "Copied.xml");
         afterCopy = indexed();
 
         selectOnly(list, {"RSI 30-70"});
-        questionAnswer = wxID_YES;
-        click(child<wxButton>(&dlg, "&Delete"));
+        answers.setBoxAnswer(wxID_YES);
+        TestSupport::pressButton(child<wxButton>(&dlg, "&Delete"));
         rsiGone = !fs::exists(definitions / "RSI 30-70.xml") && fs::exists(folder / "deleted" / "RSI 30-70.xml");
-        EXPECT_EQ(messages.back(), "Delete the trading system \"RSI 30-70\"?\n\nIts definition is kept in the "
+        EXPECT_EQ(answers.messages().back(), "Delete the trading system \"RSI 30-70\"?\n\nIts definition is kept in the "
                                    "folder \"" + QxTradingSystemMgr::getInstance(false)->deletedFolder() + "\".");
         afterDelete = indexed();
-        click(dlg.FindWindow(wxID_CANCEL));
+        TestSupport::pressButton(dlg.FindWindow(wxID_CANCEL));
     });
     EXPECT_EQ(edited.size(), 1u);
     ASSERT_GE(afterEdit.size(), 2u);

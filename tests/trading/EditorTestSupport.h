@@ -81,13 +81,12 @@ inline void choose(wxChoice* list, const wxString& text)
     list->ProcessWindowEvent(event);
 }
 
+// A click, which a disabled button does not take.
 inline void click(wxWindow* button)
 {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->IsEnabled()) << "a disabled button cannot be clicked";
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
+    TestSupport::pressButton(button);
 }
 
 inline void toggle(wxCheckBox* box)

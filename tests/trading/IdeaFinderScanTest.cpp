@@ -489,8 +489,7 @@ TEST_F(IdeaFinderScan, ASlowServiceLeavesTheHomeWindowAnsweringDuringAScanAndThe
 namespace {
 
 // Above, holding at one bar until the test lets it go: it counts the bars
-// it evaluated, and sleeps at every bar after the held one, so that a scan
-// which goes on after a stop takes far longer than the stop allows.
+// it evaluated, so a scan that goes on after a stop shows.
 struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
@@ -498,6 +497,13 @@ struct Gate {
     bool reached = false;
     bool released = false;
     std::atomic<unsigned> evaluated{0};
+
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
 };
 
 class HeldAbove : public QxAbove {
@@ -512,8 +518,6 @@ public:
             m_gate->reached = true;
             m_gate->changed.notify_all();
             m_gate->changed.wait(lock, [this] { return m_gate->released; });
-        } else if (bar > m_gate->holdAt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return QxAbove::evaluate(calculator, bar);
     }
@@ -562,27 +566,23 @@ TEST_F(IdeaFinderScan, AStopEndsTheWorkerWithinTheBarItEvaluates)
             },
             30000));
         const unsigned atStop = gate->evaluated.load();
-        // Lets the held bar go once the stop has been asked for.
-        std::atomic<bool> stopAsked{false};
-        std::thread releaser([&] {
-            while (!stopAsked)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::lock_guard<std::mutex> lock(gate->mutex);
-            gate->released = true;
-            gate->changed.notify_all();
-        });
         if (when == When::Close) {
-            stopAsked = true;
-            frame->Close(true);
+            frame->Close(true); // the scan is cancelled as the report closes
+            gate->release();
             EXPECT_TRUE(TestSupport::pumpUntil([] { return !QxIdeaFindingThread::exists(); }, 60000));
         } else {
-            stopAsked = true;
+            // The exit's wait holds this thread until the worker is gone, so
+            // the held bar is let go from another; nothing outside the worker
+            // tells that the stop was asked, so it goes a moment after.
+            std::thread releaser([gate] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                gate->release();
+            });
             QxIdeaFindingThread::stopAllAndWait();
+            releaser.join();
             EXPECT_FALSE(QxIdeaFindingThread::exists()) << "the exit goes on only once the worker is gone";
             frame->Destroy();
         }
-        releaser.join();
         EXPECT_EQ(gate->evaluated.load(), atStop) << "no bar after the one it was on";
         TestSupport::settle();
         EXPECT_EQ(endMessages(answers), 0);

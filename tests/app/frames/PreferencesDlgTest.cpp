@@ -11,11 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
-
-using framestest::DialogCatcher;
 
 namespace {
 
@@ -38,35 +35,18 @@ struct PreferencesTest : ::testing::Test {
     }
 
     // Opens the dialog from the menu, shown for real; steps run inside its
-    // modal loop. Message boxes are answered with OK and recorded.
+    // modal loop.
     void runDialog(const std::function<void(QxPreferencesDlg*)>& steps)
     {
-        DialogCatcher catcher([&](wxDialog* dialog) {
-            auto* prefs = dynamic_cast<QxPreferencesDlg*>(dialog);
-            if (!prefs) {
-                if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-                    messages.push_back(box->GetMessage());
-                return static_cast<int>(wxID_OK);
-            }
-            wxTheApp->CallAfter([prefs, steps] { steps(prefs); });
-            return static_cast<int>(wxID_NONE); // shown modally
-        });
+        answers.each<QxPreferencesDlg>(steps);
         wxCommandEvent open(wxEVT_MENU, 5022);
         frame->ProcessWindowEvent(open);
     }
 
-    static void click(wxDialog* dialog, int id)
-    {
-        wxWindow* button = dialog->FindWindow(id);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
-    }
-
     QxGlobalVars saved;
     QxCommonFrame* frame = nullptr;
-    std::vector<wxString> messages;
+    // Message boxes are answered with OK and recorded.
+    TestSupport::DialogAnswers answers;
 };
 
 } // namespace
@@ -95,7 +75,7 @@ TEST_F(PreferencesTest, RefusesAZeroHeightThenStoresValidValues)
         edited.volmZoneHeight = 120;
         edited.indcZoneHeight = 150;
         page->setValues(edited);
-        click(dialog, wxID_OK);
+        TestSupport::pressButton(dialog, wxID_OK);
         stayedOpen = dialog->IsModal();
         focusOnSpin = wxWindow::FindFocus() == page->controlFor(QxChartPrefField::eMainZoneHeight) ||
                       (wxWindow::FindFocus() &&
@@ -106,13 +86,13 @@ TEST_F(PreferencesTest, RefusesAZeroHeightThenStoresValidValues)
 
         edited.mainZoneHeight = 1;
         page->setValues(edited);
-        click(dialog, wxID_OK);
+        TestSupport::pressButton(dialog, wxID_OK);
     });
     EXPECT_EQ(pageTitle, "Chart");
     EXPECT_TRUE(stayedOpen) << "a refused value keeps the dialog open";
     EXPECT_TRUE(focusOnSpin) << "the focus goes to the offending control";
     EXPECT_TRUE(pageShown);
-    EXPECT_EQ(messages, (std::vector<wxString>{"Incorrect main zone height."}));
+    EXPECT_EQ(answers.messages(), (std::vector<wxString>{"Incorrect main zone height."}));
 
     const QxGlobalVars& vars = QxGlobalVars::get();
     EXPECT_EQ(vars.priceObjType, 1);
@@ -131,11 +111,11 @@ TEST_F(PreferencesTest, MissingTemplateIsRefusedAndCancelChangesNothing)
         edited.volmZoneHeight = 7;
         edited.templateFile = "/nowhere/default.trdt";
         page->setValues(edited);
-        click(dialog, wxID_OK);
+        TestSupport::pressButton(dialog, wxID_OK);
         EXPECT_TRUE(dialog->IsModal());
-        click(dialog, wxID_CANCEL);
+        TestSupport::pressButton(dialog, wxID_CANCEL);
     });
-    EXPECT_EQ(messages, (std::vector<wxString>{"File '/nowhere/default.trdt' is not valid."}));
+    EXPECT_EQ(answers.messages(), (std::vector<wxString>{"File '/nowhere/default.trdt' is not valid."}));
     const QxGlobalVars& vars = QxGlobalVars::get();
     EXPECT_EQ(vars.priceObjType, 3);
     EXPECT_EQ(vars.volmZoneHeight, 100);

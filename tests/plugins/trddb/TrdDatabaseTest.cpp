@@ -206,7 +206,8 @@ TEST(TrdDatabaseFile, BusyFileIsWaitedForThenReportedInUse)
     EXPECT_GE(waited, std::chrono::milliseconds(TrdDatabase::kBusyTimeoutMs - 100));
     EXPECT_EQ(fileBytes(path), before);
 
-    // Released within the wait, it opens.
+    // Released within the wait, it opens. Nothing tells when the open has
+    // begun to wait: the release comes well inside the time it waits.
     std::thread release([writer] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);

@@ -1,10 +1,8 @@
 // Symbol-index files: the line rules, writing and merging, seeding the
 // user's folder from the shipped copies, and the files following the
 // categories and securities of the database.
-#include "app/QxPluginLoader.h"
 #include "core/QxCategory.h"
 #include "core/QxDataProviderRepository.h"
-#include "core/QxDataReaderRepository.h"
 #include "core/QxUserNotice.h"
 #include "plugins/webproviders/QxGoogleDataDownloader.h"
 #include "plugins/webproviders/QxYahooDataDownloader.h"
@@ -249,13 +247,7 @@ TEST_F(IndexFixture, CategoryNamesNeverReachOutsideTheIndexFolder)
 // in one transaction, and what a category cannot take is said once.
 TEST_F(IndexFixture, LargeFilesFillTheHistoryDatabaseQuicklyAndRefusalsAreSaid)
 {
-    static QxPluginLoader* loader = [] {
-        auto* l = new QxPluginLoader;
-        l->loadPlugin(TestSupport::binDir() + "/trddb.trdx");
-        return l;
-    }();
-    (void)loader;
-    QxDataReader* reader = QxDataReaderRepository::instance()->getObj(QxAtom("com.Corvane.Trendoria.trddb"));
+    QxDataReader* reader = TestSupport::historyReader();
     ASSERT_NE(reader, nullptr);
     auto indexLines = [](int n) {
         std::string text;
