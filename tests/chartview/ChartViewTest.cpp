@@ -397,6 +397,10 @@ TEST_F(ChartViewFixture, SecurityWithoutPricesOpensNothing)
 
 TEST_F(ChartViewFixture, CrosshairFollowsTheMouseWithoutTrace)
 {
+    // The real pointer rests off the window, wherever an earlier test left
+    // it: a window opening under it would get its moves beside these.
+    const wxSize screen = wxGetDisplaySize();
+    ASSERT_TRUE(TestSupport::xdotool({"mousemove", std::to_string(screen.x - 1), std::to_string(screen.y - 1)}));
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
     const wxRect plot = view->getZoneInnerRect(0);
