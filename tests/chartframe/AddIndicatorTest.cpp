@@ -23,6 +23,7 @@
 
 #include "ChartFrameTestSupport.h"
 #include "support/ModalScript.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
-using cframetest::pump;
 using TestSupport::ModalScript;
 
 namespace {
@@ -41,33 +41,26 @@ protected:
     void SetUp() override
     {
         QxIndicatorRegistry::instance()->addBuiltInIndicators();
-        m_savedTooltip = QxGlobalVars::get().showTooltip;
+        m_saved = QxGlobalVars::get();
         QxGlobalVars::get().chartFrameSize = wxSize(1000, 760);
         QxGlobalVars::get().isChartFrameMaximized = false;
+        QxGlobalVars::get().chartFramePerspective.clear();
         m_security = new charttest::MemSecurity(11, charttest::makeWalk(500), "Walker Mills", "WLK");
         m_view = QxChartView::createChartView(m_security.get(), Qx::eDaily, Qx::ePriceCandles, nullptr);
         ASSERT_NE(m_view, nullptr);
         m_frame = m_view->getFrame();
         m_frame->Move(0, 0);
-        pump(200);
+        ASSERT_TRUE(TestSupport::waitShown(m_frame));
     }
     void TearDown() override
     {
-        QxGlobalVars::get().showTooltip = m_savedTooltip;
-        if (m_frame)
-            m_frame->Destroy();
-        pump(100);
+        EXPECT_TRUE(TestSupport::destroyAndWait(m_frame));
+        QxGlobalVars::get() = m_saved;
     }
 
     QxChart* chart() const { return m_view->getChartist()->getChart(); }
 
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        pump(50);
-    }
+    void command(int id) { cframetest::command(m_frame, id); }
 
     void mouse(wxEventType type, const wxPoint& device, bool leftDown)
     {
@@ -104,7 +97,7 @@ protected:
     QxObjectSmartPtr<QxSecurity> m_security;
     QxChartView* m_view = nullptr;
     QxChartFrame* m_frame = nullptr;
-    bool m_savedTooltip = true;
+    QxGlobalVars m_saved;
 };
 
 } // namespace
@@ -150,7 +143,6 @@ TEST_F(AddIndicatorTest, ChosenAndConfiguredIndicatorJoinsTheChart)
     EXPECT_TRUE(configured) << "all three pages";
     ASSERT_EQ(main->numIndicator(), before + 1);
     EXPECT_EQ(main->indicatorAt(before)->getName().string(), "SMA");
-    pump(300);
     EXPECT_TRUE(cframetest::saveWindowShot(m_frame, "add-indicator-sma.png"));
 
     // The dialog kept its selection; this time the configuration is cancelled.
@@ -176,7 +168,7 @@ TEST_F(AddIndicatorTest, DraggedIndicatorDroppedOnACurveTakesItAsInput)
     QxObjectSmartPtr<QxIndicator> rsi(dragged("RSI"));
     ASSERT_EQ(m_view->getChartist()->addIndicator(rsi.get()), eNoError);
     m_view->refreshChart();
-    pump(200);
+    TestSupport::settle();
     ASSERT_EQ(chart()->numZones(), 3u);
     QxZone* rsiZone = chart()->zoneAt(2);
 
@@ -204,7 +196,6 @@ TEST_F(AddIndicatorTest, DraggedIndicatorDroppedOnACurveTakesItAsInput)
     mouse(wxEVT_MOTION, onCurve, true);
     EXPECT_EQ(m_view->highlightedZone(), 2);
     ASSERT_NE(m_view->highlightedCurve(), nullptr);
-    pump(200);
     EXPECT_TRUE(cframetest::saveWindowShot(m_frame, "add-indicator-highlight.png"));
 
     bool inputPage = true;
@@ -228,7 +219,6 @@ TEST_F(AddIndicatorTest, DraggedIndicatorDroppedOnACurveTakesItAsInput)
     EXPECT_EQ(m_view->highlightedCurve(), nullptr);
     EXPECT_EQ(m_view->currentCursor(), QxBaseChartView::eCursorOpenHand);
     EXPECT_EQ(chart()->numZones(), 3u);
-    pump(300);
     EXPECT_TRUE(cframetest::saveWindowShot(m_frame, "add-indicator-composite.png"));
 }
 
@@ -308,7 +298,6 @@ TEST_F(AddIndicatorTest, HoverShowsValuesAndBordersResizeZones)
     mouse(wxEVT_LEFT_UP, border - wxPoint(0, 20), false);
     EXPECT_FALSE(m_view->isResizingZone());
     EXPECT_FALSE(m_view->overlay().isShown(QxOverlay::eResizeLine));
-    pump(200);
     EXPECT_EQ(main->getHeight(), height - 20);
     EXPECT_TRUE(cframetest::saveWindowShot(m_frame, "add-indicator-resized.png"));
 
@@ -324,8 +313,7 @@ TEST_F(AddIndicatorTest, HoverShowsValuesAndBordersResizeZones)
 // bar, and never while tooltips are switched off.
 TEST_F(AddIndicatorTest, PatternTooltipAfterTheTimerOnlyWhenSwitchedOn)
 {
-    m_frame->Raise();
-    pump(300);
+    ASSERT_TRUE(TestSupport::focusFrame(m_frame));
     const unsigned bar = m_view->getLastVisibleBar() - 5;
     chart()->getMainZone()->addPattern(new charttest::MarkPattern(bar, "Test mark"));
     const wxRect plot = chart()->getMainZone()->getInnerRect();
@@ -334,14 +322,7 @@ TEST_F(AddIndicatorTest, PatternTooltipAfterTheTimerOnlyWhenSwitchedOn)
     QxPriceHistory* h = chart()->getCalc()->prices(Qx::eDaily, false);
     const wxString expected = formatTimestamp(h->timestamp()[bar], "%x") + "  Test mark";
 
-    auto restAt = [&](const wxPoint& at) {
-        m_view->WarpPointer(at.x, at.y);
-        mouse(wxEVT_MOTION, at, false);
-        pump(100); // the pointer's own motion from the warp, which starts the rest again
-        TestSupport::pumpUntil([&] { return !m_view->isTooltipTimerRunning(); }, 5000);
-        pump(50);
-        return m_view->GetToolTipText();
-    };
+    auto restAt = [&](const wxPoint& at) { return cframetest::tooltipAfterRest(m_view, at); };
     QxGlobalVars::get().showTooltip = true;
     EXPECT_EQ(restAt(on), expected);
     EXPECT_EQ(m_view->tooltipText(), expected);
@@ -355,9 +336,7 @@ TEST_F(AddIndicatorTest, PatternTooltipAfterTheTimerOnlyWhenSwitchedOn)
 // Ctrl+1, as the keyboard sends it, opens the selection dialog on "All".
 TEST_F(AddIndicatorTest, CtrlOneOpensTheSelectionDialog)
 {
-    m_frame->Raise();
-    m_view->SetFocus();
-    pump(400);
+    ASSERT_TRUE(TestSupport::focusFrame(m_frame, m_view));
     wxString title, tab;
     ModalScript script;
     script.when<QxIndicatorSelectionDlg>([&](QxIndicatorSelectionDlg* dlg) {
@@ -367,9 +346,8 @@ TEST_F(AddIndicatorTest, CtrlOneOpensTheSelectionDialog)
     });
     wxUIActionSimulator sim;
     sim.Char('1', wxMOD_CONTROL);
-    TestSupport::pumpUntil([&] { return script.pending() == 0u; }, 5000);
-    pump(100);
-    EXPECT_EQ(script.pending(), 0u);
+    // The dialog's own loop runs inside this wait; it ends when the command has.
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return script.pending() == 0u; }));
     EXPECT_EQ(title, "Select Indicator");
     EXPECT_EQ(tab, "All");
 }
@@ -417,7 +395,7 @@ TEST_F(AddIndicatorTest, GraphicsEditedOnAFreshCopyThenCancelledOrTaken)
                             pages = book;
                     ASSERT_NE(pages, nullptr);
                     pages->SetSelection(static_cast<size_t>(pages->FindPage(graphics)));
-                    pump(100);
+                    TestSupport::settle();
                     rowsShown = graphics->getGraphics().size();
                     ModalScript inner;
                     inner.when<DlgGraphicConfigurator>([&](DlgGraphicConfigurator* graphic) {
@@ -428,7 +406,7 @@ TEST_F(AddIndicatorTest, GraphicsEditedOnAFreshCopyThenCancelledOrTaken)
                         graphics->modifySelected();
                     else
                         graphics->addGraphic(QxAtom("SOLIDLINE"));
-                    pump(50);
+                    EXPECT_EQ(inner.pending(), 0u);
                     rowsAfter = graphics->getGraphics().size();
                     // The copy being configured keeps its own graphics.
                     ownGraphics = graphics->indicator()->drawables(false).size();
@@ -452,7 +430,6 @@ TEST_F(AddIndicatorTest, GraphicsEditedOnAFreshCopyThenCancelledOrTaken)
         for (const auto& drawable : added->drawables(false))
             for (const QxDataInfo& role : drawable->getParamInfos())
                 EXPECT_EQ(drawable->getSeries(role.name).indicator(), added) << role.name.string();
-        pump(200);
     }
     EXPECT_TRUE(cframetest::saveWindowShot(m_frame, "add-indicator-graphics-edited.png"));
 }

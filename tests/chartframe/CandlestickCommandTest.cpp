@@ -20,6 +20,7 @@
 
 #include "ChartFrameTestSupport.h"
 #include "support/ModalScript.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@
 #include <functional>
 #include <set>
 
-using cframetest::pump;
 using TestSupport::ModalScript;
 
 namespace {
@@ -77,15 +77,16 @@ class CandlestickCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_saved = QxGlobalVars::get();
         QxGlobalVars::get().chartFrameSize = wxSize(1000, 700);
         QxGlobalVars::get().isChartFrameMaximized = false;
+        QxGlobalVars::get().chartFramePerspective.clear();
         QxGlobalVars::get().showTooltip = true;
     }
     void TearDown() override
     {
-        if (m_frame)
-            m_frame->Destroy();
-        pump(100);
+        EXPECT_TRUE(TestSupport::destroyAndWait(m_frame));
+        QxGlobalVars::get() = m_saved;
     }
     void open()
     {
@@ -94,7 +95,7 @@ protected:
         ASSERT_NE(m_view, nullptr);
         m_frame = m_view->getFrame();
         m_frame->Move(0, 0);
-        pump(200);
+        ASSERT_TRUE(TestSupport::waitShown(m_frame));
     }
     QxChart* chart() const { return m_view->getChartist()->getChart(); }
     std::vector<QxCandlestickPattern*> detectors() const
@@ -105,13 +106,7 @@ protected:
                 out.push_back(c);
         return out;
     }
-    void command()
-    {
-        wxCommandEvent event(wxEVT_MENU, 1014);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        pump(50);
-    }
+    void command() { cframetest::command(m_frame, 1014); }
     // Pixels near the detector's green between the bar's high and low.
     int greenAt(const wxImage& image, unsigned bar) const
     {
@@ -125,6 +120,7 @@ protected:
     QxObjectSmartPtr<QxSecurity> m_security;
     QxChartView* m_view = nullptr;
     QxChartFrame* m_frame = nullptr;
+    QxGlobalVars m_saved;
 };
 
 } // namespace
@@ -132,9 +128,7 @@ protected:
 TEST_F(CandlestickCommandTest, CtrlShiftNineMarksDojisAndEditsTheSameDetectorAgain)
 {
     open();
-    m_frame->Raise();
-    m_view->SetFocus();
-    pump(400);
+    ASSERT_TRUE(TestSupport::focusFrame(m_frame, m_view));
     const TA_FuncInfo* doji = function("CDLDOJI");
     const TA_FuncInfo* hammer = function("CDLHAMMER");
 
@@ -174,9 +168,9 @@ TEST_F(CandlestickCommandTest, CtrlShiftNineMarksDojisAndEditsTheSameDetectorAga
         ModalScript::press(d, wxID_OK);
     });
     wxUIActionSimulator().Char('9', wxMOD_CONTROL | wxMOD_SHIFT);
-    for (int i = 0; i < 50 && script.pending(); ++i)
-        pump(100);
-    pump(200);
+    // The dialog's own loop runs inside this wait; it ends when the command has.
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return script.pending() == 0; }));
+    TestSupport::settle();
 
     ASSERT_EQ(script.pending(), 0u);
     EXPECT_EQ(title, "Select Candlestick Pattern");
@@ -189,7 +183,6 @@ TEST_F(CandlestickCommandTest, CtrlShiftNineMarksDojisAndEditsTheSameDetectorAga
 
     // Ellipses on the doji bars, none on a plain bar.
     m_view->refreshChart();
-    pump(300);
     EXPECT_TRUE(cframetest::saveWindowShot(m_frame, "candlestick_dojis_on_chart.png"));
     const wxImage image = m_view->getChartBitmap().ConvertToImage();
     ASSERT_GE(chart()->firstVisibleBar(), 0u);
@@ -201,18 +194,9 @@ TEST_F(CandlestickCommandTest, CtrlShiftNineMarksDojisAndEditsTheSameDetectorAga
     // The tooltip names the pattern once the pointer has rested on the bar.
     const QxPriceHistory* h = chart()->getCalc()->prices(false);
     const wxPoint on(m_view->getXMap(0).map(45.0), m_view->getYMap(0).map(h->close()[45]) - m_view->vertPos());
-    m_view->WarpPointer(on.x, on.y);
-    wxMouseEvent motion(wxEVT_MOTION);
-    motion.SetPosition(on);
-    motion.SetEventObject(m_view);
-    m_view->ProcessWindowEvent(motion);
-    pump(100); // the pointer's own motion from the warp, which starts the rest again
-    TestSupport::pumpUntil([&] { return !m_view->isTooltipTimerRunning(); }, 5000);
-    pump(50);
     // The bar's date, two blanks, the pattern and which way it points.
-    EXPECT_TRUE(wxRegEx("^[0-9]{2}/[0-9]{2}/[0-9]{2}  Doji \\(bullish\\)$", wxRE_ADVANCED)
-                    .Matches(m_view->GetToolTipText()))
-        << m_view->GetToolTipText();
+    const wxString tip = cframetest::tooltipAfterRest(m_view, on);
+    EXPECT_TRUE(wxRegEx("^[0-9]{2}/[0-9]{2}/[0-9]{2}  Doji \\(bullish\\)$", wxRE_ADVANCED).Matches(tip)) << tip;
 
     // A stored list in another order, with a duplicate: both are ticked,
     // and the second command edits this same detector.
@@ -224,8 +208,7 @@ TEST_F(CandlestickCommandTest, CtrlShiftNineMarksDojisAndEditsTheSameDetectorAga
         ModalScript::press(d, wxID_OK);
     });
     wxUIActionSimulator().Char('9', wxMOD_CONTROL | wxMOD_SHIFT);
-    for (int i = 0; i < 50 && again.pending(); ++i)
-        pump(100);
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return again.pending() == 0; }));
     ASSERT_EQ(again.pending(), 0u);
     EXPECT_EQ(std::set<const TA_FuncInfo*>(tickedAgain.begin(), tickedAgain.end()),
               (std::set<const TA_FuncInfo*>{doji, hammer}));
@@ -259,14 +242,13 @@ TEST_F(CandlestickCommandTest, TheSelectorOutlivesTheFrameOfItsFirstUse)
     QxCdlPatternSelectorDlg* selector = QxCdlPatternSelectorDlg::instance();
     EXPECT_NE(selector->GetParent(), m_frame);
 
-    m_frame->Destroy();
+    ASSERT_TRUE(TestSupport::destroyAndWait(m_frame));
     m_frame = nullptr;
-    pump(300);
     ASSERT_EQ(QxCdlPatternSelectorDlg::instance(), selector) << "closing the frame took the selector along";
 
     open();
     m_frame->Move(200, 100);
-    pump(200);
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return m_frame->GetScreenPosition() == wxPoint(200, 100); }));
     scoped.app().setActiveFrame(m_frame);
     wxRect shownAt;
     ModalScript second;

@@ -32,37 +32,12 @@
 #include <wx/timer.h>
 #include <wx/app.h>
 #include <wx/image.h>
-#include <wx/msgdlg.h>
 
-using cframetest::pump;
 using TestSupport::ModalScript;
 
 namespace {
 
 const char* const kStoreGroup = "/preferences/chart_all_config";
-
-// Answers message boxes without showing them, keeping their texts and
-// styles.
-class Answerer : public wxModalDialogHook {
-public:
-    Answerer() { Register(); }
-    ~Answerer() override { Unregister(); }
-    int answer = wxID_NO;
-    std::vector<wxString> texts;
-    long lastStyle = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        texts.push_back(box->GetMessage());
-        lastStyle = box->GetMessageDialogStyle();
-        return answer;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 class ChartConfigDlgTest : public ::testing::Test {
 protected:
@@ -79,10 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* f = dynamic_cast<QxChartFrame*>(w); f && !wxPendingDelete.Member(f))
-                f->Destroy();
-        pump(100);
+        EXPECT_TRUE(cframetest::destroyChartFrames());
         QxGlobalVars& g = QxGlobalVars::get();
         g.chartFrameSize = m_saved.chartFrameSize;
         g.isChartFrameMaximized = m_saved.isChartFrameMaximized;
@@ -94,8 +66,9 @@ protected:
     QxChartView* openChart()
     {
         QxChartView* view = QxChartView::createChartView(m_security.get(), Qx::eDaily, Qx::ePriceCandles, nullptr);
-        if (view)
-            pump(200);
+        if (view) {
+            EXPECT_TRUE(TestSupport::waitShown(view->getFrame()));
+        }
         return view;
     }
     static QxChart* chartOf(QxChartView* view) { return view->getChartist()->getChart(); }
@@ -110,19 +83,13 @@ protected:
         readChartConfig(wxConfigEx::get(), stored);
         return stored;
     }
-    static void configure(QxChartView* view)
-    {
-        wxCommandEvent event(wxEVT_MENU, QxID_CHART_CONFIG);
-        event.SetEventObject(view->getFrame());
-        view->getFrame()->ProcessWindowEvent(event);
-        pump(100);
-    }
+    static void configure(QxChartView* view) { cframetest::command(view->getFrame(), QxID_CHART_CONFIG); }
     // Pixels of the view's picture in this colour, once it is painted.
     static int pixelsOf(QxChartView* view, const wxColour& colour)
     {
         view->Refresh();
         view->Update();
-        pump(100);
+        TestSupport::settle();
         const wxImage image = view->getChartBitmap().ConvertToImage();
         const unsigned char* p = image.GetData();
         int count = 0;
@@ -156,7 +123,6 @@ TEST_F(ChartConfigDlgTest, ApplyStaysAfterCancelAndResetWaitsForApply)
     odd.titleAlignment = 1536;
     fourth->setConfig(odd);
     view->refreshChart();
-    pump(100);
 
     const wxColour green(10, 200, 30);
     const wxColour stripColour(250, 120, 0);
@@ -166,7 +132,7 @@ TEST_F(ChartConfigDlgTest, ApplyStaysAfterCancelAndResetWaitsForApply)
     const QxZoneConfiguration mainBefore = chart->getMainZone()->getConfig();
 
     QxUtils::setHelpFolder(wxString::FromUTF8(TestSupport::binDir() + "/help"));
-    Answerer boxes;
+    TestSupport::MessageBoxes boxes(wxID_NO);
     bool ran = false, helpShown = false;
     ModalScript script;
     DlgChartConfiguration* dialog = nullptr;
@@ -180,7 +146,6 @@ TEST_F(ChartConfigDlgTest, ApplyStaysAfterCancelAndResetWaitsForApply)
                                 "chartconfig_axis.png"};
         for (size_t i = 0; i < 4; ++i) {
             d->m_pages->SetSelection(i);
-            pump(60);
             EXPECT_TRUE(cframetest::saveWindowShot(d, shots[i]));
         }
 
@@ -197,11 +162,11 @@ TEST_F(ChartConfigDlgTest, ApplyStaysAfterCancelAndResetWaitsForApply)
         }
 
         // No keeps the page as it is; Yes shows the defaults, chart untouched.
-        boxes.answer = wxID_NO;
+        boxes.setBoxAnswer(wxID_NO);
         wxButton* reset = d->m_resetAll;
         ModalScript::press(d, reset->GetId());
         EXPECT_EQ(d->generalPage()->m_background->GetColour(), green);
-        boxes.answer = wxID_YES;
+        boxes.setBoxAnswer(wxID_YES);
         ModalScript::press(d, reset->GetId());
         EXPECT_EQ(d->generalPage()->m_background->GetColour(), defaults.chartConfig.bg);
         EXPECT_EQ(d->record(), defaults);
@@ -232,10 +197,11 @@ TEST_F(ChartConfigDlgTest, ApplyStaysAfterCancelAndResetWaitsForApply)
     EXPECT_TRUE(helpShown);
     EXPECT_EQ(script.pending(), 0u);
 
-    ASSERT_EQ(boxes.texts.size(), 2u);
-    EXPECT_EQ(boxes.texts[0], "It will change all configuration parameters to default values.\nDo you want to reset all?");
-    EXPECT_TRUE(boxes.lastStyle & wxYES_NO);
-    EXPECT_TRUE(boxes.lastStyle & wxICON_QUESTION);
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_EQ(boxes.texts()[0], "It will change all configuration parameters to default values.\nDo you want to reset all?");
+    const long style = boxes.seen().back().style;
+    EXPECT_TRUE(style & wxYES_NO);
+    EXPECT_TRUE(style & wxICON_QUESTION);
 
     // Cancel after Apply keeps the applied look; Reset All never reached it.
     EXPECT_EQ(chart->getConfig().bg, green);

@@ -9,8 +9,8 @@
 #include "chartframe/WndBitmapView.h"
 #include "chartview/QxChartView.h"
 #include "core/QxCalculator.h"
-#include "core/platform/QxFileDialogExt.h"
 #include "core/platform/wxConfigEx.h"
+#include "support/DialogAnswers.h"
 #include "support/TestSupport.h"
 
 #include "ChartFrameTestSupport.h"
@@ -20,44 +20,22 @@
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
-#include <wx/msgdlg.h>
-
-using cframetest::pump;
 
 namespace {
 
-// Answers file dialogs with the next path and message boxes with OK.
-class ExportAnswers : public wxModalDialogHook {
+// Answers file dialogs with the path set last and message boxes with OK;
+// other dialogs are cancelled without being shown.
+class ExportAnswers : public TestSupport::DialogAnswers {
 public:
     ExportAnswers()
     {
-        Register();
-        qxSetFileChooserResponder([this](wxFileDialog& dialog) {
+        files([this](wxFileDialog& dialog) {
             proposed = dialog.GetFilename();
             return path;
         });
     }
-    ~ExportAnswers() override
-    {
-        qxSetFileChooserResponder(nullptr);
-        Unregister();
-    }
     wxString path;
     wxString proposed;
-    std::vector<wxString> messages;
-    std::vector<wxString> dialogs; // other dialogs, answered with Cancel
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-            messages.push_back(box->GetMessage());
-            return wxID_OK;
-        }
-        dialogs.push_back(dialog->GetTitle());
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 std::string magicOf(const wxString& path, size_t n)
@@ -148,7 +126,7 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
     EXPECT_FALSE(dlg->saveButton()->IsEnabled());
     dlg->Show();
     dlg->InitDialog();
-    pump(100);
+    ASSERT_TRUE(TestSupport::waitShown(dlg));
 
     // The last bar's date and one year before it.
     QxChart* chart = dlg->chartist()->getChart();
@@ -193,7 +171,7 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
         EXPECT_EQ(back.GetSize(), shown->GetSize()) << f.file;
     }
     EXPECT_EQ(answers.proposed, "BRK_A");
-    EXPECT_TRUE(answers.messages.empty()) << (answers.messages.empty() ? wxString() : answers.messages[0]);
+    EXPECT_TRUE(answers.messages().empty()) << (answers.messages().empty() ? wxString() : answers.messages()[0]);
     {
         // Colour type 6 in the header: written with an alpha channel. The
         // toolkit's reader keeps an alpha channel only when some pixel is
@@ -207,19 +185,19 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
     dlg->saveImage();
     answers.path = m_dir + "/none/h.png";
     dlg->saveImage();
-    ASSERT_EQ(answers.messages.size(), 2u);
-    EXPECT_EQ(answers.messages[0], "Failed to recognise image type");
-    EXPECT_TRUE(answers.messages[1].StartsWith("Failed to write the image file")) << answers.messages[1];
+    ASSERT_EQ(answers.messages().size(), 2u);
+    EXPECT_EQ(answers.messages()[0], "Failed to recognise image type");
+    EXPECT_TRUE(answers.messages()[1].StartsWith("Failed to write the image file")) << answers.messages()[1];
     EXPECT_FALSE(wxFileExists(m_dir + "/g.gif"));
-    answers.messages.clear();
+    answers.clear();
 
     // Start after end: told, the preview stays.
     dlg->startPicker()->SetValue(day(1, wxDateTime::Mar, 2002));
     dlg->endPicker()->SetValue(day(1, wxDateTime::Feb, 2002));
     dlg->renderPreview();
-    EXPECT_EQ(answers.messages, std::vector<wxString>{"Invalid date range."});
+    EXPECT_EQ(answers.messages(), std::vector<wxString>{"Invalid date range."});
     EXPECT_EQ(dlg->preview()->getBitmap(), shown);
-    answers.messages.clear();
+    answers.clear();
 
     // Ranges with fewer than two bars: told why there is nothing to
     // preview, the preview stays.
@@ -237,12 +215,12 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
             dlg->startPicker()->SetValue(r.start);
             dlg->endPicker()->SetValue(r.end);
             dlg->renderPreview();
-            ASSERT_EQ(answers.messages.size(), 1u) << r.start.FormatISODate();
-            EXPECT_EQ(answers.messages[0],
+            ASSERT_EQ(answers.messages().size(), 1u) << r.start.FormatISODate();
+            EXPECT_EQ(answers.messages()[0],
                       "There is nothing to preview: from " + r.start.Format("%x") + " to " + r.end.Format("%x") +
                           " the chart has fewer than two bars.\nChoose a longer date range.");
             EXPECT_EQ(dlg->preview()->getBitmap(), shown);
-            answers.messages.clear();
+            answers.clear();
         }
     }
 
@@ -250,7 +228,7 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
     dlg->startPicker()->SetValue(day(1, wxDateTime::Mar, 2002));
     dlg->endPicker()->SetValue(day(1, wxDateTime::Mar, 2009));
     dlg->renderPreview();
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.messages().empty());
     EXPECT_NE(dlg->preview()->getBitmap(), shown);
     EXPECT_EQ(chart->lastVisibleBar(), prices->numBars() - 1);
     shown = dlg->preview()->getBitmap();
@@ -259,11 +237,10 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
     EXPECT_EQ(chart->setZoomWidth(QxChart::eZoomMaximum), eNoError);
     dlg->startPicker()->SetValue(day(1, wxDateTime::Jan, 2001));
     dlg->renderPreview();
-    ASSERT_EQ(answers.messages.size(), 1u);
-    EXPECT_TRUE(answers.messages[0].StartsWith("The picture would be ")) << answers.messages[0];
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_TRUE(answers.messages()[0].StartsWith("The picture would be ")) << answers.messages()[0];
     EXPECT_EQ(dlg->preview()->getBitmap(), shown);
-    dlg->Destroy();
-    pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(dlg));
 }
 
 TEST_F(ExportTest, ReopensAtItsStoredSize)
@@ -273,19 +250,18 @@ TEST_F(ExportTest, ReopensAtItsStoredSize)
         dlg->Show();
         dlg->InitDialog();
         dlg->SetSize(wxSize(700, 450));
-        pump(100);
-        dlg->Destroy();
-        pump(50);
+        ASSERT_TRUE(TestSupport::waitShown(dlg));
+        ASSERT_TRUE(TestSupport::pumpUntil([dlg] { return dlg->GetSize() == wxSize(700, 450); }));
+        ASSERT_TRUE(TestSupport::destroyAndWait(dlg));
     }
     EXPECT_EQ(wxConfigEx::get().ReadLong("dlg/export/width", 0), 700);
     EXPECT_EQ(wxConfigEx::get().ReadLong("dlg/export/height", 0), 450);
     auto* dlg = new QxChartExportDlg(*m_chartist, nullptr);
     dlg->Show();
     dlg->InitDialog();
-    pump(100);
+    ASSERT_TRUE(TestSupport::waitShown(dlg));
     EXPECT_EQ(dlg->GetSize(), wxSize(700, 450));
-    dlg->Destroy();
-    pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(dlg));
 }
 
 TEST_F(ExportTest, AChartWithoutPricesSaysThereIsNothingToPreview)
@@ -295,25 +271,23 @@ TEST_F(ExportTest, AChartWithoutPricesSaysThereIsNothingToPreview)
     ExportAnswers answers;
     auto* dlg = new QxChartExportDlg(*chartist, nullptr);
     dlg->Show(); // initialises the dialog
-    pump(50);
-    EXPECT_EQ(answers.messages, std::vector<wxString>{"There is nothing to preview: the chart has no prices."});
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return !answers.messages().empty(); }));
+    EXPECT_EQ(answers.messages(), std::vector<wxString>{"There is nothing to preview: the chart has no prices."});
     EXPECT_EQ(dlg->preview()->getBitmap(), nullptr);
     EXPECT_FALSE(dlg->saveButton()->IsEnabled());
-    dlg->Destroy();
-    pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(dlg));
 }
 
 TEST_F(ExportTest, ExportCommandOfTheFrame)
 {
     QxChartView* view = QxChartView::createChartView(m_security.get(), Qx::eDaily, Qx::ePriceCandles, nullptr);
-    ASSERT_NE(view, nullptr);
-    pump(100);
+    ASSERT_TRUE(TestSupport::waitShown(view->getFrame()));
     {
         ExportAnswers answers;
         wxCommandEvent event(wxEVT_MENU, 1026);
         view->getFrame()->ProcessWindowEvent(event);
-        EXPECT_EQ(answers.dialogs, std::vector<wxString>{"Export Chart as Image"});
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Export Chart as Image");
     }
-    view->getFrame()->Destroy();
-    pump(100);
+    EXPECT_TRUE(TestSupport::destroyAndWait(view->getFrame()));
 }

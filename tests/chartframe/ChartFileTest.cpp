@@ -27,9 +27,10 @@
 #include "core/QxIndicator.h"
 #include "app/QxIndicatorRegistry.h"
 #include "core/QxXmlFile.h"
-#include "core/platform/QxFileDialogExt.h"
 #include "support/ModalScript.h"
 #include "support/TestSupport.h"
+
+#include "ChartFrameTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,6 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 #include <wx/sstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
@@ -51,8 +51,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-using framestest::pump;
 
 namespace {
 
@@ -76,45 +74,25 @@ void writeZip(const wxString& path, const wxString& entry, const std::string& co
     zip.Close();
 }
 
-// Answers file dialogs with a path and message boxes with OK (questions
-// with the given answer), recording both.
-class Answers : public wxModalDialogHook {
+// Answers file dialogs with a path, message boxes with OK and questions
+// with the given answer, keeping what the file dialogs were asked with;
+// other dialogs are cancelled without being shown.
+class Answers : public TestSupport::DialogAnswers {
 public:
-    explicit Answers(wxString path, int question = wxID_OK) : m_path(std::move(path)), m_question(question)
+    explicit Answers(const wxString& path, int question = wxID_OK) : DialogAnswers(question)
     {
-        Register();
-        qxSetFileChooserResponder([this](wxFileDialog& dialog) {
+        files([this, path](wxFileDialog& dialog) {
             dialogs.push_back(&dialog);
             proposed.push_back(dialog.GetFilename());
             folders.push_back(dialog.GetDirectory());
             styles.push_back(dialog.GetWindowStyle());
-            return m_path;
+            return path;
         });
-    }
-    ~Answers() override
-    {
-        qxSetFileChooserResponder(nullptr);
-        Unregister();
     }
     std::vector<wxFileDialog*> dialogs;
     std::vector<wxString> proposed;
     std::vector<wxString> folders;
     std::vector<long> styles;
-    std::vector<wxString> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-        if (box)
-            messages.push_back(box->GetMessage());
-        return box && (box->GetMessageDialogStyle() & wxYES_NO) ? m_question : wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    wxString m_path;
-    int m_question;
 };
 
 // The chart drawn into a memory bitmap of a fixed size, from a copy so the
@@ -176,10 +154,7 @@ struct ChartFileTest : ::testing::Test {
     }
     void TearDown() override
     {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* f = dynamic_cast<QxChartFrame*>(w); f && !wxPendingDelete.Member(f))
-                f->Destroy();
-        pump(100);
+        EXPECT_TRUE(cframetest::destroyChartFrames());
         EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore);
         QxGlobalVars& g = QxGlobalVars::get();
         g.chartFrameSize = m_saved.chartFrameSize;
@@ -190,39 +165,27 @@ struct ChartFileTest : ::testing::Test {
     QxChartView* openSecurity()
     {
         QxChartView* view = QxChartView::createChartView(securityId, Qx::eDaily, Qx::ePriceCandles, nullptr);
-        pump(150);
+        if (view) {
+            EXPECT_TRUE(TestSupport::waitShown(view->getFrame()));
+        }
         return view;
     }
-    static void command(QxChartFrame* frame, int id, bool checked = false)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked ? 1 : 0);
-        event.SetEventObject(frame);
-        frame->ProcessWindowEvent(event);
-        pump(30);
-    }
-    static std::set<QxChartFrame*> liveFrames()
-    {
-        std::set<QxChartFrame*> out;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* f = dynamic_cast<QxChartFrame*>(w); f && !wxPendingDelete.Member(f))
-                out.insert(f);
-        return out;
-    }
+    static void command(QxChartFrame* frame, int id, bool checked = false) { cframetest::command(frame, id, checked); }
     // Opens path through Open Saved Chart: the messages shown and the view
     // opened (null when none).
     std::pair<std::vector<wxString>, QxChartView*> open(const wxString& path)
     {
-        const std::set<QxChartFrame*> before = liveFrames();
+        const std::set<QxChartFrame*> before = cframetest::liveChartFrames();
         Answers answers(path);
         QxChartFrame::openChartFile();
-        pump(150);
         QxChartView* view = nullptr;
-        for (QxChartFrame* f : liveFrames())
-            if (!before.count(f))
+        for (QxChartFrame* f : cframetest::liveChartFrames())
+            if (!before.count(f)) {
                 view = f->getChartView();
+                EXPECT_TRUE(TestSupport::waitShown(f));
+            }
         EXPECT_EQ(answers.dialogs.size(), 1u);
-        return {answers.messages, view};
+        return {answers.messages(), view};
     }
     // A saved chart of the security: daily, volume shown.
     wxString savedChart(const wxString& name)
@@ -231,7 +194,7 @@ struct ChartFileTest : ::testing::Test {
         EXPECT_NE(view, nullptr);
         Answers answers(dir + "/" + name);
         command(view->getFrame(), 5003);
-        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_TRUE(answers.messages().empty());
         return dir + "/" + name;
     }
 
@@ -280,7 +243,6 @@ TEST_F(ChartFileTest, WeeklyChartWithZonesAndAnnotationsComesBackAsSaved)
     chart->getMainZone()->addAnnot(text, Qx::eWeekly);
     chart->getMainZone()->addPattern(new QxZigZagPattern({4.0, wxPen(*wxBLUE, 2, wxPENSTYLE_LONG_DASH)}));
     view->refreshChart();
-    pump(150);
     EXPECT_TRUE(framestest::saveWindowShot(frame, "chart_file_saved.png"));
 
     {
@@ -290,7 +252,7 @@ TEST_F(ChartFileTest, WeeklyChartWithZonesAndAnnotationsComesBackAsSaved)
         ASSERT_EQ(answers.dialogs.size(), 1u);
         EXPECT_EQ(answers.proposed[0], "WLK.trdc");
         EXPECT_TRUE(answers.styles[0] & wxFD_OVERWRITE_PROMPT);
-        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_TRUE(answers.messages().empty());
     }
     const wxString path = dir + "/weekly.trdc";
     ASSERT_TRUE(wxFileExists(path));
@@ -421,8 +383,8 @@ TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
     {
         Answers answers(dir + "/no/such/folder/x.trdc");
         command(view->getFrame(), 5003);
-        ASSERT_EQ(answers.messages.size(), 1u);
-        EXPECT_EQ(answers.messages[0], "Failed to save chart to \"" + dir + "/no/such/folder/x.trdc\": "
+        ASSERT_EQ(answers.messages().size(), 1u);
+        EXPECT_EQ(answers.messages()[0], "Failed to save chart to \"" + dir + "/no/such/folder/x.trdc\": "
                                        "no file can be made in the folder \"" + dir + "/no/such/folder\" "
                                        "(No such file or directory).");
     }
@@ -433,8 +395,8 @@ TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
         qxSetWriteSpaceForTests(space);
         command(view->getFrame(), 5003);
         qxSetWriteSpaceForTests(-1);
-        ASSERT_EQ(answers.messages.size(), 1u) << space;
-        EXPECT_EQ(answers.messages[0],
+        ASSERT_EQ(answers.messages().size(), 1u) << space;
+        EXPECT_EQ(answers.messages()[0],
                   "Failed to save chart to \"" + path + "\": writing the file failed (No space left on device).")
             << space;
         EXPECT_EQ(fileBytes(path), before) << space;
@@ -475,13 +437,13 @@ TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
 TEST_F(ChartFileTest, ClosingAChangedChartAsksWhetherToSaveIt)
 {
     const wxString path = savedChart("asked.trdc");
-    for (QxChartFrame* f : liveFrames()) {
+    for (QxChartFrame* f : cframetest::liveChartFrames()) {
         Answers answers(wxString(), wxID_CANCEL);
         EXPECT_FALSE(f->hasUnsavedChanges());
         EXPECT_TRUE(f->Close()); // just saved: nothing to ask
-        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_TRUE(answers.messages().empty());
     }
-    pump(100);
+    EXPECT_TRUE(cframetest::destroyChartFrames());
     const wxString saved = fileBytes(path);
 
     // Opened, laid out and shown, it has nothing to save.
@@ -489,13 +451,13 @@ TEST_F(ChartFileTest, ClosingAChangedChartAsksWhetherToSaveIt)
     ASSERT_NE(view, nullptr);
     QxChartFrame* frame = view->getFrame();
     EXPECT_EQ(frame->chartFile(), path);
-    pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     EXPECT_FALSE(frame->hasUnsavedChanges());
     auto* text = new QxTextAnnot("Look here");
     text->setPoint(0, QxPoint{500, 50});
     view->getChartist()->getChart()->getMainZone()->addAnnot(text, Qx::eDaily);
     view->refreshChart();
-    pump(100);
+    TestSupport::settle();
     EXPECT_TRUE(frame->hasUnsavedChanges());
 
     const wxString question = "The chart has changed since it was saved to \"asked.trdc\".\nSave the changes?";
@@ -504,17 +466,17 @@ TEST_F(ChartFileTest, ClosingAChangedChartAsksWhetherToSaveIt)
         EXPECT_FALSE(frame->Close());
         // Exit asks the same, and Cancel keeps the program running.
         EXPECT_FALSE(frame->mayEndProgram());
-        EXPECT_EQ(answers.messages, std::vector<wxString>(2, question));
+        EXPECT_EQ(answers.messages(), std::vector<wxString>(2, question));
     }
-    pump(50);
-    ASSERT_TRUE(liveFrames().count(frame));
+    TestSupport::settle();
+    ASSERT_TRUE(cframetest::liveChartFrames().count(frame));
     {
         Answers answers(wxString(), wxID_NO);
         EXPECT_TRUE(frame->Close());
-        EXPECT_EQ(answers.messages, std::vector<wxString>{question});
+        EXPECT_EQ(answers.messages(), std::vector<wxString>{question});
     }
-    pump(100);
-    EXPECT_FALSE(liveFrames().count(frame));
+    EXPECT_FALSE(cframetest::liveChartFrames().count(frame));
+    TestSupport::settle();
     EXPECT_EQ(fileBytes(path), saved);
 
     view = open(path).second;
@@ -526,9 +488,9 @@ TEST_F(ChartFileTest, ClosingAChangedChartAsksWhetherToSaveIt)
     {
         Answers answers(wxString(), wxID_YES);
         EXPECT_TRUE(view->getFrame()->Close());
-        EXPECT_EQ(answers.messages, std::vector<wxString>{question});
+        EXPECT_EQ(answers.messages(), std::vector<wxString>{question});
     }
-    pump(100);
+    TestSupport::settle();
     view = open(path).second;
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily).size(), 1u);
@@ -542,10 +504,10 @@ TEST_F(ChartFileTest, ClosingAChangedChartAsksWhetherToSaveIt)
         qxSetWriteSpaceForTests(10);
         EXPECT_FALSE(view->getFrame()->Close());
         qxSetWriteSpaceForTests(-1);
-        ASSERT_EQ(answers.messages.size(), 2u);
-        EXPECT_TRUE(answers.messages[1].Contains("No space left on device")) << answers.messages[1];
+        ASSERT_EQ(answers.messages().size(), 2u);
+        EXPECT_TRUE(answers.messages()[1].Contains("No space left on device")) << answers.messages()[1];
     }
-    pump(50);
+    TestSupport::settle();
     EXPECT_TRUE(view->getFrame()->hasUnsavedChanges());
 }
 
@@ -582,15 +544,16 @@ TEST_F(ChartFileTest, ANewChartAsksBeforeItsChangesGo)
         {
             Answers answers(*c.file ? dir + "/" + c.file : wxString(), c.answer);
             EXPECT_EQ(frame->Close(), c.closes);
-            EXPECT_EQ(answers.messages, c.asked ? std::vector<wxString>{question} : std::vector<wxString>{});
+            EXPECT_EQ(answers.messages(), c.asked ? std::vector<wxString>{question} : std::vector<wxString>{});
             EXPECT_EQ(answers.dialogs.size(), c.answer == wxID_YES ? 1u : 0u);
         }
-        pump(100);
-        EXPECT_EQ(liveFrames().count(frame) == 0, c.closes);
+        EXPECT_EQ(cframetest::liveChartFrames().count(frame) == 0, c.closes);
         EXPECT_EQ(wxFileExists(kept), c.answer == wxID_YES && *c.file);
-        if (!c.closes)
-            frame->Destroy();
-        pump(50);
+        if (c.closes) {
+            TestSupport::settle();
+        } else {
+            EXPECT_TRUE(TestSupport::destroyAndWait(frame));
+        }
     }
     const auto [messages, back] = open(kept);
     ASSERT_NE(back, nullptr);
@@ -603,9 +566,7 @@ TEST_F(ChartFileTest, ANewChartAsksBeforeItsChangesGo)
 TEST_F(ChartFileTest, SaveChartGoesBackToTheChartsFileAndSaveAsAsksForAnother)
 {
     const wxString first = savedChart("first.trdc");
-    for (QxChartFrame* f : liveFrames())
-        f->Destroy();
-    pump(100);
+    ASSERT_TRUE(cframetest::destroyChartFrames());
     QxChartView* view = open(first).second;
     ASSERT_NE(view, nullptr);
     QxChartFrame* frame = view->getFrame();
@@ -633,7 +594,7 @@ TEST_F(ChartFileTest, SaveChartGoesBackToTheChartsFileAndSaveAsAsksForAnother)
         {
             Answers answers(step.answer);
             command(frame, step.command);
-            EXPECT_TRUE(answers.messages.empty());
+            EXPECT_TRUE(answers.messages().empty());
             ASSERT_EQ(answers.dialogs.size(), step.dialog ? 1u : 0u);
             if (step.dialog) {
                 EXPECT_EQ(answers.proposed[0], shownFile);
@@ -662,9 +623,7 @@ TEST_F(ChartFileTest, SaveChartGoesBackToTheChartsFileAndSaveAsAsksForAnother)
 TEST_F(ChartFileTest, ExitAsksOnceForEveryChangedChart)
 {
     const wxString saved = savedChart("b.trdc");
-    for (QxChartFrame* f : liveFrames())
-        f->Destroy();
-    pump(100);
+    ASSERT_TRUE(cframetest::destroyChartFrames());
     const wxString savedBytes = fileBytes(saved);
     QxChartView* fresh = openSecurity();
     QxChartView* opened = open(saved).second;
@@ -692,11 +651,11 @@ TEST_F(ChartFileTest, ExitAsksOnceForEveryChangedChart)
         SCOPED_TRACE(c.answer);
         Answers answers(newFile, c.answer);
         EXPECT_EQ(QxCommonFrame::mayCloseAll(all, all[0]), c.mayEnd);
-        EXPECT_EQ(answers.messages, std::vector<wxString>{question});
+        EXPECT_EQ(answers.messages(), std::vector<wxString>{question});
         EXPECT_EQ(answers.dialogs.size(), c.saved ? 1u : 0u);
         EXPECT_EQ(wxFileExists(newFile), c.saved);
         EXPECT_EQ(fileBytes(saved) != savedBytes, c.saved);
-        EXPECT_EQ(liveFrames().size(), 3u) << "asking closes nothing";
+        EXPECT_EQ(cframetest::liveChartFrames().size(), 3u) << "asking closes nothing";
     }
     EXPECT_TRUE(all[0]->unsavedWork().empty());
     EXPECT_TRUE(all[1]->unsavedWork().empty());
@@ -705,7 +664,7 @@ TEST_F(ChartFileTest, ExitAsksOnceForEveryChangedChart)
     opened->getChartist()->addIndicator(catalogueIndicator("RSI").get());
     Answers answers(wxString(), wxID_CANCEL);
     EXPECT_FALSE(QxCommonFrame::mayCloseAll(all, all[0]));
-    EXPECT_EQ(answers.messages,
+    EXPECT_EQ(answers.messages(),
               std::vector<wxString>{"The chart has changed since it was saved to \"b.trdc\".\nSave the changes?"});
 }
 
@@ -741,7 +700,6 @@ TEST_F(ChartFileTest, ACompositeChartComesBackAfterCloseAndAfterARestart)
     note->setPoint(0, QxPoint{n - 40.0, 40.0});
     chart->zoneAt(chart->numZones() - 1)->addAnnot(note, Qx::eDaily);
     view->refreshChart();
-    pump(200);
     EXPECT_TRUE(framestest::saveWindowShot(frame, "composites_built.png"));
     const auto names = charttest::zoneContents(*chart);
 
@@ -749,7 +707,7 @@ TEST_F(ChartFileTest, ACompositeChartComesBackAfterCloseAndAfterARestart)
     {
         Answers answers(dir + "/composites");
         command(frame, 5003);
-        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_TRUE(answers.messages().empty());
     }
     const wxString path = dir + "/composites.trdc";
     ASSERT_TRUE(wxFileExists(path));
@@ -761,10 +719,10 @@ TEST_F(ChartFileTest, ACompositeChartComesBackAfterCloseAndAfterARestart)
     {
         Answers answers(wxString(), wxID_NO);
         EXPECT_TRUE(frame->Close());
-        ASSERT_EQ(answers.messages.size(), 1u);
-        EXPECT_TRUE(answers.messages[0].StartsWith("The chart has changed since it was saved")) << answers.messages[0];
+        ASSERT_EQ(answers.messages().size(), 1u);
+        EXPECT_TRUE(answers.messages()[0].StartsWith("The chart has changed since it was saved")) << answers.messages()[0];
     }
-    pump(100);
+    TestSupport::settle();
     EXPECT_EQ(fileBytes(path), saved);
     chart->getMainZone()->getAnnots(Qx::eDaily).pop_back(); // the chart as saved, to compare with
 
@@ -778,7 +736,6 @@ TEST_F(ChartFileTest, ACompositeChartComesBackAfterCloseAndAfterARestart)
         ASSERT_EQ(again->getMainZone()->getPatterns().size(), 1u);
         EXPECT_EQ(again->getMainZone()->getPatterns()[0]->getDisplayText(), "ZigZag (filter:4.00%)");
         back->refreshChart();
-        pump(200);
         EXPECT_TRUE(framestest::saveWindowShot(back->getFrame(), shot));
         EXPECT_FALSE(back->getFrame()->hasUnsavedChanges());
     };
@@ -789,10 +746,9 @@ TEST_F(ChartFileTest, ACompositeChartComesBackAfterCloseAndAfterARestart)
     }
 
     // Quit and start again: a new application over the same home.
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* f = dynamic_cast<QxChartFrame*>(w); f && !wxPendingDelete.Member(f))
-            f->Close(true);
-    pump(200);
+    for (QxChartFrame* f : cframetest::liveChartFrames())
+        f->Close(true);
+    ASSERT_TRUE(cframetest::destroyChartFrames());
     scoped->app().changeDatabase(nullptr);
     delete scoped;
     scoped = new framestest::ScopedApplication;

@@ -11,9 +11,9 @@
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
 #include "core/QxCalculator.h"
-#include "core/platform/QxFileDialogExt.h"
 
 #include "ChartFrameTestSupport.h"
+#include "support/DialogAnswers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +22,6 @@
 #include <wx/filedlg.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
-
-using cframetest::pump;
 
 namespace {
 
@@ -43,13 +39,11 @@ protected:
         ASSERT_NE(m_view, nullptr);
         m_frame = m_view->getFrame();
         ASSERT_NE(m_frame, nullptr);
-        pump(200);
+        ASSERT_TRUE(TestSupport::waitShown(m_frame));
     }
     void TearDown() override
     {
-        for (wxTopLevelWindow* w : openChartFrames())
-            w->Destroy();
-        pump(100);
+        EXPECT_TRUE(cframetest::destroyChartFrames());
         QxGlobalVars& g = QxGlobalVars::get();
         g.chartFrameSize = m_saved.chartFrameSize;
         g.isChartFrameMaximized = m_saved.isChartFrameMaximized;
@@ -57,23 +51,7 @@ protected:
         g.showLegends = m_saved.showLegends;
     }
 
-    static std::vector<wxTopLevelWindow*> openChartFrames()
-    {
-        std::vector<wxTopLevelWindow*> out;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* f = dynamic_cast<QxChartFrame*>(w); f && !wxPendingDelete.Member(f))
-                out.push_back(f);
-        return out;
-    }
-
-    void command(int id, bool checked = false)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked ? 1 : 0);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        pump(30);
-    }
+    void command(int id, bool checked = false) { cframetest::command(m_frame, id, checked); }
     // What the frame's update rule says of an item: (enabled, checked).
     std::pair<bool, bool> rule(int id)
     {
@@ -176,9 +154,9 @@ TEST_F(ChartCommandsTest, CopyChartOpensASecondEqualFrame)
     command(1023);
     ASSERT_EQ(QxChartFrame::openFrameCount(), before + 1);
     QxChartFrame* copy = nullptr;
-    for (wxTopLevelWindow* w : openChartFrames())
-        if (w != m_frame)
-            copy = static_cast<QxChartFrame*>(w);
+    for (QxChartFrame* f : cframetest::liveChartFrames())
+        if (f != m_frame)
+            copy = f;
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->getChartView(), nullptr);
     QxChart* other = copy->getChartView()->getChartist()->getChart();
@@ -212,12 +190,10 @@ TEST_F(ChartCommandsTest, LegendSwitchFollowsTheSharedSetting)
 TEST_F(ChartCommandsTest, SettingsReachTheNextFrameThroughTheStore)
 {
     m_frame->SetSize(870, 640);
-    pump(200);
+    ASSERT_TRUE(TestSupport::pumpUntil([] { return QxGlobalVars::get().chartFrameSize == wxSize(870, 640); }));
     m_frame->auiManager().GetPane("Chart_Options").Hide();
     m_frame->auiManager().Update();
-    for (wxTopLevelWindow* w : openChartFrames())
-        w->Destroy();
-    pump(200);
+    ASSERT_TRUE(cframetest::destroyChartFrames());
     ASSERT_EQ(QxChartFrame::openFrameCount(), 0u);
 
     const wxString path = wxString::FromUTF8(TestSupport::makeTempDir("store")) + "/trendoria.cfg";
@@ -241,7 +217,7 @@ TEST_F(ChartCommandsTest, SettingsReachTheNextFrameThroughTheStore)
     QxChartView* next = QxChartView::createChartView(m_security.get(), Qx::eDaily, Qx::ePriceCandles, nullptr);
     ASSERT_NE(next, nullptr);
     m_frame = next->getFrame();
-    pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(m_frame));
     EXPECT_EQ(m_frame->GetSize(), wxSize(870, 640));
     EXPECT_FALSE(m_frame->auiManager().GetPane("Chart_Options").IsShown());
     EXPECT_TRUE(m_frame->auiManager().GetPane("Chart View").IsShown());
@@ -249,40 +225,18 @@ TEST_F(ChartCommandsTest, SettingsReachTheNextFrameThroughTheStore)
 
 namespace {
 
-// Answers file dialogs with the given path (through the file chooser's
-// responder: GTK's chooser gives no path unless shown) and message boxes
-// with OK, recording their texts.
-class FileDialogAnswer : public wxModalDialogHook {
+// Answers file dialogs with the given path and message boxes with OK,
+// keeping the styles of the file dialogs and the texts of the boxes.
+class FileDialogAnswer : public TestSupport::DialogAnswers {
 public:
-    explicit FileDialogAnswer(wxString path) : m_path(std::move(path))
+    explicit FileDialogAnswer(const wxString& path)
     {
-        Register();
-        qxSetFileChooserResponder([this](wxFileDialog& dialog) {
-            ++fileDialogs;
+        files([this, path](wxFileDialog& dialog) {
             styles.push_back(dialog.GetWindowStyle());
-            return m_path;
+            return path;
         });
     }
-    ~FileDialogAnswer() override
-    {
-        qxSetFileChooserResponder(nullptr);
-        Unregister();
-    }
-    int fileDialogs = 0;
     std::vector<long> styles;
-    std::vector<wxString> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-            messages.push_back(box->GetMessage());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    wxString m_path;
 };
 
 } // namespace
@@ -295,8 +249,8 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         // Nothing to save: the message, and no file dialog.
         FileDialogAnswer answer(dir + "/empty");
         command(1012);
-        EXPECT_EQ(answer.fileDialogs, 0);
-        EXPECT_EQ(answer.messages, std::vector<wxString>{"This chart does not contain any indicator."});
+        EXPECT_EQ(answer.styles.size(), 0u);
+        EXPECT_EQ(answer.messages(), std::vector<wxString>{"This chart does not contain any indicator."});
     }
 
     charttest::ParamIndicator::registerPrototype("OVER");
@@ -307,9 +261,9 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         // dialog's filter finds it.
         FileDialogAnswer answer(dir + "/mine");
         command(1012);
-        ASSERT_EQ(answer.fileDialogs, 1);
+        ASSERT_EQ(answer.styles.size(), 1u);
         EXPECT_TRUE(answer.styles[0] & wxFD_OVERWRITE_PROMPT);
-        EXPECT_TRUE(answer.messages.empty()) << (answer.messages.empty() ? wxString() : answer.messages[0]);
+        EXPECT_TRUE(answer.messages().empty()) << (answer.messages().empty() ? wxString() : answer.messages()[0]);
         EXPECT_TRUE(wxFileExists(dir + "/mine.trdt"));
         EXPECT_FALSE(wxFileExists(dir + "/mine"));
     }
@@ -318,7 +272,7 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         shown.clear();
         FileDialogAnswer answer(dir + "/mine.trdt");
         command(1011);
-        EXPECT_TRUE(answer.messages.empty()) << (answer.messages.empty() ? wxString() : answer.messages[0]);
+        EXPECT_TRUE(answer.messages().empty()) << (answer.messages().empty() ? wxString() : answer.messages()[0]);
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before + 1);
     }
     // A damaged file and well-formed XML that is no template are reported
@@ -330,9 +284,9 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         const unsigned before = m_view->getChartist()->getDisplayedIndicators(shown);
         FileDialogAnswer answer(dir + "/bad.trdt");
         command(1011);
-        ASSERT_EQ(answer.messages.size(), 1u);
-        EXPECT_TRUE(answer.messages[0].StartsWith("Failed to open template\nError description: "))
-            << answer.messages[0];
+        ASSERT_EQ(answer.messages().size(), 1u);
+        EXPECT_TRUE(answer.messages()[0].StartsWith("Failed to open template\nError description: "))
+            << answer.messages()[0];
         shown.clear();
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before);
     }

@@ -26,15 +26,9 @@
 #include <algorithm>
 #include <memory>
 
-using cframetest::pump;
-
 namespace {
 
-void closeFrame(wxFrame* frame)
-{
-    frame->Destroy();
-    pump(50);
-}
+void closeFrame(wxFrame* frame) { EXPECT_TRUE(TestSupport::destroyAndWait(frame)); }
 
 // Restores the shared chart-frame settings after each test.
 class ChartFrameTest : public ::testing::Test {
@@ -286,12 +280,12 @@ TEST_F(ChartFrameTest, OpensWithTheSizeOfTheLastFrameResized)
     g.isChartFrameMaximized = false;
     auto* frame = new QxChartFrame();
     frame->Show();
-    pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     EXPECT_EQ(frame->GetSize(), wxSize(820, 610));
 
     frame->SetSize(700, 520);
-    pump(200);
-    EXPECT_EQ(g.chartFrameSize, wxSize(700, 520));
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return g.chartFrameSize == wxSize(700, 520); }))
+        << g.chartFrameSize.x << "x" << g.chartFrameSize.y;
     EXPECT_FALSE(g.isChartFrameMaximized);
     closeFrame(frame);
 
@@ -383,7 +377,6 @@ TEST_F(ChartFrameTest, Screenshot)
     frame->SetTitle("Corvane Trendoria 2014 [chart frame]");
     frame->Move(0, 0);
     frame->Show();
-    pump(300);
     EXPECT_TRUE(cframetest::saveWindowShot(frame, "chart_frame_empty.png"));
     closeFrame(frame);
 }

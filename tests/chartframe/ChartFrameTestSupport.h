@@ -1,19 +1,40 @@
 #pragma once
 // Helpers of the chart frame tests: the program's art for every test,
-// letting the toolkit run, and screenshots.
+// commands run as the menus run them, the pointer resting on a chart, text
+// typed into a field, and screenshots.
+#include "support/Waits.h"
 #include "support/WindowShot.h"
 
-#include <wx/dialog.h>
-#include <wx/modalhook.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
 
-#include <string>
-#include <vector>
+#include <set>
+
+class QxChartFrame;
+class QxChartView;
+class wxSpinCtrlDouble;
+class wxWindow;
 
 namespace cframetest {
 
-// Lets the toolkit run for about ms milliseconds.
-inline void pump(int ms = 100) { TestSupport::pumpEvents(ms); }
-
 using TestSupport::saveWindowShot;
+
+// The chart frames open and not on their way out.
+std::set<QxChartFrame*> liveChartFrames();
+// Destroys every chart frame and waits until they are gone.
+bool destroyChartFrames();
+
+// Runs a menu command of the frame as choosing it does (checked for a check
+// item), then waits until the toolkit is idle again.
+void command(wxWindow* frame, int id, bool checked = false);
+
+// The pointer moved to a point of the view (device coordinates) and left to
+// rest there until the view's tooltip timer has run out: the tooltip text
+// the view then shows.
+wxString tooltipAfterRest(QxChartView* view, const wxPoint& at);
+
+// Types text into a spin field as a user does (the field focused, its text
+// selected, the keys through the display); true once the field shows it.
+bool typeInto(wxSpinCtrlDouble* field, const wxString& text);
 
 } // namespace cframetest

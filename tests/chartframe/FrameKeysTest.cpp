@@ -13,6 +13,7 @@
 #include "chartframe/QxZoomHorzToolbar.h"
 #include "configdlg/wxPenPicker.h"
 #include "support/ChartUnderHands.h"
+#include "support/ToolkitDesktop.h"
 
 #include "app/FBCommonFrame.h"
 #include "chart/QxChartist.h"
@@ -22,6 +23,7 @@
 #include "chartview/QxShapeAnnot.h"
 #include "chartview/QxPointAndFigureFrame.h"
 #include "chartview/QxPointAndFigureView.h"
+#include "securities/QxSymbolSelectionDlg.h"
 #include "support/TestSupport.h"
 
 #include <wx/clrpicker.h>
@@ -42,6 +44,13 @@ namespace {
 class FrameKeysTest : public ChartUnderHands {
 protected:
     wxSize frameSize() const override { return wxSize(1000, 650); }
+    void TearDown() override
+    {
+        // New P&F Chart made the security picker, which keeps the database
+        // of its first use.
+        QxSymbolSelectionDlg::destroy();
+        ChartUnderHands::TearDown();
+    }
 
     // Commands the frame receives from now on; with swallow they do not run.
     void record(bool swallow)
@@ -63,7 +72,7 @@ protected:
     bool keysReachTheChart()
     {
         m_view->scrollHorzTo(0);
-        pumpEvents(50);
+        settle();
         if (m_view->getFirstVisibleBar() != 0)
             return false;
         return pressKeys({"Right"}) && first() == 1;
@@ -228,7 +237,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
     QxChart* chart = m_view->getChartist()->getChart();
     chart->zoneAt(0)->setHeight(1600); // taller than the window: Up and Down scroll
     m_view->refreshChart();
-    pumpEvents(100);
+    settle();
     ASSERT_GT(m_view->scrollModel().vMax(), 3 * m_view->lineHeight());
     const int line = m_view->lineHeight();
     const unsigned page = visible();
@@ -238,7 +247,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
     auto at = [this, &from, page](unsigned bar, int y) {
         m_view->scrollHorzTo(m_view->scrollModel().barToPos(bar + page - 1));
         m_view->Scroll(-1, y);
-        pumpEvents(50);
+        settle();
         from = first();
     };
     auto near = [](unsigned got, unsigned want) { return std::abs(int(got) - int(want)) <= 2; };
@@ -252,7 +261,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
         annot->setPoint(1, m_view->deviceToChart(0, corner + wxPoint(100, 60), 0));
         m_view->addAnnot(0, annot);
         m_view->refreshChart();
-        pumpEvents(50);
+        settle();
         EXPECT_TRUE(clickAt(m_view, corner + wxPoint(50, 0)));
         EXPECT_EQ(m_view->getActiveAnnot(), annot);
     };
@@ -331,7 +340,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
         return std::vector<int>{command == QxID_CLOSE_VIEW ? int(kCloseAsked) : command};
     };
 
-    ScopedWindowManager desktop;
+    Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     for (const char* layout : {"us", "de", "fr"}) {
         SCOPED_TRACE(std::string(layout) + " keyboard");
@@ -387,7 +396,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
 // next Delete or Backspace: the keys went back to the chart.
 TEST_F(FrameKeysTest, DeleteReachesTheChartAfterAPenOrAColourIsChosenForADrawing)
 {
-    ScopedWindowManager desktop;
+    Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     ASSERT_TRUE(focusFrame(m_frame, m_view));
     QxGraphicPropsToolbar* graphics = m_frame->graphicPropsToolbar();
@@ -425,7 +434,8 @@ TEST_F(FrameKeysTest, DeleteReachesTheChartAfterAPenOrAColourIsChosenForADrawing
              ASSERT_NE(list, nullptr);
              const int entry = penPickerEntry(3, wxPENSTYLE_LONG_DASH);
              list->ScrollToRow(size_t(entry));
-             pumpEvents(100);
+             ASSERT_TRUE(pumpUntil([&] { return list->IsVisible(size_t(entry)); }));
+             settle();
              const wxRect row = list->GetItemRect(size_t(entry));
              ASSERT_TRUE(saveWindowShot(pen->GetPopupWindow(), "pen-picker-open-over-a-drawing.png"));
              ASSERT_TRUE(clickAt(list, wxPoint(row.x + row.width / 2, row.y + row.height / 2)));
@@ -440,7 +450,7 @@ TEST_F(FrameKeysTest, DeleteReachesTheChartAfterAPenOrAColourIsChosenForADrawing
              // top left) chooses that colour.
              ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "Colou?r", "windowactivate", "--sync",
                                   "%1"}));
-             pumpEvents(200);
+             settle();
              ASSERT_TRUE(saveScreenShot("colour-dialog-over-a-drawing.png"));
              ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "Colou?r", "mousemove", "--window", "%1", "30",
                                   "28", "click", "--repeat", "2", "--delay", "80", "1"}));
@@ -540,7 +550,7 @@ TEST_F(FrameKeysTest, KeysStayWithTheChartAfterDialogsMenusAndPickers)
     EXPECT_TRUE(keysReachTheChart()) << "after the pen picker";
     // The toolkit's own colour dialog is a window of the desktop's: with a
     // window manager, as on a desktop, the frame is handed back when it goes.
-    ScopedWindowManager desktop;
+    Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     ASSERT_TRUE(focusFrame(m_frame, m_view));
     ASSERT_TRUE(keysReachTheChart()) << "under the window manager";
@@ -549,7 +559,9 @@ TEST_F(FrameKeysTest, KeysStayWithTheChartAfterDialogsMenusAndPickers)
     // The toolkit's own colour dialog, found on the display by its title.
     ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "Colou?r", "windowfocus", "--sync", "%1",
                          "key", "Escape"}));
-    pumpEvents(100);
+    // The frame is active again once the dialog has gone.
+    EXPECT_TRUE(pumpUntil([this] { return m_frame->IsActive(); }));
+    settle();
     EXPECT_TRUE(keysReachTheChart()) << "after the colour dialog";
 }
 
@@ -615,7 +627,7 @@ TEST_F(FrameKeysTest, CheckAndRadioItemsShowTheirStateInTheOpenMenus)
         {1025, true},                                                 // legends
     };
     auto look = [&](const char* shot) {
-        pumpEvents(300);
+        settle();
         EXPECT_TRUE(saveScreenShot(shot, m_frame->GetScreenRect())); // open menus and all
         std::vector<wxMenuItem*> items;
         wxMenuBar* bar = m_frame->GetMenuBar();

@@ -10,12 +10,15 @@
 
 #include "ChartFrameTestSupport.h"
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/display.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using TestSupport::pumpUntil;
 
@@ -62,38 +65,48 @@ const FrameKind kKinds[] = {
 
 class FramePlacementTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_saved = QxGlobalVars::get(); }
+    void SetUp() override
+    {
+        m_saved = QxGlobalVars::get();
+        m_before.assign(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    }
     void TearDown() override
     {
+        // A test stopped half way leaves its frame behind.
+        EXPECT_TRUE(TestSupport::destroyWindows([this](wxWindow* w) {
+            return std::find(m_before.begin(), m_before.end(), w) == m_before.end();
+        }));
         QxSimpleSystemTestReportView::setWebViewEnabled(true);
         QxGlobalVars::get() = m_saved;
     }
-    static void close(wxTopLevelWindow* frame)
+    static void close(wxTopLevelWindow* frame) { EXPECT_TRUE(TestSupport::destroyAndWait(frame)); }
+    // The window manager has mapped the frame, framed and placed it.
+    static bool shown(wxTopLevelWindow* frame) { return TestSupport::waitUntilPlaced(frame) && TestSupport::settle(); }
+    // The frame shows the state and the size that go with it (maximised:
+    // wider than it was; restored: the normal size again); the window
+    // manager tells the size and the state apart, in either order. Then
+    // what follows them has been handled.
+    static bool reachesState(wxTopLevelWindow* frame, bool maximized, const wxSize& normal)
     {
-        frame->Destroy();
-        cframetest::pump(200);
-    }
-    // The window manager has mapped the frame (and framed it).
-    static bool shown(wxTopLevelWindow* frame)
-    {
-        return pumpUntil([&] { return frame->IsShownOnScreen(); }, 5000) && (cframetest::pump(300), true);
-    }
-    static bool reachesState(wxTopLevelWindow* frame, bool maximized)
-    {
-        const bool reached = pumpUntil([&] { return frame->IsMaximized() == maximized; }, 5000);
-        cframetest::pump(300); // the size events and state changes that follow
-        return reached;
+        const bool reached = pumpUntil(
+            [&] {
+                return frame->IsMaximized() == maximized &&
+                       (maximized ? frame->GetSize().x > normal.x : frame->GetSize() == normal);
+            },
+            5000);
+        return TestSupport::settle() && reached;
     }
 
 private:
     QxGlobalVars m_saved;
+    std::vector<wxWindow*> m_before;
 };
 
 } // namespace
 
 TEST_F(FramePlacementTest, EveryKindOpensAsTheUserLeftTheLast)
 {
-    TestSupport::ScopedWindowManager desktop;
+    TestSupport::Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     QxGlobalVars& g = QxGlobalVars::get();
     const wxSize normal(760, 520), resized(700, 480);
@@ -108,8 +121,7 @@ TEST_F(FramePlacementTest, EveryKindOpensAsTheUserLeftTheLast)
         // Maximised by the window manager, as the title bar's button does:
         // its new size arrives before its new state.
         frame->Maximize(true);
-        ASSERT_TRUE(reachesState(frame, true));
-        EXPECT_GT(frame->GetSize().x, normal.x);
+        ASSERT_TRUE(reachesState(frame, true, normal)) << frame->GetSize().x;
         EXPECT_TRUE(g.*kind.maximized);
         EXPECT_EQ(g.*kind.size, normal) << "the size to restore to, not the screen's";
         if (kind.name == kKinds[0].name) {
@@ -121,12 +133,11 @@ TEST_F(FramePlacementTest, EveryKindOpensAsTheUserLeftTheLast)
         // The next one opens maximised, and restores to the size left.
         frame = kind.open();
         ASSERT_TRUE(shown(frame));
-        EXPECT_TRUE(reachesState(frame, true)) << "reopened maximised";
+        EXPECT_TRUE(reachesState(frame, true, normal)) << "reopened maximised";
         EXPECT_TRUE(g.*kind.maximized);
         EXPECT_EQ(g.*kind.size, normal);
         frame->Maximize(false);
-        ASSERT_TRUE(reachesState(frame, false));
-        EXPECT_TRUE(pumpUntil([&] { return frame->GetSize() == normal; }, 3000)) << frame->GetSize().x;
+        ASSERT_TRUE(reachesState(frame, false, normal)) << frame->GetSize().x;
         EXPECT_FALSE(g.*kind.maximized);
         EXPECT_EQ(g.*kind.size, normal);
 
@@ -229,6 +240,8 @@ TEST(FramePlacement, SizeAndStateInEitherOrder)
         frame->settle();
         EXPECT_FALSE(maximized);
         EXPECT_EQ(size, normal);
+        // Deleted when idle, after the placement that watches it has gone.
         frame->Destroy();
     }
+    EXPECT_TRUE(TestSupport::settle());
 }

@@ -26,7 +26,6 @@
 
 #include <algorithm>
 
-using cframetest::pump;
 using viewtest::Hand;
 
 namespace {
@@ -53,10 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* f = dynamic_cast<QxChartFrame*>(w); f && !wxPendingDelete.Member(f))
-                f->Destroy();
-        pump(100);
+        EXPECT_TRUE(cframetest::destroyChartFrames());
         QxGlobalVars& g = QxGlobalVars::get();
         g.chartFrameSize = m_saved.chartFrameSize;
         g.isChartFrameMaximized = m_saved.isChartFrameMaximized;
@@ -67,8 +63,9 @@ protected:
     QxChartView* openChart()
     {
         QxChartView* view = QxChartView::createChartView(m_security.get(), Qx::eDaily, Qx::ePriceCandles, nullptr);
-        if (view)
-            pump(200);
+        if (view) {
+            EXPECT_TRUE(TestSupport::waitShown(view->getFrame()));
+        }
         return view;
     }
     static void tool(QxChartView* view, int id)
@@ -154,7 +151,7 @@ TEST_F(GraphicsToolbarTest, AnalysisAnnotationsAreDrawnByClicksOnAChart)
     EXPECT_EQ(view->getAnnotTool(), 0);
     EXPECT_EQ(fib->getPen(), frame->getDefaultPen());
     view->annotHandler().setActiveAnnot(nullptr);
-    pump(100);
+    TestSupport::settle();
     // The label stands left of the level line, in the pen's colour.
     const wxPoint highAt = hand.device({double(low), h->high()[high]});
     const wxImage shown = view->getChartBitmap().ConvertToImage();
@@ -197,7 +194,6 @@ TEST_F(GraphicsToolbarTest, AnalysisAnnotationsAreDrawnByClicksOnAChart)
     EXPECT_EQ(fork->getPoint(2).x, double(pivot));
     EXPECT_EQ(fork->getPoint(0).y, h->high()[r0]);
     EXPECT_TRUE(fork->isSelected());
-    pump(100);
     EXPECT_TRUE(cframetest::saveWindowShot(frame, "annot_pitchfork.png"));
     view->annotHandler().setActiveAnnot(nullptr);
     view->removeAnnot(0, fork);
@@ -221,7 +217,6 @@ TEST_F(GraphicsToolbarTest, AnalysisAnnotationsAreDrawnByClicksOnAChart)
     EXPECT_TRUE(channel->isPointSet(2));
     const auto lines = channel->channelLines();
     EXPECT_GT(lines[2].first.y, lines[0].first.y) << "a channel with width";
-    pump(100);
     EXPECT_TRUE(cframetest::saveWindowShot(frame, "annot_channel.png"));
 }
 
@@ -290,7 +285,6 @@ TEST_F(GraphicsToolbarTest, PickersEditTheSelectedAnnotationOrTheDefaultPen)
     updateUi(frame);
     EXPECT_TRUE(bar->penPicker()->IsEnabled());
     EXPECT_TRUE(bar->colourPicker()->IsEnabled());
-    pump(100);
     EXPECT_TRUE(cframetest::saveWindowShot(frame, "graphics_toolbar_selected_fibonacci.png"));
 
     // A text has no pen: its colour only.
@@ -313,14 +307,14 @@ TEST_F(GraphicsToolbarTest, PickersEditTheSelectedAnnotationOrTheDefaultPen)
 
     // While its list is open the picker is left alone.
     bar->penPicker()->ShowPopup();
-    pump(200);
-    ASSERT_TRUE(bar->penPicker()->IsPopupShown());
+    ASSERT_TRUE(TestSupport::pumpUntil([bar] { return bar->penPicker()->IsPopupShown(); }));
+    ASSERT_TRUE(TestSupport::waitShown(bar->penPicker()->GetPopupWindow()));
     view->annotHandler().setActiveAnnot(line);
     updateUi(frame);
     EXPECT_EQ(bar->penPicker()->GetSelection(), 6);
     EXPECT_TRUE(cframetest::saveWindowShot(bar->penPicker()->GetPopupWindow(), "pen_picker_list.png"));
     bar->penPicker()->HidePopup();
-    pump(50);
+    ASSERT_TRUE(TestSupport::pumpUntil([bar] { return !bar->penPicker()->IsPopupShown(); }));
     updateUi(frame);
     EXPECT_EQ(bar->penPicker()->GetSelection(), 12) << "then it shows the selected line's pen";
 }
@@ -333,8 +327,7 @@ TEST_F(GraphicsToolbarTest, TheDefaultPenOutlivesItsFrame)
     choosePen(bar, 19); // width 4, dot-dash
     chooseColour(bar, wxColour(10, 20, 200));
     EXPECT_FALSE(storedPen().IsOk()) << "written when the frame closes";
-    view->getFrame()->Destroy();
-    pump(100);
+    ASSERT_TRUE(TestSupport::destroyAndWait(view->getFrame()));
     const wxPen stored = storedPen();
     ASSERT_TRUE(stored.IsOk());
     EXPECT_EQ(stored.GetWidth(), 4);
@@ -358,7 +351,7 @@ TEST_F(GraphicsToolbarTest, WithoutAViewThePickersAreDisabled)
 {
     auto* frame = new QxChartFrame();
     frame->Show();
-    pump(50);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     updateUi(frame);
     QxGraphicPropsToolbar* bar = frame->graphicPropsToolbar();
     EXPECT_FALSE(bar->penPicker()->IsEnabled());
@@ -377,8 +370,7 @@ TEST_F(GraphicsToolbarTest, ALayoutStoredBeforeTheToolbarStillShowsIt)
     mgr.GetPane("Pattern Recognition").Hide();
     mgr.Update();
     wxString layout = mgr.SavePerspective();
-    first->Destroy();
-    pump(50);
+    ASSERT_TRUE(TestSupport::destroyAndWait(first));
 
     // The same layout as an older program stored it: no "Chart Graphics".
     const wxArrayString panes = wxSplit(layout, '|');
@@ -391,6 +383,5 @@ TEST_F(GraphicsToolbarTest, ALayoutStoredBeforeTheToolbarStillShowsIt)
     auto* next = new QxChartFrame();
     EXPECT_TRUE(next->auiManager().GetPane("Chart Graphics").IsShown());
     EXPECT_FALSE(next->auiManager().GetPane("Pattern Recognition").IsShown()) << "the stored layout still holds";
-    next->Destroy();
-    pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(next));
 }

@@ -21,13 +21,13 @@
 
 #include "ChartFrameTestSupport.h"
 #include "support/ModalScript.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/uiaction.h>
 
-using cframetest::pump;
 using TestSupport::ModalScript;
 
 namespace {
@@ -37,8 +37,10 @@ protected:
     void SetUp() override
     {
         wxConfigEx::get().DeleteGroup("/preferences/pattern_configs");
+        m_saved = QxGlobalVars::get();
         QxGlobalVars::get().chartFrameSize = wxSize(1000, 700);
         QxGlobalVars::get().isChartFrameMaximized = false;
+        QxGlobalVars::get().chartFramePerspective.clear();
     }
     void open(QxPriceHistory* history)
     {
@@ -47,13 +49,12 @@ protected:
         ASSERT_NE(m_view, nullptr);
         m_frame = m_view->getFrame();
         m_frame->Move(0, 0);
-        pump(200);
+        ASSERT_TRUE(TestSupport::waitShown(m_frame));
     }
     void TearDown() override
     {
-        if (m_frame)
-            m_frame->Destroy();
-        pump(100);
+        EXPECT_TRUE(TestSupport::destroyAndWait(m_frame));
+        QxGlobalVars::get() = m_saved;
         wxConfigEx::get().DeleteGroup("/preferences/pattern_configs");
     }
 
@@ -63,13 +64,7 @@ protected:
         const auto& patterns = chart()->getMainZone()->getPatterns();
         return i < patterns.size() ? dynamic_cast<QxPricePattern*>(patterns[i].get()) : nullptr;
     }
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        pump(50);
-    }
+    void command(int id) { cframetest::command(m_frame, id); }
     // Configures a detector through the command's dialog with a 10 % filter
     // and the given pens, then paints.
     void addDetector(int id, const wxColour& top, const wxColour& bottom)
@@ -84,7 +79,7 @@ protected:
         command(id);
         EXPECT_EQ(script.pending(), 0u);
         m_view->refreshChart();
-        pump(300);
+        TestSupport::settle();
     }
     wxPoint at(unsigned bar) const
     {
@@ -95,6 +90,7 @@ protected:
     QxObjectSmartPtr<QxSecurity> m_security;
     QxChartView* m_view = nullptr;
     QxChartFrame* m_frame = nullptr;
+    QxGlobalVars m_saved;
 };
 
 const wxColour kMagenta(255, 0, 255), kOrange(255, 140, 0);
@@ -104,9 +100,7 @@ const wxColour kMagenta(255, 0, 255), kOrange(255, 140, 0);
 TEST_F(PricePatternCommandTest, CtrlShiftTwoOffersTheDefaultsAndStoresTheFilterForTheZigZagToo)
 {
     open(charttest::makeWalk(300, 7));
-    m_frame->Raise();
-    m_view->SetFocus();
-    pump(400);
+    ASSERT_TRUE(TestSupport::focusFrame(m_frame, m_view));
 
     wxString offered, title, message;
     wxPen top, bottom;
@@ -118,17 +112,13 @@ TEST_F(PricePatternCommandTest, CtrlShiftTwoOffersTheDefaultsAndStoresTheFilterF
         title = d->GetTitle();
         message = d->messageText()->GetLabel();
         EXPECT_TRUE(cframetest::saveWindowShot(d, "double_top_dialog.png"));
-        d->filterField()->SetFocus();
-        d->filterField()->SetSelection(-1, -1);
-        pump(100);
-        wxUIActionSimulator().Text("4");
-        pump(300);
+        EXPECT_TRUE(cframetest::typeInto(d->filterField(), "4"));
         ModalScript::press(d, wxID_OK);
     });
     wxUIActionSimulator().Char('2', wxMOD_CONTROL | wxMOD_SHIFT);
-    for (int i = 0; i < 50 && script.pending(); ++i)
-        pump(100);
-    pump(200);
+    // The dialog's own loop runs inside this wait; it ends when the command has.
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return script.pending() == 0; }));
+    TestSupport::settle();
 
     EXPECT_EQ(script.pending(), 0u);
     EXPECT_EQ(offered, "2.5");

@@ -39,13 +39,12 @@ TEST(SaveDialog, ANameThatGetsItsExtensionIsAskedAboutBeforeReplacing)
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         // First the typed name; shown again after a No, the user cancels.
         std::vector<wxString> offered;
-        qxSetFileChooserResponder([&](wxFileDialog& d) {
+        TestSupport::MessageBoxes boxes(c.answer);
+        boxes.files([&](wxFileDialog& d) {
             offered.push_back(d.GetPath());
             return offered.size() == 1 ? c.typed : wxString();
         });
-        TestSupport::MessageBoxes boxes(c.answer);
         const wxString path = qxChooseFile(dialog);
-        qxSetFileChooserResponder(nullptr);
         EXPECT_EQ(path, c.result) << c.typed << " " << c.wildcard;
         ASSERT_EQ(boxes.texts().size(), c.asked ? 1u : 0u) << c.typed << " " << c.wildcard;
         if (c.asked) {

@@ -21,9 +21,12 @@
 #include "support/Fixtures.h"
 #include "support/ModalScript.h"
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/ScratchDatabase.h"
 #include "support/SecurityChoice.h"
 #include "support/WindowShot.h"
+
+#include "ChartFrameTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +43,7 @@ using namespace TestSupport;
 
 namespace {
 
-std::set<QxChartFrame*> liveChartFrames()
-{
-    std::set<QxChartFrame*> out;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* f = dynamic_cast<QxChartFrame*>(w); f && !wxPendingDelete.Member(f))
-            out.insert(f);
-    return out;
-}
+using cframetest::liveChartFrames;
 
 class UsersWorkPath : public ::testing::Test {
 protected:
@@ -70,11 +66,9 @@ protected:
     void TearDown() override
     {
         qxSetFileChooserResponder(nullptr);
-        for (QxChartFrame* f : liveChartFrames())
-            f->Destroy();
-        if (QxGatewayFrame* home = QxGatewayFrame::instance())
-            home->Destroy();
-        pumpEvents(200);
+        EXPECT_TRUE(destroyWindows([](wxWindow* w) {
+            return dynamic_cast<QxChartFrame*>(w) != nullptr || w == QxGatewayFrame::instance();
+        }));
         m_scratch.close();
         QxGlobalVars::get() = m_saved;
     }
@@ -130,7 +124,7 @@ private:
 
 TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
 {
-    ScopedWindowManager desktop;
+    Desktop desktop;
     ASSERT_TRUE(desktop.ok());
     auto* home = new QxGatewayFrame();
     home->Show();
@@ -150,7 +144,7 @@ TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
     ASSERT_TRUE(xdotool({"mousemove", coord(from.x), coord(from.y), "sleep", "0.1", "mousedown", "1", "sleep", "0.1",
                          "mousemove", coord(middle.x), coord(middle.y), "sleep", "0.1", "mousemove", coord(to.x),
                          coord(to.y), "sleep", "0.1", "mouseup", "1"}));
-    pumpEvents(100);
+    settle();
     QxChartAnnotHandler& handler = view->annotHandler();
     wxStatusBar* status = orcl->GetStatusBar();
     const wxString next = "Click where the level lines end, right of the move. Escape cancels.";
@@ -178,7 +172,7 @@ TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
         ASSERT_TRUE(askedAfter(orcl, "alt+F4", cancel));
         EXPECT_EQ(cancel.texts()[0], question);
     }
-    pumpEvents(200);
+    settle();
     ASSERT_TRUE(liveChartFrames().count(orcl)) << "Cancel keeps the chart";
     const wxString file = m_dir + "/orcl.trdc";
     std::vector<wxString> proposed;
@@ -209,8 +203,7 @@ TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
     EXPECT_EQ(back[0]->getName(), "QxFibonacciRetracement");
     for (unsigned i = 0; i < 3; ++i)
         EXPECT_EQ(back[0]->getPoint(i).x, std::trunc(retracement->getPoint(i).x)) << "point " << i;
-    reopened->Destroy();
-    pumpEvents(100);
+    ASSERT_TRUE(destroyAndWait(reopened));
 
     // Two new charts with indicators; Ctrl+Q asks once about both.
     QxChartFrame* nvda = newChart(m_nvda);
@@ -230,7 +223,7 @@ TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
         // Without a main loop to leave, an exit here would end the test.
         MessageBoxes cancel(wxID_CANCEL);
         ASSERT_TRUE(askedAfter(yhoo, "ctrl+q", cancel));
-        pumpEvents(200);
+        settle();
         EXPECT_EQ(cancel.texts(), std::vector<wxString>{both});
     }
     EXPECT_EQ(liveChartFrames(), (std::set<QxChartFrame*>{nvda, yhoo}));

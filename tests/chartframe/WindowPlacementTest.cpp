@@ -16,6 +16,7 @@
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -131,10 +132,9 @@ protected:
     void TearDown() override
     {
         QxSymbolSelectionDlg::destroy();
-        for (wxWindow* w : wxTopLevelWindows)
-            if (dynamic_cast<QxChartFrame*>(w) || dynamic_cast<QxPointAndFigureFrame*>(w))
-                w->Destroy();
-        pumpEvents(100);
+        EXPECT_TRUE(destroyWindows([](wxWindow* w) {
+            return dynamic_cast<QxChartFrame*>(w) || dynamic_cast<QxPointAndFigureFrame*>(w);
+        }));
         m_app.app().changeDatabase(QxObjectSmartPtr<QxDatabase>());
         QxGlobalVars::get() = m_saved;
     }
@@ -194,7 +194,7 @@ protected:
 // dropped on the chart, each opened with the keys as a user does.
 TEST_F(WindowPlacementTest, NewWindowsLieOnTheScreenInFrontAndDialogsOverTheirChart)
 {
-    ScopedWindowManager desktop(1000);
+    Desktop desktop(1000);
     ASSERT_TRUE(desktop.ok());
     const wxRect area = workAreaOfTheScreen();
     ASSERT_EQ(area.GetSize(), wxSize(1600, 1000));

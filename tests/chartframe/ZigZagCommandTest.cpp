@@ -20,13 +20,13 @@
 
 #include "ChartFrameTestSupport.h"
 #include "support/ModalScript.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/uiaction.h>
 
-using cframetest::pump;
 using TestSupport::ModalScript;
 
 namespace {
@@ -36,20 +36,21 @@ protected:
     void SetUp() override
     {
         wxConfigEx::get().DeleteGroup("/preferences/pattern_configs");
+        m_saved = QxGlobalVars::get();
         QxGlobalVars::get().chartFrameSize = wxSize(1000, 700);
         QxGlobalVars::get().isChartFrameMaximized = false;
+        QxGlobalVars::get().chartFramePerspective.clear();
         m_security = new charttest::MemSecurity(17, charttest::makeWalk(400, 99), "Walker Mills", "WLK");
         m_view = QxChartView::createChartView(m_security.get(), Qx::eDaily, Qx::ePriceCandles, nullptr);
         ASSERT_NE(m_view, nullptr);
         m_frame = m_view->getFrame();
         m_frame->Move(0, 0);
-        pump(200);
+        ASSERT_TRUE(TestSupport::waitShown(m_frame));
     }
     void TearDown() override
     {
-        if (m_frame)
-            m_frame->Destroy();
-        pump(100);
+        EXPECT_TRUE(TestSupport::destroyAndWait(m_frame));
+        QxGlobalVars::get() = m_saved;
         wxConfigEx::get().DeleteGroup("/preferences/pattern_configs");
     }
 
@@ -59,17 +60,12 @@ protected:
         const auto& patterns = chart()->getMainZone()->getPatterns();
         return i < patterns.size() ? dynamic_cast<QxZigZagPattern*>(patterns[i].get()) : nullptr;
     }
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        pump(50);
-    }
+    void command(int id) { cframetest::command(m_frame, id); }
 
     QxObjectSmartPtr<QxSecurity> m_security;
     QxChartView* m_view = nullptr;
     QxChartFrame* m_frame = nullptr;
+    QxGlobalVars m_saved;
 };
 
 } // namespace
@@ -77,22 +73,14 @@ protected:
 // Typed as a user types: the spin control would report 150 as 100.
 TEST_F(ZigZagCommandTest, CtrlShiftOneOffersTheDefaultsAndRefusesTypedFiltersOutOfRange)
 {
-    m_frame->Raise();
-    m_view->SetFocus();
-    pump(400);
+    ASSERT_TRUE(TestSupport::focusFrame(m_frame, m_view));
 
     wxString offeredText;
     wxPen offeredPen;
     TestSupport::MessageBoxes boxes;
     ModalScript script;
     auto typeFilter = [](const char* text) {
-        return [text](QxZiagzagConfigDlg* d) {
-            d->filterField()->SetFocus();
-            d->filterField()->SetSelection(-1, -1);
-            pump(100);
-            wxUIActionSimulator().Text(text);
-            pump(300);
-        };
+        return [text](QxZiagzagConfigDlg* d) { EXPECT_TRUE(cframetest::typeInto(d->filterField(), text)) << text; };
     };
     auto pressOk = [](QxZiagzagConfigDlg* d) { ModalScript::press(d, wxID_OK); };
     script.when<QxZiagzagConfigDlg>([&](QxZiagzagConfigDlg* d) {
@@ -103,9 +91,9 @@ TEST_F(ZigZagCommandTest, CtrlShiftOneOffersTheDefaultsAndRefusesTypedFiltersOut
     script.when<QxZiagzagConfigDlg>(typeFilter("0")).when<QxZiagzagConfigDlg>(pressOk);
     script.when<QxZiagzagConfigDlg>(typeFilter("2.5")).when<QxZiagzagConfigDlg>(pressOk);
     wxUIActionSimulator().Char('1', wxMOD_CONTROL | wxMOD_SHIFT);
-    for (int i = 0; i < 50 && script.pending(); ++i)
-        pump(100);
-    pump(300);
+    // The dialog's own loop runs inside this wait; it ends when the command has.
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return script.pending() == 0; }));
+    TestSupport::settle();
 
     EXPECT_EQ(script.pending(), 0u);
     EXPECT_EQ(offeredText, "5.0");
@@ -132,7 +120,6 @@ TEST_F(ZigZagCommandTest, OkDrawsTheLineThroughTheTurningPointsInTheMainZone)
     ASSERT_NE(zigzag(), nullptr);
     EXPECT_EQ(zigzag()->filter, 3.0);
     m_view->refreshChart();
-    pump(300);
     EXPECT_TRUE(cframetest::saveWindowShot(m_frame, "zigzag_on_chart.png"));
 
     // A cancelled dialog adds nothing.
