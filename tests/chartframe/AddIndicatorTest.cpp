@@ -55,6 +55,9 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(TestSupport::destroyAndWait(m_frame));
+        // The one selection dialog of the process keeps its page, selection
+        // and scroll between uses: the next test finds it new.
+        EXPECT_TRUE(TestSupport::destroyAndWait(QxIndicatorSelectionDlg::instance()));
         QxGlobalVars::get() = m_saved;
     }
 

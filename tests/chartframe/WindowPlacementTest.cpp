@@ -132,6 +132,7 @@ protected:
     void TearDown() override
     {
         QxSymbolSelectionDlg::destroy();
+        EXPECT_TRUE(destroyAndWait(QxIndicatorSelectionDlg::instance()));
         EXPECT_TRUE(destroyWindows([](wxWindow* w) {
             return dynamic_cast<QxChartFrame*>(w) || dynamic_cast<QxPointAndFigureFrame*>(w);
         }));

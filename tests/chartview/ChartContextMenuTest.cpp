@@ -17,6 +17,7 @@
 #include "core/ta/QxTaFunctionSet.h"
 #include "support/ModalScript.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 #include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -162,14 +163,9 @@ protected:
         m_frame = m_view->getFrame();
         m_frame->SetSize(900, 700);
         m_frame->Move(0, 0);
-        TestSupport::pumpEvents(200);
+        ASSERT_TRUE(TestSupport::waitShown(m_frame));
     }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        TestSupport::pumpEvents(100);
-    }
+    void TearDown() override { EXPECT_TRUE(TestSupport::destroyAndWait(m_frame)); }
 
     QxChart* chart() const { return m_view->getChartist()->getChart(); }
 
@@ -183,7 +179,7 @@ protected:
         }
         zone->setTitle(zone->indicatorAt(0)->getDisplayName());
         m_view->refreshChart();
-        TestSupport::pumpEvents(100);
+        EXPECT_TRUE(TestSupport::settle());
         return zone;
     }
 
@@ -202,20 +198,24 @@ protected:
     bool rightClick(const wxPoint& client, int id, std::vector<wxString>* labels = nullptr,
                     const char* shot = nullptr)
     {
-        bool shown = false;
-        int ticks = 0;
+        bool shown = false, mapped = false;
+        // The toolkit tells a menu is open once it is on the screen.
+        auto opened = [&](wxMenuEvent& event) {
+            mapped = mapped || event.GetMenu() == m_view->popupMenu();
+            event.Skip();
+        };
+        m_view->Bind(wxEVT_MENU_OPEN, opened);
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             wxMenu* menu = m_view->popupMenu();
-            // A few ticks for the menu to come up on the screen.
-            if (!menu || shown || ++ticks < 5)
+            if (!menu || shown || !mapped)
                 return;
             shown = true;
             if (labels)
                 collectLabels(menu, *labels);
             // The frame's screen area, with the menu over it.
             if (shot) {
-                TestSupport::pumpEvents(200);
+                TestSupport::settle();
                 wxScreenDC screen;
                 const wxSize size = screen.GetSize();
                 wxBitmap bitmap(size);
@@ -234,7 +234,8 @@ protected:
         event.SetEventObject(m_view);
         m_view->GetEventHandler()->ProcessEvent(event);
         timer.Stop();
-        TestSupport::pumpEvents(50);
+        m_view->Unbind(wxEVT_MENU_OPEN, opened);
+        EXPECT_TRUE(TestSupport::settle());
         return shown;
     }
 
@@ -470,7 +471,7 @@ TEST_F(ChartContextMenuFixture, ConfiguringAnIndicatorRetitlesItsZone)
     // From the keyboard: the zone under the pointer.
     const wxPoint middle = middleOf(2);
     m_view->WarpPointer(middle.x, middle.y);
-    TestSupport::pumpEvents(50);
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return m_view->ScreenToClient(wxGetMousePosition()) == middle; }, 5000));
     TestSupport::ModalScript script;
     script.when<QxIndicConfigDlg>([](QxIndicConfigDlg* dlg) {
         EXPECT_EQ(dlg->GetTitle(), "RSI");

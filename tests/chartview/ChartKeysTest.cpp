@@ -6,6 +6,7 @@
 #include "chart/QxZone.h"
 #include "chartframe/QxAnnotToolBar.h"
 #include "support/ChartUnderHands.h"
+#include "support/Waits.h"
 #include "chartview/QxChartViewTexts.h"
 #include "chartview/QxPointAndFigureView.h"
 #include "core/QxErrorCode.h"
@@ -25,13 +26,32 @@ protected:
     {
         m_view->getChartist()->getChart()->zoneAt(0)->setHeight(1600);
         m_view->refreshChart();
-        pumpEvents(100);
+        ASSERT_TRUE(settle());
         ASSERT_GT(m_view->scrollModel().vMax(), 3 * lineHeight());
     }
     size_t annotations() const { return m_view->getAnnots(0)->size(); }
     // A line of the zones, as the keys and the wheel move them: a tenth of
     // the window, at least a line of text.
     int lineHeight() const { return std::max(m_view->GetCharHeight(), m_view->GetClientSize().y / 10); }
+    // Moves the real pointer to a point of the chart and waits until the
+    // chart has seen it there: a second move sent before the chart has seen
+    // the first can be lost on its way. The first time the pointer of a new
+    // display enters the chart the toolkit is told of the crossing but not
+    // of the move; a move not seen is made again, coming in from a corner
+    // of the screen.
+    bool pointerTo(const wxPoint& to)
+    {
+        const wxSize screen = wxGetDisplaySize();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0 && !xdotool({"mousemove", std::to_string(screen.x - 1), std::to_string(screen.y - 1)}))
+                return false;
+            if (!moveMouseTo(m_view, to))
+                return false;
+            if (pumpUntil([&] { return m_view->lastMousePos() == to; }, 2000))
+                return true;
+        }
+        return false;
+    }
     wxPoint middle() const
     {
         const wxSize c = m_view->GetClientSize();
@@ -116,7 +136,7 @@ TEST_F(ChartKeysTest, PointAndFigureViewTakesTheSameKeys)
     ASSERT_NE(pnf, nullptr);
     wxTopLevelWindow* frame = pnf->getFrame();
     frame->SetSize(700, 500);
-    pumpEvents(200);
+    ASSERT_TRUE(waitShown(frame));
     ASSERT_TRUE(focusFrame(frame, pnf));
     const unsigned columns = pnf->getPointAndFigure().numColumns();
     ASSERT_GT(columns, 2 * (pnf->getLastVisibleBar() - pnf->getFirstVisibleBar() + 1)) << "it scrolls";
@@ -205,12 +225,9 @@ TEST_F(ChartKeysTest, TheStatusBarFitsTheFrameAndIsEmptyWhereNoBarIs)
     const wxPoint onBar(m_view->chartToDevice(0, QxPoint{double(first() + into), 0.0}).x, middle().y);
     const int64_t bar = QxChartViewTexts::barAt(m_view->getXMap(0).unmap(onBar.x));
     // From elsewhere in the view: a pointer already resting there moves
-    // nothing. Each move is waited for: a second one sent before the chart
-    // has seen the first can be lost on its way.
-    for (const wxPoint& to : {wxPoint(onBar.x / 2, onBar.y), onBar}) {
-        ASSERT_TRUE(moveMouseTo(m_view, to));
-        ASSERT_TRUE(pumpUntil([&] { return m_view->lastMousePos() == to; }, 5000)) << "the chart saw the move";
-    }
+    // nothing.
+    ASSERT_TRUE(pointerTo(wxPoint(onBar.x / 2, onBar.y)));
+    ASSERT_TRUE(pointerTo(onBar));
     ASSERT_EQ(m_view->zoneAtPoint(onBar), 0);
     const wxString full = QxChartViewTexts::statusText(*chart, 0, bar);
     ASSERT_GT(status->GetTextExtent(full).x, field) << "the values of five zones are wider than the frame";
@@ -224,16 +241,14 @@ TEST_F(ChartKeysTest, TheStatusBarFitsTheFrameAndIsEmptyWhereNoBarIs)
     // Left of the first bar, over the axis: nothing is shown.
     const wxPoint leftOfFirst(m_view->chartToDevice(0, QxPoint{-1.0, 0.0}).x, middle().y);
     ASSERT_GE(leftOfFirst.x, 0) << "the chart leaves room left of its first bar";
-    ASSERT_TRUE(moveMouseTo(m_view, leftOfFirst));
-    pumpEvents(200);
+    ASSERT_TRUE(pointerTo(leftOfFirst));
     EXPECT_EQ(status->GetStatusText(0), "");
 
     // A wider frame shows every value.
     m_frame->SetSize(wxSize(2400, 600));
-    pumpEvents(200);
+    ASSERT_TRUE(settle());
     ASSERT_GT(fieldWidth(), status->GetTextExtent(full).x + 40);
-    ASSERT_TRUE(moveMouseTo(m_view, onBar));
-    pumpEvents(200);
+    ASSERT_TRUE(pointerTo(onBar));
     const int64_t barNow = QxChartViewTexts::barAt(m_view->getXMap(0).unmap(onBar.x));
     EXPECT_EQ(status->GetStatusText(0), QxChartViewTexts::statusText(*chart, 0, barNow));
 }

@@ -36,6 +36,7 @@
 #include "support/RealInput.h"
 #include "support/ReferencePicture.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include "RenderedView.h"
 #include "support/ScratchDatabase.h"
@@ -52,6 +53,7 @@
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
@@ -62,7 +64,6 @@
 #include <cstdlib>
 
 using framestest::DialogCatcher;
-using framestest::pump;
 
 namespace {
 
@@ -123,9 +124,8 @@ struct ChartViewFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (QxChartFrame* f : frames)
-            f->Destroy();
-        pump(100);
+        EXPECT_TRUE(TestSupport::destroyWindows(
+            [&](wxWindow* w) { return std::find(frames.begin(), frames.end(), w) != frames.end(); }));
         EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore);
         // A closed frame leaves its size and toolbar layout to the next one.
         QxGlobalVars::get() = saved;
@@ -134,8 +134,10 @@ struct ChartViewFixture : ::testing::Test {
     QxChartView* open(unsigned id)
     {
         QxChartView* view = QxChartView::createChartView(id, Qx::eDaily, Qx::ePriceCandles, nullptr);
-        if (view)
+        if (view) {
             frames.push_back(view->getFrame());
+            EXPECT_TRUE(TestSupport::waitShown(view->getFrame()));
+        }
         return view;
     }
 
@@ -161,7 +163,7 @@ struct ChartViewFixture : ::testing::Test {
         wxCommandEvent event(wxEVT_MENU, id);
         event.SetEventObject(view->getFrame());
         view->getFrame()->ProcessWindowEvent(event);
-        pump(50);
+        EXPECT_TRUE(TestSupport::settle());
     }
 
     static void scroll(QxChartView* view, wxEventType type, int pos = 0)
@@ -237,7 +239,6 @@ TEST_F(ChartViewFixture, HorizontalScrollShowsOtherBars)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(100);
     const unsigned newest = view->getLastVisibleBar();
     const unsigned visible = newest - view->getFirstVisibleBar() + 1;
     ASSERT_EQ(newest, newestBar(view));
@@ -264,10 +265,10 @@ TEST_F(ChartViewFixture, HorizontalScrollShowsOtherBars)
 
     // The picture follows: the first bar's candle is gone from the left edge
     // once the chart shows the newest bars again.
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     const wxImage atEnd = rendered(view);
     scroll(view, wxEVT_SCROLLWIN_THUMBTRACK, 0);
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     const wxImage atStart = rendered(view);
     const wxRect plot = view->getZoneInnerRect(0);
     int differing = 0;
@@ -283,11 +284,10 @@ TEST_F(ChartViewFixture, OnePixelCandlesScrollAndRepaint)
     // scroll repaints the whole chart through the view's picture.
     QxChartView* view = open(longId);
     ASSERT_NE(view, nullptr);
-    pump(100);
     const unsigned newest = newestBar(view);
     wxCommandEvent zoom(wxEVT_MENU, QxID_ZOOM_MAX_OUT);
     view->getFrame()->ProcessWindowEvent(zoom);
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     const unsigned visible = view->getLastVisibleBar() - view->getFirstVisibleBar() + 1;
     EXPECT_GT(visible, view->getZoneInnerRect(0).GetWidth() * 9 / 10) << "a bar a pixel";
     EXPECT_LT(visible, newest + 1) << "4000 bars do not fit";
@@ -297,7 +297,7 @@ TEST_F(ChartViewFixture, OnePixelCandlesScrollAndRepaint)
 
     scroll(view, wxEVT_SCROLLWIN_PAGEUP);
     scroll(view, wxEVT_SCROLLWIN_PAGEUP);
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     view->refreshChart();
     rendered(view);
     EXPECT_EQ(view->chartBitmapsMade(), made) << "repaints of one size paint the view's one picture";
@@ -320,14 +320,14 @@ TEST_F(ChartViewFixture, OnePixelCandlesScrollAndRepaint)
     // size and painted whole.
     const wxSize before = view->GetClientSize();
     view->getFrame()->SetSize(view->getFrame()->GetSize() + wxSize(-60, 0));
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     ASSERT_NE(view->GetClientSize(), before);
     view->refreshChart();
     rendered(view);
     const unsigned resized = view->chartBitmapsMade();
     EXPECT_GT(resized, made);
     scroll(view, wxEVT_SCROLLWIN_PAGEDOWN);
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     view->refreshChart();
     rendered(view);
     EXPECT_EQ(view->chartBitmapsMade(), resized) << "repaints at the new size keep its picture";
@@ -348,7 +348,6 @@ TEST_F(ChartViewFixture, PriceChangesRepaintDailyChartsOnEndOfDayOnly)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     rendered(view); // paints the picture
     ASSERT_FALSE(view->isBitmapStale());
     const wxBitmap before = view->getChartBitmap();
@@ -370,7 +369,7 @@ TEST_F(ChartViewFixture, PriceChangesRepaintDailyChartsOnEndOfDayOnly)
     bar->volume()[0] = 5e6;
     ASSERT_EQ(security->saveHistory(bar.get()), eNoError);
     EXPECT_TRUE(view->isBitmapStale()) << "laid out again at once";
-    pump(200);
+    ASSERT_TRUE(TestSupport::settle());
     EXPECT_FALSE(view->getChartBitmap().IsSameAs(before)) << "repainted";
     EXPECT_EQ(view->getLastVisibleBar(), newestBar(view)) << "the new bar is shown";
     const QxScale& y = view->getYMap(0);
@@ -398,9 +397,12 @@ TEST_F(ChartViewFixture, SecurityWithoutPricesOpensNothing)
 
 TEST_F(ChartViewFixture, CrosshairFollowsTheMouseWithoutTrace)
 {
+    // The real pointer rests off the window, wherever an earlier test left
+    // it: a window opening under it would get its moves beside these.
+    const wxSize screen = wxGetDisplaySize();
+    ASSERT_TRUE(TestSupport::xdotool({"mousemove", std::to_string(screen.x - 1), std::to_string(screen.y - 1)}));
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     const wxRect plot = view->getZoneInnerRect(0);
     const wxPoint first(plot.x + plot.width / 3, plot.y + plot.height / 3);
     const wxPoint second(plot.x + 2 * plot.width / 3, plot.y + 2 * plot.height / 3);
@@ -409,7 +411,7 @@ TEST_F(ChartViewFixture, CrosshairFollowsTheMouseWithoutTrace)
     EXPECT_TRUE(view->isCrosshairShown());
     motion(view, second);
     EXPECT_TRUE(view->isCrosshairShown());
-    pump(200);
+    ASSERT_TRUE(TestSupport::settle());
 
     const wxImage shown = rendered(view);
     // For a person to look at; the display is shared with other test
@@ -438,7 +440,6 @@ TEST_F(ChartViewFixture, CrosshairGoesWithThePointerAndFollowsTheLayout)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     QxChart* chart = view->getChartist()->getChart();
     const wxSize startSize = view->GetSize();
     const struct {
@@ -465,11 +466,11 @@ TEST_F(ChartViewFixture, CrosshairGoesWithThePointerAndFollowsTheLayout)
         {"window narrowed",
          [&] {
              view->SetSize(wxSize(startSize.x - 150, startSize.y));
-             pump(200);
+             EXPECT_TRUE(TestSupport::settle());
          }},
         {"window widened", [&] {
              view->SetSize(startSize);
-             pump(200);
+             EXPECT_TRUE(TestSupport::settle());
          }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -540,7 +541,6 @@ TEST_F(ChartViewFixture, PricesSnapOnlyInThePriceZone)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(100);
     QxObjectSmartPtr<QxPriceHistory> h(view->getCalc()->prices(Qx::eDaily, false));
     const unsigned bar = view->getLastVisibleBar() - 3;
     const double high = h->high()[bar];
@@ -574,11 +574,11 @@ TEST_F(ChartViewFixture, CloneIsAnIndependentWindowOfTheSameChart)
     QxChartView* copy = view->clone();
     ASSERT_NE(copy, nullptr);
     frames.push_back(copy->getFrame());
+    ASSERT_TRUE(TestSupport::waitShown(copy->getFrame()));
     EXPECT_NE(copy->getFrame(), view->getFrame());
     EXPECT_EQ(copy->getFrame()->GetTitle(), view->getFrame()->GetTitle());
     EXPECT_NE(copy->getChartist(), view->getChartist());
     EXPECT_EQ(copy->getCalc()->getSecurity()->id(), pricedId);
-    pump(100);
     scroll(copy, wxEVT_SCROLLWIN_THUMBTRACK, 0);
     EXPECT_EQ(copy->getFirstVisibleBar(), 0u);
     EXPECT_EQ(view->getLastVisibleBar(), newestBar(view)) << "the original keeps its bars";
@@ -600,14 +600,13 @@ TEST_F(ChartViewFixture, NewChartFromTheHomeFrameOpensTheChosenSecurity)
     EXPECT_EQ(opened->GetTitle(), "Corvane Trendoria 2014 [Walker Mills]");
     ASSERT_NE(opened->getChartView(), nullptr);
     EXPECT_EQ(opened->getChartView()->getCalc()->getSecurity()->id(), pricedId);
-    home->Destroy();
+    EXPECT_TRUE(TestSupport::destroyAndWait(home));
 }
 
 TEST_F(ChartViewFixture, DraggingPansByBars)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(100);
     const unsigned newest = view->getLastVisibleBar();
     const int perBar = view->scrollModel().barPixels();
     const wxRect plot = view->getZoneInnerRect(0);
@@ -693,6 +692,13 @@ using viewtest::Hand;
 size_t annotCount(QxChartView* view) { return view->getAnnots(0) ? view->getAnnots(0)->size() : 0; }
 QxAnnot* annotAt(QxChartView* view, size_t i) { return (*view->getAnnots(0))[i].get(); }
 
+// Within this time of each other two clicks make a double click.
+int doubleClickMs()
+{
+    const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    return ms > 0 ? ms : 500;
+}
+
 // Whether a pen of red shows within a pixel of (x, y).
 bool redNear(const wxImage& img, int x, int y)
 {
@@ -712,7 +718,6 @@ TEST_F(ChartViewFixture, LinesAreDrawnSelectedReshapedMovedAndDeleted)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
     auto at = [&](double u, double v) { return hand.at(u, v); };
@@ -853,7 +858,6 @@ TEST_F(ChartViewFixture, ShapesAndTextsAreDrawnAndEditedInPlace)
     QxCursors::setCursorFolder(wxString::FromUTF8(TestSupport::binDir() + "/artworks"));
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
     auto at = [&](double u, double v) { return hand.at(u, v); };
@@ -906,7 +910,6 @@ TEST_F(ChartViewFixture, ShapesAndTextsAreDrawnAndEditedInPlace)
     EXPECT_FALSE(text->isEditing());
     EXPECT_EQ(text->getText(), "Hello");
     ASSERT_EQ(annotCount(view), 4u);
-    pump(100);
     ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "annotations-shapes.png"));
 
     // A click on a text selects it, a second one edits it, the caret at the
@@ -966,7 +969,7 @@ TEST_F(ChartViewFixture, ShapesAndTextsAreDrawnAndEditedInPlace)
     hand.click(at(0.5, 0.8));
     hand.click(at(0.9, 0.9));
     EXPECT_EQ(annotCount(view), 3u);
-    pump(100);
+    EXPECT_TRUE(TestSupport::settle());
 }
 
 TEST_F(ChartViewFixture, CursorFilesLoadWithTheirHotSpots)
@@ -1033,7 +1036,6 @@ TEST_F(ChartViewFixture, AnalysisAnnotationsRefuseClicksAgainstTheirPointOrder)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
     wxStatusBar* status = view->getFrame()->GetStatusBar();
@@ -1103,7 +1105,6 @@ TEST_F(ChartViewFixture, AThreePointDrawingWaitsDashedWithItsNextClickOnTheStatu
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
     wxStatusBar* status = view->getFrame()->GetStatusBar();
@@ -1177,7 +1178,6 @@ TEST_F(ChartViewFixture, APendingDrawingEndsWithEscapeTheSameToolOrAnother)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
     auto choose = [&](int tool) { command(view, tool); };
@@ -1222,7 +1222,6 @@ TEST_F(ChartViewFixture, SelectionEndsWhenTheZonesOrThePeriodChange)
 {
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
-    pump(200);
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
     auto command = [&](int id) { ChartViewFixture::command(view, id); };
@@ -1264,7 +1263,7 @@ TEST_F(ChartViewFixture, SelectionEndsWhenTheZonesOrThePeriodChange)
     QxChart* chart = view->getChartist()->getChart();
     ASSERT_NE(chart->addZone(), nullptr);
     view->refreshChart();
-    pump(50);
+    ASSERT_TRUE(TestSupport::settle());
     const unsigned volume = 1;
     ASSERT_EQ(chart->zoneAt(volume), chart->getVolumeZone());
     const wxRect inner = view->getZoneInnerRect(volume);
@@ -1348,7 +1347,7 @@ TEST(TextAnnotLines, TheChartBreaksAndPlacesLinesAsTheEditorShowsThem)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "editor lines", wxPoint(0, 0), wxSize(900, 600));
     auto* panel = new wxPanel(frame);
     frame->Show();
-    pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     wxFont font = *wxNORMAL_FONT;
     font.SetPointSize(12);
     const wxString texts[] = {
@@ -1367,7 +1366,7 @@ TEST(TextAnnotLines, TheChartBreaksAndPlacesLinesAsTheEditorShowsThem)
         for (int width : widths) {
             KeepingOwner owner;
             auto* editor = new QxInplaceTextCtrl(panel, wxRect(at, wxSize(width, 20)), text, font, *wxRED, &owner);
-            pump(60);
+            EXPECT_TRUE(TestSupport::settle());
             const std::string what = "\"" + text.ToStdString(wxConvUTF8) + "\" at " + std::to_string(width);
             // Wider only for a word that would break, and no wider than the
             // panel shows.
@@ -1387,8 +1386,7 @@ TEST(TextAnnotLines, TheChartBreaksAndPlacesLinesAsTheEditorShowsThem)
             editor->Destroy();
         }
     EXPECT_EQ(differ, 0) << "of " << std::size(texts) * std::size(widths) << " cases";
-    frame->Destroy();
-    pump(100);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
 // A user path: a text typed with a line break and a long word, then looked
@@ -1401,7 +1399,6 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     QxChartView* view = open(pricedId);
     ASSERT_NE(view, nullptr);
     QxChartFrame* frame = view->getFrame();
-    pump(200);
     ASSERT_TRUE(TestSupport::focusFrame(frame, view));
     const Hand hand{view};
     QxChartAnnotHandler& handler = view->annotHandler();
@@ -1415,12 +1412,12 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     const auto zoom = [&](int command) {
         wxCommandEvent event(wxEVT_MENU, command);
         frame->GetEventHandler()->ProcessEvent(event);
-        pump(150);
+        ASSERT_TRUE(TestSupport::settle());
         const unsigned shown = view->getLastVisibleBar() - view->getFirstVisibleBar();
         view->setLastVisibleBar(std::min(newestBar(view), top + shown * 3 / 4));
         view->refreshChart();
         view->Update();
-        pump(300);
+        ASSERT_TRUE(TestSupport::settle());
     };
     zoom(1020);
 
@@ -1437,7 +1434,9 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     const int startWidth = editor->GetSize().x;
     ASSERT_TRUE(TestSupport::xdotool({"type", "--delay", "10", "Breakout above resistance"}));
     ASSERT_TRUE(TestSupport::pressKeys({"Return"}));
-    pump(100);
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return editor->GetValue() == "Breakout above resistance\n"; }, 5000))
+        << editor->GetValue();
+    ASSERT_TRUE(TestSupport::settle()) << "the editor grew and scrolled";
     const int lineHeight = QxTextLayout(editor->GetFont(), "x", 0).lineHeight();
     Lines shown = editorLines(editor);
     ASSERT_GE(shown.size(), 2u) << describe(shown);
@@ -1447,9 +1446,9 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     EXPECT_LE(shown.back().second.y + lineHeight, editor->GetSize().y) << "and it shows";
     const wxString word = "Supercalifragilisticexpialidocious";
     ASSERT_TRUE(TestSupport::xdotool({"type", "--delay", "10", "Watch " + word.ToStdString()}));
-    pump(100);
     const wxString typed = "Breakout above resistance\nWatch " + word;
-    ASSERT_EQ(editor->GetValue(), typed);
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return editor->GetValue() == typed; }, 5000)) << editor->GetValue();
+    ASSERT_TRUE(TestSupport::settle());
     EXPECT_GT(editor->GetSize().x, startWidth) << "widened while typing the long word";
     shown = editorLines(editor);
     const size_t wordAt = typed.find(word);
@@ -1470,8 +1469,7 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     const auto away = [&] { return hand.at(0.02, 0.97); };
     const QxPoint corner = view->deviceToChart(0, editorAt + wxPoint(0, view->vertPos()), 0);
     ASSERT_TRUE(TestSupport::clickAt(view, away()));
-    pump(100);
-    ASSERT_EQ(handler.getEditor(), nullptr);
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return handler.getEditor() == nullptr; }, 5000)) << "the click ended the editing";
     EXPECT_FALSE(text->isSelected());
     EXPECT_EQ(text->getText(), typed);
     EXPECT_EQ(text->boxWidth(), editorSize.x);
@@ -1516,7 +1514,7 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
         const wxImage without = rendered(view);
         text->setText(typed);
         view->refreshChart();
-        pump(100);
+        ASSERT_TRUE(TestSupport::settle());
         const wxRect shows = wxRect(box).Intersect(zoneRect);
         const wxRect onChart = inkBox(shows, [&](int x, int y) {
             return std::abs(withText.GetRed(x, y) - without.GetRed(x, y)) > 100 ||
@@ -1528,11 +1526,13 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
         // Two clicks on the first character open the editor over the text.
         const wxPoint first = box.GetTopLeft() + wxPoint(QxTextLayout::kMargin + 1, QxTextLayout::kMargin + 3);
         ASSERT_TRUE(TestSupport::clickAt(view, first));
-        pump(700); // not a double click
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return view->getActiveAnnot() == text; }, 5000)) << "the first click selects";
+        // The toolkit's double-click interval passes: the second click is a
+        // click of its own, which edits the selected text.
+        TestSupport::pumpEvents(doubleClickMs() + 100);
         ASSERT_TRUE(TestSupport::clickAt(view, first + wxPoint(0, 1)));
-        pump(150);
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return handler.getEditor() != nullptr; }, 5000)) << "the second click edits";
         editor = handler.getEditor();
-        ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->GetRect(), box) << "the editor opens over the text";
         EXPECT_EQ(editor->GetInsertionPoint(), 0);
         EXPECT_EQ(describe(editorLines(editor)), describe(typedLines));
@@ -1561,8 +1561,7 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
         }
 
         ASSERT_TRUE(TestSupport::clickAt(view, away()));
-        pump(100);
-        ASSERT_EQ(handler.getEditor(), nullptr);
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return handler.getEditor() == nullptr; }, 5000)) << "the click ended the editing";
         EXPECT_FALSE(text->isSelected());
         EXPECT_EQ(text->boxWidth(), editorSize.x);
         EXPECT_EQ(text->getText(), typed);

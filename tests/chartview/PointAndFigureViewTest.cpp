@@ -21,6 +21,7 @@
 #include "core/platform/wxConfigEx.h"
 #include "support/ModalScript.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include "RenderedView.h"
 #include "support/ScratchDatabase.h"
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 
-using framestest::pump;
 using TestSupport::ModalScript;
 
 namespace {
@@ -104,10 +104,9 @@ struct PnfViewFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (dynamic_cast<QxPointAndFigureFrame*>(w) || dynamic_cast<QxGatewayFrame*>(w))
-                w->Destroy();
-        pump(100);
+        EXPECT_TRUE(TestSupport::destroyWindows([](wxWindow* w) {
+            return dynamic_cast<QxPointAndFigureFrame*>(w) || dynamic_cast<QxGatewayFrame*>(w);
+        }));
         QxGlobalVars::get().pnfFrameSize = saved.pnfFrameSize;
         QxGlobalVars::get().isPnfFrameMaximized = saved.isPnfFrameMaximized;
         wxConfigEx::get().DeleteGroup("/preferences/pnf_config");
@@ -118,7 +117,8 @@ struct PnfViewFixture : ::testing::Test {
     {
         QxObjectSmartPtr<QxSecurity> security(database->getSecurity(id));
         QxPointAndFigureView* view = QxPointAndFigureView::create(security.get());
-        pump(100);
+        if (view)
+            EXPECT_TRUE(TestSupport::waitShown(view->getFrame()));
         return view;
     }
 
@@ -199,7 +199,7 @@ TEST_F(PnfViewFixture, TheHomeFramesCommandOpensTheChosenSecurity)
     ASSERT_NE(frame, nullptr);
     QxPointAndFigureView* view = frame->getView();
     ASSERT_NE(view, nullptr);
-    pump(300);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     EXPECT_EQ(frame->GetTitle(), "Corvane Trendoria 2014 [Oracle Corp]");
     EXPECT_TRUE(frame->IsShown());
 
@@ -280,7 +280,7 @@ TEST_F(PnfViewFixture, ZoomPresetsStepsAndTheLimitsOfThePicture)
     command(tall->getFrame(), 1018);
     EXPECT_EQ(climb.boxPixels(), 82) << "Zoom In zooms";
     EXPECT_GT(climb.virtualHeight(), 32767);
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle()) << "the zoomed chart painted";
     EXPECT_EQ(tall->getChartBitmap().GetSize(), tall->GetClientSize());
     // Zoom In goes only as far as a column fits the plot and the picture's
     // height can be scrolled.
@@ -290,7 +290,7 @@ TEST_F(PnfViewFixture, ZoomPresetsStepsAndTheLimitsOfThePicture)
     ASSERT_FALSE(tall->canShowBoxPixels(largest + 2));
     climb.setBoxPixels(largest);
     tall->refreshChart();
-    pump(50);
+    ASSERT_TRUE(TestSupport::settle());
     EXPECT_FALSE(enabled(tall->getFrame(), 1018)) << "no zoom beyond what can be shown";
     command(tall->getFrame(), 1018);
     EXPECT_EQ(climb.boxPixels(), largest);
@@ -311,7 +311,7 @@ TEST_F(PnfViewFixture, BoxesOfACentDrawEveryColumnDownToTheLowest)
     cents.nBoxReversal = 3;
     pnf.setParams(cents);
     view->refreshChart();
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     ASSERT_EQ(pnf.numColumns(), 1u);
     EXPECT_FALSE(pnf.tooManyLevels());
     ASSERT_GT(pnf.levelY().size(), 20000u) << "a level for every cent from 10 to 219";
@@ -321,7 +321,7 @@ TEST_F(PnfViewFixture, BoxesOfACentDrawEveryColumnDownToTheLowest)
     EXPECT_EQ(pnf.boxPixels(), 20) << "no zoom forced on the user";
 
     auto shown = [&] {
-        pump(50);
+        EXPECT_TRUE(TestSupport::settle()) << "painted";
         wxBitmap screen(view->GetClientSize());
         {
             wxMemoryDC dc(screen);
@@ -335,7 +335,7 @@ TEST_F(PnfViewFixture, BoxesOfACentDrawEveryColumnDownToTheLowest)
     EXPECT_TRUE(framestest::saveWindowShot(view->getFrame(), "pnf-cents-top.png"));
     // The lowest box, 10.00, at the foot of the picture.
     view->Scroll(-1, view->getVirtualSize().y);
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     ASSERT_GT(view->vertPos(), 32767);
     EXPECT_EQ(view->bitmapTop(), view->vertPos());
     const wxImage bottom = shown();
@@ -388,7 +388,7 @@ TEST_F(PnfViewFixture, ATrendLineIsDrawnAndNewParametersRemoveIt)
 
     // Once deselected it is part of the picture.
     view->annotHandler().setActiveAnnot(nullptr);
-    pump(100);
+    ASSERT_TRUE(TestSupport::settle());
     const wxImage shown = renderedView(view);
     const wxPoint mid = (view->chartToDevice(0, line->getPoint(0)) + view->chartToDevice(0, line->getPoint(1))) / 2;
     bool drawn = false;
@@ -507,13 +507,12 @@ TEST_F(PnfViewFixture, ClosingAChartWithDrawingsAsksFirst)
             EXPECT_EQ(frame->Close(), c.goes);
         }
         EXPECT_EQ(boxes.texts(), c.drawn ? std::vector<wxString>{question} : std::vector<wxString>{});
-        pump(100);
+        ASSERT_TRUE(TestSupport::settle()) << "a closed frame is gone";
         const bool shown = std::count(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) == 1;
         EXPECT_EQ(shown, c.exit || !c.goes) << "Exit's question closes nothing itself";
         if (shown) {
             EXPECT_EQ(view->getPointAndFigure().annotations().size(), 1u) << "what was drawn stays";
-            frame->Destroy();
-            pump(50);
+            EXPECT_TRUE(TestSupport::destroyAndWait(frame));
         }
     }
 }
@@ -598,8 +597,7 @@ TEST_F(PnfViewFixture, NewParametersAskBeforeTheDrawingsGo)
             EXPECT_EQ(QxPnf::currentParams(), c.after);
         }
         QxPnf::currentParams() = QxPointAndFigureParam();
-        frame->Destroy();
-        pump(50);
+        EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     }
 }
 
@@ -620,27 +618,24 @@ TEST_F(PnfViewFixture, FramesOpenWithTheSizeAndStateOfTheLastOne)
     g.pnfFrameSize = wxSize(820, 610);
     auto* frame = new QxPointAndFigureFrame();
     frame->Show();
-    pump(200);
+    ASSERT_TRUE(TestSupport::waitShown(frame));
     EXPECT_EQ(frame->GetSize(), wxSize(820, 610));
     frame->SetSize(700, 520);
-    pump(200);
+    ASSERT_TRUE(TestSupport::settle());
     EXPECT_EQ(g.pnfFrameSize, wxSize(700, 520));
     EXPECT_FALSE(g.isPnfFrameMaximized);
     EXPECT_FALSE(enabled(frame, 1019)) << "no view to zoom";
-    frame->Destroy();
-    pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 
     auto* next = new QxPointAndFigureFrame();
     EXPECT_EQ(next->GetSize(), wxSize(700, 520));
     EXPECT_FALSE(next->openedMaximized());
-    next->Destroy();
-    pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(next));
 
     // Without a window manager nothing is ever maximised: the request is
     // what can be seen.
     g.isPnfFrameMaximized = true;
     auto* maximised = new QxPointAndFigureFrame();
     EXPECT_TRUE(maximised->openedMaximized());
-    maximised->Destroy();
-    pump(50);
+    EXPECT_TRUE(TestSupport::destroyAndWait(maximised));
 }

@@ -8,6 +8,7 @@
 #include "configdlg/wxeFontPickerCtrl.h"
 
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 #include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,7 @@ struct Pages {
     PanelPriceConfiguration* price = new PanelPriceConfiguration(frame, &record);
     PanelZoneConfiguration* zones = new PanelZoneConfiguration(frame, &record);
     PanelAxisConfiguration* axis = new PanelAxisConfiguration(frame, &record);
-    ~Pages()
-    {
-        frame->Destroy();
-        TestSupport::pumpEvents(20);
-    }
+    ~Pages() { EXPECT_TRUE(TestSupport::destroyAndWait(frame)); }
     void toWindow()
     {
         for (wxPanel* p : std::initializer_list<wxPanel*>{general, price, zones, axis})
@@ -182,6 +179,5 @@ TEST(FontPicker, ButtonShowsFontAndColour)
     EXPECT_EQ(picker->GetLabel(), "Arial, 10");
     picker->setColour(*wxRED);
     EXPECT_EQ(picker->GetForegroundColour(), *wxRED);
-    frame->Destroy();
-    TestSupport::pumpEvents(20);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }

@@ -3,6 +3,7 @@
 // function name, and a page shown on its own in a frame.
 #include "core/TaLibIndicator.h"
 #include "core/ta/QxTaFunctionSet.h"
+#include "support/Waits.h"
 #include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,9 @@ struct FramedPage {
         frame->SetSizer(sizer);
         frame->Show();
         frame->Layout();
+        EXPECT_TRUE(TestSupport::waitShown(frame));
     }
-    ~FramedPage()
-    {
-        frame->Destroy();
-        TestSupport::pumpEvents(50);
-    }
+    ~FramedPage() { EXPECT_TRUE(TestSupport::destroyAndWait(frame)); }
 
     wxFrame* frame;
     Page* page;

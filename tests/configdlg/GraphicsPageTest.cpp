@@ -10,6 +10,8 @@
 #include "core/QxIndicSeriesSelector.h"
 #include "configdlg/FramedPage.h"
 #include "support/ModalScript.h"
+#include "support/RealInput.h"
+#include "support/Waits.h"
 #include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,6 @@
 using IndPtr = QxObjectSmartPtr<QxIndicator>;
 using TestSupport::MessageBoxes;
 using TestSupport::ModalScript;
-using TestSupport::pumpEvents;
 using TestSupport::saveWindowShot;
 
 namespace {
@@ -36,7 +37,7 @@ struct PageHost : FramedPage<QxIndicGraphicsConfiguratorPanel> {
                      wxSize(560, 360))
     {
         page->TransferDataToWindow();
-        pumpEvents(200);
+        EXPECT_TRUE(TestSupport::settle());
     }
 
     std::vector<wxString> column(int col) const
@@ -59,9 +60,9 @@ struct PageHost : FramedPage<QxIndicGraphicsConfiguratorPanel> {
         const wxPoint at = page->listCtrl()->ClientToScreen(rect.GetPosition() + wxPoint(10, rect.height / 2));
         wxUIActionSimulator sim;
         sim.MouseMove(at);
-        pumpEvents(50);
+        TestSupport::flushDisplay();
         sim.MouseClick();
-        pumpEvents(200);
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return selected() == row; }, 5000)) << "row " << row << " clicked";
     }
 };
 
@@ -236,7 +237,6 @@ TEST(GraphicsPage, ColourSchemePageRowsAndRefusal)
         choice->SetStringSelection(QxColorSchemeRegistry::instance().find(QxAtom("SarColorScheme"))->getDisplayText());
         colours->rebuildRows();
         dlg->notebook()->SetSelection(1);
-        TestSupport::pumpEvents(100);
         saveWindowShot(dlg, "graphic-configurator-sar-scheme.png");
         // The data page chooses another output, the SAR series is left empty.
         static_cast<QxIndicSeriesSelector*>(dlg->objectPage()->roleControl(0))

@@ -11,6 +11,7 @@
 #include "core/ta/QxTaFunctionSet.h"
 #include "support/CalcFakes.h"
 #include "support/ModalScript.h"
+#include "support/Waits.h"
 #include "support/TestSupport.h"
 #include "support/WindowShot.h"
 
@@ -236,7 +237,7 @@ TEST(IndicConfigDlg, ParametersAreCheckedAndAppliedWhenThePageIsLeft)
 
         typeInto(period, "1");
         nb->SetSelection(1);
-        TestSupport::pumpEvents(50);
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return boxes.texts().size() == 1; }, 5000)) << "the page change is refused";
         EXPECT_EQ(nb->GetSelection(), 0);
         typeInto(period, "1");
         ModalScript::press(dlg, wxID_OK);

@@ -11,6 +11,7 @@
 #include "support/ModalScript.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 #include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,10 @@ struct SelectionDlg : ::testing::Test {
         QxUtils::setHelpFolder(wxString::FromUTF8(TestSupport::makeTempDir("nohelp")));
     }
     static void TearDownTestSuite() { QxUtils::setHelpFolder(wxString()); }
+    // The dialog is made once for the process; each test leaves none behind,
+    // so the next one makes it afresh on the display as that test set it up
+    // (a dialog made before a window manager ran ignores clicks under one).
+    void TearDown() override { EXPECT_TRUE(TestSupport::destroyAndWait(QxIndicatorSelectionDlg::instance())); }
 
     static void clearSelections(QxIndicatorSelectionDlg* dlg)
     {
@@ -125,23 +130,29 @@ TEST_F(SelectionDlg, ExplainFollowsThePageAndEnterActsAsOk)
         enabled.push_back(d->isExplainEnabled());
         d->explain();
         explained.push_back(d->selectedIndicator() ? d->selectedIndicator()->getName().string() : "-");
-        // Another page with nothing selected.
-        d->notebook()->SetSelection(1);
+        // Another page with nothing selected: the group of SMA, which has a
+        // period to configure. (The order of the groups' pages depends on
+        // what the process looked up before.)
+        size_t other = 1;
+        while (other < d->pageCount() && rowOf(d->page(other), "SMA") < 0)
+            ++other;
+        ASSERT_LT(other, d->pageCount());
+        d->notebook()->SetSelection(other);
         enabled.push_back(d->isExplainEnabled());
         d->explain();
         explained.push_back(d->selectedIndicator() ? d->selectedIndicator()->getName().string() : "-");
-        const wxString first = d->page(1)->list()->GetItemText(0, 0);
-        ASSERT_TRUE(d->page(1)->selectName(first));
+        ASSERT_TRUE(d->page(other)->selectName("SMA"));
         enabled.push_back(d->isExplainEnabled());
         d->explain();
         explained.push_back(d->selectedIndicator() ? d->selectedIndicator()->getName().string() : "-");
         EXPECT_TRUE(d->IsModal()) << "Explain leaves the dialog open";
         EXPECT_TRUE(TestSupport::saveWindowShot(d, "indicator-selection.png"));
         // Enter in the list closes the dialog as OK does.
-        wxListEvent enter(wxEVT_LIST_KEY_DOWN, d->page(1)->list()->GetId());
-        enter.SetEventObject(d->page(1)->list());
+        wxListCtrl* list = d->page(other)->list();
+        wxListEvent enter(wxEVT_LIST_KEY_DOWN, list->GetId());
+        enter.SetEventObject(list);
         enter.m_code = WXK_RETURN;
-        d->page(1)->list()->GetEventHandler()->ProcessEvent(enter);
+        list->GetEventHandler()->ProcessEvent(enter);
     });
     script.when<QxIndicConfigDlg>([](QxIndicConfigDlg* c) { ModalScript::press(c, wxID_CANCEL); });
     EXPECT_EQ(dlg->chooseIndicator(5, false), nullptr) << "configuration cancelled";
@@ -150,7 +161,7 @@ TEST_F(SelectionDlg, ExplainFollowsThePageAndEnterActsAsOk)
     ASSERT_EQ(explained.size(), 3u);
     EXPECT_EQ(explained[0], "RSI");
     EXPECT_EQ(explained[1], "-");
-    EXPECT_EQ(explained[2], dlg->page(1)->list()->GetItemText(0, 0));
+    EXPECT_EQ(explained[2], "SMA");
     EXPECT_TRUE(messages.texts().empty());
 
     // A double-click on a row is OK too; the copy comes back configured and
@@ -244,7 +255,7 @@ TEST_F(SelectionDlg, DraggingOnlyWhenAllowed)
     EXPECT_TRUE(dlg->endedByDrag());
     ASSERT_NE(copy.get(), nullptr);
     EXPECT_EQ(copy->getName().string(), "EMA");
-    TestSupport::pumpEvents(200);
+    // A configuration would have been shown before chooseIndicator returned.
     EXPECT_FALSE(configShown) << "a dragged copy is not configured";
 
     ModalScript empty;
@@ -326,23 +337,25 @@ TEST_F(SelectionDlg, ExplainedHelpTakesInputClosesAndLeavesTheDialogWorking)
         ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
         ASSERT_TRUE(wxRect(tree->GetClientSize()).Contains(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
         ASSERT_TRUE(TestSupport::clickAt(tree, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-        TestSupport::pumpEvents(300);
-        pageAfter = QxUtils::indicatorBook().openedPage();
-        helpTookClick = !pageAfter.empty() && pageAfter != pageBefore;
+        helpTookClick = TestSupport::pumpUntil(
+            [&] {
+                pageAfter = QxUtils::indicatorBook().openedPage();
+                return !pageAfter.empty() && pageAfter != pageBefore;
+            },
+            5000);
 
         // The dialog answers a click in its list while the help is open.
         wxListCtrl* list = d->page(0)->list();
         const long rsi = rowOf(d->page(0), "RSI");
         ASSERT_GE(rsi, 0);
         list->EnsureVisible(rsi);
-        TestSupport::pumpEvents(100);
+        ASSERT_TRUE(TestSupport::settle()) << "the list scrolled";
         ASSERT_TRUE(list->GetItemRect(rsi, rect));
         ASSERT_TRUE(TestSupport::clickAt(list, rect.GetPosition() + wxPoint(20, rect.height / 2)));
         dialogAnswered = list->GetItemState(rsi, wxLIST_STATE_SELECTED) != 0;
 
         // Closed through the window manager.
         helpClosed = TestSupport::closeWithAltF4([&]() -> wxTopLevelWindow* { return helpWindow(); }) && !guardFired;
-        TestSupport::pumpEvents(200);
 
         // OK works at once.
         wxWindow* ok = d->FindWindow(wxID_OK);
@@ -367,7 +380,6 @@ TEST_F(SelectionDlg, ExplainedHelpTakesInputClosesAndLeavesTheDialogWorking)
     EXPECT_EQ(configured, "RSI");
     EXPECT_EQ(script.pending(), 0u);
     QxUtils::closeHelp();
-    chart->Destroy();
-    TestSupport::pumpEvents(100);
+    EXPECT_TRUE(TestSupport::destroyAndWait(chart));
     QxUtils::setHelpFolder(wxString::FromUTF8(TestSupport::makeTempDir("nohelp")));
 }

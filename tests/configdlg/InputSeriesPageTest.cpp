@@ -28,7 +28,6 @@ struct PageHost : FramedPage<QxIndicInputConfiguratorPanel> {
         : FramedPage([indicator](wxWindow* parent) { return new QxIndicInputConfiguratorPanel(indicator, 0, parent); },
                      wxSize(520, 200))
     {
-        TestSupport::pumpEvents(100);
     }
     std::vector<wxString> entries() const
     {

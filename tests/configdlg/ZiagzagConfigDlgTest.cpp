@@ -9,6 +9,7 @@
 #include "core/platform/wxConfigEx.h"
 #include "support/ModalScript.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 #include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,6 @@ TEST_F(ZigzagDlgTest, OkStoresWhatItAcceptsForTheNextDialog)
         d->colourPicker()->SetColour(*wxBLUE);
         wxColourPickerEvent changed(d->colourPicker(), d->colourPicker()->GetId(), *wxBLUE);
         d->colourPicker()->GetEventHandler()->ProcessEvent(changed);
-        TestSupport::pumpEvents(50);
         EXPECT_TRUE(TestSupport::saveWindowShot(d, "zigzag_config_dialog.png"));
     });
     script.when<QxZiagzagConfigDlg>([](QxZiagzagConfigDlg* d) {
@@ -177,22 +177,26 @@ TEST_F(ZigzagDlgTest, WhatWasTypedIsCheckedWhenOkTakesTheFocus)
     std::vector<wxString> shown;
     auto type = [](QxZiagzagConfigDlg* d, const char* text) {
         wxUIActionSimulator user;
-        const wxRect field = d->filterField()->GetScreenRect();
-        user.MouseMove(field.GetLeft() + 5, field.GetTop() + field.GetHeight() / 2);
+        wxSpinCtrlDouble* field = d->filterField();
+        const wxRect rect = field->GetScreenRect();
+        user.MouseMove(rect.GetLeft() + 5, rect.GetTop() + rect.GetHeight() / 2);
         user.MouseClick();
-        TestSupport::pumpEvents(100);
-        d->filterField()->SetFocus();
-        d->filterField()->SetSelection(-1, -1);
-        TestSupport::pumpEvents(50);
+        ASSERT_TRUE(TestSupport::pumpUntil([field] { return wxWindow::FindFocus() == field; }, 5000))
+            << "the click gave the field the focus";
+        field->SetSelection(-1, -1);
+        ASSERT_TRUE(TestSupport::settle());
         user.Text(text);
-        TestSupport::pumpEvents(200);
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return field->GetTextValue() == text; }, 5000))
+            << "typed " << text << ", shown " << field->GetTextValue();
     };
-    auto clickOk = [](QxZiagzagConfigDlg* d) {
+    // Once the click was taken: a refusal told, or the dialog ended.
+    auto clickOk = [&boxes](QxZiagzagConfigDlg* d) {
         wxUIActionSimulator user;
         const wxPoint ok = d->FindWindow(wxID_OK)->GetScreenRect().GetPosition() + wxPoint(8, 8);
+        const size_t told = boxes.texts().size();
         user.MouseMove(ok);
         user.MouseClick();
-        TestSupport::pumpEvents(200);
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return !d->IsModal() || boxes.texts().size() > told; }, 5000));
     };
     script.when<QxZiagzagConfigDlg>([&](QxZiagzagConfigDlg* d) {
         type(d, "150");

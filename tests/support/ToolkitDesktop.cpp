@@ -2,6 +2,13 @@
 
 #include "support/Waits.h"
 
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 namespace TestSupport {
@@ -22,6 +29,35 @@ bool toolkitSeesWindowManager()
     return supports(screen(), intern("_NET_REQUEST_FRAME_EXTENTS", 0)) != 0;
 }
 
+namespace {
+
+// Tells the toolkit, as a window manager does through a frame's extents,
+// that frames have no border: it then remembers none for the windows it
+// makes from now on.
+bool forgetFrameExtents()
+{
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    auto* display = static_cast<Display*>(wxGetDisplay());
+    if (!windowOf || !xidOf || !display)
+        return false;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame extents");
+    frame->Show();
+    bool forgotten = waitShown(frame);
+    if (forgotten) {
+        const long none[4] = {0, 0, 0, 0};
+        XChangeProperty(display, xidOf(windowOf(frame->GetHandle())), XInternAtom(display, "_NET_FRAME_EXTENTS", False),
+                        XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(none), 4);
+        XFlush(display);
+        forgotten = pumpUntil([frame] { return frame->GetClientSize() == frame->GetSize(); }, 10000);
+    }
+    return destroyAndWait(frame) && forgotten;
+}
+
+} // namespace
+
 Desktop::Desktop(int usableHeight)
 {
     m_manager.emplace(usableHeight);
@@ -32,7 +68,8 @@ Desktop::Desktop(int usableHeight)
 Desktop::~Desktop()
 {
     m_manager.reset();
-    pumpUntil([] { return !toolkitSeesWindowManager(); }, 20000);
+    EXPECT_TRUE(pumpUntil([] { return !toolkitSeesWindowManager(); }, 20000)) << "the toolkit saw the window manager go";
+    EXPECT_TRUE(forgetFrameExtents()) << "the toolkit forgot the window manager's frames";
 }
 
 } // namespace TestSupport

@@ -7,6 +7,9 @@
 // window manager has gone waits for extents that never come, after which
 // the toolkit stops asking for them in that process. So these wait, when
 // they begin and when they end, until the toolkit has seen the change.
+// The toolkit also remembers the size of the window manager's frames for
+// every window it makes later; when the window manager has gone, that is
+// set back to none, so frames shown afterwards get their whole size again.
 #include "support/RealInput.h"
 
 #include <optional>
