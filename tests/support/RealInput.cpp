@@ -6,10 +6,8 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
-#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
-#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <X11/Xatom.h>
