@@ -113,6 +113,8 @@ public:
         return out;
     }
     int maxConcurrent() const { return m_maxConcurrent.load(); }
+    // Requests being answered at this moment.
+    int serving() const { return m_concurrent.load(); }
 
     // Google's answer for the days from first to last (both included),
     // in the service's layout: a base row, then offset rows.

@@ -202,8 +202,13 @@ TEST_F(LoadedProviders, CalculatorsAndChartsSeeDownloadedBars)
     // In the background the stored bars show at once and the new ones follow.
     for (auto& chart : charts)
         EXPECT_EQ(chart->lastBarShown(), daysAgo(3));
+    // The loop answers while the service is still working on a request
+    // (each takes 100 ms): the downloads do not hold it.
+    int ticksWhileServed = 0;
     const LoopRun run = runLoopUntil(
         [&] {
+            if (server.serving() > 0)
+                ++ticksWhileServed;
             for (auto& chart : charts)
                 if (chart->redraws == 0)
                     return false;
@@ -211,7 +216,7 @@ TEST_F(LoadedProviders, CalculatorsAndChartsSeeDownloadedBars)
         },
         15);
     ASSERT_TRUE(run.done);
-    EXPECT_GE(run.ticks, 5);
+    EXPECT_GT(ticksWhileServed, 0);
     for (auto& chart : charts) {
         EXPECT_EQ(chart->redraws, 1);
         EXPECT_TRUE(chart->onMain);
