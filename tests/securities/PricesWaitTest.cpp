@@ -27,6 +27,7 @@
 #include <wx/datectrl.h>
 #include <wx/radiobut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -235,11 +236,14 @@ TEST_F(PricesWaitTest, CancellingTheWaitOpensNothingAndNothingToDownloadWaitsFor
     local->putQuote(wptest::MemSecurity::flatBar(daysAgo(9), 50));
     wptest::MemSecurity* current = category->add("NOW", "Up to date");
     current->putQuote(wptest::MemSecurity::flatBar(daysAgo(0), 50));
-    const int requests = server.requestCount();
     for (QxSecurity* s : {static_cast<QxSecurity*>(local), static_cast<QxSecurity*>(current)}) {
         EXPECT_EQ(QxPricesWait::start(s, nullptr, done), nullptr) << s->ticker();
         EXPECT_EQ(ran, ready + 1) << "done ran before start returned, ready";
     }
     EXPECT_EQ(ran, 3);
-    EXPECT_EQ(server.requestCount(), requests);
+    // The cancelled wait's request may reach the server only now: these two
+    // asked for none of their own.
+    const std::vector<std::string> asked = server.tickers();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "LOCAL"), 0);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "NOW"), 0);
 }
