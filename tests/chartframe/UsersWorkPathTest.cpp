@@ -15,7 +15,6 @@
 #include "chartview/QxAnnot.h"
 #include "chartview/QxChartAnnotHandler.h"
 #include "chartview/QxChartView.h"
-#include "core/platform/QxFileDialogExt.h"
 #include "support/ChartFixtures.h"
 #include "support/CompositeChart.h"
 #include "support/Fixtures.h"
@@ -65,7 +64,6 @@ protected:
     }
     void TearDown() override
     {
-        qxSetFileChooserResponder(nullptr);
         EXPECT_TRUE(destroyWindows([](wxWindow* w) {
             return dynamic_cast<QxChartFrame*>(w) != nullptr || w == QxGatewayFrame::instance();
         }));
@@ -176,23 +174,24 @@ TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
     ASSERT_TRUE(liveChartFrames().count(orcl)) << "Cancel keeps the chart";
     const wxString file = m_dir + "/orcl.trdc";
     std::vector<wxString> proposed;
-    qxSetFileChooserResponder([&](wxFileDialog& dialog) {
-        proposed.push_back(dialog.GetFilename());
-        return file;
-    });
     {
         MessageBoxes yes(wxID_YES);
+        yes.files([&](wxFileDialog& dialog) {
+            proposed.push_back(dialog.GetFilename());
+            return file;
+        });
         ASSERT_TRUE(closeWithAltF4([&]() -> wxTopLevelWindow* { return liveChartFrames().count(orcl) ? orcl : nullptr; }));
         EXPECT_EQ(yes.texts(), std::vector<wxString>{question});
     }
-    qxSetFileChooserResponder(nullptr);
     EXPECT_EQ(proposed, std::vector<wxString>{"ORCL.trdc"});
     ASSERT_TRUE(wxFileExists(file));
     // Opened again, the retracement is there, all three points placed.
     const std::set<QxChartFrame*> before = liveChartFrames();
-    qxSetFileChooserResponder([&](wxFileDialog&) { return file; });
-    QxChartFrame::openChartFile();
-    qxSetFileChooserResponder(nullptr);
+    {
+        DialogAnswers chosen;
+        chosen.files([&](wxFileDialog&) { return file; });
+        QxChartFrame::openChartFile();
+    }
     QxChartFrame* reopened = nullptr;
     for (QxChartFrame* f : liveChartFrames())
         if (!before.count(f))

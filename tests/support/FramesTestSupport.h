@@ -51,9 +51,6 @@ public:
 // of the program, once however often it is called; gives true.
 bool useProgramArt();
 
-// Lets the toolkit run for about ms milliseconds.
-inline void pump(int ms = 100) { TestSupport::pumpEvents(ms); }
-
 // Clicks with the display's own pointer, as a user's hand does, at a point
 // of target's client area, and gives the milliseconds from the press to
 // target's handler seeing it; negative when it did not within 30 s. Whether
