@@ -557,12 +557,23 @@ TEST_F(FrameKeysTest, KeysStayWithTheChartAfterDialogsMenusAndPickers)
     wxColourPickerCtrl* colour = graphics->colourPicker();
     ASSERT_TRUE(clickAt(colour, wxPoint(colour->GetSize().x / 2, colour->GetSize().y / 2)));
     // The toolkit's own colour dialog, found on the display by its title.
-    ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "Colou?r", "windowfocus", "--sync", "%1",
-                         "key", "Escape"}));
+    // Escape is typed on the keyboard, not sent to the dialog's window: a
+    // key sent to a window goes by the server's keyboard only while that
+    // window has the focus, so its release, after the dialog has gone,
+    // would leave Escape held down on the display, and the next press of
+    // it would be taken for a repeat and lost.
+    ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "Colou?r", "windowfocus", "--sync", "%1"}));
+    ASSERT_TRUE(pressKeys({"Escape"}));
     // The frame is active again once the dialog has gone.
     EXPECT_TRUE(pumpUntil([this] { return m_frame->IsActive(); }));
     settle();
     EXPECT_TRUE(keysReachTheChart()) << "after the colour dialog";
+    // Escape acts again at once: it puts a chosen drawing tool down.
+    ASSERT_TRUE(clickTool(m_frame->annotationToolbar(), 31010)); // Rectangle
+    ASSERT_EQ(m_view->getAnnotTool(), 31010);
+    ASSERT_TRUE(focusFrame(m_frame, m_view));
+    ASSERT_TRUE(pressKeys({"Escape"}));
+    EXPECT_TRUE(pumpUntil([this] { return m_view->getAnnotTool() == 0; }, 3000)) << "Escape put the tool down";
 }
 
 namespace {
