@@ -409,13 +409,15 @@ TEST_F(FrameKeysTest, DeleteReachesTheChartAfterAPenOrAColourIsChosenForADrawing
         ASSERT_TRUE(clickTool(m_frame->annotationToolbar(), 31010));
         ASSERT_TRUE(clickAt(m_view, corner));
         ASSERT_TRUE(clickAt(m_view, corner + wxPoint(140, 90)));
-        ASSERT_EQ(drawings(), 1u);
+        // The clicks are on the display once xdotool ends; the chart may
+        // take them a little later on a loaded machine.
+        ASSERT_TRUE(pumpUntil([&] { return drawings() == 1u; }, 5000)) << "drawn";
         auto* drawn = static_cast<QxShapeAnnot*>(m_view->getAnnots(0)->front().get());
         const wxPoint a = m_view->chartToDevice(0, drawn->getPoint(0)), b = m_view->chartToDevice(0, drawn->getPoint(1));
         ASSERT_TRUE(pressKeys({"Escape"}));
-        ASSERT_EQ(m_view->getActiveAnnot(), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return m_view->getActiveAnnot() == nullptr; }, 5000)) << "let go";
         ASSERT_TRUE(clickAt(m_view, wxPoint((a.x + b.x) / 2, a.y - m_view->vertPos())));
-        ASSERT_NE(m_view->getActiveAnnot(), nullptr) << "selected";
+        ASSERT_TRUE(pumpUntil([&] { return m_view->getActiveAnnot() != nullptr; }, 5000)) << "selected";
     };
 
     struct Way {
