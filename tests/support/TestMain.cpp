@@ -21,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <csignal>
+#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <sys/prctl.h>
@@ -77,6 +78,18 @@ void assertToStderr(const wxString& file, int line, const wxString& func, const 
 
 #if TRENDORIA_TEST_GUI
 pid_t g_xvfb = 0;
+
+// The web view brings in the desktop's GL vendor libraries, which keep
+// allocations for the life of the process. Their dispatcher unloads them from
+// its own destructor during exit, before the leak check runs, and what they
+// hold then has no module name left for the suppressions to match. Opened
+// here once and never unloaded, they stay mapped to the end, so the
+// suppressions that name them apply and everything else is still checked.
+void keepGlVendorsMapped()
+{
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0"})
+        dlopen(lib, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE); // absent: nothing to keep
+}
 
 void stopPrivateDisplay()
 {
@@ -191,6 +204,7 @@ int main(int argc, char** argv)
     wxSetAssertHandler(assertToStderr);
     int rc = 0;
 #if TRENDORIA_TEST_GUI
+    keepGlVendorsMapped();
     startPrivateDisplay();
     g_testApp = new TestApp;
     wxApp::SetInstance(g_testApp);
