@@ -1,4 +1,4 @@
-// Writes of files kept anywhere on the disk are noted while they run, so that
+// Writes of files are noted while they run, so that
 // the next start removes what one that was stopped left beside its file.
 #include "core/QxInterruptedWrites.h"
 #include "core/QxXmlFile.h"
@@ -52,7 +52,7 @@ TEST(InterruptedWrites, TheNextStartRemovesWhatAStoppedWriteLeftAndNothingARunni
 
     const pid_t stopped = ::fork();
     if (stopped == 0) {
-        (void)qxWriteNotedFileReplacing(killed, [](wxOutputStream& out) {
+        (void)qxWriteFileReplacing(killed, [](wxOutputStream& out) {
             out.Write("new ch", 6);
             ::kill(::getpid(), SIGKILL);
             return true;
@@ -71,7 +71,7 @@ TEST(InterruptedWrites, TheNextStartRemovesWhatAStoppedWriteLeftAndNothingARunni
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t writer = ::fork();
     if (writer == 0) {
-        const bool written = qxWriteNotedFileReplacing(running, [&](wxOutputStream& out) {
+        const bool written = qxWriteFileReplacing(running, [&](wxOutputStream& out) {
             out.Write("running", 7);
             char c = 0;
             return ::write(ready[1], "r", 1) == 1 && ::read(go[0], &c, 1) == 1;

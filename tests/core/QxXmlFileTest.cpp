@@ -1,4 +1,5 @@
 // Bounded reading of XML files from a user's disk.
+#include "core/QxInterruptedWrites.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "support/TestSupport.h"
@@ -277,15 +278,17 @@ bool isTemporaryName(const std::string& name)
 
 // A write stopped between making its temporary file and renaming it leaves
 // that file behind; the next read or write of the same file removes it, but
-// never a temporary file a running write still holds, nor other names.
+// never a temporary file a running write still holds, nor a file of the
+// user's, whatever its name.
 TEST(QxXmlFile, WhatAnInterruptedWriteLeftIsRemoved)
 {
     const std::string dir = TestSupport::makeTempDir("leftovers");
     const wxString path = wxString::FromUTF8(dir + "/index.xml");
     ASSERT_TRUE(qxSaveBytesFile("<Systems/>", path));
-    std::ofstream(dir + "/.index.xml.notours") << "x";
-    std::ofstream(dir + "/index.xml.bak") << "x";
-    const std::set<std::string> kept = {"index.xml", ".index.xml.notours", "index.xml.bak"};
+    // The user's files beside it, one of the very shape of a temporary file.
+    for (const char* name : {".index.xml.notours", "index.xml.bak", ".index.xml.backup"})
+        std::ofstream(dir + "/" + name) << "<Systems><S/></Systems>";
+    const std::set<std::string> kept = {"index.xml", ".index.xml.notours", "index.xml.bak", ".index.xml.backup"};
 
     killedWrite(path);
     std::set<std::string> names = namesIn(dir);
@@ -303,7 +306,7 @@ TEST(QxXmlFile, WhatAnInterruptedWriteLeftIsRemoved)
         // now leaves it alone.
         qxRemoveLeftoverTemporaryFiles(path);
         names = namesIn(dir);
-        EXPECT_EQ(std::count_if(names.begin(), names.end(), isTemporaryName), 1);
+        EXPECT_EQ(std::count_if(names.begin(), names.end(), isTemporaryName), 2) << "ours and the user's";
         return out.WriteAll("<Systems><S/></Systems>", 23);
     }));
     EXPECT_TRUE(ran);

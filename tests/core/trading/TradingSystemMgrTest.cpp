@@ -17,8 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/stream.h>
 #include <wx/xml/xml.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -597,6 +603,28 @@ TEST_F(TradingSystemStore, NamesTooLongForAFileNameAreRefused)
     EXPECT_EQ(back->getDescription(), "Longest");
 }
 
+namespace {
+
+// A write of path killed in a child process after its first bytes: its
+// temporary file stays behind.
+void killedWrite(const fs::path& path, const std::string& bytes)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        (void)qxWriteFileReplacing(wxString::FromUTF8(path.string()), [&bytes](wxOutputStream& out) {
+            out.Write(bytes.data(), bytes.size());
+            ::kill(::getpid(), SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+} // namespace
+
 TEST_F(TradingSystemStore, AStartListsDefinitionsTheIndexLacksKeepsUnreadableOnesAndRemovesLeftovers)
 {
     QxTradingSystemMgr::getInstance(true);
@@ -604,10 +632,11 @@ TEST_F(TradingSystemStore, AStartListsDefinitionsTheIndexLacksKeepsUnreadableOne
     // Stopped after a Copy had written its definition and while it renamed
     // the index: the copy is unlisted, temporary files stay behind.
     writeFile(definitions / "Copied.xml", definition("Copied", "The copy", "<FirstSeries Type=\"1024\"/>"));
-    writeFile(folder / ".index.xml.Ab12Cd", "<Systems>");
-    writeFile(definitions / ".Copied.xml.x9Y8z7", "<Trading");
-    writeFile(definitions / ".Never.xml.Qq11Rr", "<Trading"); // a first write that never reached its rename
+    killedWrite(folder / "index.xml", "<Systems>");
+    killedWrite(definitions / "Copied.xml", "<Trading");
+    killedWrite(definitions / "Never.xml", "<Trading"); // a first write that never reached its rename
     writeFile(definitions / ".notes.txt", "the user's own");
+    writeFile(definitions / ".Copied.xml.backup", "<Trading"); // the user's, of a temporary file's shape
     // And a listed system's definition became unreadable.
     const std::string macd = readFile(definitions / "MACD Signal Cross.xml");
     writeFile(definitions / "MACD Signal Cross.xml", "<TradingSystem");
@@ -621,7 +650,9 @@ TEST_F(TradingSystemStore, AStartListsDefinitionsTheIndexLacksKeepsUnreadableOne
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
         if (e.path().filename().string()[0] == '.')
             hidden.push_back(e.path().filename().string());
-    EXPECT_EQ(hidden, std::vector<std::string>{".notes.txt"}) << "only leftovers of writes are removed";
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, (std::vector<std::string>{".Copied.xml.backup", ".notes.txt"}))
+        << "only leftovers of writes are removed";
 
     EXPECT_FALSE(store->getSystem(QxAtom("MACD Signal Cross")));
     EXPECT_TRUE(store->hasDefinitionFile(QxAtom("MACD Signal Cross")));
