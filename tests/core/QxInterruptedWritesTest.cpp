@@ -8,7 +8,6 @@
 
 #include <wx/stream.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -50,18 +49,7 @@ TEST(InterruptedWrites, TheNextStartRemovesWhatAStoppedWriteLeftAndNothingARunni
     ASSERT_TRUE(qxSaveBytesFile("old chart", killed));
     const std::string notes(qxInterruptedWritesFolder().utf8_str());
 
-    const pid_t stopped = ::fork();
-    if (stopped == 0) {
-        (void)qxWriteFileReplacing(killed, [](wxOutputStream& out) {
-            out.Write("new ch", 6);
-            ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(stopped, &status, 0), stopped);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    TestSupport::killedWrite(dir + "/killed.trdc", "new ch");
     ASSERT_EQ(namesIn(dir).size(), 2u) << "the killed save left its temporary file";
     ASSERT_EQ(namesIn(notes).size(), 1u) << "and its note";
 
@@ -91,6 +79,7 @@ TEST(InterruptedWrites, TheNextStartRemovesWhatAStoppedWriteLeftAndNothingARunni
     EXPECT_EQ(bytesOf(dir + "/killed.trdc"), "old chart");
 
     ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -12,7 +12,6 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +19,6 @@
 #include <set>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 // Only what the parser takes for elements counts; markup it reads as
@@ -251,24 +249,6 @@ std::set<std::string> namesIn(const std::string& dir)
     return names;
 }
 
-// Runs a write of path in a child process that is killed in the middle of
-// it, as the program is when a user stops a write that takes too long.
-void killedWrite(const wxString& path)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        (void)qxWriteFileReplacing(path, [](wxOutputStream& out) {
-            out.Write("<Systems>", 9);
-            ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-}
-
 bool isTemporaryName(const std::string& name)
 {
     return name.rfind(".index.xml.", 0) == 0 && name.size() == std::strlen(".index.xml.") + 6;
@@ -290,15 +270,15 @@ TEST(QxXmlFile, WhatAnInterruptedWriteLeftIsRemoved)
         std::ofstream(dir + "/" + name) << "<Systems><S/></Systems>";
     const std::set<std::string> kept = {"index.xml", ".index.xml.notours", "index.xml.bak", ".index.xml.backup"};
 
-    killedWrite(path);
+    TestSupport::killedWrite(path.utf8_string(), "<Systems>");
     std::set<std::string> names = namesIn(dir);
     ASSERT_EQ(names.size(), kept.size() + 1) << "the killed write left its temporary file";
     wxXmlDocument doc;
     EXPECT_EQ(qxLoadXmlFile(path, doc, {1u << 20, 4}, "Systems", nullptr), QxXmlRead::eRead);
     EXPECT_EQ(namesIn(dir), kept) << "reading removed it";
 
-    killedWrite(path);
-    killedWrite(path);
+    TestSupport::killedWrite(path.utf8_string(), "<Systems>");
+    TestSupport::killedWrite(path.utf8_string(), "<Systems>");
     bool ran = false;
     EXPECT_TRUE(qxWriteFileReplacing(path, [&](wxOutputStream& out) {
         ran = true;

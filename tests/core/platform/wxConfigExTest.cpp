@@ -10,11 +10,6 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/stream.h>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
@@ -239,18 +234,7 @@ TEST(wxConfigEx, OnlyWhatAnInterruptedWriteLeftGoesWhenTheStoreIsMade)
     expected.insert(expected.end(), std::begin(copies), std::end(copies));
     std::sort(expected.begin(), expected.end());
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        (void)qxWriteFileReplacing(file, [](wxOutputStream& out) {
-            out.Write("[app]\nkept=", 11);
-            ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    TestSupport::killedWrite(dir + "/.Trendoria", "[app]\nkept=");
     ASSERT_EQ(filesIn(dir).size(), expected.size() + 1) << "the killed write left its temporary file";
     {
         wxConfigEx config(file);

@@ -17,12 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/stream.h>
 #include <wx/xml/xml.h>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -603,28 +598,6 @@ TEST_F(TradingSystemStore, NamesTooLongForAFileNameAreRefused)
     EXPECT_EQ(back->getDescription(), "Longest");
 }
 
-namespace {
-
-// A write of path killed in a child process after its first bytes: its
-// temporary file stays behind.
-void killedWrite(const fs::path& path, const std::string& bytes)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        (void)qxWriteFileReplacing(wxString::FromUTF8(path.string()), [&bytes](wxOutputStream& out) {
-            out.Write(bytes.data(), bytes.size());
-            ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-}
-
-} // namespace
-
 TEST_F(TradingSystemStore, AStartListsDefinitionsTheIndexLacksKeepsUnreadableOnesAndRemovesLeftovers)
 {
     QxTradingSystemMgr::getInstance(true);
@@ -632,9 +605,9 @@ TEST_F(TradingSystemStore, AStartListsDefinitionsTheIndexLacksKeepsUnreadableOne
     // Stopped after a Copy had written its definition and while it renamed
     // the index: the copy is unlisted, temporary files stay behind.
     writeFile(definitions / "Copied.xml", definition("Copied", "The copy", "<FirstSeries Type=\"1024\"/>"));
-    killedWrite(folder / "index.xml", "<Systems>");
-    killedWrite(definitions / "Copied.xml", "<Trading");
-    killedWrite(definitions / "Never.xml", "<Trading"); // a first write that never reached its rename
+    TestSupport::killedWrite(folder / "index.xml", "<Systems>");
+    TestSupport::killedWrite(definitions / "Copied.xml", "<Trading");
+    TestSupport::killedWrite(definitions / "Never.xml", "<Trading"); // a first write that never reached its rename
     writeFile(definitions / ".notes.txt", "the user's own");
     writeFile(definitions / ".Copied.xml.backup", "<Trading"); // the user's, of a temporary file's shape
     // And a listed system's definition became unreadable.
