@@ -67,6 +67,18 @@ double clickMiddleOf(wxWindow* window)
     return inside ? framestest::clickToHandlerMs(target, target->ScreenToClient(at)) : -1.0;
 }
 
+// The tester's dialog as a user fills it: a long-only system over the
+// security's last month, then OK.
+void testLastMonth(QxSimpleSystemTesterDlg* d, QxSecurity* security)
+{
+    d->system = new QxTradingSystem();
+    d->system->setType(Qx::eLongOnly);
+    d->security = security;
+    d->startPicker()->SetValue(wptest::dayFromToday(-30));
+    d->endPicker()->SetValue(wxDateTime::Today());
+    TestSupport::pressButton(d, wxID_OK);
+}
+
 class PricesWaitTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -356,15 +368,7 @@ TEST_F(PricesWaitTest, AFailedDownloadIsToldWithWhatEachWindowShowsNow)
     EXPECT_EQ(answers.messages()[2], failed("SLOW") + "The editor shows the prices stored up to " + upTo + ".");
     EXPECT_EQ(editorBars, 37u);
 
-    QxObjectSmartPtr<QxTradingSystem> system(new QxTradingSystem());
-    system->setType(Qx::eLongOnly);
-    answers.when<QxSimpleSystemTesterDlg>([&](QxSimpleSystemTesterDlg* d) {
-        d->system = system;
-        d->security = security;
-        d->startPicker()->SetValue(wptest::dayFromToday(-30));
-        d->endPicker()->SetValue(wxDateTime::Today());
-        TestSupport::pressButton(d, wxID_OK);
-    });
+    answers.when<QxSimpleSystemTesterDlg>([&](QxSimpleSystemTesterDlg* d) { testLastMonth(d, security); });
     EXPECT_TRUE(runSimpleSystemTest());
     ASSERT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxSimpleSystemTestReportView>().size() == 1; }, 10000));
     ASSERT_EQ(answers.messages().size(), 4u);
@@ -381,16 +385,8 @@ TEST_F(PricesWaitTest, AWaitEndsWhenTheProgramLeavesItsDatabase)
     server.slowMs = 3000;
     auto* home = new QxGatewayFrame;
     ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
-    QxObjectSmartPtr<QxTradingSystem> system(new QxTradingSystem());
-    system->setType(Qx::eLongOnly);
     TestSupport::DialogAnswers answers;
-    answers.when<QxSimpleSystemTesterDlg>([&](QxSimpleSystemTesterDlg* d) {
-        d->system = system;
-        d->security = security;
-        d->startPicker()->SetValue(wptest::dayFromToday(-30));
-        d->endPicker()->SetValue(wxDateTime::Today());
-        TestSupport::pressButton(d, wxID_OK);
-    });
+    answers.when<QxSimpleSystemTesterDlg>([&](QxSimpleSystemTesterDlg* d) { testLastMonth(d, security); });
     EXPECT_TRUE(runSimpleSystemTest());
     EXPECT_EQ(runCommandChoosing(home, 5002, db.get(), security->id()), security->id());
     ASSERT_EQ(windowsOf<QxPricesWait>().size(), 2u);
@@ -421,13 +417,24 @@ TEST_F(PricesWaitTest, UnderAWindowManagerTheWaitStaysInFrontOfTheWindowItBlocks
     auto* home = new QxGatewayFrame;
     ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
     auto centre = [](wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2); };
-    // A click at a point of window the wait does not cover; then the wait
-    // must be found in front again.
+    // A click at a point of a window the wait does not cover; the wait is
+    // in front of the window it blocks again.
     auto clickBesideTheWait = [](wxWindow* window, const wxPoint& at, QxPricesWait* wait) {
         const wxPoint onScreen = window->ClientToScreen(at);
         EXPECT_FALSE(wait->GetScreenRect().Contains(onScreen)) << "the click would land on the wait";
         EXPECT_TRUE(TestSupport::clickAt(window, at));
         TestSupport::settle();
+        auto* blocked = static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return TestSupport::standsAbove(wait, blocked); }, 3000))
+            << "a click into the window that waits leaves the wait in front";
+    };
+    // The picture of the window with the wait over it, then a real click on
+    // Cancel ends the wait.
+    auto shotThenCancel = [&](wxTopLevelWindow* blocked, QxPricesWait* wait, const std::string& shot,
+                              const std::function<bool()>& ended) {
+        EXPECT_TRUE(TestSupport::saveScreenShot(shot, blocked->GetScreenRect()));
+        EXPECT_TRUE(TestSupport::clickAt(wait->cancelButton(), centre(wait->cancelButton())));
+        EXPECT_TRUE(TestSupport::pumpUntil(ended, 5000));
     };
 
     TestSupport::DialogAnswers answers;
@@ -446,12 +453,8 @@ TEST_F(PricesWaitTest, UnderAWindowManagerTheWaitStaysInFrontOfTheWindowItBlocks
             ASSERT_TRUE(editor->list()->GetItemRect(item, row));
             clickBesideTheWait(editor->list(), row.GetPosition() + wxPoint(10, row.height / 2), wait);
             EXPECT_TRUE(editor->list()->GetItemState(item, wxLIST_STATE_SELECTED) != 0) << "the editor took the click";
-            EXPECT_TRUE(TestSupport::pumpUntil([&] { return TestSupport::standsAbove(wait, editor); }, 3000))
-                << "a click into the editor leaves the wait in front";
         }
-        EXPECT_TRUE(TestSupport::saveScreenShot("prices_wait_in_front_of_editor.png", editor->GetScreenRect()));
-        EXPECT_TRUE(TestSupport::clickAt(wait->cancelButton(), centre(wait->cancelButton())));
-        EXPECT_TRUE(TestSupport::pumpUntil([&] { return editor->pricesWait() == nullptr; }, 5000));
+        shotThenCancel(editor, wait, "prices_wait_in_front_of_editor.png", [&] { return !editor->pricesWait(); });
         EXPECT_TRUE(editor->addButton()->IsEnabled());
         editorDone = true;
         TestSupport::pressButton(editor, wxID_CANCEL);
@@ -475,12 +478,8 @@ TEST_F(PricesWaitTest, UnderAWindowManagerTheWaitStaysInFrontOfTheWindowItBlocks
                 field = w;
         ASSERT_NE(field, nullptr);
         clickBesideTheWait(field, centre(field), wait);
-        EXPECT_EQ(wxWindow::FindFocus(), field) << "the dialog took the click";
-        EXPECT_TRUE(TestSupport::pumpUntil([&] { return TestSupport::standsAbove(wait, dialog); }, 3000))
-            << "a click into the dialog leaves the wait in front";
-        EXPECT_TRUE(TestSupport::saveScreenShot("prices_wait_in_front_of_transaction.png", dialog->GetScreenRect()));
-        EXPECT_TRUE(TestSupport::clickAt(wait->cancelButton(), centre(wait->cancelButton())));
-        EXPECT_TRUE(TestSupport::pumpUntil([&] { return dialog->pricesWait() == nullptr; }, 5000));
+        EXPECT_EQ(wxWindow::FindFocus(), field) << "the dialog took the click, and keeps the keyboard";
+        shotThenCancel(dialog, wait, "prices_wait_in_front_of_transaction.png", [&] { return !dialog->pricesWait(); });
         EXPECT_TRUE(dialog->getPriceButton()->IsEnabled());
         dialogDone = true;
         TestSupport::pressButton(dialog, wxID_CANCEL);
