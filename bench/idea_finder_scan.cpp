@@ -210,7 +210,7 @@ struct Env {
         if (n == 0 || TA_SMA(0, n - 1, h->close(), 10, &fastBegin, &count, fast.data()) != TA_SUCCESS ||
             TA_SMA(0, n - 1, h->close(), 30, &slowBegin, &count, slow.data()) != TA_SUCCESS)
             return 0;
-        const QxBarRange range = ideaScanBarRange(h->timestamp(), h->numBars(), from, till);
+        const QxBarRange range = barRangeOfDates(h->timestamp(), h->numBars(), from, till);
         size_t hits = 0;
         // A condition looks at the bar before too, and never at a series'
         // first valid bar.

@@ -8,7 +8,6 @@
 #include "core/QxCategory.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxSecurity.h"
-#include "core/QxInterruptedWrites.h"
 #include "core/QxXmlFile.h"
 
 #include <wx/datetime.h>
@@ -244,7 +243,7 @@ bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* wh
     const size_t size = static_cast<size_t>(archive.GetLength());
     // Chart files lie wherever the user keeps them: a write is noted, so that
     // the next start removes what one the program did not finish left.
-    return qxWriteNotedFileReplacing(
+    return qxWriteFileReplacing(
         path, [start, size](wxOutputStream& out) { return out.WriteAll(start, size); }, why);
 }
 

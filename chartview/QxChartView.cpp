@@ -13,6 +13,7 @@
 #include "chartview/QxChartViewTexts.h"
 #include "app/QxGlobalVars.h"
 #include "core/QxIndicator.h"
+#include "core/QxIndicatorLinks.h"
 #include "core/QxCalculator.h"
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxDatabase.h"
@@ -700,8 +701,22 @@ void QxChartView::placePendingIndicator()
     if (!c || !indicator)
         return;
     QxZone* target = zone(m_currentZone);
-    if (m_highlightCurve)
-        indicator->setInputSeries(0, m_highlightCurve->getSeries(QxAtom("DATA")));
+    if (m_highlightCurve) {
+        const QxSeriesId curve = m_highlightCurve->getSeries(QxAtom("DATA"));
+        // So deep a composite would not open whole from a chart file: told,
+        // and the indicator waits for another release or Escape.
+        const size_t count = curve.indicator() ? QxIndicatorLinks::inputTreeSizeWith(
+                                                     *indicator, 0, curve, QxIndicatorLinks::kMaxJoinedIndicators)
+                                               : 0;
+        if (count > QxIndicatorLinks::kMaxBuiltIndicators) {
+            eraseCurveHighlight();
+            qxShowError(QxIndicatorLinks::tooManyIndicatorsText(
+                            *curve.indicator(), count, _("Drop the indicator elsewhere, or press Escape.")),
+                        this);
+            return;
+        }
+        indicator->setInputSeries(0, curve);
+    }
     eraseCurveHighlight();
     if (!indicator->configure(3))
         return; // still waiting: another release or Escape

@@ -1,6 +1,5 @@
 #include "core/QxInterruptedWrites.h"
 
-#include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
 
 #include <wx/dir.h>
@@ -9,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,64 +16,46 @@
 
 namespace {
 
-// A note names one file whose write runs; it is locked while the write runs,
-// so that another Trendoria starting meanwhile leaves it alone.
-class WriteNote {
-public:
-    explicit WriteNote(const wxString& path)
-    {
-        wxLogNull quiet; // a write goes ahead without its note
-        const wxString folder = qxInterruptedWritesFolder();
-        if (!wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
-            return;
-        const wxCharBuffer pattern = wxFileName(folder, "XXXXXX").GetFullPath().fn_str();
-        std::vector<char> name(pattern.data(), pattern.data() + pattern.length() + 1);
-        m_fd = ::mkstemp(name.data());
-        if (m_fd < 0)
-            return;
-        m_name.assign(name.data());
-        const wxCharBuffer text = path.utf8_str();
-        const size_t length = text.length();
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 ||
-            ::write(m_fd, text.data(), length) != static_cast<ssize_t>(length) || ::fdatasync(m_fd) != 0) {
-            forget();
-        }
-    }
-    ~WriteNote() { forget(); }
-    WriteNote(const WriteNote&) = delete;
-    WriteNote& operator=(const WriteNote&) = delete;
+// The first line of a note; a file of the folder without it is no note of
+// this program's writes (nothing it names is touched).
+const char kNoteHeader[] = "Trendoria write";
 
-private:
-    void forget()
-    {
-        if (m_fd < 0)
-            return;
-        ::unlink(m_name.c_str());
-        ::close(m_fd);
-        m_fd = -1;
-    }
-
-    int m_fd = -1;
-    std::string m_name;
+struct Note {
+    wxString temp;
+    wxString target;
 };
 
-} // namespace
-
-wxString qxInterruptedWritesFolder()
+bool parseNote(const std::string& text, Note& note)
 {
-    return wxFileName(wxeStandardPaths().GetUserDataDir(), "writing").GetFullPath();
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; begin = end + 1, end = text.find('\n', begin))
+        lines.push_back(text.substr(begin, end - begin));
+    if (begin != text.size() || lines.size() != 3 || lines[0] != kNoteHeader)
+        return false;
+    note.temp = wxString::FromUTF8(lines[1]);
+    note.target = wxString::FromUTF8(lines[2]);
+    return !note.temp.empty() && !note.target.empty();
 }
 
-bool qxWriteNotedFileReplacing(const wxString& path, const std::function<bool(wxOutputStream&)>& write,
-                               wxString* why)
+// Whether temp can be what a write of target made: a plain file beside
+// target named "." + target's name + "." and more. A note is ours, but what
+// it names is checked as well before anything is removed.
+bool mayBeTemporaryOf(const wxString& temp, const wxString& target)
 {
-    WriteNote note(path);
-    return qxWriteFileReplacing(path, write, why);
+    const wxFileName t(temp), f(target);
+    if (!t.IsAbsolute() || !f.IsAbsolute() || t.GetPath() != f.GetPath() ||
+        !t.GetFullName().StartsWith("." + f.GetFullName() + ".") || t.GetFullName() == f.GetFullName())
+        return false;
+    struct stat info;
+    return ::lstat(temp.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void qxRemoveInterruptedWriteLeftovers()
+// Removes the leftovers of the notes no running write holds: of every
+// target, or of target only when it is not empty.
+void removeNoted(const wxString& target)
 {
-    wxLogNull quiet; // what cannot be removed now is tried at the next start
+    wxLogNull quiet; // what cannot be removed now is tried the next time
     const wxString folder = qxInterruptedWritesFolder();
     if (!wxFileName::DirExists(folder))
         return;
@@ -85,21 +67,77 @@ void qxRemoveInterruptedWriteLeftovers()
              more = dir.GetNext(&name))
             notes.push_back(wxFileName(folder, name).GetFullPath());
     }
-    for (const wxString& note : notes) {
-        const int fd = ::open(note.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    for (const wxString& path : notes) {
+        const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             continue;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // A path is short; a note longer than any is no note of ours.
-            char text[8192];
+            // Two paths are short; a note longer than any is no note of ours.
+            char text[16384];
             const ssize_t length = ::read(fd, text, sizeof text);
-            if (length > 0 && static_cast<size_t>(length) < sizeof text) {
-                const wxString path = wxString::FromUTF8(text, static_cast<size_t>(length));
-                if (!path.empty() && wxFileName(path).IsAbsolute())
-                    qxRemoveLeftoverTemporaryFiles(path);
+            Note note;
+            const bool parsed = length > 0 && static_cast<size_t>(length) < sizeof text &&
+                                parseNote(std::string(text, static_cast<size_t>(length)), note);
+            if (parsed && (target.empty() || note.target == target)) {
+                if (mayBeTemporaryOf(note.temp, note.target))
+                    ::unlink(note.temp.fn_str());
+                ::unlink(path.fn_str());
+            } else if (!parsed && target.empty()) {
+                ::unlink(path.fn_str()); // names nothing that may be removed
             }
-            ::unlink(note.fn_str());
         }
         ::close(fd);
     }
+}
+
+} // namespace
+
+QxWriteNote::QxWriteNote(const wxString& target) : m_target(wxFileName(target).GetAbsolutePath())
+{
+    wxLogNull quiet; // a write goes ahead without its note
+    const wxString folder = qxInterruptedWritesFolder();
+    if (!wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
+        return;
+    const wxCharBuffer pattern = wxFileName(folder, "XXXXXX").GetFullPath().fn_str();
+    std::vector<char> name(pattern.data(), pattern.data() + pattern.length() + 1);
+    m_fd = ::mkstemp(name.data());
+    if (m_fd < 0)
+        return;
+    m_path = wxString(name.data(), *wxConvFileName);
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        ::unlink(name.data());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+QxWriteNote::~QxWriteNote()
+{
+    if (m_fd < 0)
+        return;
+    ::unlink(m_path.fn_str());
+    ::close(m_fd);
+}
+
+bool QxWriteNote::name(const wxString& temp)
+{
+    if (m_fd < 0)
+        return false;
+    const std::string text = std::string(kNoteHeader) + "\n" + std::string(temp.utf8_str()) + "\n" +
+                             std::string(m_target.utf8_str()) + "\n";
+    return ::ftruncate(m_fd, 0) == 0 &&
+           ::pwrite(m_fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+           ::fdatasync(m_fd) == 0;
+}
+
+wxString qxInterruptedWritesFolder()
+{
+    return wxFileName(wxeStandardPaths().GetUserDataDir(), "writing").GetFullPath();
+}
+
+void qxRemoveInterruptedWriteLeftovers() { removeNoted(wxString()); }
+
+void qxRemoveLeftoverTemporaryFiles(const wxString& target)
+{
+    removeNoted(wxFileName(target).GetAbsolutePath());
 }

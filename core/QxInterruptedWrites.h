@@ -1,25 +1,42 @@
 #pragma once
-// Files the user keeps anywhere on the disk (chart files) are written through
-// a temporary file beside them, renamed over the file once complete. A write
-// the program does not finish (it is killed, the machine goes down) leaves
-// that temporary file behind, where the program would find it only when it
-// writes the same file again. Such writes are therefore noted in the user
-// data folder while they run, and the next start removes what an unfinished
-// one left.
+// Every file the program writes is written through a temporary file beside
+// it, renamed over the file once complete. A write the program does not
+// finish (it is killed, the machine goes down) leaves that temporary file
+// behind. So that what is removed afterwards is only ever such a file, and
+// never a file of the user's that merely has a name of that shape, each
+// write notes the name of its temporary file in the user data folder before
+// it makes that file, and takes the note away when it is done; what a note
+// names is removed once no running write holds the note.
 #include <wx/string.h>
 
-#include <functional>
+// The note of one write through a temporary file; it is held (locked) for
+// as long as the object lives, so that another Trendoria meanwhile leaves
+// the write alone. Without a folder for notes a write goes ahead unnoted.
+class QxWriteNote {
+public:
+    explicit QxWriteNote(const wxString& target);
+    ~QxWriteNote(); // the note goes: the temporary file is renamed or removed
+    QxWriteNote(const QxWriteNote&) = delete;
+    QxWriteNote& operator=(const QxWriteNote&) = delete;
 
-class wxOutputStream;
+    // Notes temp (not yet made) as the write's temporary file, replacing
+    // what was noted before; false when it could not be noted.
+    bool name(const wxString& temp);
 
-// qxWriteFileReplacing (same arguments and result), noted while it runs.
-bool qxWriteNotedFileReplacing(const wxString& path, const std::function<bool(wxOutputStream&)>& write,
-                               wxString* why = nullptr);
+private:
+    wxString m_target;
+    int m_fd = -1;
+    wxString m_path;
+};
 
 // At start: removes the temporary files of the noted writes that did not
 // finish, and their notes. A write another running Trendoria is doing now is
 // left alone.
 void qxRemoveInterruptedWriteLeftovers();
+
+// The same for the writes of one file only (done before it is read or
+// written again).
+void qxRemoveLeftoverTemporaryFiles(const wxString& target);
 
 // Where the notes are kept: "writing" in the user data folder.
 wxString qxInterruptedWritesFolder();

@@ -1,5 +1,6 @@
 #include "core/QxXmlFile.h"
 
+#include "core/QxInterruptedWrites.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlAppender.h"
 
@@ -24,6 +25,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,18 @@ wxString tooLarge(unsigned long long size, unsigned long long maxBytes)
 } // namespace
 
 namespace {
+
+// Six letters or digits for the name of a temporary file.
+std::string randomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    std::string suffix(6, 'A');
+    for (char& c : suffix)
+        c = letters[pick(engine)];
+    return suffix;
+}
 
 // Bytes a write may still put on the "disk" while a test stands in for a
 // full one; negative for no limit.
@@ -117,7 +131,7 @@ bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutpu
             *why = error ? wxString::Format("%s (%s)", step, wxString::FromUTF8(std::strerror(error))) : step;
         return false;
     };
-    const wxFileName target(path);
+    const wxFileName target(wxFileName(path).GetAbsolutePath());
     if (target.DirExists(path)) {
         if (why)
             *why = _("there is a folder of that name");
@@ -126,32 +140,23 @@ bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutpu
     // What an earlier run left when it was stopped in the middle of a write.
     qxRemoveLeftoverTemporaryFiles(path);
     const wxString cannotMake = wxString::Format(_("no file can be made in the folder \"%s\""), target.GetPath());
-    // ".<name>.XXXXXX" beside the target: hidden, and a name that tells a
-    // leftover of this file from anything else in the folder.
-    const wxCharBuffer pattern =
-        wxFileName(target.GetPath(), "." + target.GetFullName() + ".XXXXXX").GetFullPath().fn_str();
-    std::vector<char> name(pattern.data(), pattern.data() + pattern.length() + 1);
+    // ".<name>.XXXXXX" beside the target, hidden. Its name is noted before
+    // it is made, so that only a file this write made is ever removed as
+    // its leftover.
+    QxWriteNote note(target.GetFullPath());
+    int fd = -1;
+    wxString temp;
     errno = 0;
-    const int fd = ::mkstemp(name.data());
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = wxFileName(target.GetPath(), "." + target.GetFullName() + "." + randomSuffix()).GetFullPath();
+        (void)note.name(temp); // unnoted, a write that is stopped leaves its file
+        fd = ::open(temp.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         return failed(cannotMake, errno);
     wxFile tempFile(fd);
-    const wxString temp(name.data(), *wxConvFileName);
-    // Held until the file is renamed or removed: it tells a cleaner of
-    // leftovers that this one is still being written.
-    const int lock = ::open(temp.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (lock >= 0)
-            ::close(lock);
-        tempFile.Close();
-        wxRemoveFile(temp);
-        return failed(cannotMake, error);
-    }
-    struct Unlock {
-        int fd;
-        ~Unlock() { ::close(fd); }
-    } unlock{lock};
     bool written;
     bool closed;
     int error = 0;
@@ -405,46 +410,7 @@ private:
     }
 };
 
-// Files the writer above leaves only when it is stopped between creating
-// and renaming its temporary file: "." + the target's name + "." + six
-// letters or digits, beside the target.
-bool isTemporaryFileOf(const wxString& name, const wxString& targetName)
-{
-    const wxString prefix = "." + targetName + ".";
-    if (!name.StartsWith(prefix) || name.length() != prefix.length() + 6)
-        return false;
-    for (size_t i = prefix.length(); i < name.length(); ++i)
-        if (!wxIsalnum(name[i]))
-            return false;
-    return true;
-}
-
 } // namespace
-
-void qxRemoveLeftoverTemporaryFiles(const wxString& path)
-{
-    wxLogNull quiet; // what cannot be removed is left for the next time
-    const wxFileName target(path);
-    wxDir dir(target.GetPath().empty() ? wxString(".") : target.GetPath());
-    if (!dir.IsOpened())
-        return;
-    std::vector<wxString> leftovers;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, "." + target.GetFullName() + ".*", wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name))
-        if (isTemporaryFileOf(name, target.GetFullName()))
-            leftovers.push_back(wxFileName(dir.GetName(), name).GetFullPath());
-    for (const wxString& leftover : leftovers) {
-        // A writer holds a lock on its temporary file until it is renamed;
-        // only files no running writer holds are removed.
-        const int fd = ::open(leftover.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(leftover.fn_str());
-        ::close(fd);
-    }
-}
 
 QxXmlRead qxParseXml(const char* text, size_t size, wxXmlDocument& doc, const QxXmlLimits& limits,
                      const wxString& rootName, wxString* why)

@@ -22,7 +22,7 @@ class wxXmlDocument;
 // that was there is untouched and no temporary file is left behind, and why
 // (when given) says what went wrong, in a few words for the user. What an
 // earlier write of path left when the program was stopped in the middle of
-// it is removed first.
+// it is removed first (see QxInterruptedWrites.h).
 bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutputStream&)>& write,
                           wxString* why = nullptr);
 
@@ -72,14 +72,9 @@ QxXmlRead qxParseXml(const char* text, size_t size, wxXmlDocument& doc, const Qx
 
 // Loads the file at path with qxParseXml, first refusing a file larger than
 // limits.maxBytes unread. Also removes what an interrupted write of path
-// left (see qxRemoveLeftoverTemporaryFiles).
+// left (see QxInterruptedWrites.h).
 QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLimits& limits,
                         const wxString& rootName, wxString* why);
-
-// Removes the temporary files that writes of path through
-// qxWriteFileReplacing left behind when the program was stopped in the
-// middle of them; a temporary file a running write still holds is left.
-void qxRemoveLeftoverTemporaryFiles(const wxString& path);
 
 // Renames a file the program could not read to "<name>.damaged-<date>"
 // beside it (a number is added when that name is taken), so the file the

@@ -3,9 +3,12 @@
 // LLVMFuzzerTestOneInput once.  The tests use it to replay the seed corpora
 // and the inputs that once made a reader fail.
 //
-// An input that runs longer than a minute (or TRENDORIA_REPLAY_SECONDS, when
-// set) is a hang, as one of 30 s is in the faster build of scripts/fuzz.sh:
-// the replay stops there and fails, naming it.
+// An input that takes more than a minute of processor time (or
+// TRENDORIA_REPLAY_SECONDS, when set) is a hang, as one of 30 s is in the
+// faster build of scripts/fuzz.sh: the replay stops there and fails, naming
+// it. Processor time, not time on the clock: a loaded machine stretches the
+// one without the input being any slower, and a hang spins either way (one
+// that only waits is stopped by ctest's own time limit).
 //
 // A file whose name ends in ".gen" is not the input itself but the recipe
 // of one too large to keep (megabytes of one element's attributes, or of
@@ -27,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/time.h>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -40,14 +44,14 @@ unsigned secondsPerInput()
     return seconds > 0 && seconds < 3600 ? static_cast<unsigned>(seconds) : 60;
 }
 
-// What the alarm tells when it goes off: written before each input, read
+// What the timer tells when it goes off: written before each input, read
 // by the handler, which may call nothing that allocates.
 char g_running[4096];
 
 void onHang(int)
 {
     static const char before[] = "replay: a hang: ";
-    static const char after[] = " ran longer than the time allowed for one input\n";
+    static const char after[] = " ran longer than the processor time allowed for one input\n";
     (void)!::write(STDERR_FILENO, before, sizeof before - 1);
     (void)!::write(STDERR_FILENO, g_running, std::strlen(g_running));
     (void)!::write(STDERR_FILENO, after, sizeof after - 1);
@@ -120,7 +124,13 @@ int main(int argc, char** argv)
     }
     std::sort(inputs.begin(), inputs.end());
     const unsigned seconds = secondsPerInput();
-    std::signal(SIGALRM, onHang);
+    std::signal(SIGPROF, onHang);
+    // The input's own processor time, whatever else the machine runs.
+    const auto limitCpu = [](unsigned s) {
+        itimerval limit{};
+        limit.it_value.tv_sec = s;
+        ::setitimer(ITIMER_PROF, &limit, nullptr);
+    };
     for (const fs::path& path : inputs) {
         std::vector<uint8_t> bytes(fs::file_size(path));
         std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -135,9 +145,9 @@ int main(int argc, char** argv)
         std::snprintf(g_running, sizeof g_running, "%s", path.c_str());
         std::fprintf(stderr, "replay: %s (%zu bytes)\n", path.c_str(), bytes.size());
         const auto started = std::chrono::steady_clock::now();
-        ::alarm(seconds);
+        limitCpu(seconds);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        ::alarm(0);
+        limitCpu(0);
         std::fprintf(stderr, "replay: %.2f s\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }

@@ -264,14 +264,9 @@ void QxIdeaFindingThread::scan()
                 return;
             if (hits.empty())
                 continue;
-            const unsigned id = m_job.securityIds[at];
-            const int64_t* ts = history->timestamp();
-            const double* prices = ideaScanPrices(*history);
-            const double last = prices[history->numBars() - 1];
             if (!m_rows)
                 m_rows = std::make_shared<std::vector<QxIdeaResultRow>>();
-            for (const QxIdeaHit& hit : hits)
-                m_rows->push_back({id, ts[hit.bar], prices[hit.bar], last, hit.mask});
+            appendIdeaResultRows(*m_rows, m_job.securityIds[at], *history, hits, m_job.from, m_job.till);
         }
     }
     if (flushRows())

@@ -1,17 +1,15 @@
 #include "core/platform/wxConfigEx.h"
 
+#include "core/QxInterruptedWrites.h"
 #include "core/QxXmlFile.h"
 
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -31,50 +29,6 @@ std::string storeText(wxFileConfig& store)
     std::string text(out.GetLength(), '\0');
     out.CopyTo(text.data(), text.size());
     return text;
-}
-
-// Whether text reads as a settings file cut short: every whole line a
-// group, an entry, a comment or blank.
-bool readsAsSettings(const std::string& text)
-{
-    size_t begin = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos; begin = end + 1, end = text.find('\n', begin)) {
-        const std::string line = text.substr(begin, end - begin);
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '[' || line[first] == '#' || line[first] == ';' ||
-            line.find('=') != std::string::npos)
-            continue;
-        return false;
-    }
-    return true;
-}
-
-// Earlier versions wrote the file through the framework's own temporary
-// file, "<name>" and six letters or digits beside it, which a write that did
-// not finish left for good. Such a file, holding settings text, is removed;
-// anything else of such a name is left alone.
-void removeFrameworkLeftovers(const wxFileName& local)
-{
-    wxDir dir(local.GetPath());
-    if (!dir.IsOpened())
-        return;
-    const wxString prefix = local.GetFullName();
-    std::vector<wxString> leftovers;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, prefix + "??????", wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&name)) {
-        const wxString tail = name.Mid(prefix.length());
-        bool random = tail.length() == 6;
-        for (wxUniChar c : tail)
-            random = random && c.IsAscii() && std::isalnum(static_cast<unsigned char>(c.GetValue()));
-        if (random)
-            leftovers.push_back(wxFileName(local.GetPath(), name).GetFullPath());
-    }
-    for (const wxString& leftover : leftovers) {
-        std::string text;
-        if (qxReadWholeFile(leftover, 1u << 20, &text) && readsAsSettings(text))
-            wxRemoveFile(leftover);
-    }
 }
 
 } // namespace
@@ -103,12 +57,8 @@ void wxConfigEx::init(const wxString& localFile)
     // happens to hold a '$' must not be expanded.
     SetExpandEnvVars(false);
     // What writes of an earlier run left beside the file when they were
-    // stopped before the end.
-    {
-        wxLogNull quiet; // what cannot be removed is tried at the next start
-        qxRemoveLeftoverTemporaryFiles(m_localPath);
-        removeFrameworkLeftovers(local);
-    }
+    // stopped before the end (only files those writes noted as theirs).
+    qxRemoveLeftoverTemporaryFiles(m_localPath);
     m_written = storeText(*this);
 }
 

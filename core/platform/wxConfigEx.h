@@ -61,7 +61,8 @@ public:
     // written, through a temporary file beside it (see qxWriteFileReplacing),
     // unless something that is no file (a folder) stands at its path: then
     // nothing is written, not even a temporary file beside it, and false is
-    // returned. Making the store removes what writes of an earlier run left.
+    // returned. Making the store removes what writes of an earlier run left
+    // (the temporary files they noted as theirs, nothing else).
     bool Flush(bool currentOnly = false) override;
 
 protected:

@@ -45,24 +45,6 @@ int describeSignalMask(unsigned mask, wxString& text)
     return selling ? eIdeaSelling : eIdeaBuying;
 }
 
-QxBarRange ideaScanBarRange(const int64_t* ts, size_t count, int64_t from, int64_t till)
-{
-    QxBarRange range;
-    // A reversed range covers nothing rather than a stray bar near till.
-    if (!ts || count == 0 || from > till)
-        return range;
-    const int64_t* end = ts + count;
-    const size_t s = static_cast<size_t>(std::lower_bound(ts, end, from) - ts);
-    if (s >= count)
-        return range;
-    const size_t e = static_cast<size_t>(std::lower_bound(ts, end, till) - ts) + 1;
-    if (s >= e)
-        return range;
-    range.begin = s;
-    range.end = std::min(e, count);
-    return range;
-}
-
 std::vector<unsigned>& lastFindingSecurityIds()
 {
     static std::vector<unsigned> ids;
@@ -164,7 +146,7 @@ std::vector<QxIdeaHit> evaluateIdeaScan(const QxTradingSystem& system, unsigned 
     std::vector<QxIdeaHit> hits;
     if (!history)
         return hits;
-    const QxBarRange range = ideaScanBarRange(history->timestamp(), history->numBars(), from, till);
+    const QxBarRange range = barRangeOfDates(history->timestamp(), history->numBars(), from, till);
     if (range.empty())
         return hits;
     QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(history));
@@ -184,4 +166,17 @@ std::vector<QxIdeaHit> evaluateIdeaScan(const QxTradingSystem& system, unsigned 
 const double* ideaScanPrices(const QxPriceHistory& history)
 {
     return history.getSecurityType() == Qx::eFund ? history.nav() : history.close();
+}
+
+void appendIdeaResultRows(std::vector<QxIdeaResultRow>& rows, unsigned securityId, const QxPriceHistory& history,
+                          const std::vector<QxIdeaHit>& hits, int64_t from, int64_t till)
+{
+    const QxBarRange range = barRangeOfDates(history.timestamp(), history.numBars(), from, till);
+    if (hits.empty() || range.empty())
+        return;
+    const int64_t* ts = history.timestamp();
+    const double* prices = ideaScanPrices(history);
+    const double last = prices[range.end - 1];
+    for (const QxIdeaHit& hit : hits)
+        rows.push_back({securityId, ts[hit.bar], prices[hit.bar], last, hit.mask});
 }

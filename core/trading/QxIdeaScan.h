@@ -15,17 +15,8 @@ enum QxIdeaKind { eIdeaBuying = 0, eIdeaSelling = 1, eIdeaMixed = 2 };
 // short entries, mixed for both; buying for an empty mask.
 int describeSignalMask(unsigned mask, wxString& text);
 
-// Bars [begin, end) of a history with ascending timestamps ts that a scan
-// from..till evaluates: from the first bar at or after from up to and
-// including the first bar at or after till (the last bar when none is).
-struct QxBarRange {
-    size_t begin = 0;
-    size_t end = 0;
-    bool empty() const { return begin >= end; }
-};
-QxBarRange ideaScanBarRange(const int64_t* ts, size_t count, int64_t from, int64_t till);
-
 #include "core/QxObject.h"
+#include "core/trading/QxBarRange.h"
 
 #include <atomic>
 #include <vector>
@@ -73,7 +64,7 @@ struct QxIdeaPrepared {
 };
 
 // One row of a report: the signals of mask at time, with the closing price
-// of that bar and of the history's last bar.
+// of that bar and of the last bar the scan covered.
 struct QxIdeaResultRow {
     unsigned securityId;
     int64_t time;
@@ -88,7 +79,7 @@ struct QxIdeaHit {
     unsigned mask;
 };
 
-// Any thread: the bars of history from..till (ideaScanBarRange) at which
+// Any thread: the bars of history from..till (barRangeOfDates) at which
 // system gives signals of lookFor, in ascending order. The system must be a
 // private copy and the history the caller's own: both are computed over a
 // calculator that does not reach the shared cache. When stop is raised the
@@ -99,3 +90,9 @@ std::vector<QxIdeaHit> evaluateIdeaScan(const QxTradingSystem& system, unsigned 
 // The prices columns 2 and 3 of the report show: the close, or for funds,
 // which have none, the net asset value.
 const double* ideaScanPrices(const QxPriceHistory& history);
+
+// Appends the report rows of hits (evaluateIdeaScan of history over
+// from..till) for the security: each with its bar's price and the price of
+// the range's last bar, which is the latest price the scan may show.
+void appendIdeaResultRows(std::vector<QxIdeaResultRow>& rows, unsigned securityId, const QxPriceHistory& history,
+                          const std::vector<QxIdeaHit>& hits, int64_t from, int64_t till);

@@ -3,6 +3,7 @@
 #include "core/QxPriceHistory.h"
 #include "core/QxDateFormatter.h"
 #include "core/QxTime.h"
+#include "core/trading/QxBarRange.h"
 #include "core/trading/QxIdeaReportHtml.h"
 #include "core/trading/QxSignal.h"
 
@@ -245,14 +246,12 @@ bool simulateSimpleSystemTest(const QxPriceHistory& history, const QxSignalEvalu
     const double* close = history.getSecurityType() == Qx::eFund ? history.nav() : history.close();
     if (n == 0 || !ts || !close)
         return false;
-    const auto firstAtOrAfter = [ts, n](int64_t t) {
-        return static_cast<unsigned>(std::lower_bound(ts, ts + n, t) - ts);
-    };
-    const unsigned from = firstAtOrAfter(params.startDate);
-    unsigned till = firstAtOrAfter(params.endDate);
-    if (from >= n || from > till)
+    // The last bar is the one holding the end date, never a later one.
+    const QxBarRange range = barRangeOfDates(ts, n, params.startDate, params.endDate);
+    if (range.empty())
         return false;
-    till = std::min(till, n - 1);
+    const auto from = static_cast<unsigned>(range.begin);
+    const auto till = static_cast<unsigned>(range.end - 1);
 
     QxSimpleTestResult r;
     r.from = from;

@@ -60,9 +60,10 @@ struct QxSimpleTestResult {
 // The signal bits of mask that fire at bar.
 using QxSignalEvaluator = std::function<unsigned(unsigned mask, unsigned bar)>;
 
-// Runs the simulation over history (its net asset values for a fund, its
-// closes otherwise) and writes the report. False, with result untouched,
-// when the history has no bars or the date range covers none of them.
+// Runs the simulation over the bars of history that begin within the dates
+// (barRangeOfDates; its net asset values for a fund, its closes otherwise)
+// and writes the report. False, with result untouched, when the history has
+// no bars or the date range covers none of them.
 bool simulateSimpleSystemTest(const QxPriceHistory& history, const QxSignalEvaluator& evaluate,
                               const QxSimpleTestParams& params, QxSimpleTestResult& result);
 

@@ -1,6 +1,7 @@
 #include "core/trading/QxTradingSystemMgr.h"
 
 #include "core/QxErrorCode.h"
+#include "core/QxInterruptedWrites.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
@@ -163,8 +164,9 @@ wxString QxTradingSystemMgr::definitionPath(const QxAtom& name) const
 
 void QxTradingSystemMgr::loadIndex()
 {
-    qxRemoveLeftoverTemporaryFiles(m_indexFileName);
-    removeLeftoverDefinitionWrites();
+    // What interrupted writes of the index and of definitions left: the
+    // files they noted as theirs.
+    qxRemoveInterruptedWriteLeftovers();
     // Read as bytes first: they are what a later write compares the file
     // with, to tell whether another program wrote it meanwhile.
     std::string bytes;
@@ -210,25 +212,6 @@ void QxTradingSystemMgr::writeListedIndex()
 {
     WriteFailure failure;
     report(writeIndex(failure), failure);
-}
-
-void QxTradingSystemMgr::removeLeftoverDefinitionWrites()
-{
-    std::vector<wxString> targets;
-    {
-        wxLogNull quiet;
-        wxDir dir(m_definitionsFolder);
-        wxString name;
-        // ".<name>.xml.XXXXXX": the temporary file of a write of <name>.xml.
-        for (bool more = dir.IsOpened() && dir.GetFirst(&name, ".*.xml.*", wxDIR_FILES | wxDIR_HIDDEN); more;
-             more = dir.GetNext(&name))
-            if (name.length() > 1 + 4 + 7 && name[name.length() - 7] == '.')
-                targets.push_back(wxFileName(m_definitionsFolder, name.Mid(1, name.length() - 8)).GetFullPath());
-    }
-    std::sort(targets.begin(), targets.end());
-    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-    for (const wxString& target : targets)
-        qxRemoveLeftoverTemporaryFiles(target); // only what no running write holds
 }
 
 void QxTradingSystemMgr::copyIndexFromProgramFolder()

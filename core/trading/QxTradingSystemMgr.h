@@ -120,8 +120,6 @@ private:
     void copyDefinitionsFromProgramFolder();
     // Lists the user's definitions that the index lacks.
     [[nodiscard]] bool relistDefinitions();
-    // Removes what interrupted writes of definitions left in their folder.
-    void removeLeftoverDefinitionWrites();
     // A write that failed: the file and why, for the user; empty while none
     // did (a file left alone for another program is told of on its own).
     struct WriteFailure {

@@ -2,7 +2,7 @@
 // stored choice, and a start-up with no database possible.
 #include "ProgramRunner.h"
 
-#include "core/QxInterruptedWrites.h"
+#include "core/QxXmlFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -203,9 +203,9 @@ TEST(StartupProgram, FirstLaunchPreparesEverythingAndASecondLaunchReusesIt)
         EXPECT_FALSE(config.HasEntry("/app/db/default_data_path"));
     }
 
-    // What writes stopped in the middle left: a chart save killed in a
-    // process of this user, and the settings written through the
-    // framework's own temporary file by an earlier version.
+    // What a chart save killed in a process of this user left, and the
+    // user's own copies of the settings under names of the shape of a
+    // temporary file.
     const std::string charts = home + "/charts";
     fs::create_directories(charts);
     std::ofstream(charts + "/saved.trdc") << "old chart";
@@ -217,7 +217,7 @@ TEST(StartupProgram, FirstLaunchPreparesEverythingAndASecondLaunchReusesIt)
             wxTheApp->SetVendorName("Corvane");
             wxTheApp->SetAppName("Trendoria");
         }
-        (void)qxWriteNotedFileReplacing(wxString::FromUTF8(charts + "/saved.trdc"), [](wxOutputStream& out) {
+        (void)qxWriteFileReplacing(wxString::FromUTF8(charts + "/saved.trdc"), [](wxOutputStream& out) {
             out.Write("new", 3);
             kill(getpid(), SIGKILL);
             return true;
@@ -227,7 +227,9 @@ TEST(StartupProgram, FirstLaunchPreparesEverythingAndASecondLaunchReusesIt)
     int status = 0;
     ASSERT_EQ(waitpid(stopped, &status, 0), stopped);
     ASSERT_EQ(fs::directory_entry(charts).exists() ? std::distance(fs::directory_iterator(charts), {}) : 0, 2);
-    std::ofstream(home + "/.TrendoriaQ3zX8a") << "[global]\nshowTooltip=1\n[app";
+    const std::string userCopy = "[global]\nshowTooltip=1\n[app/db]\ndefault_extra_param=\n";
+    for (const char* name : {".TrendoriaBackup", ".Trendoria202612", "..Trendoria.backup"})
+        std::ofstream(home + "/" + name) << userCopy;
     {
         ProgramRunner program(home, {"TRENDORIA_SPLASH_HOLD_MS=3000"});
         const unsigned long splash = program.waitForWindow(kSplashTitle, kWindowTimeoutMs);
@@ -239,8 +241,9 @@ TEST(StartupProgram, FirstLaunchPreparesEverythingAndASecondLaunchReusesIt)
         closeHomeAndExpectCleanEnd(program, frame);
     }
     EXPECT_FALSE(fs::exists(dataFolder(home) + "/hist1.trddb"));
-    // Both are gone after a start, the chart as it was, and the settings
-    // written at exit left nothing beside them.
+    // The chart's leftover is gone after a start, the chart as it was; the
+    // user's copies stay as they were, and the settings written at exit
+    // left nothing beside them.
     std::set<std::string> chartFiles;
     for (const auto& e : fs::directory_iterator(charts))
         chartFiles.insert(e.path().filename().string());
@@ -250,7 +253,10 @@ TEST(StartupProgram, FirstLaunchPreparesEverythingAndASecondLaunchReusesIt)
     for (const auto& e : fs::directory_iterator(home))
         if (e.path().filename().string().find("Trendoria") != std::string::npos)
             settingsFiles.insert(e.path().filename().string());
-    EXPECT_EQ(settingsFiles, std::set<std::string>{".Trendoria"});
+    EXPECT_EQ(settingsFiles,
+              (std::set<std::string>{".Trendoria", ".TrendoriaBackup", ".Trendoria202612", "..Trendoria.backup"}));
+    for (const char* name : {".TrendoriaBackup", ".Trendoria202612", "..Trendoria.backup"})
+        EXPECT_EQ(readFile(home + "/" + name), userCopy) << name;
 }
 
 TEST(StartupProgram, DamagedStoredChoiceFallsBackToTheDefaultDatabase)

@@ -1,4 +1,4 @@
-// Writes of files kept anywhere on the disk are noted while they run, so that
+// Writes of files are noted while they run, so that
 // the next start removes what one that was stopped left beside its file.
 #include "core/QxInterruptedWrites.h"
 #include "core/QxXmlFile.h"
@@ -8,7 +8,6 @@
 
 #include <wx/stream.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -50,18 +49,7 @@ TEST(InterruptedWrites, TheNextStartRemovesWhatAStoppedWriteLeftAndNothingARunni
     ASSERT_TRUE(qxSaveBytesFile("old chart", killed));
     const std::string notes(qxInterruptedWritesFolder().utf8_str());
 
-    const pid_t stopped = ::fork();
-    if (stopped == 0) {
-        (void)qxWriteNotedFileReplacing(killed, [](wxOutputStream& out) {
-            out.Write("new ch", 6);
-            ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(stopped, &status, 0), stopped);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    TestSupport::killedWrite(dir + "/killed.trdc", "new ch");
     ASSERT_EQ(namesIn(dir).size(), 2u) << "the killed save left its temporary file";
     ASSERT_EQ(namesIn(notes).size(), 1u) << "and its note";
 
@@ -71,7 +59,7 @@ TEST(InterruptedWrites, TheNextStartRemovesWhatAStoppedWriteLeftAndNothingARunni
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t writer = ::fork();
     if (writer == 0) {
-        const bool written = qxWriteNotedFileReplacing(running, [&](wxOutputStream& out) {
+        const bool written = qxWriteFileReplacing(running, [&](wxOutputStream& out) {
             out.Write("running", 7);
             char c = 0;
             return ::write(ready[1], "r", 1) == 1 && ::read(go[0], &c, 1) == 1;
@@ -91,6 +79,7 @@ TEST(InterruptedWrites, TheNextStartRemovesWhatAStoppedWriteLeftAndNothingARunni
     EXPECT_EQ(bytesOf(dir + "/killed.trdc"), "old chart");
 
     ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

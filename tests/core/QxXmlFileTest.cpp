@@ -1,4 +1,5 @@
 // Bounded reading of XML files from a user's disk.
+#include "core/QxInterruptedWrites.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "support/TestSupport.h"
@@ -11,7 +12,6 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +19,6 @@
 #include <set>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 // Only what the parser takes for elements counts; markup it reads as
@@ -250,24 +249,6 @@ std::set<std::string> namesIn(const std::string& dir)
     return names;
 }
 
-// Runs a write of path in a child process that is killed in the middle of
-// it, as the program is when a user stops a write that takes too long.
-void killedWrite(const wxString& path)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        (void)qxWriteFileReplacing(path, [](wxOutputStream& out) {
-            out.Write("<Systems>", 9);
-            ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-}
-
 bool isTemporaryName(const std::string& name)
 {
     return name.rfind(".index.xml.", 0) == 0 && name.size() == std::strlen(".index.xml.") + 6;
@@ -277,25 +258,27 @@ bool isTemporaryName(const std::string& name)
 
 // A write stopped between making its temporary file and renaming it leaves
 // that file behind; the next read or write of the same file removes it, but
-// never a temporary file a running write still holds, nor other names.
+// never a temporary file a running write still holds, nor a file of the
+// user's, whatever its name.
 TEST(QxXmlFile, WhatAnInterruptedWriteLeftIsRemoved)
 {
     const std::string dir = TestSupport::makeTempDir("leftovers");
     const wxString path = wxString::FromUTF8(dir + "/index.xml");
     ASSERT_TRUE(qxSaveBytesFile("<Systems/>", path));
-    std::ofstream(dir + "/.index.xml.notours") << "x";
-    std::ofstream(dir + "/index.xml.bak") << "x";
-    const std::set<std::string> kept = {"index.xml", ".index.xml.notours", "index.xml.bak"};
+    // The user's files beside it, one of the very shape of a temporary file.
+    for (const char* name : {".index.xml.notours", "index.xml.bak", ".index.xml.backup"})
+        std::ofstream(dir + "/" + name) << "<Systems><S/></Systems>";
+    const std::set<std::string> kept = {"index.xml", ".index.xml.notours", "index.xml.bak", ".index.xml.backup"};
 
-    killedWrite(path);
+    TestSupport::killedWrite(path.utf8_string(), "<Systems>");
     std::set<std::string> names = namesIn(dir);
     ASSERT_EQ(names.size(), kept.size() + 1) << "the killed write left its temporary file";
     wxXmlDocument doc;
     EXPECT_EQ(qxLoadXmlFile(path, doc, {1u << 20, 4}, "Systems", nullptr), QxXmlRead::eRead);
     EXPECT_EQ(namesIn(dir), kept) << "reading removed it";
 
-    killedWrite(path);
-    killedWrite(path);
+    TestSupport::killedWrite(path.utf8_string(), "<Systems>");
+    TestSupport::killedWrite(path.utf8_string(), "<Systems>");
     bool ran = false;
     EXPECT_TRUE(qxWriteFileReplacing(path, [&](wxOutputStream& out) {
         ran = true;
@@ -303,7 +286,7 @@ TEST(QxXmlFile, WhatAnInterruptedWriteLeftIsRemoved)
         // now leaves it alone.
         qxRemoveLeftoverTemporaryFiles(path);
         names = namesIn(dir);
-        EXPECT_EQ(std::count_if(names.begin(), names.end(), isTemporaryName), 1);
+        EXPECT_EQ(std::count_if(names.begin(), names.end(), isTemporaryName), 2) << "ours and the user's";
         return out.WriteAll("<Systems><S/></Systems>", 23);
     }));
     EXPECT_TRUE(ran);

@@ -7,6 +7,15 @@
 #include "app/QxPluginLoader.h"
 #include "core/QxAtom.h"
 #include "core/QxDataReaderRepository.h"
+#include "core/QxXmlFile.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/stream.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <clocale>
@@ -123,6 +132,22 @@ CommaLocale::~CommaLocale()
 {
     if (m_ok)
         std::setlocale(LC_NUMERIC, m_old.c_str());
+}
+
+void killedWrite(const std::string& path, const std::string& bytes)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        (void)qxWriteFileReplacing(wxString::FromUTF8(path), [&bytes](wxOutputStream& out) {
+            out.Write(bytes.data(), bytes.size());
+            ::kill(::getpid(), SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
 }
 
 } // namespace TestSupport

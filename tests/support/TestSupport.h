@@ -30,6 +30,12 @@ QxDataReader* historyReader();
 // Whether the toolkit's GUI part was started for this executable.
 bool guiAvailable();
 
+// Runs a write of path through the program's file writer in a child
+// process that is killed once bytes are on their way, as a user stops a
+// write that takes too long: its temporary file stays behind. Fails the
+// test when the child was not killed.
+void killedWrite(const std::string& path, const std::string& bytes);
+
 // A well-formed XML file with root element root around `levels` nested
 // elements, written the ways that fool a reader which looks for elements
 // in the text instead of asking the parser: after a document type whose

@@ -612,6 +612,8 @@ TEST_F(IdeaFinderScan, ExportOfAFinishedReportMatchesTheGoldenPage)
 {
     wptest::MemCategory* plain = db->add("Plain", ""); // no provider: nothing downloads
     // Conditions look at the bar before too: each history starts on the 1st.
+    // Bars after the 12th lie beyond the scan: the last closes shown are
+    // those of each range's last bar.
     struct Bar {
         int day;
         double close;

@@ -11,11 +11,8 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -216,38 +213,29 @@ std::vector<wxString> filesIn(const std::string& dir)
 
 } // namespace
 
-// What a write of the settings that was stopped before the end left beside
-// the file, by this program's writer or by the framework's temporary file of
-// earlier versions, is removed when the store is made (at every start); a
-// temporary file a running write holds, and other files, stay. Writes leave
-// nothing beside the file, also when the disk is full.
-TEST(wxConfigEx, LeftoversOfInterruptedWritesGoWhenTheStoreIsMade)
+// A write of the settings killed before the end leaves its temporary file
+// beside the file; making the store (at every start) removes that file and
+// nothing else: the user's own copies of the settings stay, whatever the
+// shape of their names. Writes leave nothing beside the file, also when the
+// disk is full.
+TEST(wxConfigEx, OnlyWhatAnInterruptedWriteLeftGoesWhenTheStoreIsMade)
 {
     const std::string dir = TestSupport::makeTempDir("config-leftovers");
     const wxString file = fileIn(dir, ".Trendoria");
-    writeFile(file, "[app]\nkept=1\n");
-    const struct {
-        const char* name;
-        const char* text;
-        bool stays;
-    } files[] = {
-        {"..Trendoria.q7ZkP2", "[app]\nkept=1\n[glo", false}, // this program's writer
-        {".TrendoriaA1b2C3", "[app]\nkept=1\n[global]\nx=", false}, // the framework's, of earlier versions
-        {".TrendoriaBackup", "My notes\nkept by hand\n", true}, // a name of that shape holding no settings
-        {".Trendoria.bak", "[app]\nkept=0\n", true},
-        {".TrendoriaOld12", "[app]\n", true}, // five characters, not six
-        {"..Trendoria.HELD01", "[app]\n", true}, // locked below, as by a write running now
-    };
-    for (const auto& f : files)
-        writeFile(fileIn(dir, f.name), wxString::FromUTF8(f.text));
-    const int held = ::open(fileIn(dir, "..Trendoria.HELD01").fn_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const char* const settings = "[app]\nkept=1\n";
+    writeFile(file, settings);
+    // A user's copies of real settings, under names a temporary file of the
+    // program or of the framework could have.
+    const char* const copies[] = {".TrendoriaBackup", ".Trendoria202612", "..Trendoria.backup", ".Trendoria.bak",
+                                  ".TrendoriaA1b2C3", "..Trendoria.q7ZkP2"};
+    for (const char* name : copies)
+        writeFile(fileIn(dir, name), "[global]\nshowTooltip=1\n[app]\nkept=0\n");
     std::vector<wxString> expected{".Trendoria"};
-    for (const auto& f : files)
-        if (f.stays)
-            expected.push_back(f.name);
+    expected.insert(expected.end(), std::begin(copies), std::end(copies));
     std::sort(expected.begin(), expected.end());
+
+    TestSupport::killedWrite(dir + "/.Trendoria", "[app]\nkept=");
+    ASSERT_EQ(filesIn(dir).size(), expected.size() + 1) << "the killed write left its temporary file";
     {
         wxConfigEx config(file);
         EXPECT_EQ(filesIn(dir), expected);
@@ -257,10 +245,11 @@ TEST(wxConfigEx, LeftoversOfInterruptedWritesGoWhenTheStoreIsMade)
         qxSetWriteSpaceForTests(0);
         EXPECT_FALSE(config.Flush());
         qxSetWriteSpaceForTests(-1);
-        EXPECT_EQ(readFile(file), "[app]\nkept=1\n") << "a failed write keeps the file";
+        EXPECT_EQ(readFile(file), settings) << "a failed write keeps the file";
         EXPECT_EQ(filesIn(dir), expected);
     } // what Flush could not write goes when the store goes
-    ::close(held);
     EXPECT_EQ(filesIn(dir), expected);
     EXPECT_EQ(readFile(file), "[app]\nkept=2\n");
+    for (const char* name : copies)
+        EXPECT_EQ(readFile(fileIn(dir, name)), "[global]\nshowTooltip=1\n[app]\nkept=0\n") << name;
 }

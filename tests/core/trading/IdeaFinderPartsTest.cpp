@@ -48,27 +48,30 @@ TEST(IdeaScan, DescribeSignalMaskNamesEachBitAndSortsBuyingFromSelling)
     }
 }
 
-TEST(IdeaScan, BarRangeRunsFromFirstBarAtFromToFirstBarAtOrAfterTill)
+TEST(IdeaScan, BarRangeRunsFromTheFirstBarAtFromToTheLastBarBeginningOnTillsDay)
 {
-    const int64_t ts[] = {10, 20, 30, 40, 50};
+    const auto march = [](int d, uint8_t hour = 0) { return makeTimestamp(static_cast<uint8_t>(d), 3, 2021, hour); };
+    // The last bar is stamped in the afternoon, as some providers stamp them.
+    const int64_t ts[] = {march(2), march(4), march(6), march(8), march(10, 16)};
     struct Case {
         const char* what;
         int64_t from, till;
         size_t begin, end; // begin == end: nothing scanned
     } cases[] = {
-        {"on bars", 20, 40, 1, 4},
-        {"ending between bars takes the bar after", 20, 35, 1, 4},
-        {"starting between bars", 15, 30, 1, 3},
-        {"from == till on a bar is that bar", 30, 30, 2, 3},
-        {"from == till between bars is the bar after", 25, 25, 2, 3},
-        {"ending after the last bar", 20, 99, 1, 5},
-        {"starting after the last bar", 51, 99, 0, 0},
-        {"wholly before the first bar takes the first", 1, 5, 0, 1},
-        {"everything", 0, 50, 0, 5},
-        {"reversed", 40, 20, 0, 0},
+        {"on bars", march(2), march(8), 0, 4},
+        {"ending between bars ends at the bar before", march(2), march(7), 0, 3},
+        {"starting between bars", march(3), march(6), 1, 3},
+        {"from == till on a bar is that bar", march(6), march(6), 2, 3},
+        {"from == till between bars is nothing", march(5), march(5), 0, 0},
+        {"a bar stamped later on the end date is the last", march(4), march(10), 1, 5},
+        {"ending after the last bar", march(4), march(31), 1, 5},
+        {"ending as late as can be", 0, INT64_MAX, 0, 5},
+        {"starting after the last bar", march(11), march(31), 0, 0},
+        {"wholly before the first bar is nothing", makeTimestamp(1, 2, 2021), march(1), 0, 0},
+        {"reversed", march(8), march(4), 0, 0},
     };
     for (const Case& c : cases) {
-        const QxBarRange r = ideaScanBarRange(ts, 5, c.from, c.till);
+        const QxBarRange r = barRangeOfDates(ts, 5, c.from, c.till);
         if (c.begin == c.end) {
             EXPECT_TRUE(r.empty()) << c.what;
         } else {
@@ -76,7 +79,7 @@ TEST(IdeaScan, BarRangeRunsFromFirstBarAtFromToFirstBarAtOrAfterTill)
             EXPECT_EQ(r.end, c.end) << c.what;
         }
     }
-    EXPECT_TRUE(ideaScanBarRange(ts, 0, 0, 99).empty());
+    EXPECT_TRUE(barRangeOfDates(ts, 0, 0, INT64_MAX).empty());
 }
 
 std::string readAll(const wxString& path)
@@ -331,8 +334,8 @@ namespace {
 TEST(IdeaReportHtml, ThreeRowsMatchTheGoldenPageWithTextEscaped)
 {
     const std::vector<QxIdeaReportRow> rows = {
-        {wxColour(127, 255, 127), {"AT&T", "03/04/24", "17.250000", "18.000000", "Long Entry"}},
-        {wxColour(255, 127, 127), {"IBM", "03/05/24", "190.500000", "188.000000", "Long Exit, Short Entry"}},
+        {wxColour(127, 255, 127), {"AT&T", "03/04/24", "17.250000", "17.500000", "Long Entry"}},
+        {wxColour(255, 127, 127), {"IBM", "03/05/24", "190.500000", "190.000000", "Long Exit, Short Entry"}},
         {wxColour(223, 223, 223), {"<F>", "03/11/24", "12.000000", "12.000000", "Long Entry, Long Exit"}},
     };
     const std::string page = ideaReportHtml(

@@ -19,6 +19,7 @@
 
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -604,10 +605,11 @@ TEST_F(TradingSystemStore, AStartListsDefinitionsTheIndexLacksKeepsUnreadableOne
     // Stopped after a Copy had written its definition and while it renamed
     // the index: the copy is unlisted, temporary files stay behind.
     writeFile(definitions / "Copied.xml", definition("Copied", "The copy", "<FirstSeries Type=\"1024\"/>"));
-    writeFile(folder / ".index.xml.Ab12Cd", "<Systems>");
-    writeFile(definitions / ".Copied.xml.x9Y8z7", "<Trading");
-    writeFile(definitions / ".Never.xml.Qq11Rr", "<Trading"); // a first write that never reached its rename
+    TestSupport::killedWrite(folder / "index.xml", "<Systems>");
+    TestSupport::killedWrite(definitions / "Copied.xml", "<Trading");
+    TestSupport::killedWrite(definitions / "Never.xml", "<Trading"); // a first write that never reached its rename
     writeFile(definitions / ".notes.txt", "the user's own");
+    writeFile(definitions / ".Copied.xml.backup", "<Trading"); // the user's, of a temporary file's shape
     // And a listed system's definition became unreadable.
     const std::string macd = readFile(definitions / "MACD Signal Cross.xml");
     writeFile(definitions / "MACD Signal Cross.xml", "<TradingSystem");
@@ -621,7 +623,9 @@ TEST_F(TradingSystemStore, AStartListsDefinitionsTheIndexLacksKeepsUnreadableOne
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
         if (e.path().filename().string()[0] == '.')
             hidden.push_back(e.path().filename().string());
-    EXPECT_EQ(hidden, std::vector<std::string>{".notes.txt"}) << "only leftovers of writes are removed";
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, (std::vector<std::string>{".Copied.xml.backup", ".notes.txt"}))
+        << "only leftovers of writes are removed";
 
     EXPECT_FALSE(store->getSystem(QxAtom("MACD Signal Cross")));
     EXPECT_TRUE(store->hasDefinitionFile(QxAtom("MACD Signal Cross")));
