@@ -44,9 +44,7 @@ void QxInplaceTextCtrl::finish()
         return;
     m_owner = nullptr;
     owner->onInplaceTextDone(userText());
-    Hide();
-    // Not while one of this window's own events is being handled.
-    CallAfter([this] { Destroy(); });
+    goAway();
 }
 
 wxString QxInplaceTextCtrl::abandon()
@@ -55,9 +53,25 @@ wxString QxInplaceTextCtrl::abandon()
     if (!m_owner)
         return text;
     m_owner = nullptr;
-    Hide();
-    CallAfter([this] { Destroy(); });
+    goAway();
     return text;
+}
+
+void QxInplaceTextCtrl::goAway()
+{
+    // Not at once: not while one of the editor's own events is handled, nor
+    // while the focus is being handed from it to the chart. Gone first, then
+    // the chart takes the keys: while the editor is its child the chart
+    // hands the focus on to it, and an editor hidden with the focus leaves
+    // the window with no focus at all (the next keys lost, the first arrow
+    // only moving the focus to a toolbar).
+    CallAfter([this] {
+        wxWindow* parent = GetParent();
+        const bool hadKeys = FindFocus() == this;
+        Destroy();
+        if (hadKeys && parent)
+            parent->SetFocus();
+    });
 }
 
 void QxInplaceTextCtrl::placeCaretAt(const wxPoint& client)

@@ -42,6 +42,8 @@ public:
     void growToFit();
 
 private:
+    // Leaves the screen and goes, after the current event.
+    void goAway();
     void onKeyDown(wxKeyEvent& event);
     void onText(wxCommandEvent& event);
     void onKillFocus(wxFocusEvent& event);

@@ -676,3 +676,52 @@ TEST_F(FrameKeysTest, CheckAndRadioItemsShowTheirStateInTheOpenMenus)
     EXPECT_EQ(found, expected.size());
     EXPECT_TRUE(keysReachTheChart()) << "after the menus";
 }
+
+// A text note written with the tool and ended by a click beside it or by
+// Escape: the keys typed next act at once, the first as every other - a
+// zoom key zooms, Delete takes the note still selected, the arrows move
+// the chart.
+TEST_F(FrameKeysTest, KeysAfterATextNoteActAtOnce)
+{
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    ASSERT_TRUE(focusFrame(m_frame, m_view));
+    QxChart* chart = m_view->getChartist()->getChart();
+    const wxPoint at = m_view->getZoneInnerRect(0).GetTopLeft() + wxPoint(200, 120);
+    auto notes = [this] { return m_view->getAnnots(0)->size(); };
+    const struct {
+        const char* end;
+        const char* key;
+        std::function<std::function<bool()>()> acted; // taken before the key: whether it acted since
+    } cases[] = {
+        {"click", "ctrl+KP_Add",
+         [&] { return [&, width = chart->candleWidth()] { return chart->candleWidth() > width; }; }},
+        {"Escape", "Delete", [&] { return [&, written = notes()] { return notes() == written - 1; }; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        m_view->scrollHorzTo(300);
+        settle();
+        const size_t before = notes();
+        ASSERT_TRUE(clickTool(m_frame->annotationToolbar(), 31015));
+        ASSERT_TRUE(clickAt(m_view, at));
+        ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() != m_view && wxWindow::FindFocus(); }, 5000))
+            << "the note's editor has the keys";
+        ASSERT_TRUE(pressKeys({"g", "h"}));
+        if (std::string(c.end) == "click")
+            ASSERT_TRUE(clickAt(m_view, at + wxPoint(300, 150)));
+        else
+            ASSERT_TRUE(pressKeys({"Escape"}));
+        ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == m_view && notes() == before + 1; }, 5000));
+        const std::function<bool()> acted = c.acted();
+        ASSERT_TRUE(pressKeys({c.key}));
+        EXPECT_TRUE(pumpUntil(acted, 2000)) << c.key << " acted at once";
+        unsigned was = first();
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(pressKeys({"Left"}));
+            EXPECT_TRUE(pumpUntil([&] { return first() < was; }, 2000)) << "Left number " << i + 1;
+            was = first();
+        }
+        EXPECT_TRUE(saveWindowShot(m_frame, std::string("keys-after-a-note-ended-by-") + c.end + ".png"));
+    }
+}
