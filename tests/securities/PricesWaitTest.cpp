@@ -6,6 +6,7 @@
 #include "app/QxGatewayFrame.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
+#include "chartview/QxPointAndFigureFrame.h"
 #include "app/QxPluginLoader.h"
 #include "core/QxDataProviderRepository.h"
 #include "core/QxPriceHistory.h"
@@ -373,7 +374,23 @@ TEST_F(PricesWaitTest, AFailedDownloadIsToldWithWhatEachWindowShowsNow)
     ASSERT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxSimpleSystemTestReportView>().size() == 1; }, 10000));
     ASSERT_EQ(answers.messages().size(), 4u);
     EXPECT_EQ(answers.messages()[3], failed("SLOW") + "The test runs over the prices stored up to " + upTo + ".");
-    EXPECT_EQ(server.requestCount(), 4) << "each window asked again";
+
+    // Get Price for today: the stored bars end before it.
+    wxString priceAfter = "unset";
+    answers.when<QxTransactionDlg>([&](QxTransactionDlg* dialog) {
+        dialog->setSecurity(security);
+        TestSupport::pressButton(dialog->getPriceButton());
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return answers.messages().size() == 5; }, 10000));
+        priceAfter = dialog->priceCtrl()->GetValue();
+        TestSupport::pressButton(dialog, wxID_CANCEL);
+    });
+    QxTransactionDlg dialog(home, false);
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    ASSERT_EQ(answers.messages().size(), 5u);
+    EXPECT_EQ(answers.messages()[4], failed("SLOW") + "The prices stored end on " + upTo +
+                                         ", before the chosen day: no price is filled in.");
+    EXPECT_EQ(priceAfter, "");
+    EXPECT_EQ(server.requestCount(), 5) << "each window asked again";
 }
 
 // Change Database while the tester and New Chart wait: both waits end at
@@ -488,4 +505,64 @@ TEST_F(PricesWaitTest, UnderAWindowManagerTheWaitStaysInFrontOfTheWindowItBlocks
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(dialogDone);
     EXPECT_TRUE(answers.messages().empty());
+}
+
+// The commands of an open chart read its prices only once its new bars are
+// in: after a failed download the chart shows the stored bars (and says
+// so); Export then waits over the chart, and its Cancel runs nothing, not
+// even when the bars come; the bars in, Double Top asks for nothing and
+// opens its dialog at once. New Point and Figure Chart waits the same way
+// and opens when the bars are in.
+TEST_F(PricesWaitTest, ChartCommandsAndPointAndFigureWaitForTheNewBars)
+{
+    server.mode = wptest::PriceServer::Mode::Garbage;
+    auto* home = new QxGatewayFrame;
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
+    TestSupport::DialogAnswers answers;
+    auto dialogsTitled = [&](const wxString& title) {
+        return std::count_if(answers.seen().begin(), answers.seen().end(),
+                             [&](const TestSupport::SeenDialog& d) { return d.title == title; });
+    };
+    QxChartFrame* frame = nullptr;
+    QxChartView::createChartView(security, Qx::eDaily, Qx::ePriceCandles, nullptr,
+                                 [&](QxChartView* view) { frame = view->getFrame(); }, home);
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return frame != nullptr; }, 10000));
+    ASSERT_EQ(answers.messages().size(), 1u) << "the failure is told";
+    QxCalculator* calc = frame->getChartView()->getCalc();
+    EXPECT_EQ(calc->prices(Qx::eDaily, false)->numBars(), 37u);
+
+    server.mode = wptest::PriceServer::Mode::Slow;
+    server.slowMs = 3000;
+    auto command = [](wxWindow* window, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(window);
+        window->ProcessWindowEvent(event);
+    };
+    command(frame, QxID_EXPORT_CHART);
+    ASSERT_EQ(windowsOf<QxPricesWait>().size(), 1u);
+    QxPricesWait* wait = windowsOf<QxPricesWait>().front();
+    EXPECT_EQ(wait->blocked(), frame);
+    TestSupport::pressButton(wait->cancelButton());
+    ASSERT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxPricesWait>().empty(); }, 5000));
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return security->lastTime() == daysAgo(0); }, 10000));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_EQ(dialogsTitled("Export Chart as Image"), 0) << "a cancelled wait runs nothing";
+    EXPECT_EQ(calc->prices(Qx::eDaily, false)->numBars(), 41u) << "the chart has the new bars";
+
+    const int requests = server.requestCount();
+    command(frame, QxID_DOUBLE_TOP);
+    EXPECT_TRUE(windowsOf<QxPricesWait>().empty());
+    EXPECT_EQ(dialogsTitled("Double Top detection configuration"), 1) << "opened before the command returned";
+    EXPECT_EQ(server.requestCount(), requests);
+
+    wptest::MemSecurity* pnf = category->add("PNF", "Figures");
+    for (int d = 40; d >= 2; --d)
+        pnf->putQuote(wptest::MemSecurity::flatBar(daysAgo(d), 100 + d % 9));
+    auto pnfFrames = [] { return windowsOf<QxPointAndFigureFrame>().size(); };
+    EXPECT_EQ(runCommandChoosing(home, 30000, db.get(), pnf->id()), pnf->id());
+    EXPECT_EQ(windowsOf<QxPricesWait>().size(), 1u);
+    EXPECT_EQ(pnfFrames(), 0u) << "no chart before the bars";
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return pnfFrames() == 1u; }, 10000));
+    EXPECT_EQ(pnf->lastTime(), daysAgo(0));
+    EXPECT_EQ(answers.messages().size(), 1u);
 }
