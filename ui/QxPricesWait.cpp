@@ -46,14 +46,15 @@ struct QxPricesWait::Ticket {
 std::vector<std::weak_ptr<QxPricesWait::Ticket>>& QxPricesWait::tickets()
 {
     static std::vector<std::weak_ptr<Ticket>> all;
+    // Those of waits ended and done go.
+    all.erase(std::remove_if(all.begin(), all.end(), [](const std::weak_ptr<Ticket>& t) { return t.expired(); }),
+              all.end());
     return all;
 }
 
 void QxPricesWait::databaseLeft(const QxDatabase* database)
 {
     std::vector<std::weak_ptr<Ticket>>& all = tickets();
-    all.erase(std::remove_if(all.begin(), all.end(), [](const std::weak_ptr<Ticket>& t) { return t.expired(); }),
-              all.end());
     std::vector<wxWeakRef<QxPricesWait>> ending;
     for (const std::weak_ptr<Ticket>& weak : all)
         if (std::shared_ptr<Ticket> ticket = weak.lock(); ticket && ticket->database == database) {
