@@ -444,9 +444,9 @@ void QxApplication::CleanUp()
 bool QxApplication::ProcessIdle()
 {
     const bool frameworkWantsMore = wxApp::ProcessIdle();
-    QxIdleTaskQueue* queue = QxIdleTaskQueue::instance();
-    if (queue->isEmpty())
-        return frameworkWantsMore;
-    queue->dispatch();
-    return frameworkWantsMore || !queue->isEmpty();
+    // More idle time only for entries due now: those due later wake the
+    // loop themselves, and asking for it meanwhile would keep a processor
+    // busy for nothing.
+    const bool queueWantsMore = QxIdleTaskQueue::instance()->dispatch();
+    return frameworkWantsMore || queueWantsMore;
 }

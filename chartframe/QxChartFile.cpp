@@ -19,6 +19,8 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <memory>
+
 namespace {
 
 const char* const kChartWildcard = "Trendoria Chart (*.trdc)|*.trdc";
@@ -165,10 +167,11 @@ void QxChartFrame::openChartFile()
         return;
     }
 
-    wxXmlDocument doc;
+    // Kept for the chart, which may open only once its new bars are in.
+    auto doc = std::make_shared<wxXmlDocument>();
     QxChartFileHeader header;
     const wxXmlNode* zones = nullptr;
-    if (readChartFile(path, doc) != QxChartFileRead::eOk || !parseChartDocument(doc, header, &zones)) {
+    if (readChartFile(path, *doc) != QxChartFileRead::eOk || !parseChartDocument(*doc, header, &zones)) {
         showCorrupt(opener);
         return;
     }
@@ -186,20 +189,20 @@ void QxChartFrame::openChartFile()
         return;
     }
 
-    QxChartView* view = QxChartView::createChartView(security.get(), static_cast<Qx::QxPeriod>(header.period),
-                                                     static_cast<Qx::QxPriceObjType>(header.style), nullptr);
-    if (!view)
-        return;
-    QxObjectSmartPtr<QxChart> chart(view->getChartist()->getChart());
-    chart->showVolumeZone(header.volumesShown);
-    if (header.zoomFactor > 0.0)
-        chart->setZoomFactor(header.zoomFactor);
-    QxLeftOut leftOut;
-    const auto byIndex = zoneIndexMap(zones, &leftOut.zones);
-    readChartZones(*chart, byIndex, &leftOut);
-    if (QxChartFrame* frame = view->getFrame())
-        frame->setChartFile(path);
-    view->refreshChart();
-    if (leftOut.any())
-        qxShowWarning(leftOutText(leftOut), view->getFrame());
+    auto fill = [doc, header, zones, path](QxChartView* view) {
+        QxObjectSmartPtr<QxChart> chart(view->getChartist()->getChart());
+        chart->showVolumeZone(header.volumesShown);
+        if (header.zoomFactor > 0.0)
+            chart->setZoomFactor(header.zoomFactor);
+        QxLeftOut leftOut;
+        const auto byIndex = zoneIndexMap(zones, &leftOut.zones);
+        readChartZones(*chart, byIndex, &leftOut);
+        if (QxChartFrame* frame = view->getFrame())
+            frame->setChartFile(path);
+        view->refreshChart();
+        if (leftOut.any())
+            qxShowWarning(leftOutText(leftOut), view->getFrame());
+    };
+    QxChartView::createChartView(security.get(), static_cast<Qx::QxPeriod>(header.period),
+                                 static_cast<Qx::QxPriceObjType>(header.style), nullptr, fill);
 }

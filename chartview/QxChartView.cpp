@@ -13,8 +13,10 @@
 #include "chartview/QxChartViewTexts.h"
 #include "app/QxGlobalVars.h"
 #include "core/QxIndicator.h"
+#include "core/QxIndicatorLinks.h"
 #include "core/QxCalculator.h"
 #include "core/QxDataChangeReactorMgr.h"
+#include "core/QxDataProviderRepository.h"
 #include "core/QxDatabase.h"
 #include "core/QxErrorCode.h"
 #include "core/QxPriceHistory.h"
@@ -22,6 +24,7 @@
 #include "core/QxSeries.h"
 #include "securities/DlgPriceHistory.h"
 #include "ui/QxMessages.h"
+#include "ui/QxPricesWait.h"
 
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
@@ -120,22 +123,53 @@ wxString QxChartView::frameTitle(const wxString& chartTitle) { return appTitle()
 // Opening
 
 QxChartView* QxChartView::createChartView(QxSecurity* security, Qx::QxPeriod period, Qx::QxPriceObjType type,
-                                          QxTemplate* tmpl)
+                                          QxTemplate* tmpl, const Opened& opened, wxWindow* waitOver)
 {
     if (!security)
         return nullptr;
+    QxApplication* app = QxApplication::getApp();
+    wxWindow* parent = waitOver ? waitOver : app ? app->activeFrame() : nullptr;
+    // The new bars first: the program answers meanwhile, and the chart opens
+    // once they are in, unless the user cancels the wait.
+    auto view = std::make_shared<QxChartView*>(nullptr);
+    QxObjectSmartPtr<QxSecurity> held(security);
+    QxObjectSmartPtr<QxTemplate> heldTemplate(tmpl);
+    QxPricesWait::start(security, parent,
+                        [held, period, type, heldTemplate, opened, view](const QxPricesWait::Result& r) {
+                            if (!r.ready)
+                                return;
+                            *view = openOverStoredPrices(held.get(), period, type, heldTemplate.get(), r.download);
+                            if (*view && opened)
+                                opened(*view);
+                        });
+    return *view;
+}
+
+QxChartView* QxChartView::openOverStoredPrices(QxSecurity* security, Qx::QxPeriod period, Qx::QxPriceObjType type,
+                                               QxTemplate* tmpl, const QxDownloadOutcome& download)
+{
     wxBusyCursor busy;
     QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security, period, tmpl));
     QxChart* c = chartist->getChart();
     QxCalculator* calc = c ? c->getCalc() : nullptr;
     QxObjectSmartPtr<QxPriceHistory> daily(calc ? calc->prices(Qx::eDaily, false) : nullptr);
     if (!daily.get() || daily->numBars() == 0) {
-        // A security of a folder on disk has no connection to check: it says
-        // what is wrong with its file.
+        const wxString ticker = wxString::FromUTF8(security->ticker());
+        if (download.failed()) {
+            qxTellFailedDownload(security, download, _("No prices of it are stored: no chart opens."), true, nullptr);
+            return nullptr;
+        }
+        // A security of a folder on disk says what is wrong with its file;
+        // one of a price service had its answer, which held no days.
         const std::string why = security->whyNoHistory();
-        qxShowError(why.empty() ? wxString(_("Failed to get price history.\nPlease check you internet connection."))
-                                : _("Failed to get price history.") + "\n" + wxString::FromUTF8(why.c_str()),
-                    nullptr);
+        wxString text = _("Failed to get price history.") + "\n";
+        if (!why.empty())
+            text << wxString::FromUTF8(why.c_str());
+        else if (QxDataProviderRepository::instance()->providerOf(security))
+            text << wxString::Format(_("The price service sent no prices of %s."), ticker);
+        else
+            text << wxString::Format(_("No prices of %s are stored."), ticker);
+        qxShowError(text, nullptr);
         return nullptr;
     }
     // Only a chart without a price object refuses, and a fresh one has it.
@@ -145,11 +179,16 @@ QxChartView* QxChartView::createChartView(QxSecurity* security, Qx::QxPeriod per
         return nullptr; // createWindow has destroyed the view with its frame
     view->m_frame->SetTitle(frameTitle(chartist->title()));
     view->SetFocus();
+    if (download.failed())
+        qxTellFailedDownload(security, download,
+                             wxString::Format(_("The chart shows the prices stored up to %s."),
+                                              qxLastBarDate(daily.get())),
+                             false, view->m_frame);
     return view;
 }
 
 QxChartView* QxChartView::createChartView(unsigned securityId, Qx::QxPeriod period, Qx::QxPriceObjType type,
-                                          QxTemplate* tmpl)
+                                          QxTemplate* tmpl, const Opened& opened, wxWindow* waitOver)
 {
     if (securityId == 0)
         return nullptr;
@@ -158,7 +197,7 @@ QxChartView* QxChartView::createChartView(unsigned securityId, Qx::QxPeriod peri
     QxObjectSmartPtr<QxSecurity> security(db ? db->getSecurity(securityId) : nullptr);
     if (!security.get())
         return nullptr;
-    return createChartView(security.get(), period, type, tmpl);
+    return createChartView(security.get(), period, type, tmpl, opened, waitOver);
 }
 
 int QxChartView::createWindow()
@@ -719,8 +758,22 @@ void QxChartView::placePendingIndicator()
     if (!c || !indicator)
         return;
     QxZone* target = zone(m_currentZone);
-    if (m_highlightCurve)
-        indicator->setInputSeries(0, m_highlightCurve->getSeries(QxAtom("DATA")));
+    if (m_highlightCurve) {
+        const QxSeriesId curve = m_highlightCurve->getSeries(QxAtom("DATA"));
+        // So deep a composite would not open whole from a chart file: told,
+        // and the indicator waits for another release or Escape.
+        const size_t count = curve.indicator() ? QxIndicatorLinks::inputTreeSizeWith(
+                                                     *indicator, 0, curve, QxIndicatorLinks::kMaxJoinedIndicators)
+                                               : 0;
+        if (count > QxIndicatorLinks::kMaxBuiltIndicators) {
+            eraseCurveHighlight();
+            qxShowError(QxIndicatorLinks::tooManyIndicatorsText(
+                            *curve.indicator(), count, _("Drop the indicator elsewhere, or press Escape.")),
+                        this);
+            return;
+        }
+        indicator->setInputSeries(0, curve);
+    }
     eraseCurveHighlight();
     if (!indicator->configure(3))
         return; // still waiting: another release or Escape

@@ -4,7 +4,9 @@
 #include "configdlg/QxGraphicConfigRules.h"
 #include "configdlg/QxIndicatorSelectionDlg.h"
 #include "core/QxIndicator.h"
+#include "core/QxIndicatorLinks.h"
 #include "core/trading/QxSeriesText.h"
+#include "ui/QxMessages.h"
 
 #include <wx/button.h>
 
@@ -84,13 +86,33 @@ void QxIndicInputConfiguratorPanel::selectSeries(const QxSeriesId& id)
         }
 }
 
+bool QxIndicInputConfiguratorPanel::mayTake(const QxSeriesId& id)
+{
+    if (!id.indicator())
+        return true;
+    const size_t count = QxIndicatorLinks::inputTreeSizeWith(*m_indicator, m_inputIndex, id,
+                                                             QxIndicatorLinks::kMaxJoinedIndicators);
+    if (count <= QxIndicatorLinks::kMaxBuiltIndicators)
+        return true;
+    qxShowError(QxIndicatorLinks::tooManyIndicatorsText(*id.indicator(), count, _("The input stays as it was.")),
+                this);
+    return false;
+}
+
 void QxIndicInputConfiguratorPanel::applySelection()
 {
     const int sel = m_choice->GetSelection();
     if (sel == wxNOT_FOUND || static_cast<size_t>(sel) >= m_values.size())
         return;
+    const QxSeriesId id = inputEntrySeries(m_values[sel], m_sources);
+    if (!mayTake(id)) {
+        // The entry of the input as it stays (none when it has none).
+        m_choice->SetSelection(wxNOT_FOUND);
+        selectSeries(m_indicator->getInputSeries(m_inputIndex));
+        return;
+    }
     // A refused input (a cycle) leaves the indicator's as it was.
-    m_indicator->setInputSeries(m_inputIndex, inputEntrySeries(m_values[sel], m_sources));
+    m_indicator->setInputSeries(m_inputIndex, id);
 }
 
 bool QxIndicInputConfiguratorPanel::TransferDataFromWindow()
@@ -109,7 +131,7 @@ void QxIndicInputConfiguratorPanel::addFromIndicatorOutput()
     QxObjectSmartPtr<QxIndicator> chosen(dlg.chooseIndicator(5, false));
     if (!chosen || chosen->outputInfos().empty())
         return;
-    if (!addIndicatorOutputs(chosen.get()))
+    if (!mayTake(QxSeriesId(chosen.get(), 0)) || !addIndicatorOutputs(chosen.get()))
         return;
     m_choice->SetSelection(static_cast<int>(m_choice->GetCount()) - 1);
     applySelection();

@@ -30,7 +30,8 @@ public:
     // Selects the entry of id; ids without an entry leave the selection.
     void selectSeries(const QxSeriesId& id);
     // Runs the indicator selection dialog and, with an indicator chosen,
-    // adds its outputs and applies the last of them.
+    // adds its outputs and applies the last of them (unless the indicators
+    // it is computed from would be too many: that is told).
     void addFromIndicatorOutput();
 
     wxChoice* choice() const { return m_choice; }
@@ -40,6 +41,9 @@ public:
 private:
     void appendEntry(const wxString& text, uint32_t value);
     void applySelection();
+    // Whether id may become the input: an indicator whose input tree would
+    // pass what a chart file reads back is refused, and the user told why.
+    bool mayTake(const QxSeriesId& id);
 
     QxIndicator* m_indicator;
     unsigned m_inputIndex;

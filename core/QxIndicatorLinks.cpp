@@ -4,6 +4,8 @@
 #include "core/QxIndicator.h"
 #include "core/QxSeriesId.h"
 
+#include <wx/intl.h>
+#include <wx/string.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -126,11 +128,16 @@ std::string equivalenceKey(const QxIndicator& indicator)
     return key;
 }
 
-// The indicators of indicator's input tree, itself included, each counted
-// as often as the tree reaches it (as a copy of it copies them); counting
-// stops past limit.
-size_t inputTreeSize(const QxIndicator* indicator, size_t limit)
+} // namespace
+
+QxIndicatorLinks::QxIndicatorLinks() = default;
+
+QxIndicatorLinks::~QxIndicatorLinks() = default;
+
+size_t QxIndicatorLinks::inputTreeSize(const QxIndicator* indicator, size_t limit)
 {
+    if (!indicator)
+        return 0;
     size_t count = 0;
     std::vector<const QxIndicator*> open{indicator};
     while (!open.empty() && count <= limit) {
@@ -145,11 +152,26 @@ size_t inputTreeSize(const QxIndicator* indicator, size_t limit)
     return count;
 }
 
-} // namespace
+size_t QxIndicatorLinks::inputTreeSizeWith(const QxIndicator& indicator, unsigned input, const QxSeriesId& id,
+                                           size_t limit)
+{
+    size_t count = 1;
+    const size_t inputs = indicator.inputInfos().size();
+    for (unsigned i = 0; i < inputs && count <= limit; ++i)
+        count += inputTreeSize(i == input ? id.indicator() : indicator.getInputSeries(i).indicator(), limit);
+    return count;
+}
 
-QxIndicatorLinks::QxIndicatorLinks() = default;
-
-QxIndicatorLinks::~QxIndicatorLinks() = default;
+wxString QxIndicatorLinks::tooManyIndicatorsText(const QxIndicator& source, size_t count, const wxString& then)
+{
+    return wxString::Format(_("An indicator and the indicators it is computed from can be at most %u together, "
+                              "so that a chart saved with them opens whole again. Over %s they would be %s.\n\n%s"),
+                            unsigned(kMaxBuiltIndicators), source.getDisplayName(),
+                            count > kMaxJoinedIndicators ? wxString::Format(_("more than %u"),
+                                                                            unsigned(kMaxJoinedIndicators))
+                                                         : wxString::Format("%u", unsigned(count)),
+                            then);
+}
 
 void QxIndicatorLinks::addMember(const QxIndicator* indicator)
 {
@@ -285,7 +307,7 @@ void QxIndicatorLinks::noteRead(const wxXmlNode* element, QxIndicator* held)
         m_byNumber.emplace(number, m_read.size() - 1);
 }
 
-unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth, size_t& copiesLeft)
+unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth)
 {
     if (read.state != Read::eWaiting)
         return 0;
@@ -306,14 +328,12 @@ unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth, size_t& copiesLeft)
             ++failed;
             continue;
         }
-        failed += joinOne(target, depth + 1, copiesLeft);
+        failed += joinOne(target, depth + 1);
         const size_t copied = inputTreeSize(target.held.get(), kMaxJoinedIndicators);
-        if (inputTreeSize(read.held.get(), kMaxJoinedIndicators) + copied > kMaxJoinedIndicators ||
-            copied > copiesLeft) {
+        if (inputTreeSize(read.held.get(), kMaxJoinedIndicators) + copied > kMaxJoinedIndicators) {
             ++failed;
             continue;
         }
-        copiesLeft -= copied;
         QxObjectSmartPtr<QxIndicator> copy(
             target.held->clone(QxIndicator::eCloneParams | QxIndicator::eCloneInputs));
         if (!copy || read.held->setInputSeries(link.input, QxSeriesId(copy.get(), link.output)) != eNoError)
@@ -326,10 +346,7 @@ unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth, size_t& copiesLeft)
 unsigned QxIndicatorLinks::join()
 {
     unsigned failed = 0;
-    // Room for twice the document's indicators, and for a chain as long as
-    // a tree may be (whose copies hold the square of its length over two).
-    size_t copiesLeft = 2 * m_read.size() + kMaxJoinedIndicators * kMaxJoinedIndicators;
     for (Read& read : m_read)
-        failed += joinOne(read, 0, copiesLeft);
+        failed += joinOne(read, 0);
     return failed;
 }

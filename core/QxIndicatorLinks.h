@@ -15,6 +15,8 @@
 #include <vector>
 
 class QxIndicator;
+class QxSeriesId;
+class wxString;
 class wxXmlNode;
 
 class QxIndicatorLinks {
@@ -43,20 +45,34 @@ public:
     // member it names, as an indicator added to a chart holds its inputs.
     // The number of references that could not be joined (a member that is
     // not in the document, an output it does not have, a loop, or a copy
-    // that would make the indicator's inputs hold more than
-    // kMaxJoinedIndicators indicators, or the document's copies more than
-    // twice as many as it has indicators and the square of
-    // kMaxJoinedIndicators).
+    // that would make the indicator's input tree hold more than
+    // kMaxJoinedIndicators indicators).
     unsigned join();
 
-    // No composite a user builds holds more: an indicator over an indicator
-    // over ... a few levels, each of one or two inputs. Each reference is
-    // joined as a private copy of the whole input tree of its member, so
-    // a file chaining references could otherwise make trees that grow with
-    // the square of its length, or doubling with each level of two inputs;
-    // bounded so, the copies cost no more than a few times what the
-    // document's own indicators cost.
-    static constexpr size_t kMaxJoinedIndicators = 16;
+    // How many indicators an indicator and those it is computed from may be
+    // together (its input tree, each counted as often as the tree reaches
+    // it, as a copy of it copies them). The dialogs that let a user build
+    // composites stop at kMaxBuiltIndicators, which is far more than anyone
+    // builds (an indicator over an indicator over ... a few levels). A
+    // reader goes to twice that, so that whatever the program wrote comes
+    // back whole, and no further: each reference is joined as a private
+    // copy of its member's whole input tree, so a file chaining references
+    // could otherwise make trees that grow with the square of its length,
+    // or double with each level of two inputs. Bounded so, a document's
+    // copies are at most kMaxJoinedIndicators for each indicator it has.
+    static constexpr size_t kMaxBuiltIndicators = 16;
+    static constexpr size_t kMaxJoinedIndicators = 2 * kMaxBuiltIndicators;
+
+    // The number of indicators of indicator's input tree, itself included,
+    // counted as above; counting stops past limit.
+    static size_t inputTreeSize(const QxIndicator* indicator, size_t limit);
+    // The same for indicator once its input number input is id.
+    static size_t inputTreeSizeWith(const QxIndicator& indicator, unsigned input, const QxSeriesId& id,
+                                    size_t limit);
+    // What a dialog tells the user when it does not take source as an
+    // input because the tree would hold count indicators; then says what
+    // happens instead.
+    static wxString tooManyIndicatorsText(const QxIndicator& source, size_t count, const wxString& then);
 
 private:
     struct Pending {
@@ -76,7 +92,7 @@ private:
     long memberFor(const QxIndicator* input, size_t position) const;
     long positionOf(const QxIndicator* indicator) const;
     bool isReferenced(size_t position) const;
-    unsigned joinOne(Read& read, size_t depth, size_t& copiesLeft);
+    unsigned joinOne(Read& read, size_t depth);
 
     std::vector<const QxIndicator*> m_members;
     // The first position of each member, and the positions of the members

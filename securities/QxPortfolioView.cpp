@@ -33,17 +33,36 @@ QxDatabase* currentDatabase()
 
 long selectedRow(const wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
-// Asked before a transaction goes: it is named as its lot row shows it.
+// Asked before a transaction goes: it is named as its lot row shows it,
+// with the sales its going leaves standing short, which nobody may expect.
 wxString removeTransactionQuestion(const QxPosition& position, size_t index)
 {
     const QxTransaction& t = position.transactions()[index];
     const QxSecurity* security = position.security();
     const wxString name = wxString::FromUTF8(security ? security->name() : position.key().c_str());
-    const wxString question =
+    wxString question =
         wxString::Format(t.quantity > 0 ? _("Remove the transaction of %s: buy %s %s at %s?")
                                         : _("Remove the transaction of %s: sell %s %s at %s?"),
                          formatTimestamp(t.time, "%x"), qxFixedText(std::fabs(t.quantity), 4), name,
                          qxFixedText(t.price, 4));
+    constexpr size_t kSalesNamed = 5;
+    const std::vector<QxPosition::ShortLeft> left = position.salesLeftShortWithout(index);
+    for (size_t k = 0; k < left.size() && k < kSalesNamed; ++k) {
+        const QxTransaction& sale = position.transactions()[left[k].sale];
+        const wxString sold = qxFixedText(-sale.quantity, 4);
+        const wxString price = qxFixedText(sale.price, 4);
+        const wxString date = formatTimestamp(sale.time, "%x");
+        question += "\n";
+        if (QxPosition::isZero(left[k].quantity + sale.quantity))
+            question += wxString::Format(_("The sale of %s at %s on %s then stands as a short position."), sold,
+                                         price, date);
+        else
+            question += wxString::Format(_("Of the sale of %s at %s on %s, %s then stand as a short position."),
+                                         sold, price, date, qxFixedText(left[k].quantity, 4));
+    }
+    if (left.size() > kSalesNamed)
+        question += "\n" + wxString::Format(_("%zu more sales then stand as short positions."),
+                                             left.size() - kSalesNamed);
     return question + "\n" + _("This cannot be undone.");
 }
 
@@ -578,7 +597,7 @@ void QxPortfolioView::openChartOfSelection()
 {
     if (QxSecurity* security = selectedSecurity())
         QxChartView::createChartView(security, Qx::eDaily, Qx::QxPriceObjType(3),
-                                     QxGlobalVars::get().defaultTemplate.get());
+                                     QxGlobalVars::get().defaultTemplate.get(), QxChartView::Opened(), this);
 }
 
 void QxPortfolioView::onTreeActivated(wxTreeListEvent&) { openChartOfSelection(); }

@@ -330,7 +330,7 @@ QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
     wxXmlDocument doc;
     buildDocument(doc);
     const std::string text = qxXmlText(doc, 2);
-    return qxWriteOwnedFile(filePath(), text, kAlertFileLimits.maxBytes, m_file, why);
+    return qxWriteOwnedFile(filePath(), text, kAlertFileLimits, m_file, why);
 }
 
 bool QxAlertMgr::write()

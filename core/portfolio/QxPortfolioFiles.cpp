@@ -167,5 +167,5 @@ std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists)
 
 QxListWrite qxWriteListFile(const wxString& path, const std::string& text, QxListFileState& state, wxString* why)
 {
-    return qxWriteOwnedFile(path, text, kListFileLimits.maxBytes, state, why);
+    return qxWriteOwnedFile(path, text, kListFileLimits, state, why);
 }

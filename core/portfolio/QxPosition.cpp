@@ -117,6 +117,24 @@ double QxPosition::openQuantityOf(size_t index) const
     return isZero(open) ? 0 : open;
 }
 
+std::vector<QxPosition::ShortLeft> QxPosition::salesLeftShortWithout(size_t index) const
+{
+    std::vector<ShortLeft> left;
+    if (!m_matching || index >= m_transactions.size())
+        return left;
+    QxPosition without(*this);
+    without.removeTransaction(index);
+    for (size_t i = 0; i < m_transactions.size(); ++i) {
+        if (i == index || m_transactions[i].quantity >= 0)
+            continue;
+        const double before = openQuantityOf(i);
+        const double after = without.openQuantityOf(i < index ? i : i - 1);
+        if (after < before && !isZero(after - before))
+            left.push_back({i, -after});
+    }
+    return left;
+}
+
 // First in, first out: a transaction first closes the open lots of the
 // other side, oldest first; what is left of it opens a lot of its own side,
 // which waits behind that side's current lot. Only one side ever has an

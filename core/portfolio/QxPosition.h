@@ -75,6 +75,14 @@ public:
     double openQuantityOf(size_t index) const;
     // The matches listed under the transaction at index.
     const std::vector<Match>& matchesOf(size_t index) const;
+    // What removing the transaction at index would leave short: each sale
+    // whose short open part would grow (a buy that closed it gone), by its
+    // index here, with the quantity of it then open short (positive).
+    struct ShortLeft {
+        size_t sale;
+        double quantity;
+    };
+    std::vector<ShortLeft> salesLeftShortWithout(size_t index) const;
 
     const std::vector<QxTransaction>& transactions() const { return m_transactions; }
     QxSecurity* security() const { return m_security.get(); }

@@ -472,7 +472,7 @@ bool QxTradingSystemMgr::writeDefinition(QxTradingSystemEntry& entry, WriteFailu
         file.content.clear();
     }
     wxString why;
-    switch (qxWriteOwnedFile(path, text, kFileLimits.maxBytes, file, &why)) {
+    switch (qxWriteOwnedFile(path, text, kFileLimits, file, &why)) {
     case QxOwnedWrite::eWritten:
         return true;
     case QxOwnedWrite::eFailed:
@@ -533,7 +533,7 @@ bool QxTradingSystemMgr::writeIndex(WriteFailure& failure)
     wxString why;
     QxOwnedWrite result = QxOwnedWrite::eWritten; // the file already is as it should be
     if (!present || !m_indexFile.present || text != m_indexFile.content)
-        result = qxWriteOwnedFile(m_indexFileName, text, kFileLimits.maxBytes, m_indexFile, &why);
+        result = qxWriteOwnedFile(m_indexFileName, text, kFileLimits, m_indexFile, &why);
     switch (result) {
     case QxOwnedWrite::eWritten:
         m_indexChanges.clear();

@@ -8,8 +8,10 @@
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"
+#include "chartframe/QxChartDocument.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
+#include "support/CompositeChart.h"
 #include "support/MarkPattern.h"
 #include "chart/QxDrawable.h"
 #include "configdlg/DlgGraphicConfigurator.h"
@@ -19,6 +21,7 @@
 #include "configdlg/QxIndicatorSelectionPanel.h"
 #include "core/QxCalculator.h"
 #include "core/QxIndicator.h"
+#include "core/QxIndicatorLinks.h"
 #include "core/QxPriceHistory.h"
 
 #include "ChartFrameTestSupport.h"
@@ -29,8 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/notebook.h>
+#include <wx/sstream.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
+#include <wx/xml/xml.h>
 
 using TestSupport::ModalScript;
 
@@ -223,6 +228,92 @@ TEST_F(AddIndicatorTest, DraggedIndicatorDroppedOnACurveTakesItAsInput)
     EXPECT_EQ(m_view->currentCursor(), QxBaseChartView::eCursorOpenHand);
     EXPECT_EQ(chart()->numZones(), 3u);
     EXPECT_TRUE(cframetest::saveWindowShot(m_frame, "add-indicator-composite.png"));
+}
+
+namespace {
+
+// An RSI under count - 1 averages of three bars, each over the one before.
+QxObjectSmartPtr<QxIndicator> chainOf(size_t count)
+{
+    QxObjectSmartPtr<QxIndicator> top(QxIndicatorRegistry::instance()->getIndicator(QxAtom("RSI"))->clone(7));
+    for (size_t i = 1; i < count; ++i) {
+        QxObjectSmartPtr<QxIndicator> next(QxIndicatorRegistry::instance()->getIndicator(QxAtom("SMA"))->clone(7));
+        EXPECT_EQ(next->setParam(0, QxValue(int32_t(3))), 0);
+        EXPECT_EQ(next->setInputSeries(0, QxSeriesId(top.get(), 0)), 0);
+        top = next;
+    }
+    return top;
+}
+
+} // namespace
+
+// Dropping indicators onto curves builds composites as deep as a chart file
+// reads back whole, and no deeper: a drop that would pass that is refused
+// with a message saying why, and the indicator waits. Saved and read back,
+// the chart is the same.
+TEST_F(AddIndicatorTest, DropsBuildCompositesAsDeepAsAChartFileReadsBack)
+{
+    const size_t most = QxIndicatorLinks::kMaxBuiltIndicators;
+    // Each alone in a zone of its own, so that its curve is the one there.
+    QxZone* shallower = chart()->addZone();
+    ASSERT_EQ(shallower->addIndicator(chainOf(most - 1).get()), eNoError);
+    QxZone* deepest = chart()->addZone();
+    ASSERT_EQ(deepest->addIndicator(chainOf(most).get()), eNoError);
+    m_view->refreshChart();
+    TestSupport::settle();
+    const int shallowerIndex = int(chart()->numZones()) - 2, deepestIndex = shallowerIndex + 1;
+    const unsigned bar = m_view->getLastVisibleBar() - 8;
+
+    // Onto the shallower curve: the new average makes a tree of the most.
+    m_view->receiveDraggedIndic(dragged("SMA"));
+    const wxPoint onShallower = pointOf(shallowerIndex, shallower->indicatorAt(0), bar);
+    mouse(wxEVT_MOTION, onShallower, true);
+    ASSERT_NE(m_view->highlightedCurve(), nullptr);
+    {
+        ModalScript script;
+        script.when<QxIndicConfigDlg>([](QxIndicConfigDlg* dlg) { ModalScript::press(dlg, wxID_OK); });
+        mouse(wxEVT_LEFT_UP, onShallower, false);
+        EXPECT_EQ(script.pending(), 0u);
+    }
+    ASSERT_EQ(shallower->numIndicator(), 2u);
+    EXPECT_EQ(QxIndicatorLinks::inputTreeSize(shallower->indicatorAt(1), 100), most);
+
+    // Onto the deepest curve: refused and told; the average still waits.
+    m_view->receiveDraggedIndic(dragged("SMA"));
+    const wxPoint onDeepest = pointOf(deepestIndex, deepest->indicatorAt(0), bar);
+    mouse(wxEVT_MOTION, onDeepest, true);
+    ASSERT_NE(m_view->highlightedCurve(), nullptr);
+    {
+        TestSupport::MessageBoxes messages;
+        mouse(wxEVT_LEFT_UP, onDeepest, false);
+        ASSERT_EQ(messages.texts().size(), 1u);
+        EXPECT_TRUE(messages.texts()[0].Contains(wxString::Format("at most %u", unsigned(most))))
+            << messages.texts()[0];
+        EXPECT_TRUE(messages.texts()[0].Contains(wxString::Format("would be %u", unsigned(most + 1))))
+            << messages.texts()[0];
+    }
+    EXPECT_EQ(deepest->numIndicator(), 1u);
+    EXPECT_NE(m_view->pendingIndicator(), nullptr) << "still waiting";
+    key(WXK_ESCAPE);
+    EXPECT_EQ(m_view->pendingIndicator(), nullptr);
+
+    // The chart as a file keeps it, and reads back whole.
+    QxChartFileHeader header;
+    ASSERT_TRUE(chartFileHeaderOf(*m_view->getChartist(), header));
+    wxXmlDocument doc;
+    buildChartDocument(doc, header, *chart());
+    wxStringOutputStream text;
+    ASSERT_TRUE(doc.Save(text));
+    wxStringInputStream in(text.GetString());
+    wxXmlDocument parsed;
+    ASSERT_TRUE(parsed.Load(in));
+    QxObjectSmartPtr<QxChartist> back(new QxChartist(m_security.get(), Qx::eDaily, nullptr));
+    const wxXmlNode* zones = nullptr;
+    ASSERT_TRUE(parseChartDocument(parsed, header, &zones));
+    QxLeftOut leftOut;
+    readChartZones(*back->getChart(), zoneIndexMap(zones, &leftOut.zones), &leftOut);
+    EXPECT_FALSE(leftOut.any()) << leftOutText(leftOut);
+    charttest::expectSameIndicators(*chart(), *back->getChart());
 }
 
 // Below the zones a dropped indicator gets a zone of its own, but only once

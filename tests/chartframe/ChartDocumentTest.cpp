@@ -9,6 +9,7 @@
 #include "chartframe/QxChartDocument.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -366,11 +367,10 @@ size_t countAttributes(const wxXmlNode* node, const wxString& name)
 // Each reference is joined as a private copy of its member's input tree, so
 // a file of references chained one to the next made copies growing with the
 // square of its length (a chain of 1,000 took minutes to open), doubling
-// with each level where an indicator takes the one before twice. What a
-// user builds, a composite a few levels deep or many indicators over one,
-// is read whole; past 16 indicators in one tree, and past copies of twice
-// as many indicators as the document has (and 256), references are left
-// out and told.
+// with each level where an indicator takes the one before twice. What the
+// dialogs let a user build (a tree of 16) is read whole, and so is twice
+// that; past it references are left out and told, so that a document's
+// copies stay below the bound for each of its indicators.
 // Written back, an input that is a copy of a member refers to that member.
 TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
 {
@@ -396,22 +396,27 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
         std::string text;
         bool whole;           // every reference joined
         size_t writtenAsLinks; // references to members in the document written back
+        size_t lastTree;       // indicators in the last one's input tree
     } cases[] = {
         {"a composite ten deep",
          chart(10, [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
-         true, 9},
+         true, 9, 10},
+        {"a chain as long as a reader takes",
+         chart(QxIndicatorLinks::kMaxJoinedIndicators,
+               [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
+         true, QxIndicatorLinks::kMaxJoinedIndicators - 1, QxIndicatorLinks::kMaxJoinedIndicators},
         {"many over one",
          chart(2000, [&](int i) { return reference("SMA", i, i ? std::vector<int>{0} : std::vector<int>{}); }), true,
-         1999},
+         1999, 2},
         {"a chain of 2,000",
          chart(2000, [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
-         false, 0},
+         false, 0, 0},
         {"a chain of 2,000 down the list",
          chart(2000, [&](int i) { return reference("SMA", i, i < 1999 ? std::vector<int>{i + 1} : std::vector<int>{}); }),
-         false, 0},
+         false, 0, 0},
         {"each of 40 over the one before, twice",
          chart(40, [&](int i) { return reference("MAVP", i, i ? std::vector<int>{i - 1, i - 1} : std::vector<int>{}); }),
-         false, 0},
+         false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,17 +426,11 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(leftOut.indicators, 0u);
         EXPECT_EQ(leftOut.inputs == 0, c.whole) << leftOut.inputs;
-        size_t copies = 0;
-        for (unsigned i = 0; i < zone->numIndicator(); ++i) {
-            const size_t tree = inputTreeSize(zone->indicatorAt(i));
-            EXPECT_LE(tree, QxIndicatorLinks::kMaxJoinedIndicators) << "indicator " << i;
-            copies += tree - 1;
-        }
-        EXPECT_LE(copies, 2 * zone->numIndicator() +
-                              QxIndicatorLinks::kMaxJoinedIndicators * QxIndicatorLinks::kMaxJoinedIndicators);
+        for (unsigned i = 0; i < zone->numIndicator(); ++i)
+            EXPECT_LE(inputTreeSize(zone->indicatorAt(i)), QxIndicatorLinks::kMaxJoinedIndicators) << "indicator " << i;
         if (!c.whole)
             continue;
-        EXPECT_EQ(inputTreeSize(zone->indicatorAt(zone->numIndicator() - 1)), c.writtenAsLinks == 9 ? 10u : 2u);
+        EXPECT_EQ(inputTreeSize(zone->indicatorAt(zone->numIndicator() - 1)), c.lastTree);
         QxChartFileHeader header;
         ASSERT_TRUE(chartFileHeaderOf(*back, header));
         wxXmlDocument written;
@@ -495,4 +494,26 @@ TEST(ChartFileZip, WrittenAndReadBack)
     wxFFile(path, "rb").ReadAll(&bytes, wxConvISO8859_1);
     wxFFile(dir + "/cut.trdc", "wb").Write(bytes.Left(bytes.length() / 2), wxConvISO8859_1);
     EXPECT_EQ(readChartFile(dir + "/cut.trdc", back), QxChartFileRead::eCorrupt);
+}
+
+// A document the chart file reader would refuse (nested past its depth) is
+// not written: the user is told why and the file there stays.
+TEST(ChartFileZip, ADocumentItsReaderWouldRefuseIsNotWritten)
+{
+    const wxString path = wxString::FromUTF8(TestSupport::makeTempDir("zip-refused") + "/a.trdc");
+    const wxXmlDocument saved = parse(R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)");
+    ASSERT_TRUE(writeChartFile(saved, path));
+    std::string before, after;
+    ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &before));
+    wxXmlDocument deep = parse(R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)");
+    wxXmlNode* node = deep.GetRoot();
+    for (int level = 0; level < kMaxChartDocumentDepth; ++level)
+        node = new wxXmlNode(node, wxXML_ELEMENT_NODE, "Deeper");
+    wxString why;
+    EXPECT_FALSE(writeChartFile(deep, path, &why));
+    EXPECT_TRUE(why.Contains(wxString::Format("%d levels", kMaxChartDocumentDepth))) << why;
+    ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &after));
+    EXPECT_TRUE(after == before);
+    wxXmlDocument back;
+    EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eOk);
 }

@@ -8,6 +8,7 @@
 #include "configdlg/QxIndicatorSelectionDlg.h"
 #include "configdlg/QxIndicatorSelectionPanel.h"
 #include "configdlg/FramedPage.h"
+#include "core/QxIndicatorLinks.h"
 #include "support/ModalScript.h"
 #include "support/WindowShot.h"
 
@@ -108,4 +109,44 @@ TEST(InputSeriesPage, StopsAddingSourcesAtTheLastPositionAValueCanName)
     host.page->choice()->SetSelection(static_cast<int>(host.page->choice()->GetCount()) - 1);
     EXPECT_TRUE(host.page->TransferDataFromWindow());
     EXPECT_EQ(sma->getInputSeries(0).indicator(), host.page->sources().back().get());
+}
+
+// A source whose indicators would make the input tree larger than a chart
+// file reads back is not taken: the user is told why and the input stays;
+// one that makes it as large as that is taken.
+TEST(InputSeriesPage, TakesNoSourceThatMakesTooManyIndicators)
+{
+    const size_t most = QxIndicatorLinks::kMaxBuiltIndicators;
+    auto chainOf = [](size_t count) {
+        IndPtr top = makeTaIndicator("SMA");
+        for (size_t i = 1; i < count; ++i) {
+            IndPtr next = makeTaIndicator("EMA");
+            EXPECT_EQ(next->setInputSeries(0, QxSeriesId(top.get(), 0)), 0);
+            top = next;
+        }
+        return top;
+    };
+    for (const size_t sourceTree : {most - 1, most}) {
+        SCOPED_TRACE(sourceTree);
+        IndPtr sma = makeTaIndicator("SMA");
+        IndPtr source = chainOf(sourceTree);
+        PageHost host(sma.get());
+        ASSERT_TRUE(host.page->addIndicatorOutputs(source.get()));
+        TestSupport::MessageBoxes messages;
+        host.page->choice()->SetSelection(5);
+        wxCommandEvent changed(wxEVT_CHOICE, host.page->choice()->GetId());
+        changed.SetInt(5);
+        host.page->choice()->GetEventHandler()->ProcessEvent(changed);
+        EXPECT_TRUE(host.page->TransferDataFromWindow());
+        if (sourceTree + 1 <= most) {
+            EXPECT_TRUE(messages.texts().empty());
+            EXPECT_EQ(sma->getInputSeries(0).indicator(), source.get());
+            continue;
+        }
+        ASSERT_EQ(messages.texts().size(), 1u) << "told once, not again on OK";
+        EXPECT_TRUE(messages.texts()[0].Contains(wxString::Format("at most %u", unsigned(most))))
+            << messages.texts()[0];
+        EXPECT_EQ(sma->getInputSeries(0).kind(), uint32_t(QxSeriesId::eSeriesClose));
+        EXPECT_EQ(host.page->choice()->GetStringSelection(), "Close");
+    }
 }

@@ -17,6 +17,7 @@
 #include "securities/QxTransactionDlg.h"
 #include "trading/QxAlertMgr.h"
 #include "trading/QxAlertSettingsDlg.h"
+#include "ui/QxMessages.h"
 
 #include "support/RealInput.h"
 #include "support/SecuritiesTestSupport.h"
@@ -596,6 +597,60 @@ std::vector<wxString> chosenRows(wxListCtrl* list)
 // added to it and another portfolio removed by a click: every command acts
 // on the one row that shows as chosen, and the file says the same as soon
 // as the command is done.
+// A buy of which 60 were sold: the question before it goes says that the
+// sale then stands short, and No is its default. No keeps all; Yes leaves
+// the short, as said, here and in CONSOLIDATED.
+TEST_F(PortfolioCommandsTest, RemovingABuyWhoseSharesWereSoldSaysTheSaleThenStandsShort)
+{
+    QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    QxPortfolioView* view = frame->view();
+    ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
+    QxIdleTaskQueue::instance()->dispatch();
+    EXPECT_TRUE(endEdit(view->portfolioList(), "Alpha", true));
+    const int64_t bought = makeTimestamp(1, 12, 2026), sold = makeTimestamp(3, 12, 2026);
+    view->addTransaction(orcl.get(), QxTransaction{40, bought, 100, 0});
+    view->addTransaction(orcl.get(), QxTransaction{45, sold, -60, 0});
+    wxTreeListCtrl* alpha = view->shownTree();
+    wxTreeListCtrl* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
+    ASSERT_EQ(alpha->GetItemText(topRow(alpha, "Oracle"), 5), "40.0000");
+
+    std::vector<QxMessage> asked;
+    QxAnswer answer = QxAnswer::No;
+    const QxMessageSink previous = qxSetMessageSink([&](const QxMessage& m) {
+        asked.push_back(m);
+        return answer;
+    });
+    const wxString question = "Remove the transaction of " + formatTimestamp(bought, "%x") +
+                              ": buy 100.0000 Oracle at 40.0000?\nThe sale of 60.0000 at 45.0000 on " +
+                              formatTimestamp(sold, "%x") +
+                              " then stands as a short position.\nThis cannot be undone.";
+    for (const QxAnswer given : {QxAnswer::No, QxAnswer::Yes}) {
+        SCOPED_TRACE(given == QxAnswer::No ? "No" : "Yes");
+        answer = given;
+        asked.clear();
+        selectTreeRow(alpha, alpha->GetFirstChild(topRow(alpha, "Oracle")));
+        ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, question);
+        EXPECT_EQ(asked[0].buttons, QxMessageButtons::YesNo);
+        EXPECT_TRUE(asked[0].noDefault) << "a hurried Enter keeps the buy";
+        const wxString open = given == QxAnswer::No ? "40.0000" : "-60.0000";
+        EXPECT_EQ(alpha->GetItemText(topRow(alpha, "Oracle"), 5), open);
+        EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Oracle"), 5), open);
+    }
+    // Taking back the sale instead leaves nothing short: the question says no more.
+    view->addTransaction(orcl.get(), QxTransaction{40, bought, 100, 0});
+    asked.clear();
+    selectTreeRow(alpha, alpha->GetNextSibling(alpha->GetFirstChild(topRow(alpha, "Oracle"))));
+    ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Remove the transaction of " + formatTimestamp(sold, "%x") +
+                                 ": sell 60.0000 Oracle at 45.0000?\nThis cannot be undone.");
+    EXPECT_EQ(alpha->GetItemText(topRow(alpha, "Oracle"), 5), "100.0000");
+    qxSetMessageSink(previous);
+}
+
 TEST_F(PortfolioCommandsTest, EveryCommandActsOnTheOnePortfolioShownChosen)
 {
     const std::string nvdaKey = "Yahoo!|US.NASDAQ.STOCK|NVDA";

@@ -364,6 +364,17 @@ bool isActiveInFront(wxTopLevelWindow* window)
            (unsigned long)stacking.back() == xid;
 }
 
+bool standsAbove(wxTopLevelWindow* upper, wxTopLevelWindow* lower)
+{
+    Display* d = appDisplay();
+    const unsigned long up = upper ? xWindowOf(upper) : 0, low = lower ? xWindowOf(lower) : 0;
+    const std::vector<long> stacking = cardinals(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING");
+    const auto at = [&](unsigned long xid) {
+        return std::find(stacking.begin(), stacking.end(), static_cast<long>(xid));
+    };
+    return up && low && at(up) != stacking.end() && at(low) != stacking.end() && at(up) > at(low);
+}
+
 bool closeWithAltF4(const std::function<wxTopLevelWindow*()>& window)
 {
     auto closed = [&] { return window() == nullptr; };

@@ -439,3 +439,50 @@ TEST_F(PortfolioBookTest, AFileAnotherProgramChangedIsNotWrittenOver)
     EXPECT_EQ(told.texts.size(), 2u);
     EXPECT_NE(told.texts[1].Find(watchlistsPath), wxNOT_FOUND) << told.texts[1];
 }
+
+// A file the reader takes may be written back larger than the reader takes
+// (here names of '"' in attributes quoted with "'", each written "&quot;":
+// 11 MB read, 69 MB written, past the 64 MB the reader takes). Such a write is not made: the user is told
+// why, the file stays as it was, and the next start reads it.
+TEST_F(PortfolioBookTest, AChangeItsReaderCouldNotReadBackIsNotWrittenAndTheFileStays)
+{
+    constexpr size_t kLists = 2800;
+    const std::string name(4096, '"');
+    std::string portfolios = "<portfolios>", watchlists = "<watchlists>";
+    for (size_t i = 0; i < kLists; ++i) {
+        portfolios += "<portfolio name='" + std::to_string(i) + name + "'/>";
+        watchlists += "<watchlist name='" + std::to_string(i) + name + "'/>";
+    }
+    const struct {
+        const char* kind;
+        wxString path;
+        std::string text;
+    } files[] = {
+        {"portfolios", portfoliosPath, portfolios + "</portfolios>"},
+        {"watchlists", watchlistsPath, watchlists + "</watchlists>"},
+    };
+    for (const auto& f : files)
+        writeFile(f.path, f.text);
+    ToldTexts told;
+    QxPortfolioBook book(portfoliosPath, watchlistsPath);
+    book.load(dbA.get());
+    ASSERT_EQ(book.portfolios().size(), kLists);
+    ASSERT_EQ(book.watchlists().size(), kLists);
+    EXPECT_TRUE(told.texts.empty());
+
+    ASSERT_TRUE(book.addTransaction(1, aaa.get(), tx(5, 10)));
+    ASSERT_TRUE(book.setWatchItem(1, QxWatchItem{bbb, kDay1, 2}));
+    EXPECT_FALSE(book.portfoliosSaved());
+    ASSERT_EQ(told.texts.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(files[i].kind);
+        EXPECT_NE(told.texts[i].Find(files[i].path), wxNOT_FOUND) << told.texts[i];
+        EXPECT_NE(told.texts[i].Find("Trendoria reads back"), wxNOT_FOUND) << told.texts[i];
+        EXPECT_TRUE(readFile(files[i].path) == files[i].text) << "the file stays as it was";
+    }
+    QxPortfolioBook reread(portfoliosPath, watchlistsPath);
+    reread.load(dbA.get());
+    EXPECT_EQ(reread.portfolios().size(), kLists);
+    EXPECT_EQ(reread.watchlists().size(), kLists);
+    EXPECT_EQ(told.texts.size(), 2u) << "nothing set aside as damaged";
+}

@@ -165,6 +165,47 @@ TEST(PortfolioFifo, RemovingRecomputesAndAnIndexOutOfRangeChangesNothing)
     EXPECT_DOUBLE_EQ(position.openQuantityOf(0), 0);
 }
 
+// What the question before a removal tells: the sales a removed buy leaves
+// standing short, and nothing where the rest still matches.
+TEST(PortfolioFifo, RemovingABuyTellsWhichSalesThenStandShort)
+{
+    constexpr int64_t kDay4 = 20240105000000000LL;
+    struct Case {
+        const char* what;
+        std::vector<QxTransaction> transactions;
+        size_t removed;
+        std::vector<std::pair<size_t, double>> left; // (sale, quantity then short)
+    } const cases[] = {
+        {"a buy partly sold", {tx(100, 40, kDay1), tx(-60, 45, kDay2)}, 0, {{1, 60}}},
+        {"the sale of it", {tx(100, 40, kDay1), tx(-60, 45, kDay2)}, 1, {}},
+        {"the first of two buys a sale closed", {tx(100, 10, kDay1), tx(50, 12, kDay2), tx(-120, 15, kDay3)}, 0,
+         {{2, 70}}},
+        {"the second of them", {tx(100, 10, kDay1), tx(50, 12, kDay2), tx(-120, 15, kDay3)}, 1, {{2, 20}}},
+        {"a buy two sales closed", {tx(100, 10, kDay1), tx(-30, 11, kDay2), tx(-30, 12, kDay3)}, 0,
+         {{1, 30}, {2, 30}}},
+        {"a buy no sale reached", {tx(100, 10, kDay1), tx(50, 12, kDay2), tx(-60, 15, kDay3)}, 1, {}},
+        {"a buy that covered part of a short", {tx(-10, 5, kDay1), tx(4, 6, kDay2)}, 1, {{0, 10}}},
+        {"a cover a later buy makes good", {tx(-10, 5, kDay1), tx(4, 6, kDay2), tx(20, 6, kDay4)}, 1, {}},
+        {"out of range", {tx(100, 40, kDay1), tx(-60, 45, kDay2)}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        QxPosition position(nullptr, "k");
+        position.addTransactions(c.transactions);
+        std::vector<std::pair<size_t, double>> left;
+        for (const QxPosition::ShortLeft& s : position.salesLeftShortWithout(c.removed))
+            left.emplace_back(s.sale, s.quantity);
+        EXPECT_EQ(left, c.left) << c.what;
+        // As told: the removal leaves those sales open short by that much.
+        position.removeTransaction(c.removed);
+        for (const auto& [sale, quantity] : c.left)
+            EXPECT_DOUBLE_EQ(position.openQuantityOf(sale < c.removed ? sale : sale - 1), -quantity) << c.what;
+    }
+    // CONSOLIDATED's lots match nothing: removing one leaves no sale short.
+    QxPosition lots = QxPosition::ofOpenLots(nullptr, "k");
+    lots.addTransactions({tx(100, 40, kDay1), tx(-60, 45, kDay2)});
+    EXPECT_TRUE(lots.salesLeftShortWithout(0).empty());
+}
+
 TEST(PortfolioValues, RowTextsOfPositionsLotsAndWatchItems)
 {
     auto history = [](std::vector<double> closes, Qx::QxSecurityType type = Qx::eStock) {
