@@ -1149,10 +1149,38 @@ void QxPortfolioView::onPortfolioEndLabelEdit(wxListEvent& event)
     // The list is sorted by name: the row's text is set here, not by the control.
     event.Veto();
     const long row = event.GetIndex();
-    if (row < 0 || !m_book.renamePortfolio(static_cast<int>(m_portfolioList->GetItemData(row)), event.GetLabel()))
+    if (row < 0)
         return;
+    if (!m_book.renamePortfolio(static_cast<int>(m_portfolioList->GetItemData(row)), event.GetLabel())) {
+        tellRenameRefused(m_portfolioList, row, event.GetLabel());
+        return;
+    }
     m_portfolioList->SetItemText(row, event.GetLabel());
     sortPortfolioList();
+}
+
+void QxPortfolioView::tellRenameRefused(wxListCtrl* list, long row, const wxString& name)
+{
+    const bool watchlists = list == m_watchlistList;
+    const wxString own = list->GetItemText(row);
+    wxString why;
+    if (wxString(name).Trim(true).Trim(false).empty()) {
+        why = wxString::Format(watchlists ? _("A watchlist needs a name. \"%s\" keeps its name.")
+                                          : _("A portfolio needs a name. \"%s\" keeps its name."),
+                               own);
+    } else {
+        wxString other = name;
+        for (long r = 0; r < list->GetItemCount(); ++r)
+            if (r != row && list->GetItemText(r).CmpNoCase(name) == 0)
+                other = list->GetItemText(r);
+        why = wxString::Format(watchlists ? _("There is a watchlist named \"%s\" already, and no two watchlists may "
+                                              "have one name (capitals or not). \"%s\" keeps its name.")
+                                          : _("There is a portfolio named \"%s\" already, and no two portfolios may "
+                                              "have one name (capitals or not). \"%s\" keeps its name."),
+                               other, own);
+    }
+    // Once the list has ended the edit: not from within its own event.
+    CallAfter([this, why] { qxShowError(why, this); });
 }
 
 void QxPortfolioView::addWatchlist()
@@ -1214,8 +1242,11 @@ void QxPortfolioView::onWatchlistEndLabelEdit(wxListEvent& event)
         return;
     const long row = event.GetIndex();
     // The control keeps the new label itself.
-    if (row < 0 || !m_book.renameWatchlist(static_cast<int>(m_watchlistList->GetItemData(row)), event.GetLabel()))
+    if (row < 0 || !m_book.renameWatchlist(static_cast<int>(m_watchlistList->GetItemData(row)), event.GetLabel())) {
         event.Veto();
+        if (row >= 0)
+            tellRenameRefused(m_watchlistList, row, event.GetLabel());
+    }
 }
 
 void QxPortfolioView::addTransactionOrItem()
