@@ -511,9 +511,13 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
     return qxParseXml(text.data(), text.size(), doc, limits, rootName, why);
 }
 
-wxString qxSetAsideDamagedFile(const wxString& path)
+namespace {
+
+// Renames path to "<path>.<tag>-<date>" (a number added when taken); the
+// new path, or empty when the rename failed.
+wxString setAside(const wxString& path, const char* tag)
 {
-    const wxString base = path + ".damaged-" + wxDateTime::Now().Format("%Y-%m-%d");
+    const wxString base = path + "." + tag + "-" + wxDateTime::Now().Format("%Y-%m-%d");
     wxString aside = base;
     for (int n = 2; wxFileName::Exists(aside); ++n) {
         if (n > 1000)
@@ -523,6 +527,12 @@ wxString qxSetAsideDamagedFile(const wxString& path)
     // rename() never replaces anything here: the name was free just now.
     return std::rename(path.fn_str(), aside.fn_str()) == 0 ? aside : wxString();
 }
+
+} // namespace
+
+wxString qxSetAsideDamagedFile(const wxString& path) { return setAside(path, "damaged"); }
+
+wxString qxSetAsideChangedFile(const wxString& path) { return setAside(path, "other"); }
 
 wxString qxKeepDamagedFileAside(const wxString& path, const wxString& why)
 {

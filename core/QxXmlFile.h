@@ -93,6 +93,11 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
 // rename failed.
 wxString qxSetAsideDamagedFile(const wxString& path);
 
+// Renames a file that another program changed since this one read it to
+// "<name>.other-<date>" beside it, the same way, so that what this program
+// writes next stands beside it rather than in its place.
+wxString qxSetAsideChangedFile(const wxString& path);
+
 // Sets aside a damaged file with qxSetAsideDamagedFile and tells the user
 // once, through qxNotifyUser, which file could not be read, why, and where
 // it was kept. The path it was kept under (empty when it could not be moved:
