@@ -2,6 +2,10 @@
 
 #include <wx/app.h>
 #include <wx/time.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 QxIdleTaskQueue* s_queue = nullptr;
@@ -49,32 +53,76 @@ int64_t QxIdleTaskQueue::now()
     return s_clock ? s_clock() : wxGetUTCTimeMillis().GetValue();
 }
 
+QxIdleTaskQueue::QxIdleTaskQueue() = default;
+
+QxIdleTaskQueue::~QxIdleTaskQueue() = default;
+
+void QxIdleTaskQueue::wakeAt(int64_t when)
+{
+    m_lookAt = when;
+    if (when == kSoon || when == kNever) {
+        if (m_wake)
+            m_wake->Stop();
+        if (when == kSoon)
+            wxWakeUpIdle();
+        return;
+    }
+    if (!wxTheApp)
+        return; // no loop to wake
+    if (!m_wake) {
+        m_wake = std::make_unique<wxTimer>();
+        m_wake->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            m_lookAt = kSoon;
+            wxWakeUpIdle();
+        });
+    }
+    const int64_t in = std::clamp<int64_t>(when - now(), 1, INT_MAX);
+    m_wake->StartOnce(static_cast<int>(in));
+}
+
+int64_t QxIdleTaskQueue::nextWakeInMs() const
+{
+    if (m_entries.empty() || m_lookAt == kNever)
+        return -1;
+    if (m_lookAt == kSoon)
+        return 0;
+    return std::max<int64_t>(m_lookAt - now(), 0);
+}
+
 void QxIdleTaskQueue::post(QxIdleEventHandler* handler, unsigned delayMs, long arg)
 {
     if (!handler)
         return;
     const bool wasEmpty = m_entries.empty();
-    m_entries.push_back(Entry{handler, delayMs, arg, now(), m_nextSerial++});
+    const int64_t postedAt = now();
+    m_entries.push_back(Entry{handler, delayMs, arg, postedAt, m_nextSerial++});
     ++m_count;
     if (m_running)
         m_postedDuringDispatch = true;
-    if (wasEmpty)
-        wxWakeUpIdle();
+    // A pass that ends with only later entries waiting lets the loop sleep
+    // until the first of them: one due sooner must wake it.
+    if (wasEmpty || postedAt + static_cast<int64_t>(delayMs) < m_lookAt)
+        wakeAt(kSoon);
 }
 
-void QxIdleTaskQueue::dispatch()
+bool QxIdleTaskQueue::dispatch()
 {
     // A handler that runs a nested event loop (a modal dialog) must not have
-    // other entries run inside it.
+    // other entries run inside it; the pass it interrupted looks on.
     if (m_running)
-        return;
+        return false;
     const int64_t start = now();
+    // The earliest time an entry passed over falls due.
+    int64_t firstDue = kNever;
+    bool endedEarly = false;
     auto it = m_entries.begin();
     while (it != m_entries.end()) {
         Entry& entry = *it;
         // Unsigned: an entry stamped after the pass start (the clock was set
         // back) is due at once.
-        if (static_cast<uint64_t>(start - entry.postedAt) < entry.delayMs) {
+        const uint64_t waited = static_cast<uint64_t>(start - entry.postedAt);
+        if (waited < entry.delayMs) {
+            firstDue = std::min(firstDue, start + static_cast<int64_t>(entry.delayMs - waited));
             ++it;
             continue;
         }
@@ -89,11 +137,24 @@ void QxIdleTaskQueue::dispatch()
         --m_count;
         if (m_postedDuringDispatch) {
             m_postedDuringDispatch = false;
+            endedEarly = true;
             break;
         }
-        if (now() - start >= m_budgetMs)
+        if (now() - start >= m_budgetMs) {
+            endedEarly = true;
             break;
+        }
     }
+    // Entries left behind by an early end are looked at in the next pass;
+    // otherwise what waits is not due before firstDue.
+    if (endedEarly && !m_entries.empty()) {
+        m_lookAt = kSoon;
+        if (m_wake)
+            m_wake->Stop();
+        return true;
+    }
+    wakeAt(m_entries.empty() ? kNever : firstDue);
+    return false;
 }
 
 void QxIdleTaskQueue::clear()

@@ -2,9 +2,15 @@
 // Deferred calls run on the GUI thread from the application's idle
 // processing. A pass runs the entries that are due, in posting order, and
 // stops once 500 ms have been spent, so that a burst of deferred work cannot
-// freeze the user interface.
+// freeze the user interface. While only entries that are not yet due wait,
+// the loop sleeps: a timer wakes idle processing when the first of them
+// falls due, so a program with work waiting for later takes no processor
+// time meanwhile.
 #include <cstdint>
 #include <list>
+#include <memory>
+
+class wxTimer;
 
 // Receives deferred calls. Destroying a handler withdraws its pending
 // calls: a handler is never called after its destruction has begun.
@@ -43,11 +49,17 @@ public:
     static QxIdleTaskQueue* existing();
 
     // Appends a one-shot call due delayMs after now. Wakes idle processing
-    // when the queue was empty.
+    // when the call falls due before the queue would be looked at next (an
+    // empty queue is never looked at).
     void post(QxIdleEventHandler* handler, unsigned delayMs, long arg);
     // One pass (see the class comment). Re-entering it from inside a call
-    // returns at once.
-    void dispatch();
+    // returns at once. True when entries are due already (the pass ended
+    // early): the caller asks for more idle time. Otherwise the queue's timer
+    // wakes idle processing when the first waiting entry falls due.
+    bool dispatch();
+    // Milliseconds until the queue wants idle processing again: 0 when
+    // entries are due, -1 when none waits.
+    int64_t nextWakeInMs() const;
     // Hands every pending call to its handler's destroyCallData, never to
     // onIdle, and empties the queue.
     void clear();
@@ -71,8 +83,8 @@ private:
         uint64_t serial;
     };
 
-    QxIdleTaskQueue() = default;
-    ~QxIdleTaskQueue() = default;
+    QxIdleTaskQueue();
+    ~QxIdleTaskQueue();
     QxIdleTaskQueue(const QxIdleTaskQueue&) = delete;
     QxIdleTaskQueue& operator=(const QxIdleTaskQueue&) = delete;
 
@@ -82,4 +94,13 @@ private:
     Entry* m_running = nullptr;
     int64_t m_budgetMs = 500;
     uint64_t m_nextSerial = 0;
+
+    // When idle processing will look at the queue next, on the queue's
+    // clock: kSoon (it was woken, or a pass ended with entries due), the
+    // time the wake timer is set for, or kNever.
+    static constexpr int64_t kSoon = INT64_MIN;
+    static constexpr int64_t kNever = INT64_MAX;
+    void wakeAt(int64_t when);
+    int64_t m_lookAt = kNever;
+    std::unique_ptr<wxTimer> m_wake;
 };

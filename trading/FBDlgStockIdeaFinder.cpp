@@ -62,8 +62,9 @@ FBDlgStockIdeaFinder::FBDlgStockIdeaFinder(wxWindow* parent, wxWindowID id, cons
 
     auto* listBox = new wxStaticBoxSizer(wxVERTICAL, this, _("In t&his list of symbols:"));
     wxWindow* listParent = listBox->GetStaticBox();
-    m_listSymbols = new wxListCtrl(listParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                   wxLC_REPORT | wxLC_SORT_ASCENDING | wxLC_NO_SORT_HEADER);
+    // The dialog keeps the rows, sorted by ticker.
+    m_listSymbols = new QxVirtualListCtrl(listParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxLC_REPORT | wxLC_NO_SORT_HEADER);
     listBox->Add(m_listSymbols, 1, wxALL | wxEXPAND, 5);
     auto* listButtons = new wxBoxSizer(wxHORIZONTAL);
     m_btnAddSymbols = new wxButton(listParent, wxID_ANY, _("Add Sy&mbols..."));

@@ -3,6 +3,7 @@
 // periodicity, the signals looked for, the date range and the list of
 // securities, with Save and Load of parameter files.
 #include "trading/QxPeriodicityChoice.h"
+#include "ui/QxVirtualListCtrl.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -42,7 +43,7 @@ protected:
     wxCheckBox* m_checkShortExit;
     wxDatePickerCtrl* m_dateFrom;
     wxDatePickerCtrl* m_dateTill;
-    wxListCtrl* m_listSymbols;
+    QxVirtualListCtrl* m_listSymbols;
     wxButton* m_btnAddSymbols;
     wxButton* m_btnAddFromLast;
     wxButton* m_btnRemoveSymbols;

@@ -358,7 +358,7 @@ QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
     wxXmlDocument doc;
     buildDocument(doc);
     const std::string text = qxXmlText(doc, 2);
-    return qxWriteOwnedFile(filePath(), text, kAlertFileLimits.maxBytes, m_file, why);
+    return qxWriteOwnedFile(filePath(), text, kAlertFileLimits, m_file, why);
 }
 
 bool QxAlertMgr::write()
@@ -377,13 +377,15 @@ bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
     case QxOwnedWrite::eFailed:
         return last ? m_writeNotice.reportLast(false, path, why) : m_writeNotice.report(false, path, why);
     case QxOwnedWrite::eChangedElsewhere:
-        if (!m_toldChangedElsewhere)
+        // Every change that is not saved is told, unless the user chose to
+        // end without them.
+        if (!m_lossAccepted)
             qxNotifyUser(wxString::Format(
                 _("\"%s\" was changed by another program (another Trendoria, perhaps) since this one read "
                   "it. The alert changes made here are not saved over it, so that nothing of the other "
-                  "program's is lost: start Trendoria again to work with the alerts as they are now."),
+                  "program's is lost. They stay here while Trendoria runs; when it ends you may save them with "
+                  "the other program's file kept beside them."),
                 path));
-        m_toldChangedElsewhere = true;
         return false;
     case QxOwnedWrite::eRefused:
         break; // the user was told when the file could not be read
@@ -391,11 +393,13 @@ bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
     return false;
 }
 
-bool QxAlertMgr::writeBeforeExit(wxString* why)
+bool QxAlertMgr::writeBeforeExit(wxString* why, bool* changedElsewhere)
 {
     m_lastWhy.clear();
     const QxOwnedWrite result = writeFile(&m_lastWhy);
-    if (result == QxOwnedWrite::eFailed) {
+    if (changedElsewhere)
+        *changedElsewhere = result == QxOwnedWrite::eChangedElsewhere;
+    if (result == QxOwnedWrite::eFailed || result == QxOwnedWrite::eChangedElsewhere) {
         if (why)
             *why = m_lastWhy;
         return false;
@@ -403,6 +407,18 @@ bool QxAlertMgr::writeBeforeExit(wxString* why)
     // Written, or nothing that staying would help with (told as ever).
     (void)tellWritten(result, false);
     return true;
+}
+
+bool QxAlertMgr::writeKeepingOtherFile(wxString* keptAs)
+{
+    const wxString aside = qxSetAsideChangedFile(filePath());
+    if (!aside.empty()) {
+        m_file.present = false; // nothing there now: the write makes the file anew
+        m_file.content.clear();
+    }
+    if (keptAs)
+        *keptAs = aside;
+    return write();
 }
 
 bool QxAlertMgr::save()

@@ -161,15 +161,24 @@ public:
     [[nodiscard]] bool save();
     // When the user asks to end the program, before any window closes:
     // writes the alert file as it is held now. False when the write failed
-    // (a full disk, say), with why in a few words, and nothing told: the
-    // caller tells the user and offers to stay.
-    [[nodiscard]] bool writeBeforeExit(wxString* why);
+    // (a full disk, say) or another program changed the file since this one
+    // read it (changedElsewhere then true), with why in a few words, and
+    // nothing told: the caller tells the user and offers to stay.
+    [[nodiscard]] bool writeBeforeExit(wxString* why, bool* changedElsewhere = nullptr);
     // The user chose to end although the settings could not be written.
-    void acceptLossAtExit() { m_writeNotice.lossAccepted(); }
-    // Writes the alert file as the manager holds it now; false (told once)
-    // when it could not be, or when another Trendoria changed the file
-    // since this one read or wrote it.
+    void acceptLossAtExit()
+    {
+        m_lossAccepted = true;
+        m_writeNotice.lossAccepted();
+    }
+    // Writes the alert file as the manager holds it now; false (told) when
+    // it could not be, or when another Trendoria changed the file since
+    // this one read or wrote it.
     [[nodiscard]] bool write();
+    // Writes the alert file after moving a file another program changed
+    // aside to "alert_repo.xml.other-<date>" (keptAs gets its path, empty
+    // when it could not be moved); false (told) when still not written.
+    [[nodiscard]] bool writeKeepingOtherFile(wxString* keptAs);
 
     // After the program changed its database: the settings and alerts of
     // the old one are let go (the reactors told of each), and what the file
@@ -252,5 +261,5 @@ private:
     QxOwnedFile m_file;
     QxWriteFailureNotice m_writeNotice;
     wxString m_lastWhy; // why the last write failed
-    bool m_toldChangedElsewhere = false;
+    bool m_lossAccepted = false; // the user chose to end without what is not written
 };

@@ -324,7 +324,7 @@ void QxAlertMgrPanel::openChart(wxListCtrl* list, QxSecurity* security)
     // The row's own security (its id may name another one in whatever
     // database is current), with the default template as New Chart gives it.
     QxChartView::createChartView(security, Qx::eDaily, static_cast<Qx::QxPriceObjType>(3),
-                                 QxGlobalVars::get().defaultTemplate.get());
+                                 QxGlobalVars::get().defaultTemplate.get(), QxChartView::Opened(), list);
 }
 
 void QxAlertMgrPanel::onAlertActivated(wxListEvent& event)

@@ -19,7 +19,6 @@
 #include <wx/intl.h>
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -48,17 +47,6 @@ void inDialogGroup(F f)
     cfg->SetPath(previous);
 }
 
-// Inserts a row for ticker where the list's ascending order puts it, after
-// rows of the same ticker; the row's index.
-long insertSorted(wxListCtrl* list, const wxString& ticker)
-{
-    long row = 0;
-    const long count = list->GetItemCount();
-    while (row < count && list->GetItemText(row).CmpNoCase(ticker) <= 0)
-        ++row;
-    return list->InsertItem(row, ticker);
-}
-
 void showError(const wxString& text, wxWindow* parent)
 {
     qxShowError(text, parent);
@@ -72,6 +60,12 @@ QxStockIdeaFinderDlg::QxStockIdeaFinderDlg(wxWindow* parent) : FBDlgStockIdeaFin
     const int w = m_listSymbols->GetClientSize().GetWidth();
     m_listSymbols->InsertColumn(0, _("Symbol"), wxLIST_FORMAT_LEFT, w / 3);
     m_listSymbols->InsertColumn(1, _("Name"), wxLIST_FORMAT_LEFT, w - w / 3);
+    m_listSymbols->setTextOf([this](long row, long column) {
+        if (row < 0 || static_cast<size_t>(row) >= m_symbols.size())
+            return wxString();
+        const QxIdeaFinderSymbolList::Row& symbol = m_symbols[static_cast<size_t>(row)];
+        return wxString::FromUTF8(column == 0 ? symbol.ticker : symbol.name);
+    });
     inDialogGroup([this](wxConfigBase& cfg) {
         const wxDateTime today = wxDateTime::Today();
         m_dateTill->SetValue(today);
@@ -91,8 +85,17 @@ QxStockIdeaFinderDlg::~QxStockIdeaFinderDlg()
 
 void QxStockIdeaFinderDlg::getSecurityIds(std::vector<unsigned>& ids) const
 {
-    for (long i = 0; i < m_listSymbols->GetItemCount(); ++i)
-        ids.push_back(static_cast<unsigned>(m_listSymbols->GetItemData(i)));
+    const std::vector<unsigned> listed = m_symbols.ids();
+    ids.insert(ids.end(), listed.begin(), listed.end());
+}
+
+void QxStockIdeaFinderDlg::showSymbols()
+{
+    // Rows have moved: a selection of them would now name others.
+    m_listSymbols->unselectAll();
+    m_listSymbols->SetItemCount(static_cast<long>(m_symbols.size()));
+    m_listSymbols->Refresh();
+    m_btnRemoveSymbols->Enable(false);
 }
 
 bool QxStockIdeaFinderDlg::validate()
@@ -118,7 +121,7 @@ bool QxStockIdeaFinderDlg::validate()
         m_textSystem->SetFocus();
         return false;
     }
-    if (m_listSymbols->GetItemCount() == 0) {
+    if (m_symbols.empty()) {
         showError(_("Please specify symbols to look for ideas."), this);
         m_listSymbols->SetFocus();
         return false;
@@ -179,25 +182,32 @@ void QxStockIdeaFinderDlg::onListKeyDown(wxListEvent& event)
 
 void QxStockIdeaFinderDlg::onRemoveSymbols(wxCommandEvent&)
 {
-    std::vector<long> rows;
-    for (long i = m_listSymbols->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
-         i = m_listSymbols->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        rows.push_back(i);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        m_listSymbols->DeleteItem(*it);
-    m_btnRemoveSymbols->Enable(hasSelectedRows());
+    const std::vector<long> rows = m_listSymbols->selectedRows();
+    if (rows.empty())
+        return;
+    m_symbols.remove(std::vector<size_t>(rows.begin(), rows.end()));
+    showSymbols();
 }
 
-void QxStockIdeaFinderDlg::addSecurity(unsigned securityId)
+void QxStockIdeaFinderDlg::addSecurities(const std::vector<unsigned>& securityIds)
 {
     QxDatabase* db = currentDatabase();
-    // The database hands the security out uncounted: held here, let go at the end.
-    QxObjectSmartPtr<QxSecurity> security(db ? db->getSecurity(securityId) : nullptr);
-    if (!security)
+    if (!db)
         return;
-    const long row = insertSorted(m_listSymbols, wxString::FromUTF8(security->ticker()));
-    m_listSymbols->SetItem(row, 1, wxString::FromUTF8(security->name()));
-    m_listSymbols->SetItemData(row, securityId);
+    std::vector<QxIdeaFinderSymbolList::Row> rows;
+    rows.reserve(securityIds.size());
+    for (unsigned id : securityIds) {
+        // Listed already, or asked for twice: looked up once.
+        if (m_symbols.contains(id))
+            continue;
+        // The database hands the security out uncounted: held here, let go at the end.
+        QxObjectSmartPtr<QxSecurity> security(db->getSecurity(id));
+        if (security)
+            rows.push_back({id, security->ticker() ? security->ticker() : "",
+                            security->name() ? security->name() : ""});
+    }
+    if (m_symbols.add(std::move(rows)) > 0)
+        showSymbols();
 }
 
 void QxStockIdeaFinderDlg::onAddSymbols(wxCommandEvent&)
@@ -205,8 +215,7 @@ void QxStockIdeaFinderDlg::onAddSymbols(wxCommandEvent&)
     QxSymbolSelectionDlg* selection = QxSymbolSelectionDlg::get(false);
     if (selection->ShowModal() != wxID_OK)
         return;
-    for (unsigned id : selection->getSelectedIds())
-        addSecurity(id);
+    addSecurities(selection->getSelectedIds());
 }
 
 void QxStockIdeaFinderDlg::onAddFromLastFinding(wxCommandEvent&)
@@ -216,17 +225,11 @@ void QxStockIdeaFinderDlg::onAddFromLastFinding(wxCommandEvent&)
         qxShowInformation(_("There is no data from last report."), nullptr);
         return;
     }
-    // The finding holds a row per signal; the list wants each security once,
-    // and not again when it is there already.
-    std::set<unsigned> listed;
-    for (long i = 0; i < m_listSymbols->GetItemCount(); ++i)
-        listed.insert(static_cast<unsigned>(m_listSymbols->GetItemData(i)));
-    for (unsigned id : std::vector<unsigned>(ids))
-        if (listed.insert(id).second)
-            addSecurity(id);
+    // The finding holds a row per signal; the list holds each security once.
+    addSecurities(std::vector<unsigned>(ids));
 }
 
-bool QxStockIdeaFinderDlg::saveTo(const wxString& path)
+bool QxStockIdeaFinderDlg::saveTo(const wxString& path, wxString* why)
 {
     QxIdeaFinderParams params;
     params.system = m_system ? m_system->getName().string() : wxString();
@@ -235,12 +238,12 @@ bool QxStockIdeaFinderDlg::saveTo(const wxString& path)
     params.till = m_till;
     params.periodicity = m_periodicity;
     QxDatabase* db = currentDatabase();
-    for (long i = 0; i < m_listSymbols->GetItemCount(); ++i) {
+    for (unsigned id : m_symbols.ids()) {
         QxIdeaFinderSymbol symbol;
-        if (ideaFinderSymbolOf(db, static_cast<unsigned>(m_listSymbols->GetItemData(i)), symbol))
+        if (ideaFinderSymbolOf(db, id, symbol))
             params.symbols.push_back(symbol);
     }
-    return saveIdeaFinderParams(path, params, wxDateTime::Today());
+    return saveIdeaFinderParams(path, params, wxDateTime::Today(), why);
 }
 
 void QxStockIdeaFinderDlg::onSave(wxCommandEvent&)
@@ -253,8 +256,10 @@ void QxStockIdeaFinderDlg::onSave(wxCommandEvent&)
     if (path.empty())
         return;
     // The user would otherwise believe the parameters kept.
-    if (!saveTo(path))
-        showError(_("An error occurred while opening file for write."), this);
+    wxString why;
+    if (!saveTo(path, &why))
+        showError(wxString::Format(_("The idea finding details could not be saved to \"%s\": %s."), path, why),
+                  this);
 }
 
 void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
@@ -272,13 +277,12 @@ void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
     case QxIdeaFinderLoad::eDamaged: showError(_("Error reading details of idea finding parameters."), this); return;
     case QxIdeaFinderLoad::eLoaded: break;
     }
-    m_listSymbols->DeleteAllItems();
-    for (const QxResolvedSymbol& symbol : resolveIdeaFinderSymbols(params.symbols, currentDatabase())) {
-        const long row = insertSorted(m_listSymbols, symbol.ticker);
-        m_listSymbols->SetItem(row, 1, symbol.name);
-        m_listSymbols->SetItemData(row, symbol.id);
-    }
-    m_btnRemoveSymbols->Enable(false);
+    std::vector<QxIdeaFinderSymbolList::Row> rows;
+    for (const QxResolvedSymbol& symbol : resolveIdeaFinderSymbols(params.symbols, currentDatabase()))
+        rows.push_back({symbol.id, symbol.ticker.utf8_string(), symbol.name.utf8_string()});
+    m_symbols.clear();
+    m_symbols.add(std::move(rows));
+    showSymbols();
 
     QxObjectSmartPtr<QxTradingSystem> system;
     if (!params.system.empty())
@@ -311,7 +315,7 @@ void QxStockIdeaFinderDlg::onLoad(wxCommandEvent&)
 
 void QxStockIdeaFinderDlg::onCancel(wxCommandEvent&)
 {
-    if (m_listSymbols->GetItemCount() > 0 && !qxAskYesNo(_("Are you sure you want to cancel?"), this))
+    if (!m_symbols.empty() && !qxAskYesNo(_("Are you sure you want to cancel?"), this))
         return;
     EndModal(wxID_CANCEL);
 }

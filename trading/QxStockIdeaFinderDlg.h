@@ -6,6 +6,7 @@
 
 #include "core/QxObject.h"
 #include "core/QxTime.h"
+#include "core/trading/QxIdeaFinderSymbolList.h"
 
 #include <vector>
 
@@ -28,12 +29,15 @@ public:
 
     // Takes system as the dialog's and adjusts the signal boxes to its type.
     void setSystem(QxTradingSystem* system);
-    // Adds a row for the security of the current database with that id.
-    void addSecurity(unsigned securityId);
+    // Adds a row for each security of the current database with one of
+    // these ids that the list does not hold yet.
+    void addSecurities(const std::vector<unsigned>& securityIds);
+    void addSecurity(unsigned securityId) { addSecurities({securityId}); }
     // Reads a parameter file into the dialog, with the messages of a user's load.
     void loadFrom(const wxString& path);
-    // Writes the dialog's parameters to path; false when that failed.
-    bool saveTo(const wxString& path);
+    // Writes the dialog's parameters to path; false when that failed, and
+    // why says why.
+    bool saveTo(const wxString& path, wxString* why = nullptr);
 
     bool validate();
 
@@ -52,7 +56,10 @@ protected:
 
 private:
     bool hasSelectedRows() const;
+    // Shows the rows of m_symbols, none selected.
+    void showSymbols();
 
+    QxIdeaFinderSymbolList m_symbols;
     QxObjectSmartPtr<QxTradingSystem> m_system;
     unsigned m_lookFor = 0;
     wxDateTime m_from;

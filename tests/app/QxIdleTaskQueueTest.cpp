@@ -1,6 +1,7 @@
 // The idle-task queue driven by a real event loop: delays, the per-pass
-// budget, passes ended by posting, re-entrance, clearing, and handlers that
-// are destroyed while their calls wait.
+// budget, passes ended by posting, re-entrance, clearing, handlers that are
+// destroyed while their calls wait, and a loop that sleeps while only later
+// entries wait.
 #include "app/QxIdleTaskQueue.h"
 
 #include <wx/app.h>
@@ -22,9 +23,8 @@ int g_pass = 0; // idle passes run so far
 void onAppIdle(wxIdleEvent& event)
 {
     ++g_pass;
-    QxIdleTaskQueue* queue = QxIdleTaskQueue::instance();
-    queue->dispatch();
-    if (!queue->isEmpty())
+    // As the application's idle processing does.
+    if (QxIdleTaskQueue::instance()->dispatch())
         event.RequestMore();
     event.Skip();
 }
@@ -114,19 +114,65 @@ protected:
 
 } // namespace
 
-TEST_F(IdleQueue, DelaysAreRespected)
+// With nothing else going on, the loop sleeps until the delayed entry is due:
+// the queue's timer wakes it then, not an idle pass after another.
+TEST_F(IdleQueue, DelaysAreRespectedAndTheLoopSleepsMeanwhile)
 {
     Recorder now("now", calls), later("later", calls);
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    giveUp.StartOnce(3000);
+    later.action = [&](long) { loop.Exit(); };
+    const int passesBefore = g_pass;
     const int64_t posted = QxIdleTaskQueue::now();
     queue->post(&later, 400, 2);
     queue->post(&now, 0, 1);
-    ASSERT_TRUE(runLoopUntil([&] { return calls.size() == 2; }));
-    EXPECT_EQ(order(), "now1 later2 ");
+    loop.Run();
+    ASSERT_EQ(order(), "now1 later2 ");
     EXPECT_LT(calls[0].at - posted, 400);
     EXPECT_GE(calls[1].at - posted, 400);
-    // Many idle passes went by while the delayed entry waited.
-    EXPECT_GT(calls[1].pass - calls[0].pass, 1);
+    EXPECT_LT(calls[1].at - posted, 1500) << "woken when due";
+    EXPECT_LE(calls[1].pass - passesBefore, 6) << "idle passes while the entry waited";
     EXPECT_TRUE(queue->isEmpty());
+    EXPECT_EQ(queue->nextWakeInMs(), -1);
+}
+
+// What a pass leaves decides when the loop looks again: at once while
+// entries are due, when the first waiting one falls due, or never.
+TEST_F(IdleQueue, EachPassSaysWhenToLookAgain)
+{
+    static int64_t s_now = 0;
+    s_now = 50000;
+    QxIdleTaskQueue::setClock([] { return s_now; });
+    Recorder a("a", calls), b("b", calls);
+    queue->post(&a, 1000, 1);
+    EXPECT_EQ(queue->nextWakeInMs(), 0) << "posting into an empty queue wakes the loop";
+    EXPECT_FALSE(queue->dispatch());
+    EXPECT_EQ(queue->nextWakeInMs(), 1000);
+    s_now += 300;
+    EXPECT_EQ(queue->nextWakeInMs(), 700);
+    // One due later than the loop looks anyway changes nothing; one due
+    // sooner wakes it.
+    queue->post(&b, 2000, 2);
+    EXPECT_EQ(queue->nextWakeInMs(), 700);
+    queue->post(&b, 100, 3);
+    EXPECT_EQ(queue->nextWakeInMs(), 0);
+    EXPECT_FALSE(queue->dispatch());
+    EXPECT_EQ(queue->nextWakeInMs(), 100);
+    s_now += 700;
+    a.action = [](long) { s_now += 600; }; // spends the pass's budget
+    EXPECT_TRUE(queue->dispatch()) << "b3 is due and left for the next pass";
+    EXPECT_EQ(order(), "a1 ");
+    EXPECT_EQ(queue->nextWakeInMs(), 0);
+    EXPECT_FALSE(queue->dispatch());
+    EXPECT_EQ(order(), "a1 b3 ");
+    EXPECT_EQ(queue->nextWakeInMs(), 2300 - 1600);
+    s_now += 700;
+    EXPECT_FALSE(queue->dispatch());
+    EXPECT_EQ(order(), "a1 b3 b2 ");
+    EXPECT_EQ(queue->nextWakeInMs(), -1);
 }
 
 TEST_F(IdleQueue, PassEndsOnceTheBudgetIsSpent)

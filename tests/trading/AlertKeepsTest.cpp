@@ -46,6 +46,21 @@ struct Told {
     std::vector<wxString> texts;
 };
 
+// Answers every question with answer, and keeps them, while it lives.
+struct Asked {
+    explicit Asked(QxAnswer first) : answer(first)
+    {
+        previous = qxSetMessageSink([this](const QxMessage& message) {
+            messages.push_back(message);
+            return answer;
+        });
+    }
+    ~Asked() { qxSetMessageSink(previous); }
+    std::vector<QxMessage> messages;
+    QxAnswer answer;
+    QxMessageSink previous;
+};
+
 std::vector<wxString> column(wxListCtrl* list, int col)
 {
     std::vector<wxString> texts;
@@ -56,7 +71,7 @@ std::vector<wxString> column(wxListCtrl* list, int col)
 
 } // namespace
 
-TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndAFailureIsToldOnce)
+TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndEveryFailureIsTold)
 {
     auto* security = market->add("AAA", {110, 120, 130});
     QxAlertMgr* mgr = startManager();
@@ -72,13 +87,14 @@ TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndAFailureIsToldOnce)
     const std::string afterRead = alertFile();
     EXPECT_NE(afterRead.find("Status=\"0\""), std::string::npos) << "written as it is read";
 
-    // A full disk: told once for two changes, and the file keeps what it had.
+    // A full disk: each of two changes is told, and the file keeps what it had.
     qxSetWriteSpaceForTests(0);
     QxAlert second = std::next(mgr->alertsOf(security, setting.get())->begin())->second;
     mgr->setAlertStatus(second, QxAlert::eRead, security, setting.get());
     EXPECT_TRUE(mgr->removeAlert(first.timestamp, security, setting.get()));
     qxSetWriteSpaceForTests(-1);
-    ASSERT_EQ(told.texts.size(), 1u);
+    ASSERT_EQ(told.texts.size(), 2u);
+    EXPECT_EQ(told.texts[1], told.texts[0]);
     EXPECT_TRUE(told.texts[0].StartsWith("The alert settings could not be written to \"" + QxAlertMgr::filePath() +
                                          "\": writing the file failed (No space left on device)."))
         << told.texts[0];
@@ -91,18 +107,19 @@ TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndAFailureIsToldOnce)
     qxSetWriteSpaceForTests(0);
     mgr->removeSetting(security, setting.get());
     qxSetWriteSpaceForTests(-1);
-    EXPECT_EQ(told.texts.size(), 2u);
+    EXPECT_EQ(told.texts.size(), 3u);
     EXPECT_EQ(alertFile(), held);
 
     // Another Trendoria wrote the file since: it is not written over, and
-    // that is told once.
+    // each change that is not saved is told.
     const std::string other = "<AlertSettings><AlertSetting Type=\"10\" PriceOfInterest=\"5.0000\"/></AlertSettings>";
     std::ofstream(QxAlertMgr::filePath().ToStdString(), std::ios::binary) << other;
     ASSERT_TRUE(mgr->addSetting(security, priceSetting(10, 50).get(), market->barTime(0)));
     ASSERT_TRUE(mgr->addSetting(security, priceSetting(10, 60).get(), market->barTime(0)));
     EXPECT_EQ(alertFile(), other);
-    ASSERT_EQ(told.texts.size(), 3u);
-    EXPECT_TRUE(told.texts[2].Contains("was changed by another program")) << told.texts[2];
+    ASSERT_EQ(told.texts.size(), 5u);
+    for (size_t i : {3u, 4u})
+        EXPECT_TRUE(told.texts[i].Contains("was changed by another program")) << told.texts[i];
 }
 
 // A deleted alert of today's bar is not fired again when the program starts
@@ -462,12 +479,9 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     auto* security = market->add("AAA", {110, 120, 130});
     QxAlertMgr* mgr = startManager();
     Told told;
-    std::vector<QxMessage> asked;
-    QxAnswer answer = QxAnswer::Yes;
-    const QxMessageSink previous = qxSetMessageSink([&](const QxMessage& message) {
-        asked.push_back(message);
-        return answer;
-    });
+    Asked questions(QxAnswer::Yes);
+    std::vector<QxMessage>& asked = questions.messages;
+    QxAnswer& answer = questions.answer;
     ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), market->barTime(0)));
     runIdle(500);
     ASSERT_EQ(mgr->numNewAlerts(), 3) << "found by the evaluation, written at exit";
@@ -529,7 +543,48 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     EXPECT_EQ(told.texts[0], "The alert settings could not be written to \"" + QxAlertMgr::filePath() +
                                  "\": writing the file failed (No space left on device).\n\nTrendoria is ending, "
                                  "so they are lost.");
-    qxSetMessageSink(previous);
+}
+
+// A second Trendoria on the same home: the first wrote the alert file
+// since this one read it, so this one's changes are not written over it.
+// Ending asks (closing the last window as Exit does): Cancel stays; Yes
+// saves them, the other program's file kept beside byte for byte.
+TEST_F(AlertMgrTest, AtExitChangesKeptOutByAnotherProgramAreSavedBesideItsFileWhenAsked)
+{
+    auto* security = market->add("AAA", {110, 120, 130});
+    QxAlertMgr* mgr = startManager();
+    Told told;
+    Asked questions(QxAnswer::Cancel);
+    const std::vector<QxMessage>& asked = questions.messages;
+    const std::string other = "<AlertSettings><AlertSetting Type=\"10\" PriceOfInterest=\"5.0000\"/></AlertSettings>";
+    const std::filesystem::path folder = std::filesystem::path(QxAlertMgr::filePath().ToStdString()).parent_path();
+    std::filesystem::create_directories(folder);
+    std::ofstream(QxAlertMgr::filePath().ToStdString(), std::ios::binary) << other;
+    ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), market->barTime(0)));
+    ASSERT_EQ(told.texts.size(), 1u);
+    EXPECT_EQ(alertFile(), other);
+
+    auto* home = new QxGatewayFrame;
+    TestSupport::settle();
+    EXPECT_FALSE(home->Close()) << "Cancel stays";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].buttons, QxMessageButtons::YesNoCancel);
+    EXPECT_TRUE(asked[0].text.Contains("was changed by another program")) << asked[0].text;
+    EXPECT_EQ(alertFile(), other);
+
+    questions.answer = QxAnswer::Yes;
+    EXPECT_TRUE(home->Close());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_NE(alertFile().find("PriceOfInterest=\"100.0000\""), std::string::npos) << alertFile();
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind("alert_repo.xml.other-", 0) == 0)
+            aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), other);
+    EXPECT_EQ(told.texts.size(), 1u) << "nothing more to tell";
+    TestSupport::settle();
 }
 
 // The price is written with a point whatever the locale, and read so.

@@ -191,11 +191,11 @@ TEST_F(IdeaFinderDialog, ValidatesInOrderKeepsTheListSortedAndRemembersTheDayRan
         EXPECT_FALSE(dlg->validate());
         EXPECT_EQ(lastMessage(), "Please specify symbols to look for ideas.");
 
+        // Each security once, whichever way it comes again.
         dlg->addSecurity(msft);
-        dlg->addSecurity(aapl);
+        dlg->addSecurities({aapl, msft, 4242 /* no such security */, aapl});
         dlg->addSecurity(msft);
-        dlg->addSecurity(4242); // no such security
-        EXPECT_EQ(tickers(), (std::vector<wxString>{"AAPL", "MSFT", "MSFT"}));
+        EXPECT_EQ(tickers(), (std::vector<wxString>{"AAPL", "MSFT"}));
         EXPECT_EQ(list->GetItemText(0, 1), "Apple");
         dates[0]->SetValue(today - wxDateSpan::Days(10));
         ASSERT_TRUE(dlg->validate());
@@ -204,7 +204,7 @@ TEST_F(IdeaFinderDialog, ValidatesInOrderKeepsTheListSortedAndRemembersTheDayRan
         EXPECT_EQ(dlg->periodicity(), Qx::eDaily);
         std::vector<unsigned> ids;
         dlg->getSecurityIds(ids);
-        EXPECT_EQ(ids, (std::vector<unsigned>{aapl, msft, msft}));
+        EXPECT_EQ(ids, (std::vector<unsigned>{aapl, msft}));
 
         // A type 3 system enables the short boxes again, unchecked.
         dlg->setSystem(new QxTradingSystem());
@@ -244,9 +244,7 @@ TEST_F(IdeaFinderDialog, ValidatesInOrderKeepsTheListSortedAndRemembersTheDayRan
     auto* remove = dynamic_cast<wxButton*>(wxWindow::FindWindowByLabel("&Remove Symbol(s)", dlg.get()));
     ASSERT_TRUE(remove);
     EXPECT_FALSE(remove->IsEnabled());
-    dlg->addSecurity(msft);
     list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     EXPECT_TRUE(remove->IsEnabled());
     wxCommandEvent removeClick(wxEVT_BUTTON, remove->GetId());
     removeClick.SetEventObject(remove);
@@ -291,12 +289,14 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
     EXPECT_EQ(dlg->periodicity(), Qx::eWeekly);
     EXPECT_EQ(tickers(), (std::vector<wxString>{"AAPL", "MSFT"}));
 
-    // An unknown system is said and the rest applies; unknown symbols are skipped.
+    // An unknown system is said and the rest applies; unknown symbols are
+    // skipped, and a symbol named twice is listed once.
     std::ofstream(std::string(dir.utf8_str()) + "/other.xml")
         << "<TrendoriaIdeaFinder Version=\"1\"><Data System=\"Gone\" LookFor=\"4\" From=\"1\" Till=\"0\" "
            "Periodicity=\"2629800\"><Symbols>"
            "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"MSFT\"/>"
            "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"GONE\"/>"
+           "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"MSFT\"/>"
            "<Symbol Category=\"Elsewhere\" DataProvider=\"Yahoo!\" Symbol=\"AAPL\"/>"
            "</Symbols></Data></TrendoriaIdeaFinder>";
     dlg->loadFrom(dir + "/other.xml");

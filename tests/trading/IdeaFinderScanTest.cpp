@@ -212,8 +212,8 @@ TEST_F(IdeaFinderScan, RowsArriveInScanOrderAfterEachSecuritysDownloadAndTheEndC
     std::vector<unsigned> ids = addSecurities(300);
     const unsigned first = ids.front();
     ids.push_back(99999); // no such security: the dialog adds no row
-    ids.push_back(first); // listed twice: scanned twice, downloaded once
-    const size_t n = ids.size() - 1;
+    ids.push_back(first); // added twice: the dialog lists it once
+    const size_t n = ids.size() - 2;
 
     QxIdeaFinderReportView* view = start(ids, 12);
     ASSERT_NE(view, nullptr);
@@ -269,8 +269,7 @@ TEST_F(IdeaFinderScan, RowsArriveInScanOrderAfterEachSecuritysDownloadAndTheEndC
             expected.push_back({ticker, daysAgo(d), wptest::serverClose(wptest::dayFromToday(-d)), lastClose,
                                 "Long Entry", wxColour(127, 255, 127), id});
     };
-    // The dialog's list is sorted by ticker: the twice-listed one comes first twice.
-    addRowsOf(0);
+    // In the order of the dialog's list, sorted by ticker.
     for (int i = 0; i < 300; ++i)
         addRowsOf(i);
 

@@ -5,6 +5,7 @@
 #include "core/QxTime.h"
 #include "core/QxXmlFile.h"
 #include "core/trading/QxIdeaFinderParams.h"
+#include "core/trading/QxIdeaFinderSymbolList.h"
 #include "core/trading/QxIdeaReportHtml.h"
 #include "core/trading/QxIdeaScan.h"
 
@@ -230,13 +231,87 @@ TEST(IdeaFinderParams, DayCountsBeyondAnyDateRefuseTheFile)
     }
 }
 
+// A save that fails, and one whose file would be more than Load reads
+// (250,000 symbols make 17 MB), says why and keeps the file that was there.
 TEST(IdeaFinderParams, FailedSaveKeepsTheFileThatWasThere)
 {
     const wxString dir = TestSupport::makeTempDir("ideasave");
     QxIdeaFinderParams params;
     params.from = params.till = day(5, wxDateTime::Jun, 2024);
-    EXPECT_FALSE(saveIdeaFinderParams(dir + "/no/such/folder/x.xml", params, params.till));
+    wxString why;
+    EXPECT_FALSE(saveIdeaFinderParams(dir + "/no/such/folder/x.xml", params, params.till, &why));
+    EXPECT_FALSE(why.empty());
     EXPECT_FALSE(wxFileName::DirExists(dir + "/no"));
+
+    const wxString path = dir + "/ideas.xml";
+    params.symbols = {{"NYSE", "tickpuller", "T"}};
+    ASSERT_TRUE(saveIdeaFinderParams(path, params, params.till));
+    const std::string before = readAll(path);
+    QxIdeaFinderParams many = params;
+    for (int i = 0; i < 250000; ++i)
+        many.symbols.push_back({"NYSE", "tickpuller", wxString::Format("S%06d", i)});
+    why.clear();
+    EXPECT_FALSE(saveIdeaFinderParams(path, many, params.till, &why));
+    EXPECT_TRUE(why.Contains("Trendoria reads back")) << why;
+    EXPECT_EQ(readAll(path), before);
+    QxIdeaFinderParams loaded;
+    EXPECT_EQ(loadIdeaFinderParams(path, params.till, loaded), QxIdeaFinderLoad::eLoaded);
+    EXPECT_EQ(loaded.symbols.size(), 1u);
+}
+
+// The dialog's list: each security once, sorted by ticker without regard to
+// case, equal tickers in the order they came, whether they come in one batch
+// or in several.
+TEST(IdeaFinderSymbolList, KeepsEachSecurityOnceSortedByTickerWhateverTheBatches)
+{
+    using Rows = std::vector<QxIdeaFinderSymbolList::Row>;
+    auto tickers = [](const QxIdeaFinderSymbolList& list) {
+        std::string text;
+        for (size_t i = 0; i < list.size(); ++i)
+            text += list[i].ticker + ":" + std::to_string(list[i].id) + " ";
+        return text;
+    };
+    QxIdeaFinderSymbolList list;
+    EXPECT_EQ(list.add(Rows{{3, "msft", "m"}, {1, "IBM", "i"}, {3, "MSFT", "again"}, {2, "aapl", "a"}, {1, "IBM", ""}}),
+              3u);
+    EXPECT_EQ(tickers(list), "aapl:2 IBM:1 msft:3 ");
+    // Listed ones are dropped, new ones merge in after equal tickers.
+    EXPECT_EQ(list.add(Rows{{2, "AAPL", ""}, {5, "MSFT", ""}, {4, "Ibm", ""}, {6, "ab", ""}, {7, "I", ""}}), 4u);
+    EXPECT_EQ(tickers(list), "aapl:2 ab:6 I:7 IBM:1 Ibm:4 msft:3 MSFT:5 ");
+    EXPECT_EQ(list.ids(), (std::vector<unsigned>{2, 6, 7, 1, 4, 3, 5}));
+    EXPECT_EQ(list[0].name, "a") << "the first row of a security stays";
+
+    // Removed rows may come back; indices in any order, repeated or past the end.
+    list.remove({6, 0, 6, 99, 3});
+    EXPECT_EQ(tickers(list), "ab:6 I:7 Ibm:4 msft:3 ");
+    EXPECT_FALSE(list.contains(2));
+    EXPECT_EQ(list.add(Rows{{2, "aapl", ""}, {6, "ab", ""}}), 1u);
+    EXPECT_EQ(tickers(list), "aapl:2 ab:6 I:7 Ibm:4 msft:3 ");
+
+    // One batch of a thousand rows naming 100 securities in reverse keeps 100.
+    QxIdeaFinderSymbolList many;
+    Rows batch;
+    for (int i = 999; i >= 0; --i)
+        batch.push_back({static_cast<unsigned>(i % 100), "T" + std::to_string(1000 + i % 100), ""});
+    EXPECT_EQ(many.add(batch), 100u);
+    ASSERT_EQ(many.size(), 100u);
+    for (size_t i = 0; i < many.size(); ++i)
+        EXPECT_EQ(many[i].id, i);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(list.contains(3));
+}
+
+TEST(IdeaFinderSymbolList, TickersCompareAsTheToolkitComparesThemWithoutCase)
+{
+    const char* const tickers[] = {"", "A", "a", "AB", "aB", "b", "Z", "_", "[", "Ä", "ä", "é", "É1", "1", "~"};
+    for (const char* a : tickers)
+        for (const char* b : tickers) {
+            const int expected = wxString::FromUTF8(a).CmpNoCase(wxString::FromUTF8(b));
+            const int got = QxIdeaFinderSymbolList::compareTickers(a, b);
+            EXPECT_EQ(got < 0, expected < 0) << a << " " << b;
+            EXPECT_EQ(got == 0, expected == 0) << a << " " << b;
+        }
 }
 
 TEST(IdeaFinderParams, SymbolsResolveByCategoryProviderAndTickerOrAreSkipped)

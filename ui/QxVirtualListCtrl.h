@@ -1,0 +1,27 @@
+#pragma once
+// A report list whose rows live in the window that owns it: the list asks
+// for the texts of the rows it paints, so it holds any number of rows at no
+// cost of its own. Set the row count with SetItemCount after each change.
+#include <wx/listctrl.h>
+
+#include <functional>
+#include <vector>
+
+class QxVirtualListCtrl : public wxListCtrl {
+public:
+    using TextOf = std::function<wxString(long row, long column)>;
+
+    QxVirtualListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    void setTextOf(TextOf textOf) { m_textOf = std::move(textOf); }
+    // Unselects every row.
+    void unselectAll();
+    // The selected rows, in ascending order.
+    std::vector<long> selectedRows() const;
+
+protected:
+    wxString OnGetItemText(long row, long column) const override;
+
+private:
+    TextOf m_textOf;
+};
