@@ -33,6 +33,7 @@
 #include "trading/QxSimpleSystemTestReportView.h"
 
 #include "ui/QxMessages.h"
+#include "ui/QxPricesWait.h"
 
 #include <wx/intl.h>
 
@@ -160,13 +161,13 @@ void QxCommonFrame::OnNewChart(wxCommandEvent&)
         return;
     const QxGlobalVars& globals = QxGlobalVars::get();
     QxChartView::createChartView(security.get(), Qx::eDaily, static_cast<Qx::QxPriceObjType>(globals.priceObjType),
-                                 globals.defaultTemplate.get());
+                                 globals.defaultTemplate.get(), QxChartView::Opened(), this);
 }
 
 void QxCommonFrame::OnNewPnfChart(wxCommandEvent&)
 {
     if (QxObjectSmartPtr<QxSecurity> security = chooseSecurity())
-        QxPointAndFigureView::create(security.get());
+        QxPointAndFigureView::create(security.get(), this);
 }
 
 void QxCommonFrame::OnOpenChart(wxCommandEvent&) { QxChartFrame::openChartFile(); }
@@ -368,6 +369,8 @@ bool QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase> database)
         return false;
     // A scan works on ids of the old database.
     QxIdeaFindingThread::stopAllAndWait();
+    // What waits for prices of the old database opens nothing over the new one.
+    QxPricesWait::databaseLeft(app ? app->currentDatabase() : nullptr);
     std::vector<const wxObject*> gone(closing.begin(), closing.end());
     for (QxCommonFrame* frame : closing)
         frame->Destroy();

@@ -138,7 +138,7 @@ void BM_PlainXmlSaveAndLoad(benchmark::State& state)
     for (auto _ : state) {
         wxXmlDocument doc;
         buildChartDocument(doc, f.header, *f.chartist->getChart());
-        qxSaveXmlFile(doc, path, 2);
+        qxSaveBytesFile(qxXmlText(doc, 2), path);
         wxXmlDocument back;
         benchmark::DoNotOptimize(back.Load(path, "UTF-8"));
     }

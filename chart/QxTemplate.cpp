@@ -34,6 +34,14 @@ const QxIndicator* QxTemplate::indicAt(unsigned index) const
     return index < m_indicators.size() ? m_indicators[index].get() : nullptr;
 }
 
+namespace {
+
+// A template holds a few indicators; a file far larger or deeper is not
+// one and is never parsed into a tree (nor written).
+const QxXmlLimits kTemplateLimits{16u << 20, 256};
+
+} // namespace
+
 int QxTemplate::addIndicator(QxIndicator* indicator, unsigned index)
 {
     if (!indicator)
@@ -68,11 +76,8 @@ int QxTemplate::removeAt(unsigned index)
 
 int QxTemplate::loadFromFile(const wxFileName& file)
 {
-    // A template holds a few indicators; a file far larger or deeper is
-    // not one and is never parsed into a tree.
-    static const QxXmlLimits limits{16u << 20, 256};
     wxXmlDocument doc;
-    if (qxLoadXmlFile(file.GetFullPath(), doc, limits, wxString(), nullptr) != QxXmlRead::eRead)
+    if (qxLoadXmlFile(file.GetFullPath(), doc, kTemplateLimits, wxString(), nullptr) != QxXmlRead::eRead)
         return eErrorInOpeningTemplateFile;
     // Read into a fresh list first so a bad file changes nothing.
     IndicatorList read;
@@ -107,7 +112,7 @@ int QxTemplate::saveToFile(const wxFileName& file)
     doc.SetRoot(root);
     QxIndicator::toXml(m_indicators, root);
 
-    if (!qxSaveXmlFile(doc, file.GetFullPath(), 2))
+    if (!qxSaveXmlFile(doc, file.GetFullPath(), 2, kTemplateLimits))
         return eErrorInSavingTemplate;
     m_modified = false;
     return eNoError;

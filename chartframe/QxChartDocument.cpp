@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -222,19 +223,19 @@ bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* wh
             *why = _("the chart could not be put into its archive");
         return false;
     };
+    // The text first, in one piece (the document writes in many small
+    // pieces, each costly to compress on its own), and only when the reader
+    // of chart files takes it.
+    const std::string text = qxXmlText(doc, 2);
+    if (text.empty())
+        return notArchived();
+    if (!qxReaderTakes(text, {kMaxChartDocumentBytes, kMaxChartDocumentDepth}, why))
+        return false;
     {
         wxZipOutputStream zip(archive);
-        if (!zip.PutNextEntry(kEntryName, wxDateTime::Now()))
+        if (!zip.PutNextEntry(kEntryName, wxDateTime::Now()) || !zip.WriteAll(text.data(), text.size()) ||
+            !zip.IsOk())
             return notArchived();
-        {
-            // The document writes in many small pieces, each costly to
-            // compress on its own: they reach the archive in large blocks.
-            wxBufferedOutputStream buffered(zip, 1 << 20);
-            const bool saved = doc.Save(buffered, 2);
-            buffered.Sync();
-            if (!saved || !zip.IsOk())
-                return notArchived();
-        }
         if (!(zip.CloseEntry() && zip.Close()))
             return notArchived();
     }

@@ -19,16 +19,24 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <memory>
+
 namespace {
 
 const char* const kChartWildcard = "Trendoria Chart (*.trdc)|*.trdc";
 
-void showOpenError(const wxString& message)
+// Over the window Open Saved Chart was given in: once the file dialog has
+// gone no window may be active yet, and a box without a parent would go
+// over whichever the toolkit finds first.
+void showOpenError(const wxString& message, wxWindow* over)
 {
-    qxShowError(message, nullptr);
+    qxShowError(message, over);
 }
 
-void showCorrupt() { showOpenError(_("Could not open because file supplied appears to be corrupt.")); }
+void showCorrupt(wxWindow* over)
+{
+    showOpenError(_("Could not open because file supplied appears to be corrupt."), over);
+}
 
 } // namespace
 
@@ -144,25 +152,27 @@ void QxChartFrame::OnClose(wxCloseEvent& event)
 void QxChartFrame::openChartFile()
 {
     QxApplication* app = QxApplication::getApp();
-    wxFileDialog dialog(app ? app->activeFrame() : nullptr, _("Open Trendoria Chart"), wxEmptyString, wxEmptyString,
+    wxWindow* opener = app ? app->activeFrame() : nullptr;
+    wxFileDialog dialog(opener, _("Open Trendoria Chart"), wxEmptyString, wxEmptyString,
                         wxGetTranslation(kChartWildcard), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     const wxString path = qxChooseFile(dialog);
     if (path.empty())
         return;
     if (!wxFileName::FileExists(path)) {
-        showOpenError(_("File does not exist.\nPlease select an existing file."));
+        showOpenError(_("File does not exist.\nPlease select an existing file."), opener);
         return;
     }
     if (!wxFileName(path).GetExt().IsSameAs("TRDC", false)) {
-        showOpenError(_("Invalid format."));
+        showOpenError(_("Invalid format."), opener);
         return;
     }
 
-    wxXmlDocument doc;
+    // Kept for the chart, which may open only once its new bars are in.
+    auto doc = std::make_shared<wxXmlDocument>();
     QxChartFileHeader header;
     const wxXmlNode* zones = nullptr;
-    if (readChartFile(path, doc) != QxChartFileRead::eOk || !parseChartDocument(doc, header, &zones)) {
-        showCorrupt();
+    if (readChartFile(path, *doc) != QxChartFileRead::eOk || !parseChartDocument(*doc, header, &zones)) {
+        showCorrupt(opener);
         return;
     }
 
@@ -170,29 +180,29 @@ void QxChartFrame::openChartFile()
     QxObjectSmartPtr<QxCategory> category(
         database ? database->findCategory(header.category.utf8_str(), header.provider.utf8_str()) : nullptr);
     if (!category) {
-        showOpenError(wxString::Format(_("Category %s could not be found."), header.category));
+        showOpenError(wxString::Format(_("Category %s could not be found."), header.category), opener);
         return;
     }
     QxObjectSmartPtr<QxSecurity> security(category->findSecurity(header.symbol.utf8_str()));
     if (!security) {
-        showOpenError(wxString::Format(_("Security %s could not be found."), header.symbol));
+        showOpenError(wxString::Format(_("Security %s could not be found."), header.symbol), opener);
         return;
     }
 
-    QxChartView* view = QxChartView::createChartView(security.get(), static_cast<Qx::QxPeriod>(header.period),
-                                                     static_cast<Qx::QxPriceObjType>(header.style), nullptr);
-    if (!view)
-        return;
-    QxObjectSmartPtr<QxChart> chart(view->getChartist()->getChart());
-    chart->showVolumeZone(header.volumesShown);
-    if (header.zoomFactor > 0.0)
-        chart->setZoomFactor(header.zoomFactor);
-    QxLeftOut leftOut;
-    const auto byIndex = zoneIndexMap(zones, &leftOut.zones);
-    readChartZones(*chart, byIndex, &leftOut);
-    if (QxChartFrame* frame = view->getFrame())
-        frame->setChartFile(path);
-    view->refreshChart();
-    if (leftOut.any())
-        qxShowWarning(leftOutText(leftOut), nullptr);
+    auto fill = [doc, header, zones, path](QxChartView* view) {
+        QxObjectSmartPtr<QxChart> chart(view->getChartist()->getChart());
+        chart->showVolumeZone(header.volumesShown);
+        if (header.zoomFactor > 0.0)
+            chart->setZoomFactor(header.zoomFactor);
+        QxLeftOut leftOut;
+        const auto byIndex = zoneIndexMap(zones, &leftOut.zones);
+        readChartZones(*chart, byIndex, &leftOut);
+        if (QxChartFrame* frame = view->getFrame())
+            frame->setChartFile(path);
+        view->refreshChart();
+        if (leftOut.any())
+            qxShowWarning(leftOutText(leftOut), view->getFrame());
+    };
+    QxChartView::createChartView(security.get(), static_cast<Qx::QxPeriod>(header.period),
+                                 static_cast<Qx::QxPriceObjType>(header.style), nullptr, fill);
 }

@@ -25,12 +25,15 @@
 #include "configdlg/QxZiagzagConfigDlg.h"
 #include "core/QxCalculator.h"
 #include "core/QxIndicator.h"
+#include "core/QxPriceHistory.h"
+#include "core/QxSecurity.h"
 #include "core/QxErrorCode.h"
 #include "core/platform/QxFileDialogExt.h"
 #include "core/platform/QxMenuArt.h"
 #include "trading/QxSignalMarker.h"
 #include "ui/QxDockedToolbars.h"
 #include "ui/QxMessages.h"
+#include "ui/QxPricesWait.h"
 
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -299,6 +302,11 @@ void QxChartFrame::OnSize(wxSizeEvent& event)
 
 void QxChartFrame::onAddSignalMarkers(wxCommandEvent&)
 {
+    afterNewBars([this] { addSignalMarker(); });
+}
+
+void QxChartFrame::addSignalMarker()
+{
     QxObjectSmartPtr<QxChart> chart(getChart());
     if (!chart || !chart->getMainZone() || !chart->getCalc())
         return;
@@ -310,6 +318,11 @@ void QxChartFrame::onAddSignalMarkers(wxCommandEvent&)
 }
 
 void QxChartFrame::onCandlestickPatterns(wxCommandEvent&)
+{
+    afterNewBars([this] { detectCandlesticks(); });
+}
+
+void QxChartFrame::detectCandlesticks()
 {
     QxObjectSmartPtr<QxChart> chart(getChart());
     if (!chart || !chart->getMainZone())
@@ -332,6 +345,11 @@ void QxChartFrame::onCandlestickPatterns(wxCommandEvent&)
 }
 
 void QxChartFrame::onZigZag(wxCommandEvent&)
+{
+    afterNewBars([this] { addZigZag(); });
+}
+
+void QxChartFrame::addZigZag()
 {
     QxObjectSmartPtr<QxChart> chart(getChart());
     if (!chart || !chart->getMainZone())
@@ -356,15 +374,45 @@ void QxChartFrame::addConfiguredPattern(QxPattern* created)
 
 void QxChartFrame::onDoubleTop(wxCommandEvent&)
 {
-    addConfiguredPattern(new QxDoubleTop());
+    afterNewBars([this] { addConfiguredPattern(new QxDoubleTop()); });
 }
 
 void QxChartFrame::onHeadAndShoulders(wxCommandEvent&)
 {
-    addConfiguredPattern(new QxHeadAndShoulder());
+    afterNewBars([this] { addConfiguredPattern(new QxHeadAndShoulder()); });
 }
 
 void QxChartFrame::onExportChart(wxCommandEvent&)
+{
+    afterNewBars([this] { exportChart(); });
+}
+
+void QxChartFrame::afterNewBars(const std::function<void()>& command)
+{
+    QxChart* chart = getChart();
+    QxCalculator* calc = chart ? chart->getCalc() : nullptr;
+    QxObjectSmartPtr<QxSecurity> security(calc ? calc->getSecurity() : nullptr);
+    if (!security) {
+        command();
+        return;
+    }
+    // The wait goes with this frame, and its end then runs nothing.
+    QxPricesWait::start(security.get(), this, [this, security, command](const QxPricesWait::Result& r) {
+        if (!r.ready)
+            return;
+        if (r.download.failed()) {
+            QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(security.get(), Qx::eDaily));
+            const QxPriceHistory* daily = stored->storedPrices(Qx::eDaily);
+            qxTellFailedDownload(security.get(), r.download,
+                                 wxString::Format(_("The chart keeps the prices stored up to %s."),
+                                                  qxLastBarDate(daily)),
+                                 false, this);
+        }
+        command();
+    });
+}
+
+void QxChartFrame::exportChart()
 {
     QxObjectSmartPtr<QxChartist> c(chartist());
     if (!c || !c->getChart())

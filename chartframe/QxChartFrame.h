@@ -9,6 +9,7 @@
 
 #include <wx/pen.h>
 
+#include <functional>
 #include <string>
 
 class QxAnnotToolBar;
@@ -147,6 +148,15 @@ private:
     void refreshView();
     // Configures a new detector and adds it to the main zone on OK.
     void addConfiguredPattern(QxPattern* created);
+    void addSignalMarker();
+    void detectCandlesticks();
+    void addZigZag();
+    void exportChart();
+    // Runs a command that reads the chart's prices once the security's new
+    // bars are in: at once when nothing is to be downloaded, else after the
+    // wait window (the program answering meanwhile); not when the user
+    // cancels the wait or the frame goes. A failed download is told first.
+    void afterNewBars(const std::function<void()>& command);
     void setPriceStyle(int style);
     void updatePriceStyle(wxUpdateUIEvent& event, int style);
     void applyZoomCode(unsigned code);

@@ -16,6 +16,7 @@
 #include "core/QxIndicatorLinks.h"
 #include "core/QxCalculator.h"
 #include "core/QxDataChangeReactorMgr.h"
+#include "core/QxDataProviderRepository.h"
 #include "core/QxDatabase.h"
 #include "core/QxErrorCode.h"
 #include "core/QxPriceHistory.h"
@@ -23,6 +24,7 @@
 #include "core/QxSeries.h"
 #include "securities/DlgPriceHistory.h"
 #include "ui/QxMessages.h"
+#include "ui/QxPricesWait.h"
 
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
@@ -72,6 +74,7 @@ QxChartView::QxChartView(QxChartist* chartist) : m_chartist(chartist), m_tooltip
     Bind(wxEVT_LEFT_DOWN, &QxChartView::onLeftDown, this);
     Bind(wxEVT_LEFT_UP, &QxChartView::onLeftUp, this);
     Bind(wxEVT_KEY_DOWN, &QxChartView::onKeyDown, this);
+    Bind(wxEVT_KILL_FOCUS, &QxChartView::onKillFocus, this);
     Bind(wxEVT_CONTEXT_MENU, &QxChartView::onContextMenu, this);
     SetBackgroundColour(*wxWHITE);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -92,6 +95,7 @@ QxChartView::~QxChartView()
     Unbind(wxEVT_LEFT_DOWN, &QxChartView::onLeftDown, this);
     Unbind(wxEVT_LEFT_UP, &QxChartView::onLeftUp, this);
     Unbind(wxEVT_KEY_DOWN, &QxChartView::onKeyDown, this);
+    Unbind(wxEVT_KILL_FOCUS, &QxChartView::onKillFocus, this);
     Unbind(wxEVT_CONTEXT_MENU, &QxChartView::onContextMenu, this);
     Unbind(wxEVT_MOUSE_CAPTURE_LOST, &QxChartView::onCaptureLost, this);
     Unbind(wxEVT_TIMER, &QxChartView::onToolTipTimer, this, 10);
@@ -119,22 +123,53 @@ wxString QxChartView::frameTitle(const wxString& chartTitle) { return appTitle()
 // Opening
 
 QxChartView* QxChartView::createChartView(QxSecurity* security, Qx::QxPeriod period, Qx::QxPriceObjType type,
-                                          QxTemplate* tmpl)
+                                          QxTemplate* tmpl, const Opened& opened, wxWindow* waitOver)
 {
     if (!security)
         return nullptr;
+    QxApplication* app = QxApplication::getApp();
+    wxWindow* parent = waitOver ? waitOver : app ? app->activeFrame() : nullptr;
+    // The new bars first: the program answers meanwhile, and the chart opens
+    // once they are in, unless the user cancels the wait.
+    auto view = std::make_shared<QxChartView*>(nullptr);
+    QxObjectSmartPtr<QxSecurity> held(security);
+    QxObjectSmartPtr<QxTemplate> heldTemplate(tmpl);
+    QxPricesWait::start(security, parent,
+                        [held, period, type, heldTemplate, opened, view](const QxPricesWait::Result& r) {
+                            if (!r.ready)
+                                return;
+                            *view = openOverStoredPrices(held.get(), period, type, heldTemplate.get(), r.download);
+                            if (*view && opened)
+                                opened(*view);
+                        });
+    return *view;
+}
+
+QxChartView* QxChartView::openOverStoredPrices(QxSecurity* security, Qx::QxPeriod period, Qx::QxPriceObjType type,
+                                               QxTemplate* tmpl, const QxDownloadOutcome& download)
+{
     wxBusyCursor busy;
     QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security, period, tmpl));
     QxChart* c = chartist->getChart();
     QxCalculator* calc = c ? c->getCalc() : nullptr;
     QxObjectSmartPtr<QxPriceHistory> daily(calc ? calc->prices(Qx::eDaily, false) : nullptr);
     if (!daily.get() || daily->numBars() == 0) {
-        // A security of a folder on disk has no connection to check: it says
-        // what is wrong with its file.
+        const wxString ticker = wxString::FromUTF8(security->ticker());
+        if (download.failed()) {
+            qxTellFailedDownload(security, download, _("No prices of it are stored: no chart opens."), true, nullptr);
+            return nullptr;
+        }
+        // A security of a folder on disk says what is wrong with its file;
+        // one of a price service had its answer, which held no days.
         const std::string why = security->whyNoHistory();
-        qxShowError(why.empty() ? wxString(_("Failed to get price history.\nPlease check you internet connection."))
-                                : _("Failed to get price history.") + "\n" + wxString::FromUTF8(why.c_str()),
-                    nullptr);
+        wxString text = _("Failed to get price history.") + "\n";
+        if (!why.empty())
+            text << wxString::FromUTF8(why.c_str());
+        else if (QxDataProviderRepository::instance()->providerOf(security))
+            text << wxString::Format(_("The price service sent no prices of %s."), ticker);
+        else
+            text << wxString::Format(_("No prices of %s are stored."), ticker);
+        qxShowError(text, nullptr);
         return nullptr;
     }
     // Only a chart without a price object refuses, and a fresh one has it.
@@ -144,11 +179,16 @@ QxChartView* QxChartView::createChartView(QxSecurity* security, Qx::QxPeriod per
         return nullptr; // createWindow has destroyed the view with its frame
     view->m_frame->SetTitle(frameTitle(chartist->title()));
     view->SetFocus();
+    if (download.failed())
+        qxTellFailedDownload(security, download,
+                             wxString::Format(_("The chart shows the prices stored up to %s."),
+                                              qxLastBarDate(daily.get())),
+                             false, view->m_frame);
     return view;
 }
 
 QxChartView* QxChartView::createChartView(unsigned securityId, Qx::QxPeriod period, Qx::QxPriceObjType type,
-                                          QxTemplate* tmpl)
+                                          QxTemplate* tmpl, const Opened& opened, wxWindow* waitOver)
 {
     if (securityId == 0)
         return nullptr;
@@ -157,7 +197,7 @@ QxChartView* QxChartView::createChartView(unsigned securityId, Qx::QxPeriod peri
     QxObjectSmartPtr<QxSecurity> security(db ? db->getSecurity(securityId) : nullptr);
     if (!security.get())
         return nullptr;
-    return createChartView(security.get(), period, type, tmpl);
+    return createChartView(security.get(), period, type, tmpl, opened, waitOver);
 }
 
 int QxChartView::createWindow()
@@ -511,6 +551,21 @@ void QxChartView::onLeaveWindow(wxMouseEvent& event)
 {
     // A crosshair left behind would point at a bar the pointer no longer is on.
     eraseCrosshair();
+    hideTooltip();
+    event.Skip();
+}
+
+void QxChartView::hideTooltip()
+{
+    m_tooltipTimer.Stop();
+    clearTooltip();
+}
+
+void QxChartView::onKillFocus(wxFocusEvent& event)
+{
+    // A tooltip left on the screen would stand over the dialog or window
+    // that took the keys.
+    hideTooltip();
     event.Skip();
 }
 
@@ -604,6 +659,8 @@ void QxChartView::onLeftUp(wxMouseEvent& event)
 
 void QxChartView::onKeyDown(wxKeyEvent& event)
 {
+    // A key is the user at work: a tooltip would cover what it opens.
+    hideTooltip();
     if (annotHandlerTakes(event))
         return;
     if (m_pendingIndic && event.GetKeyCode() == WXK_ESCAPE) {

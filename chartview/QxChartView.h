@@ -12,6 +12,9 @@
 
 #include <wx/timer.h>
 
+#include <functional>
+
+struct QxDownloadOutcome;
 class QxChart;
 class QxChartFrame;
 class QxDrawable;
@@ -28,15 +31,24 @@ public:
     explicit QxChartView(QxChartist* chartist);
     ~QxChartView() override;
 
-    // Opens a chart of the security in a new chart frame; null (after
-    // telling the user) when the security has no daily prices, or when the
-    // window cannot be made.
+    using Opened = std::function<void(QxChartView*)>;
+    // Opens a chart of the security in a new chart frame once its new bars
+    // are in: while the provider brings them, the wait window shows (the
+    // program answers) and its Cancel opens nothing. A failed download is
+    // told, and the chart opens over the stored bars; without any, nothing
+    // opens (after telling the user). When nothing has to be waited for, the
+    // chart opens before this returns and the result is its view; otherwise
+    // the result is null. opened runs with every view this opens. The wait
+    // shows over waitOver, the window the command came from (the active
+    // frame when null).
     static QxChartView* createChartView(QxSecurity* security, Qx::QxPeriod period, Qx::QxPriceObjType type,
-                                        QxTemplate* tmpl);
+                                        QxTemplate* tmpl, const Opened& opened = Opened(),
+                                        wxWindow* waitOver = nullptr);
     // The same for a security of the current database; null for id 0 or an
     // id the database does not know.
     static QxChartView* createChartView(unsigned securityId, Qx::QxPeriod period, Qx::QxPriceObjType type,
-                                        QxTemplate* tmpl);
+                                        QxTemplate* tmpl, const Opened& opened = Opened(),
+                                        wxWindow* waitOver = nullptr);
 
     // Makes the chart frame and this window in it, shows both and lays the
     // chart out. eFailedToCloseWindow (18) when the window cannot be made: the
@@ -139,12 +151,16 @@ protected:
     wxColour feedbackColour() const override;
 
 private:
+    // Opens the chart over what is stored once the wait has ended.
+    static QxChartView* openOverStoredPrices(QxSecurity* security, Qx::QxPeriod period, Qx::QxPriceObjType type,
+                                             QxTemplate* tmpl, const QxDownloadOutcome& download);
     QxChart* chart() const;
     QxZone* zone(int index) const;
     void paintChartBitmap();
     void onPaint(wxPaintEvent& event);
     void onMotion(wxMouseEvent& event);
     void onLeaveWindow(wxMouseEvent& event);
+    void onKillFocus(wxFocusEvent& event);
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
@@ -176,6 +192,8 @@ private:
     // bottom border at the window's middle counts. Becomes the current zone.
     int zoneUnder(const wxPoint& device, QxZoneHitTest& hit);
     void clearTooltip();
+    // The tooltip off the screen and none to come.
+    void hideTooltip();
     void beginZoneResize(const wxPoint& device);
     void moveResizeLine(int deviceY);
     void endZoneResize(const wxPoint& device);

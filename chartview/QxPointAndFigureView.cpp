@@ -5,19 +5,37 @@
 #include "chartview/QxPointAndFigureFrame.h"
 #include "core/QxCalculator.h"
 #include "core/QxErrorCode.h"
+#include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
+#include "ui/QxPricesWait.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/intl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-QxPointAndFigureView* QxPointAndFigureView::create(QxSecurity* security)
+QxPointAndFigureView* QxPointAndFigureView::create(QxSecurity* security, wxWindow* waitOver)
 {
     if (!security)
         return nullptr;
+    QxApplication* app = QxApplication::getApp();
+    auto view = std::make_shared<QxPointAndFigureView*>(nullptr);
+    QxObjectSmartPtr<QxSecurity> held(security);
+    wxWindow* parent = waitOver ? waitOver : app ? app->activeFrame() : nullptr;
+    QxPricesWait::start(security, parent, [held, view](const QxPricesWait::Result& r) {
+        if (r.ready)
+            *view = openOverStoredPrices(held.get(), r.download);
+    });
+    return *view;
+}
+
+QxPointAndFigureView* QxPointAndFigureView::openOverStoredPrices(QxSecurity* security,
+                                                                const QxDownloadOutcome& download)
+{
     wxBusyCursor busy;
     auto* view = new QxPointAndFigureView(security);
     if (view->createWindow() != eNoError)
@@ -26,6 +44,16 @@ QxPointAndFigureView* QxPointAndFigureView::create(QxSecurity* security)
     const wxString appName = app ? app->getAppName() : QxApplication::appTitle();
     view->m_frame->SetTitle(appName + " [" + wxString::FromUTF8(security->name()) + "]");
     view->SetFocus();
+    if (download.failed()) {
+        QxCalculator* calc = view->getCalc();
+        const QxPriceHistory* daily = calc ? calc->storedPrices(Qx::eDaily) : nullptr;
+        const bool none = !daily || daily->numBars() == 0;
+        qxTellFailedDownload(security, download,
+                             none ? wxString(_("No prices of it are stored: the chart stays empty."))
+                                  : wxString::Format(_("The chart shows the prices stored up to %s."),
+                                                     qxLastBarDate(daily)),
+                             none, view->m_frame);
+    }
     return view;
 }
 

@@ -8,14 +8,19 @@
 #include "chartview/QxPointAndFigure.h"
 #include "core/QxDataReactors.h"
 
+struct QxDownloadOutcome;
 class QxPointAndFigureFrame;
 class QxSecurity;
 
 class QxPointAndFigureView : public QxBaseChartView, public QxPriceHistoryChangeReactor {
 public:
-    // Opens a chart of the security in a new point-and-figure frame; null
-    // when its window cannot be made (the frame is gone again).
-    static QxPointAndFigureView* create(QxSecurity* security);
+    // Opens a chart of the security in a new point-and-figure frame once its
+    // new bars are in (the wait window shows meanwhile, the program answers,
+    // and its Cancel opens nothing); a failed download is told. The result
+    // is the view when it opened before this returned, null when it opens
+    // later, or when its window cannot be made (the frame is gone again).
+    // The wait shows over waitOver (the active frame when null).
+    static QxPointAndFigureView* create(QxSecurity* security, wxWindow* waitOver = nullptr);
 
     explicit QxPointAndFigureView(QxSecurity* security);
     ~QxPointAndFigureView() override;
@@ -64,6 +69,7 @@ public:
     int bitmapTop() const { return m_bitmapTop; }
 
 private:
+    static QxPointAndFigureView* openOverStoredPrices(QxSecurity* security, const QxDownloadOutcome& download);
     int createWindow();
     void setupChart();
     bool fitsHeight(int pixels) const;

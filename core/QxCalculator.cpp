@@ -71,7 +71,7 @@ QxPriceHistory* QxCalculator::prices(bool inBackground)
 
 QxPriceHistory* QxCalculator::prices(Qx::QxPeriod period, bool inBackground)
 {
-    return load(period, inBackground ? Update::Background : Update::Foreground);
+    return load(period, inBackground ? Update::Background : Update::None);
 }
 
 QxPriceHistory* QxCalculator::storedPrices(Qx::QxPeriod period)
@@ -102,26 +102,13 @@ QxPriceHistory* QxCalculator::load(Qx::QxPeriod period, Update update)
     } else {
         QxSecurity* security = m_security.get();
         int64_t from = 0, to = 0;
-        if (update == Update::None) {
-            loaded.reset(security->getHistory(Qx::eDaily, from, to));
-        } else if (update == Update::Foreground) {
-            // A failed or impossible download leaves the stored bars, which
-            // are read next either way; the provider tells its own failures.
-            (void)security->updateFromProvider(false);
-            loaded.reset(security->getHistory(Qx::eDaily, from, to));
-        } else {
-            loaded.reset(security->getHistory(Qx::eDaily, from, to));
-            if (loaded) {
-                // The stored bars are shown meanwhile, whatever the download does.
-                (void)security->updateFromProvider(true);
-            } else {
-                // Nothing stored yet: nothing to show while waiting, so
-                // download in the foreground (what it brings is read next).
-                (void)security->updateFromProvider(false);
-                from = to = 0;
-                loaded.reset(security->getHistory(Qx::eDaily, from, to));
-            }
-        }
+        loaded.reset(security->getHistory(Qx::eDaily, from, to));
+        // Never a download here: this runs on the GUI thread. What the
+        // provider brings in the background reaches the hub, which discards
+        // this data so that the next call reads the new bars; a window that
+        // must have them first waits for them beside the program.
+        if (update == Update::Background)
+            (void)security->updateFromProvider(true); // none without a provider: the stored bars stay
     }
     if (!loaded)
         return nullptr;

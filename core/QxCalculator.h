@@ -35,15 +35,15 @@ public:
 
     // The history of the security in the period, loaded (and, for longer
     // periods, derived from the daily history) on first use and kept by the
-    // cache; null when there is none. In the foreground the security is
-    // first brought up to date from its provider; in the background the
-    // stored history is returned and the update runs behind it. The pointer
-    // holds until the period's data is discarded.
+    // cache; null when there is none. It is what is stored: nothing here
+    // waits on the network. In the background the provider is asked for
+    // newer bars as well (even when nothing is stored yet), which reach the
+    // hub when they arrive. A window that must have the newest bars first
+    // waits for them beside the program (ui/QxPricesWait) before it reads.
+    // The pointer holds until the period's data is discarded.
     QxPriceHistory* prices(Qx::QxPeriod period, bool inBackground);
     QxPriceHistory* prices(bool inBackground);
-    // The same from what is stored alone: the provider is not asked, so it
-    // never waits on the network. For work that hears of new bars through
-    // the hub when they arrive.
+    // The stored history without asking the provider at all.
     QxPriceHistory* storedPrices(Qx::QxPeriod period);
 
     // The series of a price field or an indicator output in the current
@@ -70,7 +70,7 @@ public:
     static void discardIntradayCache(unsigned securityId);
 
 private:
-    enum class Update { Foreground, Background, None };
+    enum class Update { Background, None };
     QxPriceHistory* load(Qx::QxPeriod period, Update update);
     bool dataValid() const { return m_security.get() != nullptr; }
     void addUse();

@@ -2,6 +2,7 @@
 // A price-download provider: fills categories with securities and downloads
 // prices into them. Plug-ins register theirs with QxDataProviderRepository.
 #include "core/QxAtom.h"
+#include "core/QxDownloadOutcome.h"
 #include "core/QxObject.h"
 
 class QxDatabase;
@@ -26,6 +27,13 @@ public:
     {
         (void)security;
         return false;
+    }
+    // How the security's last download ended (eNone when nothing was asked
+    // or it brought the bars), for the window that waited on it to tell.
+    virtual QxDownloadOutcome lastDownload(const QxSecurity* security) const
+    {
+        (void)security;
+        return QxDownloadOutcome();
     }
     // Drops queued work and waits for running work; called once at exit.
     virtual void windup() = 0;

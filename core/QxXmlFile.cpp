@@ -228,12 +228,18 @@ std::string qxXmlText(const wxXmlDocument& doc, int indent)
     return text;
 }
 
-bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent)
+bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent, const QxXmlLimits& limits,
+                   wxString* why)
 {
     // The document writes in many small pieces: made in memory first, it
     // reaches the file in one write rather than a call to the system each.
     std::string text;
-    return saveText(doc, indent, text) && qxSaveBytesFile(text, path);
+    if (!saveText(doc, indent, text)) {
+        if (why)
+            *why = _("there is no document to write");
+        return false;
+    }
+    return qxReaderTakes(text, limits, why) && qxSaveBytesFile(text, path, why);
 }
 
 bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* why)
@@ -257,9 +263,12 @@ enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eDocumentType, eMal
 // deeper than allowed (freeing it recurses once per level).
 class TreeBuilder {
 public:
-    explicit TreeBuilder(const QxXmlLimits& limits) : m_limits(limits), m_document(new wxXmlNode(wxXML_DOCUMENT_NODE, ""))
+    // With build false, the text is only checked against the limits.
+    TreeBuilder(const QxXmlLimits& limits, bool build)
+        : m_limits(limits), m_build(build), m_document(build ? new wxXmlNode(wxXML_DOCUMENT_NODE, "") : nullptr)
     {
-        m_open.emplace_back(m_document.get());
+        if (build)
+            m_open.emplace_back(m_document.get());
     }
 
     QxXmlShape parse(const char* text, size_t size)
@@ -289,7 +298,9 @@ public:
 
 private:
     const QxXmlLimits& m_limits;
+    const bool m_build;
     XML_Parser m_parser = nullptr;
+    int m_depth = 0; // elements open
     std::unique_ptr<wxXmlNode> m_document;
     // The element being read and those around it, the document node first.
     std::vector<QxXmlAppender> m_open;
@@ -302,6 +313,8 @@ private:
 
     // The parser may still call a handler or two after it was stopped.
     bool stopped() const { return m_shape != QxXmlShape::eFits; }
+    // Whether a handler has nothing (more) to do.
+    bool idle() const { return stopped() || !m_build; }
 
     void stop(QxXmlShape why)
     {
@@ -325,13 +338,16 @@ private:
         TreeBuilder& b = of(data);
         if (b.stopped())
             return;
-        if (static_cast<int>(b.m_open.size()) > b.m_limits.maxDepth)
+        if (b.m_depth >= b.m_limits.maxDepth)
             return b.stop(QxXmlShape::eTooDeep);
         size_t count = 0;
         while (attributes[2 * count])
             ++count;
         if (count > b.m_limits.maxAttributes)
             return b.stop(QxXmlShape::eTooManyAttributes);
+        ++b.m_depth;
+        if (!b.m_build)
+            return;
         b.endText();
         auto* element = b.m_open.back().addChild(new wxXmlNode(wxXML_ELEMENT_NODE, utf8(name)));
         b.m_open.emplace_back(element);
@@ -342,7 +358,8 @@ private:
     static void XMLCALL onEnd(void* data, const XML_Char*)
     {
         TreeBuilder& b = of(data);
-        if (b.stopped())
+        --b.m_depth;
+        if (b.idle())
             return;
         b.endText();
         b.m_open.pop_back();
@@ -353,7 +370,7 @@ private:
     static void XMLCALL onText(void* data, const XML_Char* text, int length)
     {
         TreeBuilder& b = of(data);
-        if (b.stopped())
+        if (b.idle())
             return;
         if (!b.m_textOpen) {
             if (std::all_of(text, text + length,
@@ -367,7 +384,7 @@ private:
     static void XMLCALL onCdataStart(void* data)
     {
         TreeBuilder& b = of(data);
-        if (b.stopped())
+        if (b.idle())
             return;
         b.endText();
         b.m_textOpen = true; // even white space alone is kept
@@ -376,7 +393,7 @@ private:
     static void XMLCALL onCdataEnd(void* data)
     {
         TreeBuilder& b = of(data);
-        if (b.stopped())
+        if (b.idle())
             return;
         b.m_open.back().addChild(new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", wxString::FromUTF8(b.m_text)));
         b.m_textOpen = false;
@@ -386,7 +403,7 @@ private:
     static void XMLCALL onComment(void* data, const XML_Char* text)
     {
         TreeBuilder& b = of(data);
-        if (b.stopped())
+        if (b.idle())
             return;
         b.endText();
         b.m_open.back().addChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", utf8(text)));
@@ -395,7 +412,7 @@ private:
     static void XMLCALL onInstruction(void* data, const XML_Char* target, const XML_Char* text)
     {
         TreeBuilder& b = of(data);
-        if (b.stopped())
+        if (b.idle())
             return;
         b.endText();
         b.m_open.back().addChild(new wxXmlNode(wxXML_PI_NODE, utf8(target), utf8(text)));
@@ -412,31 +429,63 @@ private:
 
 } // namespace
 
+namespace {
+
+// Why a reader refuses a text of the given shape, in a sentence for the user.
+wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits)
+{
+    switch (shape) {
+    case QxXmlShape::eFits:
+        break;
+    case QxXmlShape::eTooDeep:
+        return wxString::Format(_("Its elements are nested deeper than %d levels."), limits.maxDepth);
+    case QxXmlShape::eTooManyAttributes:
+        return wxString::Format(_("One of its elements has more than %zu attributes."), limits.maxAttributes);
+    case QxXmlShape::eDocumentType:
+        return _("It declares a document type, which no file of this program does.");
+    case QxXmlShape::eMalformed:
+        return _("It is not well-formed XML (damaged or cut short).");
+    }
+    return wxString();
+}
+
+} // namespace
+
 QxXmlRead qxParseXml(const char* text, size_t size, wxXmlDocument& doc, const QxXmlLimits& limits,
                      const wxString& rootName, wxString* why)
 {
     auto damaged = [&](const wxString& reason) { return refused(doc, why, reason); };
     if (size > limits.maxBytes)
         return damaged(tooLarge(size, limits.maxBytes));
-    TreeBuilder builder(limits);
-    switch (builder.parse(text, size)) {
-    case QxXmlShape::eFits:
-        break;
-    case QxXmlShape::eTooDeep:
-        return damaged(wxString::Format(_("Its elements are nested deeper than %d levels."), limits.maxDepth));
-    case QxXmlShape::eTooManyAttributes:
-        return damaged(wxString::Format(_("One of its elements has more than %zu attributes."), limits.maxAttributes));
-    case QxXmlShape::eDocumentType:
-        return damaged(_("It declares a document type, which no file of this program does."));
-    case QxXmlShape::eMalformed:
-        return damaged(_("It is not well-formed XML (damaged or cut short)."));
-    }
+    TreeBuilder builder(limits, true);
+    const QxXmlShape shape = builder.parse(text, size);
+    if (shape != QxXmlShape::eFits)
+        return damaged(refusalReason(shape, limits));
     doc = wxXmlDocument();
     doc.SetDocumentNode(builder.take()); // the parser accepts no document without a root
     if (!rootName.empty() && doc.GetRoot()->GetName() != rootName)
         return damaged(wxString::Format(_("Its root element is \"%s\", not \"%s\"."), doc.GetRoot()->GetName(),
                                         rootName));
     return QxXmlRead::eRead;
+}
+
+bool qxReaderTakes(const std::string& text, const QxXmlLimits& limits, wxString* why)
+{
+    wxString reason;
+    if (text.size() > limits.maxBytes) {
+        reason = wxString::Format(_("the file would be %llu bytes, more than the %llu bytes Trendoria reads back"),
+                                  static_cast<unsigned long long>(text.size()),
+                                  static_cast<unsigned long long>(limits.maxBytes));
+    } else {
+        TreeBuilder checker(limits, false);
+        const QxXmlShape shape = checker.parse(text.data(), text.size());
+        if (shape == QxXmlShape::eFits)
+            return true;
+        reason = wxString::Format(_("Trendoria would not read the file back (%s)"), refusalReason(shape, limits));
+    }
+    if (why)
+        *why = reason + _(", so the file there keeps what it held");
+    return false;
 }
 
 QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLimits& limits,
@@ -462,9 +511,13 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
     return qxParseXml(text.data(), text.size(), doc, limits, rootName, why);
 }
 
-wxString qxSetAsideDamagedFile(const wxString& path)
+namespace {
+
+// Renames path to "<path>.<tag>-<date>" (a number added when taken); the
+// new path, or empty when the rename failed.
+wxString setAside(const wxString& path, const char* tag)
 {
-    const wxString base = path + ".damaged-" + wxDateTime::Now().Format("%Y-%m-%d");
+    const wxString base = path + "." + tag + "-" + wxDateTime::Now().Format("%Y-%m-%d");
     wxString aside = base;
     for (int n = 2; wxFileName::Exists(aside); ++n) {
         if (n > 1000)
@@ -474,6 +527,12 @@ wxString qxSetAsideDamagedFile(const wxString& path)
     // rename() never replaces anything here: the name was free just now.
     return std::rename(path.fn_str(), aside.fn_str()) == 0 ? aside : wxString();
 }
+
+} // namespace
+
+wxString qxSetAsideDamagedFile(const wxString& path) { return setAside(path, "damaged"); }
+
+wxString qxSetAsideChangedFile(const wxString& path) { return setAside(path, "other"); }
 
 wxString qxKeepDamagedFileAside(const wxString& path, const wxString& why)
 {
@@ -501,14 +560,16 @@ bool qxReadWholeFile(const wxString& path, size_t limit, std::string* bytes)
     return false;
 }
 
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, const std::string& text, size_t limit, QxOwnedFile& state,
-                              wxString* why)
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, const std::string& text, const QxXmlLimits& limits,
+                              QxOwnedFile& state, wxString* why)
 {
     if (!state.writable)
         return QxOwnedWrite::eRefused;
+    if (!qxReaderTakes(text, limits, why))
+        return QxOwnedWrite::eFailed;
     std::string onDisk;
     // A file that is gone holds nothing of anyone's to lose.
-    if (qxReadWholeFile(path, limit, &onDisk) ? !state.present || onDisk != state.content
+    if (qxReadWholeFile(path, limits.maxBytes, &onDisk) ? !state.present || onDisk != state.content
                                               : wxFileName::FileExists(path))
         return QxOwnedWrite::eChangedElsewhere;
     const wxFileName file(path);

@@ -6,7 +6,8 @@
 // its size, nesting and attributes per element are bounded, its tree is
 // built in time linear in its size, and a file that cannot be read is set
 // aside rather than ever written over. Every XML file
-// the program reads goes through qxLoadXmlFile or qxParseXml.
+// the program reads goes through qxLoadXmlFile or qxParseXml, and a writer
+// never writes a file its reader would refuse.
 #include <wx/string.h>
 
 #include <cstddef>
@@ -15,6 +16,24 @@
 
 class wxOutputStream;
 class wxXmlDocument;
+
+// What a reader accepts of a file: at most maxBytes, elements nested at
+// most maxDepth deep (the root is depth 1), at most maxAttributes
+// attributes on any element. The elements the program writes have a few
+// attributes each; the bound keeps every look-up of one short.
+struct QxXmlLimits {
+    size_t maxBytes;
+    int maxDepth;
+    size_t maxAttributes = kMaxAttributes;
+    static constexpr size_t kMaxAttributes = 256;
+};
+
+// Whether a reader with limits accepts text, checked by the same parse
+// qxParseXml runs (without building the tree); when not, why says so in a
+// few words for a message about a write that was not made. Writers check
+// what they write with it, so that the program never writes a file its
+// own reader refuses.
+bool qxReaderTakes(const std::string& text, const QxXmlLimits& limits, wxString* why);
 
 // Runs write on a stream into a temporary file beside path and, when it
 // returns true and every byte reached the disk, renames that file over
@@ -26,8 +45,11 @@ class wxXmlDocument;
 bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutputStream&)>& write,
                           wxString* why = nullptr);
 
-// The same for an XML document saved with the given indentation.
-bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent);
+// The same for an XML document saved with the given indentation, unless
+// its reader (which accepts what limits allow) would refuse the text: then
+// nothing is written and why says so.
+bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent, const QxXmlLimits& limits,
+                   wxString* why = nullptr);
 
 // The text of an XML document saved with the given indentation, in time
 // linear in its length.
@@ -40,17 +62,6 @@ bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* w
 // qxWriteFileReplacing may put only this many bytes more on the disk, and
 // fail past them; a negative number lifts the limit.
 void qxSetWriteSpaceForTests(long long bytes);
-
-// What a reader accepts of a file: at most maxBytes, elements nested at
-// most maxDepth deep (the root is depth 1), at most maxAttributes
-// attributes on any element. The elements the program writes have a few
-// attributes each; the bound keeps every look-up of one short.
-struct QxXmlLimits {
-    size_t maxBytes;
-    int maxDepth;
-    size_t maxAttributes = kMaxAttributes;
-    static constexpr size_t kMaxAttributes = 256;
-};
 
 enum class QxXmlRead {
     eRead,    // doc holds the file
@@ -82,6 +93,11 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
 // rename failed.
 wxString qxSetAsideDamagedFile(const wxString& path);
 
+// Renames a file that another program changed since this one read it to
+// "<name>.other-<date>" beside it, the same way, so that what this program
+// writes next stands beside it rather than in its place.
+wxString qxSetAsideChangedFile(const wxString& path);
+
 // Sets aside a damaged file with qxSetAsideDamagedFile and tells the user
 // once, through qxNotifyUser, which file could not be read, why, and where
 // it was kept. The path it was kept under (empty when it could not be moved:
@@ -110,8 +126,9 @@ enum class QxOwnedWrite {
     eRefused,          // a damaged file that could not be kept aside stays in place
 };
 // Writes text to path through a temporary file (its folder made when
-// missing), unless the file there is no longer what state says this
-// program last read or wrote: a file changed or made since, of at most
-// limit bytes or more, is left alone. On success state holds text.
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, const std::string& text, size_t limit, QxOwnedFile& state,
-                              wxString* why);
+// missing), unless its reader, which accepts what limits allow, would
+// refuse text (eFailed, the file there kept) or the file there is no
+// longer what state says this program last read or wrote: a file changed
+// or made since is left alone. On success state holds text.
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, const std::string& text, const QxXmlLimits& limits,
+                              QxOwnedFile& state, wxString* why);

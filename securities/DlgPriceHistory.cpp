@@ -90,15 +90,25 @@ void DlgPriceHistory::onInitDialog(wxInitDialogEvent& event)
     // the provider brings meanwhile without holding the program.
     m_list->setPriceHistory(storedHistory());
     enableEditing(false);
-    m_wait = QxPricesWait::start(security.get(), this, [this](bool) { pricesIn(); });
+    m_wait = QxPricesWait::start(security.get(), this, [this](const QxPricesWait::Result& r) { pricesIn(r); });
 }
 
-void DlgPriceHistory::pricesIn()
+void DlgPriceHistory::pricesIn(const QxPricesWait::Result& result)
 {
     m_wait = nullptr;
     if (!m_edited)
         m_list->setPriceHistory(storedHistory());
     enableEditing(true);
+    if (!result.ready || !result.download.failed())
+        return;
+    const QxPriceHistory* stored = storedHistory();
+    const QxSecurity* security = m_calc ? m_calc->getSecurity() : nullptr;
+    const bool none = !stored || stored->numBars() == 0;
+    qxTellFailedDownload(security, result.download,
+                         none ? wxString(_("No prices of it are stored: the editor starts empty."))
+                              : wxString::Format(_("The editor shows the prices stored up to %s."),
+                                                 qxLastBarDate(stored)),
+                         none, this);
 }
 
 void DlgPriceHistory::enableEditing(bool on)

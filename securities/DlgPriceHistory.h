@@ -5,13 +5,13 @@
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
 #include "securities/FBDlgPriceHistoryBase.h"
+#include "ui/QxPricesWait.h"
 
 #include <cstdint>
 #include <vector>
 
 class DlgSplitDetails;
 class QxDatabase;
-class QxPricesWait;
 class QxSecurity;
 
 class DlgPriceHistory : public FBDlgPriceHistoryBase {
@@ -67,8 +67,8 @@ protected:
 private:
     QxPriceHistory* storedHistory() const;
     // The new bars are in, or the user chose not to wait: the list shows
-    // what is stored and editing starts.
-    void pricesIn();
+    // what is stored and editing starts; a failed download is told.
+    void pricesIn(const QxPricesWait::Result& result);
     void enableEditing(bool on);
     // The type new quotes get: the shown history's, else the security's own.
     Qx::QxSecurityType securityType() const;

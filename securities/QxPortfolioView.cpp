@@ -703,7 +703,7 @@ void QxPortfolioView::openChartOfSelection()
 {
     if (QxSecurity* security = selectedSecurity())
         QxChartView::createChartView(security, Qx::eDaily, Qx::QxPriceObjType(3),
-                                     QxGlobalVars::get().defaultTemplate.get());
+                                     QxGlobalVars::get().defaultTemplate.get(), QxChartView::Opened(), this);
 }
 
 void QxPortfolioView::onTreeActivated(wxListEvent&) { openChartOfSelection(); }

@@ -62,6 +62,7 @@ public:
     ~QxPortfolioView() override;
 
     const QxPortfolioBook& book() const { return m_book; }
+    QxPortfolioBook& book() { return m_book; }
     QxPortfolio* portfolio(int id) const { return m_book.portfolio(id); }
     QxWatchlist* watchlist(int id) const { return m_book.watchlist(id); }
     int currentPortfolioId() const { return m_currentPortfolio; }

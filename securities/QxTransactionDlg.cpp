@@ -125,13 +125,13 @@ bool QxTransactionDlg::fetchPrice()
     if (!m_security || m_wait)
         return false;
     m_filled = false;
-    m_wait = QxPricesWait::start(m_security.get(), this, [this](bool ready) { pricesIn(ready); });
+    m_wait = QxPricesWait::start(m_security.get(), this, [this](const QxPricesWait::Result& r) { pricesIn(r); });
     if (m_wait)
         enableWhileWaiting(true);
     return m_filled;
 }
 
-void QxTransactionDlg::pricesIn(bool ready)
+void QxTransactionDlg::pricesIn(const QxPricesWait::Result& result)
 {
     const bool waited = m_wait != nullptr;
     m_wait = nullptr;
@@ -139,9 +139,9 @@ void QxTransactionDlg::pricesIn(bool ready)
     m_okWaits = false;
     if (waited)
         enableWhileWaiting(false);
-    if (!ready)
+    if (!result.ready)
         return; // the user chose not to wait: nothing is filled in
-    m_filled = fillPrice();
+    m_filled = result.download.failed() ? fillPriceAfterFailure(result.download) : fillPrice();
     if (waited && okWaits && m_filled && accept())
         EndModal(wxID_OK);
 }
@@ -167,6 +167,30 @@ bool QxTransactionDlg::fillPrice()
     case QxDayPrice::eFound:
         break;
     }
+    m_price->ChangeValue(wxString::Format("%lf", price));
+    return true;
+}
+
+bool QxTransactionDlg::fillPriceAfterFailure(const QxDownloadOutcome& download)
+{
+    // One message: what went wrong, and where the price comes from now.
+    const QxPriceHistory* stored = m_calc->storedPrices(Qx::eDaily);
+    double price = 0;
+    const QxDayPrice found = qxPriceOfDay(stored, chosenDate(), m_watchItem, &price);
+    wxString nowShown;
+    switch (found) {
+    case QxDayPrice::eNoPrices: nowShown = _("No prices of it are stored: no price is filled in."); break;
+    case QxDayPrice::eAfterLastBar:
+        nowShown = wxString::Format(_("The prices stored end on %s, before the chosen day: no price is filled in."),
+                                    qxLastBarDate(stored));
+        break;
+    case QxDayPrice::eFound:
+        nowShown = wxString::Format(_("The price is taken from the prices stored up to %s."), qxLastBarDate(stored));
+        break;
+    }
+    qxTellFailedDownload(m_security.get(), download, nowShown, found != QxDayPrice::eFound, nullptr);
+    if (found != QxDayPrice::eFound)
+        return false;
     m_price->ChangeValue(wxString::Format("%lf", price));
     return true;
 }

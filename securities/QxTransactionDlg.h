@@ -7,9 +7,9 @@
 #include "core/QxCalculator.h"
 #include "core/QxSecurity.h"
 #include "securities/FBTransactionDlg.h"
+#include "ui/QxPricesWait.h"
 
 class QxPriceHistory;
-class QxPricesWait;
 
 // The checks of OK, decided without the dialog. A field holds a number when
 // its whole text, blanks around it aside, reads as a finite number. Each
@@ -76,9 +76,11 @@ protected:
 private:
     void refuse(const wxString& message, wxTextCtrl* field);
     // The new bars are in (ready), or the user stopped waiting.
-    void pricesIn(bool ready);
+    void pricesIn(const QxPricesWait::Result& result);
     // The price of the chosen day from what is stored; false after telling why.
     bool fillPrice();
+    // The same after a failed download, told together with it.
+    bool fillPriceAfterFailure(const QxDownloadOutcome& download);
     // What could change the security or end the dialog waits with it.
     void enableWhileWaiting(bool waiting);
 

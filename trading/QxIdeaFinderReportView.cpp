@@ -422,7 +422,7 @@ void QxIdeaFinderReportView::openSelectedCharts()
         QxObjectSmartPtr<QxSecurity> security(db && id != 0 ? db->getSecurity(id) : nullptr);
         if (security)
             QxChartView::createChartView(security.get(), Qx::eDaily, Qx::QxPriceObjType(3),
-                                         QxGlobalVars::get().defaultTemplate.get());
+                                         QxGlobalVars::get().defaultTemplate.get(), QxChartView::Opened(), this);
     }
 }
 

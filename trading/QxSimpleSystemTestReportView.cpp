@@ -139,7 +139,7 @@ void QxSimpleSystemTestReportView::showChart()
         return;
     const QxGlobalVars& globals = QxGlobalVars::get();
     QxChartView::createChartView(security.get(), m_period, static_cast<Qx::QxPriceObjType>(globals.priceObjType),
-                                 globals.defaultTemplate.get());
+                                 globals.defaultTemplate.get(), QxChartView::Opened(), this);
 }
 
 void QxSimpleSystemTestReportView::exportReport()

@@ -11,7 +11,9 @@
 #include "core/trading/QxTradingSystem.h"
 #include "ui/QxPricesWait.h"
 
+#include <wx/intl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -61,7 +63,23 @@ bool runSimpleSystemTest()
     // report opens once they are in (unless the user cancels the wait).
     auto opened = std::make_shared<bool>(false);
     QxSecurity* security = chosen.security.get();
-    if (QxPricesWait::start(security, parent, [chosen, opened](bool ready) { *opened = ready && openReport(chosen); }))
+    wxWeakRef<wxWindow> teller(parent);
+    auto done = [chosen, opened, teller](const QxPricesWait::Result& r) {
+        if (!r.ready)
+            return;
+        if (r.download.failed()) {
+            QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(chosen.security.get(), Qx::eDaily));
+            const QxPriceHistory* daily = stored->storedPrices(Qx::eDaily);
+            const bool none = !daily || daily->numBars() == 0;
+            qxTellFailedDownload(chosen.security.get(), r.download,
+                                 none ? wxString(_("No prices of it are stored: no report opens."))
+                                      : wxString::Format(_("The test runs over the prices stored up to %s."),
+                                                         qxLastBarDate(daily)),
+                                 none, teller.get());
+        }
+        *opened = openReport(chosen);
+    };
+    if (QxPricesWait::start(security, parent, done))
         return true;
     return *opened;
 }

@@ -229,7 +229,7 @@ void QxStockIdeaFinderDlg::onAddFromLastFinding(wxCommandEvent&)
     addSecurities(std::vector<unsigned>(ids));
 }
 
-bool QxStockIdeaFinderDlg::saveTo(const wxString& path)
+bool QxStockIdeaFinderDlg::saveTo(const wxString& path, wxString* why)
 {
     QxIdeaFinderParams params;
     params.system = m_system ? m_system->getName().string() : wxString();
@@ -243,7 +243,7 @@ bool QxStockIdeaFinderDlg::saveTo(const wxString& path)
         if (ideaFinderSymbolOf(db, id, symbol))
             params.symbols.push_back(symbol);
     }
-    return saveIdeaFinderParams(path, params, wxDateTime::Today());
+    return saveIdeaFinderParams(path, params, wxDateTime::Today(), why);
 }
 
 void QxStockIdeaFinderDlg::onSave(wxCommandEvent&)
@@ -256,8 +256,10 @@ void QxStockIdeaFinderDlg::onSave(wxCommandEvent&)
     if (path.empty())
         return;
     // The user would otherwise believe the parameters kept.
-    if (!saveTo(path))
-        showError(_("An error occurred while opening file for write."), this);
+    wxString why;
+    if (!saveTo(path, &why))
+        showError(wxString::Format(_("The idea finding details could not be saved to \"%s\": %s."), path, why),
+                  this);
 }
 
 void QxStockIdeaFinderDlg::loadFrom(const wxString& path)

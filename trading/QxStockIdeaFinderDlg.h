@@ -35,8 +35,9 @@ public:
     void addSecurity(unsigned securityId) { addSecurities({securityId}); }
     // Reads a parameter file into the dialog, with the messages of a user's load.
     void loadFrom(const wxString& path);
-    // Writes the dialog's parameters to path; false when that failed.
-    bool saveTo(const wxString& path);
+    // Writes the dialog's parameters to path; false when that failed, and
+    // why says why.
+    bool saveTo(const wxString& path, wxString* why = nullptr);
 
     bool validate();
 

@@ -1,8 +1,11 @@
 #include "ui/QxPricesWait.h"
 
+#include "core/QxCategory.h"
 #include "core/QxDataProvider.h"
 #include "core/QxDataProviderRepository.h"
+#include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
+#include "core/QxTime.h"
 #include "core/platform/QxModelessInput.h"
 #include "ui/QxMessages.h"
 
@@ -13,6 +16,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QxDataProvider* providerOf(QxSecurity* security)
@@ -20,7 +26,46 @@ QxDataProvider* providerOf(QxSecurity* security)
     return security ? QxDataProviderRepository::instance()->providerOf(security) : nullptr;
 }
 
+QxDatabase* databaseOf(const QxSecurity* security)
+{
+    const QxCategory* category = security ? security->category() : nullptr;
+    return category ? category->database() : nullptr;
+}
+
 } // namespace
+
+// What a wait is to the program's change of database: it may end while
+// its done still has to run, and what it brought then belongs to a database
+// the program has left.
+struct QxPricesWait::Ticket {
+    const QxDatabase* database = nullptr;
+    bool left = false;
+    wxWeakRef<QxPricesWait> wait;
+};
+
+std::vector<std::weak_ptr<QxPricesWait::Ticket>>& QxPricesWait::tickets()
+{
+    static std::vector<std::weak_ptr<Ticket>> all;
+    // Those of waits ended and done go.
+    all.erase(std::remove_if(all.begin(), all.end(), [](const std::weak_ptr<Ticket>& t) { return t.expired(); }),
+              all.end());
+    return all;
+}
+
+void QxPricesWait::databaseLeft(const QxDatabase* database)
+{
+    std::vector<std::weak_ptr<Ticket>>& all = tickets();
+    std::vector<wxWeakRef<QxPricesWait>> ending;
+    for (const std::weak_ptr<Ticket>& weak : all)
+        if (std::shared_ptr<Ticket> ticket = weak.lock(); ticket && ticket->database == database) {
+            ticket->left = true;
+            if (ticket->wait)
+                ending.push_back(ticket->wait);
+        }
+    for (const wxWeakRef<QxPricesWait>& wait : ending)
+        if (wait)
+            wait->finish(false, QxDownloadOutcome());
+}
 
 QxPricesWait* QxPricesWait::start(QxSecurity* security, wxWindow* parent, Done done)
 {
@@ -28,22 +73,54 @@ QxPricesWait* QxPricesWait::start(QxSecurity* security, wxWindow* parent, Done d
     if (provider)
         (void)security->updateFromProvider(true); // eInvalidOperation: no provider, nothing comes
     if (!provider || !provider->isUpdating(security)) {
-        done(true);
+        // Nothing asked: an outcome of an earlier download is not this one's.
+        done(Result{true, QxDownloadOutcome()});
         return nullptr;
     }
     auto* wait = new QxPricesWait(security, parent, std::move(done));
-    wait->Show();
+    wait->appear();
+    return wait;
+}
+
+void QxPricesWait::appear()
+{
+    // Over the window it blocks, so that window must be on the screen
+    // first (the quote editor starts waiting before it shows): a window
+    // manager keeps a window above the one it belongs to only when that one
+    // is there when it comes.
+    if (m_blocked && !m_blocked->IsShown()) {
+        m_blocked->Bind(wxEVT_SHOW, &QxPricesWait::onBlockedShown, this);
+        return;
+    }
+    CentreOnParent();
+    keepInFront(!wxTheApp || wxTheApp->IsActive());
+    Show();
     // A modal dialog (the quote editor, the transaction dialog) may be what
     // waits: the window must take the Cancel beside it.
-    qxAcceptInputBesideModal(wait);
-    return wait;
+    qxAcceptInputBesideModal(this);
+}
+
+void QxPricesWait::onBlockedShown(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown() || !m_blocked)
+        return;
+    m_blocked->Unbind(wxEVT_SHOW, &QxPricesWait::onBlockedShown, this);
+    CallAfter([this] {
+        if (m_done)
+            appear();
+    });
 }
 
 QxPricesWait::QxPricesWait(QxSecurity* security, wxWindow* parent, Done done)
     : wxDialog(parent, wxID_ANY, qxProgramTitle(), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX),
-      m_security(security), m_parent(parent), m_hadParent(parent != nullptr), m_done(std::move(done)),
-      m_timer(this)
+      m_security(security), m_parent(parent), m_blocked(parent ? wxGetTopLevelParent(parent) : nullptr),
+      m_hadParent(parent != nullptr), m_done(std::move(done)), m_timer(this)
 {
+    m_ticket = std::make_shared<Ticket>();
+    m_ticket->database = databaseOf(security);
+    m_ticket->wait = this;
+    tickets().push_back(m_ticket);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY,
                                 wxString::Format(_("Getting the latest prices of %s ..."),
@@ -54,12 +131,44 @@ QxPricesWait::QxPricesWait(QxSecurity* security, wxWindow* parent, Done done)
     m_cancel = new wxButton(this, wxID_CANCEL);
     sizer->Add(m_cancel, 0, wxALL | wxALIGN_RIGHT, 10);
     SetSizerAndFit(sizer);
-    CentreOnParent();
     m_gauge->Pulse();
     Bind(wxEVT_TIMER, &QxPricesWait::onTimer, this);
     m_cancel->Bind(wxEVT_BUTTON, &QxPricesWait::onCancel, this);
     Bind(wxEVT_CLOSE_WINDOW, &QxPricesWait::onClose, this);
+    m_app = wxTheApp;
+    if (m_app)
+        m_app->Bind(wxEVT_ACTIVATE_APP, &QxPricesWait::onAppActivated, this);
     m_timer.Start(kPollMs);
+}
+
+QxPricesWait::~QxPricesWait() { letGo(); }
+
+void QxPricesWait::letGo()
+{
+    if (m_app)
+        m_app->Unbind(wxEVT_ACTIVATE_APP, &QxPricesWait::onAppActivated, this);
+    m_app = nullptr;
+    if (m_blocked)
+        m_blocked->Unbind(wxEVT_SHOW, &QxPricesWait::onBlockedShown, this);
+    m_blocked = nullptr;
+}
+
+void QxPricesWait::onAppActivated(wxActivateEvent& event)
+{
+    event.Skip();
+    keepInFront(event.GetActive());
+}
+
+void QxPricesWait::keepInFront(bool on)
+{
+    // A window manager keeps a window above the one it belongs to only while
+    // that one is not modal (the quote editor, the transaction dialog are):
+    // a click into it would bury the wait with its Cancel. So the wait stays
+    // above every window while the user works in the program, and only then.
+    const long style = GetWindowStyleFlag();
+    const long wanted = on ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP;
+    if (wanted != style)
+        SetWindowStyleFlag(wanted);
 }
 
 void QxPricesWait::onTimer(wxTimerEvent&)
@@ -69,20 +178,22 @@ void QxPricesWait::onTimer(wxTimerEvent&)
         m_gauge->Pulse();
         return;
     }
-    finish(true);
+    finish(true, provider ? provider->lastDownload(m_security.get()) : QxDownloadOutcome());
 }
 
-void QxPricesWait::onCancel(wxCommandEvent&) { finish(false); }
+void QxPricesWait::onCancel(wxCommandEvent&) { finish(false, QxDownloadOutcome()); }
 
-void QxPricesWait::onClose(wxCloseEvent&) { finish(false); }
+void QxPricesWait::onClose(wxCloseEvent&) { finish(false, QxDownloadOutcome()); }
 
-void QxPricesWait::finish(bool ready)
+void QxPricesWait::finish(bool ready, const QxDownloadOutcome& download)
 {
     if (!m_done)
         return;
     m_timer.Stop();
     Done done = std::move(m_done);
     m_done = nullptr;
+    std::shared_ptr<Ticket> ticket = m_ticket;
+    letGo();
     Hide();
     Destroy();
     // From the event loop, not from within this window's own handler: done
@@ -90,8 +201,29 @@ void QxPricesWait::finish(bool ready)
     wxWeakRef<wxWindow> parent = m_parent;
     const bool hadParent = m_hadParent;
     if (wxTheApp)
-        wxTheApp->CallAfter([done = std::move(done), parent, hadParent, ready] {
-            if (!hadParent || parent)
-                done(ready);
+        wxTheApp->CallAfter([done = std::move(done), parent, hadParent, ready, download, ticket] {
+            if (hadParent && !parent)
+                return;
+            // The program left the database after the download ended: what
+            // it brought belongs to a database no longer shown.
+            done(Result{ready && !ticket->left, download});
         });
+}
+
+void qxTellFailedDownload(const QxSecurity* security, const QxDownloadOutcome& outcome, const wxString& nowShown,
+                          bool nothingShown, wxWindow* parent)
+{
+    if (!security || !outcome.failed())
+        return;
+    wxString text = qxDownloadFailureText(wxString::FromUTF8(security->ticker()), outcome);
+    if (!nowShown.empty())
+        text << "\n" << nowShown;
+    qxTell(QxMessage(nothingShown ? QxMessageKind::Error : QxMessageKind::Warning, text, parent));
+}
+
+wxString qxLastBarDate(const QxPriceHistory* history)
+{
+    if (!history || history->numBars() == 0)
+        return wxString();
+    return formatTimestamp(history->timestamp()[history->numBars() - 1], "%x");
 }

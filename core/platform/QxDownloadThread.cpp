@@ -27,11 +27,14 @@ wxThread::ExitCode QxDownloadThread::Entry()
     QxHttpResponse response;
     if (m_abort) {
         response.aborted = true;
+        response.failure = QxHttpResponse::Failure::eAborted;
         response.errorText = "aborted before start";
     } else {
         response = QxHttpClient::get(m_url, body, m_options);
-        if (m_abort)
+        if (m_abort) {
             response.aborted = true;
+            response.failure = QxHttpResponse::Failure::eAborted;
+        }
     }
     QxDownloadEvent event(QX_EVT_DOWNLOAD_COMPLETE, m_id);
     event.setResult(response, std::move(body));

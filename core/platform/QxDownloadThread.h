@@ -23,6 +23,7 @@ public:
     // The transfer completed with a 2xx answer (and was not aborted).
     bool succeeded() const { return m_response.ok() && !m_response.aborted; }
     bool aborted() const { return m_response.aborted; }
+    const QxHttpResponse& response() const { return m_response; }
     const std::string& body() const { return m_body; }
 
     void setResult(const QxHttpResponse& response, std::string body);

@@ -58,6 +58,28 @@ std::string noProxyList()
     return list;
 }
 
+QxHttpResponse::Failure failureOf(CURLcode rc, long status, bool tooLarge)
+{
+    using Failure = QxHttpResponse::Failure;
+    if (tooLarge)
+        return Failure::eTooLarge;
+    switch (rc) {
+    case CURLE_OK: return status >= 200 && status < 300 ? Failure::eNone : Failure::eStatus;
+    case CURLE_OPERATION_TIMEDOUT: return Failure::eNoAnswer;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT: return Failure::eUnreachable;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return Failure::eNoReply;
+    case CURLE_FILESIZE_EXCEEDED: return Failure::eTooLarge;
+    case CURLE_TOO_MANY_REDIRECTS: return Failure::eRedirects;
+    case CURLE_ABORTED_BY_CALLBACK: return Failure::eAborted;
+    default: return Failure::eOther;
+    }
+}
+
 QxHttpResponse perform(const std::string& url, Transfer& transfer, const QxHttpOptions& options)
 {
     QxHttpClient::globalInit();
@@ -65,6 +87,7 @@ QxHttpResponse perform(const std::string& url, Transfer& transfer, const QxHttpO
     CURL* curl = curl_easy_init();
     if (!curl) {
         response.transportError = CURLE_FAILED_INIT;
+        response.failure = QxHttpResponse::Failure::eOther;
         response.errorText = "cannot create an HTTP session";
         return response;
     }
@@ -100,6 +123,7 @@ QxHttpResponse perform(const std::string& url, Transfer& transfer, const QxHttpO
     response.transportError = rc;
     response.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
     response.aborted = rc == CURLE_ABORTED_BY_CALLBACK;
+    response.failure = failureOf(rc, status, transfer.tooLarge);
     if (rc != CURLE_OK) {
         if (transfer.tooLarge)
             response.errorText = "response body too large";

@@ -21,12 +21,26 @@ struct QxHttpOptions {
 };
 
 struct QxHttpResponse {
+    // What went wrong, in the terms the user is told.
+    enum class Failure {
+        eNone,        // a 2xx answer arrived whole
+        eNoAnswer,    // no (whole) answer within the time allowed
+        eUnreachable, // no connection: no such host, or nothing listening
+        eNoReply,     // the connection ended before a whole answer
+        eTooLarge,    // the body passed maxBodyBytes
+        eRedirects,   // sent on from address to address without end
+        eStatus,      // an answer with a status other than 2xx
+        eAborted,     // stopped through abortFlag
+        eOther,       // anything else (errorText says what)
+    };
+
     // HTTP status of the last response received, 0 when none arrived.
     long status = 0;
     // libcurl's result code, 0 when the transfer completed.
     int transportError = 0;
     bool timedOut = false;
     bool aborted = false;
+    Failure failure = Failure::eNone;
     // What went wrong (UTF-8), for logs; empty on success.
     std::string errorText;
 

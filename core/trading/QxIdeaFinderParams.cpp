@@ -74,6 +74,10 @@ bool dateBefore(const wxXmlNode* node, const char* attribute, const wxDateTime& 
     return true;
 }
 
+// A file the user picked may hold anything: bound it before parsing. What
+// is saved stays within the same bounds.
+const QxXmlLimits kParamsLimits{16u << 20, 16};
+
 const wxXmlNode* childNamed(const wxXmlNode* parent, const char* name)
 {
     for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
@@ -90,8 +94,8 @@ int ideaFinderDaysBefore(const wxDateTime& today, const wxDateTime& date)
     return static_cast<int>(std::lround(seconds / 86400.0));
 }
 
-bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params,
-                          const wxDateTime& today)
+bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params, const wxDateTime& today,
+                          wxString* why)
 {
     wxXmlDocument doc;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "TrendoriaIdeaFinder");
@@ -115,16 +119,14 @@ bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params
         node->AddAttribute("DataProvider", symbol.dataProvider);
         node->AddAttribute("Symbol", symbol.symbol);
     }
-    return qxSaveXmlFile(doc, path, 2);
+    return qxSaveXmlFile(doc, path, 2, kParamsLimits, why);
 }
 
 QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& today,
                                       QxIdeaFinderParams& params, wxString* why)
 {
-    // A file the user picked may hold anything: bound it before parsing.
-    static const QxXmlLimits limits{16u << 20, 16};
     wxXmlDocument doc;
-    switch (qxLoadXmlFile(path, doc, limits, wxString(), why)) {
+    switch (qxLoadXmlFile(path, doc, kParamsLimits, wxString(), why)) {
     case QxXmlRead::eRead:
         break;
     case QxXmlRead::eMissing:

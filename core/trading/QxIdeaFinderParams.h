@@ -31,10 +31,11 @@ struct QxIdeaFinderParams {
 // Whole calendar days from date to today (negative for a later date).
 int ideaFinderDaysBefore(const wxDateTime& today, const wxDateTime& date);
 
-// Writes params to path (temporary file, then rename); false when that fails,
-// in which case a file already at path is untouched.
-bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params,
-                          const wxDateTime& today);
+// Writes params to path (temporary file, then rename); false when that fails
+// or the file would be more than loadIdeaFinderParams reads, in which case a
+// file already at path is untouched and why says what went wrong.
+bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params, const wxDateTime& today,
+                          wxString* why = nullptr);
 
 enum class QxIdeaFinderLoad {
     eUnreadable, // missing, unreadable, or refused by the XML reader: see why

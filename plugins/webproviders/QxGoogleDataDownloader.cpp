@@ -209,9 +209,12 @@ std::string QxGoogleDataDownloader::buildQueryUrl(QxSecurity* security, int64_t 
     return makeQueryUrl(serviceUrl(), ticker ? ticker : "", googleExchangeCode(security->category()), period);
 }
 
-QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char* text, std::size_t length, int64_t lastStoredTime)
+QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char* text, std::size_t length,
+                                                                    int64_t lastStoredTime, bool* isPriceList)
 {
     static const char kHeader[] = "TIMEZONE_OFFSET=";
+    if (isPriceList)
+        *isPriceList = false;
     const std::size_t headerLength = sizeof(kHeader) - 1;
     if (!text || length == 0)
         return nullptr;
@@ -233,6 +236,8 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
         if (negative)
             offset = -offset;
     }
+    if (isPriceList)
+        *isPriceList = true;
 
     QxObjectSmartPtr<QxPriceHistory> history(new QxPriceHistory(Qx::eStock, Qx::eDaily));
     history->reserve(1000);
@@ -297,11 +302,12 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
     return history;
 }
 
-void QxGoogleDataDownloader::parseResponse(QxSecurity* security, const char* text, std::size_t length)
+bool QxGoogleDataDownloader::parseResponse(QxSecurity* security, const char* text, std::size_t length)
 {
-    if (!security)
-        return;
-    QxObjectSmartPtr<QxPriceHistory> history = parsePrices(text, length, lastBarTime(security));
-    if (history && history->numBars() > 0)
+    bool isPriceList = false;
+    QxObjectSmartPtr<QxPriceHistory> history =
+        parsePrices(text, length, security ? lastBarTime(security) : 0, &isPriceList);
+    if (security && history && history->numBars() > 0)
         storeHistory(security, history.get());
+    return isPriceList;
 }

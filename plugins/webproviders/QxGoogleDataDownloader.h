@@ -25,7 +25,7 @@ public:
     static std::string serviceUrl();
 
     std::string buildQueryUrl(QxSecurity* security, int64_t lastBarTime) override;
-    void parseResponse(QxSecurity* security, const char* text, std::size_t length) override;
+    bool parseResponse(QxSecurity* security, const char* text, std::size_t length) override;
 
     // The span asked for, "%dY", "%dM" or "%dd", covering the days after
     // the date of lastBarTime (0: 1 January 1970) up to today; empty when
@@ -36,6 +36,8 @@ public:
     static std::string makeQueryUrl(const std::string& baseUrl, const std::string& ticker,
                                     const std::string& exchange, const std::string& period);
     // The valid bars of a response later than lastStoredTime, ascending;
-    // null when there are none.
-    static QxObjectSmartPtr<QxPriceHistory> parsePrices(const char* text, std::size_t length, int64_t lastStoredTime);
+    // null when there are none. isPriceList (when given) says whether the
+    // text is the service's price list at all (its time-zone header).
+    static QxObjectSmartPtr<QxPriceHistory> parsePrices(const char* text, std::size_t length, int64_t lastStoredTime,
+                                                        bool* isPriceList = nullptr);
 };

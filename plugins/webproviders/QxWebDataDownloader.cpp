@@ -460,6 +460,13 @@ void QxWebDataDownloader::databaseWillBeClosed(QxDatabase* database)
 {
     if (!database)
         return;
+    // Its ids may name other securities of the next database at the same address.
+    auto forget = [database](auto& byKey) {
+        for (auto it = byKey.begin(); it != byKey.end();)
+            it = it->first.first == database ? byKey.erase(it) : std::next(it);
+    };
+    forget(m_outcomes);
+    forget(m_fetched);
     const std::string provider = m_name.string().utf8_string();
     for (const std::string& name : m_dirtyCategories) {
         QxObjectSmartPtr<QxCategory> category(database->findCategory(name.c_str(), provider.c_str()));
@@ -538,6 +545,26 @@ bool QxWebDataDownloader::isDownloading(QxSecurity* security) const
     return security && m_inProgress.count(QxObjectSmartPtr<QxSecurity>(security)) != 0;
 }
 
+QxWebDataDownloader::SecurityKey QxWebDataDownloader::keyOf(const QxSecurity* security)
+{
+    const QxCategory* category = security ? security->category() : nullptr;
+    return SecurityKey(category ? category->database() : nullptr, security ? security->id() : 0);
+}
+
+QxDownloadOutcome QxWebDataDownloader::lastDownload(const QxSecurity* security) const
+{
+    const auto it = m_outcomes.find(keyOf(security));
+    return it == m_outcomes.end() ? QxDownloadOutcome() : it->second;
+}
+
+bool QxWebDataDownloader::fetchedToday(QxSecurity* security) const
+{
+    const auto it = m_fetched.find(keyOf(security));
+    // Bars deleted (or added by hand) since change the last one: asked again.
+    return it != m_fetched.end() && it->second.day == todayTimestamp() &&
+           (it->second.lastBar == kAnyLastBar || it->second.lastBar == lastBarTime(security));
+}
+
 bool QxWebDataDownloader::isUpdating(QxSecurity* security) const
 {
     if (!security)
@@ -583,7 +610,7 @@ void QxWebDataDownloader::update(QxSecurity* security, bool inBackground)
     }
 
     const int64_t last = lastBarTime(security);
-    if (last >= todayTimestamp())
+    if (last >= todayTimestamp() || fetchedToday(security))
         return;
     if (inBackground) {
         if (!m_stop)
@@ -596,9 +623,45 @@ void QxWebDataDownloader::update(QxSecurity* security, bool inBackground)
         return;
     std::string body;
     const QxHttpResponse response = QxHttpClient::get(url, body, m_httpOptions);
-    // An error page or an empty answer holds no bars.
-    if (response.ok() && !body.empty())
-        parseResponse(security, body.c_str(), body.size());
+    takeAnswer(security, response, body);
+}
+
+void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse& response, const std::string& body)
+{
+    using Failure = QxHttpResponse::Failure;
+    using Result = QxDownloadOutcome::Result;
+    if (!security || response.failure == Failure::eAborted)
+        return; // the program is ending: nobody waits for it
+    QxDownloadOutcome outcome;
+    switch (response.failure) {
+    case Failure::eNone: {
+        // Observers told of the new bars while they are stored may ask for
+        // more: what this answer brings counts as brought already.
+        const SecurityKey key = keyOf(security);
+        m_fetched[key] = Fetched{todayTimestamp(), kAnyLastBar};
+        // An error page or an empty answer holds no bars.
+        const bool prices = !body.empty() && parseResponse(security, body.c_str(), body.size());
+        if (prices) {
+            m_fetched[key] = Fetched{todayTimestamp(), lastBarTime(security)};
+        } else {
+            m_fetched.erase(key);
+            outcome.result = Result::eNoPriceLines;
+        }
+        break;
+    }
+    case Failure::eNoAnswer: outcome.result = Result::eNoAnswer; break;
+    case Failure::eUnreachable: outcome.result = Result::eUnreachable; break;
+    case Failure::eNoReply: outcome.result = Result::eNoReply; break;
+    case Failure::eTooLarge: outcome.result = Result::eTooLarge; break;
+    case Failure::eRedirects: outcome.result = Result::eRedirects; break;
+    case Failure::eStatus: outcome.result = Result::eRefused; break;
+    case Failure::eAborted:
+    case Failure::eOther: outcome.result = Result::eOther; break;
+    }
+    outcome.httpStatus = response.status;
+    if (outcome.result == Result::eOther)
+        outcome.detail = response.errorText;
+    m_outcomes[keyOf(security)] = outcome;
 }
 
 void QxWebDataDownloader::startOrQueueDownload(QxSecurity* security, int64_t lastBarTime)
@@ -645,7 +708,7 @@ void QxWebDataDownloader::startQueuedDownloads()
         if (isDownloading(security))
             continue;
         const int64_t last = lastBarTime(security);
-        if (last >= today)
+        if (last >= today || fetchedToday(security))
             continue;
         startDownload(security, last);
     }
@@ -670,8 +733,7 @@ void QxWebDataDownloader::onDownloadComplete(QxDownloadEvent& event)
     // queued download starts, and storing the bars may reach observers
     // that ask this provider for more.
     startQueuedDownloads();
-    if (event.succeeded() && !event.body().empty() && security)
-        parseResponse(security.get(), event.body().c_str(), event.body().size());
+    takeAnswer(security.get(), event.response(), event.body());
 }
 
 void QxWebDataDownloader::drainCompletions()

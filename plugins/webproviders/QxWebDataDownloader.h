@@ -102,9 +102,10 @@ public:
     void databaseWillBeClosed(QxDatabase* database) override;
 
     // The protocol: the request for the bars after lastBarTime (empty when
-    // there is nothing to ask for), and storing the bars of a response.
+    // there is nothing to ask for), and storing the bars of a response;
+    // false when the response is no price list of the service at all.
     virtual std::string buildQueryUrl(QxSecurity* security, int64_t lastBarTime) = 0;
-    virtual void parseResponse(QxSecurity* security, const char* text, std::size_t length) = 0;
+    virtual bool parseResponse(QxSecurity* security, const char* text, std::size_t length) = 0;
 
     // Registers with the provider repository and the change hub (once);
     // unregisters from both.
@@ -130,6 +131,10 @@ public:
     bool isDownloading(QxSecurity* security) const;
     // Downloading now or queued to.
     bool isUpdating(QxSecurity* security) const override;
+    QxDownloadOutcome lastDownload(const QxSecurity* security) const override;
+    // Whether the security's bars were brought today and nothing has taken
+    // them away since: it is not asked for again until tomorrow.
+    bool fetchedToday(QxSecurity* security) const;
 
     // Handles every completion that has arrived; GUI thread only.
     void drainCompletions();
@@ -164,12 +169,23 @@ private:
         QxObjectSmartPtr<QxSecurity> security;
         int64_t lastBarTime;
     };
+    // A security of a database, without holding either: what is kept of
+    // it goes when its database closes.
+    using SecurityKey = std::pair<const QxDatabase*, unsigned>;
+    static SecurityKey keyOf(const QxSecurity* security);
+    struct Fetched {
+        int64_t day = 0;     // the day the bars were brought
+        int64_t lastBar = 0; // the last stored bar after that (kAnyLastBar while they are stored)
+    };
+    static constexpr int64_t kAnyLastBar = -1;
 
     void seedIndexFolder();
     void startOrQueueDownload(QxSecurity* security, int64_t lastBarTime);
     bool startDownload(QxSecurity* security, int64_t lastBarTime);
     void startQueuedDownloads();
     void onDownloadComplete(QxDownloadEvent& event);
+    // Stores what an answer brought and remembers how the download ended.
+    void takeAnswer(QxSecurity* security, const QxHttpResponse& response, const std::string& body);
     void abortRunningDownloads();
     // Waits for every thread and deletes it, dropping what it brought.
     void joinAll();
@@ -186,6 +202,8 @@ private:
     std::map<QxObjectSmartPtr<QxSecurity>, int, QxLessSecurity> m_inProgress;
     std::map<int, QxWebDownloadThread*> m_threads;
     std::deque<Request> m_queue;
+    std::map<SecurityKey, QxDownloadOutcome> m_outcomes;
+    std::map<SecurityKey, Fetched> m_fetched;
     bool m_stop = false;
     int m_nextThreadId = 6000;
     int m_updateDepth = 0;

@@ -6,6 +6,7 @@
 #include "core/platform/QxHttpClient.h"
 #include "core/platform/QxServiceAddress.h"
 
+#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -17,6 +18,20 @@ const QxWebProviderInfo kInfo = {"Yahoo!", "barfetch", "yahoo_index", "barfetche
 // At most this many lines are rejected before the rest of a response is
 // ignored: an answer that keeps failing is not price data.
 const unsigned kMaxBadLines = 5;
+
+// The list's header names its first column "Date": an answer of one other
+// line (a web page, a message) is no list without new days.
+bool startsWithHeader(const char* text, std::size_t length)
+{
+    static const char kDate[] = "date,";
+    std::size_t i = 0;
+    while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        ++i;
+    for (std::size_t k = 0; kDate[k]; ++k, ++i)
+        if (i >= length || std::tolower(static_cast<unsigned char>(text[i])) != kDate[k])
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -59,16 +74,21 @@ std::string QxYahooDataDownloader::buildQueryUrl(QxSecurity* security, int64_t l
     return makeQueryUrl(serviceUrl(), ticker ? ticker : "", start, end);
 }
 
-QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* text, std::size_t length)
+QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* text, std::size_t length,
+                                                                    bool* isPriceList)
 {
     using Field = QxAsciiParser::QxAsciiFieldId;
     static const Field fields[] = {Field::eDate, Field::eOpen, Field::eHigh, Field::eLow, Field::eClose, Field::eVolume};
+    if (isPriceList)
+        *isPriceList = false;
     if (!text || length == 0 || length > std::numeric_limits<unsigned>::max())
         return nullptr;
     QxObjectSmartPtr<QxPriceHistory> history(new QxPriceHistory(Qx::eStock, Qx::eDaily));
     std::vector<unsigned> badLines;
     QxAsciiParser::parseAsciiStmForHistory(text, static_cast<unsigned>(length), fields, 6, true,
                                            Qx::QxDateFormat::eYearMonthDay, kMaxBadLines, badLines, history.get());
+    if (isPriceList)
+        *isPriceList = history->numBars() > 0 || (badLines.empty() && startsWithHeader(text, length));
     if (history->numBars() == 0)
         return nullptr;
     // The service lists the newest day first.
@@ -76,11 +96,11 @@ QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* 
     return history;
 }
 
-void QxYahooDataDownloader::parseResponse(QxSecurity* security, const char* text, std::size_t length)
+bool QxYahooDataDownloader::parseResponse(QxSecurity* security, const char* text, std::size_t length)
 {
-    if (!security)
-        return;
-    QxObjectSmartPtr<QxPriceHistory> history = parsePrices(text, length);
-    if (history && history->numBars() > 0)
+    bool isPriceList = false;
+    QxObjectSmartPtr<QxPriceHistory> history = parsePrices(text, length, &isPriceList);
+    if (security && history && history->numBars() > 0)
         storeHistory(security, history.get());
+    return isPriceList;
 }

@@ -9,6 +9,7 @@
 #include "chartframe/QxChartDocument.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -493,4 +494,26 @@ TEST(ChartFileZip, WrittenAndReadBack)
     wxFFile(path, "rb").ReadAll(&bytes, wxConvISO8859_1);
     wxFFile(dir + "/cut.trdc", "wb").Write(bytes.Left(bytes.length() / 2), wxConvISO8859_1);
     EXPECT_EQ(readChartFile(dir + "/cut.trdc", back), QxChartFileRead::eCorrupt);
+}
+
+// A document the chart file reader would refuse (nested past its depth) is
+// not written: the user is told why and the file there stays.
+TEST(ChartFileZip, ADocumentItsReaderWouldRefuseIsNotWritten)
+{
+    const wxString path = wxString::FromUTF8(TestSupport::makeTempDir("zip-refused") + "/a.trdc");
+    const wxXmlDocument saved = parse(R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)");
+    ASSERT_TRUE(writeChartFile(saved, path));
+    std::string before, after;
+    ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &before));
+    wxXmlDocument deep = parse(R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)");
+    wxXmlNode* node = deep.GetRoot();
+    for (int level = 0; level < kMaxChartDocumentDepth; ++level)
+        node = new wxXmlNode(node, wxXML_ELEMENT_NODE, "Deeper");
+    wxString why;
+    EXPECT_FALSE(writeChartFile(deep, path, &why));
+    EXPECT_TRUE(why.Contains(wxString::Format("%d levels", kMaxChartDocumentDepth))) << why;
+    ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &after));
+    EXPECT_TRUE(after == before);
+    wxXmlDocument back;
+    EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eOk);
 }

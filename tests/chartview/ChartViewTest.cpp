@@ -384,7 +384,7 @@ TEST_F(ChartViewFixture, SecurityWithoutPricesOpensNothing)
     DialogCatcher catcher;
     EXPECT_EQ(open(emptyId), nullptr);
     ASSERT_EQ(catcher.seen().size(), 1u);
-    EXPECT_EQ(catcher.seen()[0].message, "Failed to get price history.\nPlease check you internet connection.");
+    EXPECT_EQ(catcher.seen()[0].message, "Failed to get price history.\nNo prices of NIL are stored.");
     EXPECT_EQ(catcher.seen()[0].title, "Corvane Trendoria 2014");
     EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore);
     EXPECT_EQ(QxDataChangeReactorMgr::instance()->numPriceHistoryReactors(emptyId), 0u);

@@ -53,6 +53,8 @@ HttpReply route(const HttpRequest& r)
         return HttpReply::text(std::string(100000, 'x'));
     if (r.path == "/echo")
         return HttpReply::text(r.query);
+    if (r.path == "/loop")
+        return HttpReply::redirect("/loop");
     return HttpReply::text("", 404);
 }
 
@@ -111,6 +113,7 @@ TEST_F(HttpClientTest, StatusAndBodyOfAnswers)
         {"/missing", 404, false, "<html>not here</html>"},
         {"/broken", 500, false, "oops"},
     };
+    using Failure = QxHttpResponse::Failure;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string body = "stale";
@@ -120,6 +123,7 @@ TEST_F(HttpClientTest, StatusAndBodyOfAnswers)
         EXPECT_EQ(r.transportError, 0);
         EXPECT_EQ(body, c.body);
         EXPECT_EQ(r.errorText.empty(), c.ok);
+        EXPECT_EQ(r.failure, c.ok ? Failure::eNone : Failure::eStatus);
     }
     ASSERT_EQ(server.requestCount(), 3);
     EXPECT_EQ(server.requests()[0].method, "GET");
@@ -135,14 +139,18 @@ TEST_F(HttpClientTest, StreamReceivesTheBody)
 
 TEST_F(HttpClientTest, FailuresWithoutAnAnswerAreBoundedInTime)
 {
+    using Failure = QxHttpResponse::Failure;
     struct Case {
         std::string address;
         bool expectTimeout;
+        Failure failure; // what the user is told it was
     } cases[] = {
-        {"http://127.0.0.1:" + std::to_string(TestHttpServer::unusedPort()) + "/buildId", false},
-        {url("/hang"), true},
-        {url("/slow"), true},
-        {url("/drop"), false},
+        {"http://127.0.0.1:" + std::to_string(TestHttpServer::unusedPort()) + "/buildId", false,
+         Failure::eUnreachable},
+        {url("/hang"), true, Failure::eNoAnswer},
+        {url("/slow"), true, Failure::eNoAnswer},
+        {url("/drop"), false, Failure::eNoReply},
+        {url("/loop"), false, Failure::eRedirects},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -153,6 +161,7 @@ TEST_F(HttpClientTest, FailuresWithoutAnAnswerAreBoundedInTime)
         EXPECT_FALSE(r.ok());
         EXPECT_NE(r.transportError, 0);
         EXPECT_EQ(r.timedOut, c.expectTimeout);
+        EXPECT_EQ(r.failure, c.failure);
         EXPECT_FALSE(r.errorText.empty());
     }
 }
@@ -167,6 +176,7 @@ TEST_F(HttpClientTest, OversizedBodyFails)
     EXPECT_EQ(r.status, 200);
     EXPECT_LE(body.size(), 1000u);
     EXPECT_EQ(r.errorText, "response body too large");
+    EXPECT_EQ(r.failure, QxHttpResponse::Failure::eTooLarge);
 }
 
 TEST_F(HttpClientTest, OnlyHttpIsSpoken)
@@ -197,6 +207,7 @@ TEST_F(HttpClientTest, AbortFlagStopsASilentTransferPromptly)
     setter.join();
     EXPECT_LT(secondsSince(start), 3.0);
     EXPECT_TRUE(r.aborted);
+    EXPECT_EQ(r.failure, QxHttpResponse::Failure::eAborted);
     EXPECT_FALSE(r.timedOut);
     EXPECT_FALSE(r.ok());
 }

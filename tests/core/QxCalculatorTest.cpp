@@ -76,7 +76,7 @@ TEST_F(CalculatorTest, CalculatorsOfOneSecurityShareOneEntry)
         }
         EXPECT_TRUE(QxCalculator::hasCacheForSecurity(7));
         EXPECT_EQ(first.prices(false), h);
-        EXPECT_EQ(security->log, "update(fg);get;"); // loaded once
+        EXPECT_EQ(security->log, "get;"); // loaded once, never waiting for a download
     }
     EXPECT_FALSE(QxCalculator::hasCacheForSecurity(7));
     EXPECT_EQ(security->numRefs(), 1); // the entry let go of the security
@@ -155,15 +155,17 @@ TEST_F(CalculatorTest, ProviderUpdateOrder)
         const char* name;
         Mode mode;
         bool stored;
-        bool providerSaves; // a foreground update stores bars
+        bool providerSaves; // a foreground update would store bars at once
         const char* log;
         bool result;
     } cases[] = {
-        {"foreground", eForeground, true, false, "update(fg);get;", true},
-        {"background with data", eBackground, true, false, "get;update(bg);", true},
-        {"background without data, download works", eBackground, false, true, "get;update(fg);get;", true},
-        {"background without data, nothing comes", eBackground, false, false, "get;update(fg);get;", false},
-        {"foreground without data", eForeground, false, false, "update(fg);get;", false},
+        // Nothing here ever waits for a download: the provider is asked in
+        // the foreground by no case, and what it brings in the background
+        // comes later through the hub.
+        {"foreground", eForeground, true, true, "get;", true},
+        {"foreground without data", eForeground, false, true, "get;", false},
+        {"background with data", eBackground, true, true, "get;update(bg);", true},
+        {"background without data", eBackground, false, true, "get;update(bg);", false},
         {"stored only", eStoredOnly, true, true, "get;", true},
         {"stored only without data: the provider is not asked", eStoredOnly, false, true, "get;", false},
     };
@@ -360,7 +362,7 @@ TEST_F(CalculatorTest, HubDiscardsEndOfDayDataBeforeTellingReactors)
     ASSERT_EQ(daily.getDataSeries(QxSeriesId(sma.get(), 0), s), eNoError);
     EXPECT_EQ(s.last, 40);
     EXPECT_EQ(MeanIndicator::computations, 3);
-    EXPECT_EQ(security->log, loadsBefore + "update(fg);get;");
+    EXPECT_EQ(security->log, loadsBefore + "get;");
 
     hub->notifyIntraDayDataChange(7);
     EXPECT_EQ(minute.getDataSeries(&s, parked), eInvalidSeriesId);

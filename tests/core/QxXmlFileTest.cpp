@@ -239,6 +239,58 @@ TEST(QxXmlFile, LoadRefusesWhatItsReaderCannotHold)
     EXPECT_EQ(qxLoadXmlFile(dir, doc, limits, "Root", &why), QxXmlRead::eDamaged) << "a folder";
 }
 
+// A writer checks what it writes with the reader's own limits: what the
+// reader takes is written, anything else (a byte too many, a level too
+// deep, an attribute too many) is not, with the reason, and the file there
+// stays as it was and readable.
+TEST(QxXmlFile, AWriteItsReaderWouldRefuseIsNotMadeAndTheFileStays)
+{
+    const std::string dir = TestSupport::makeTempDir("writerlimits");
+    QxXmlLimits limits = {120, 3};
+    limits.maxAttributes = 2;
+    const std::string fits = "<Root><a x=\"1\" y=\"2\"><b/></a></Root>";
+    const struct {
+        const char* kind;
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"well within", "<Root><a/></Root>", true},
+        {"at every bound", fits + std::string(limits.maxBytes - fits.size(), '\n'), true},
+        {"a byte too many", fits + std::string(limits.maxBytes - fits.size() + 1, '\n'), false},
+        {"a level too deep", "<Root><a><b><c/></b></a></Root>", false},
+        {"an attribute too many", "<Root><a x=\"1\" y=\"2\" z=\"3\"/></Root>", false},
+    };
+    const wxString path = wxString::FromUTF8(dir + "/file.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        wxXmlDocument read;
+        ASSERT_EQ(qxParseXml(c.text.data(), c.text.size(), read, limits, wxString(), nullptr) == QxXmlRead::eRead,
+                  c.taken);
+        for (bool owned : {true, false}) {
+            ASSERT_TRUE(qxSaveBytesFile("<Root/>", path));
+            // The text as the writer makes it from the document, when not
+            // given whole.
+            wxXmlDocument doc;
+            ASSERT_EQ(qxParseXml(c.text.data(), c.text.size(), doc, {1u << 20, 10}, wxString(), nullptr),
+                      QxXmlRead::eRead);
+            const std::string text = owned ? c.text : qxXmlText(doc, 0);
+            const bool readable =
+                qxParseXml(text.data(), text.size(), read, limits, wxString(), nullptr) == QxXmlRead::eRead;
+            QxOwnedFile state;
+            state.present = qxReadWholeFile(path, limits.maxBytes, &state.content);
+            wxString why;
+            const bool written = owned ? qxWriteOwnedFile(path, text, limits, state, &why) == QxOwnedWrite::eWritten
+                                       : qxSaveXmlFile(doc, path, 0, limits, &why);
+            EXPECT_EQ(written, readable) << owned;
+            EXPECT_EQ(why.empty(), written) << owned << ": " << why;
+            std::string onDisk;
+            ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &onDisk));
+            EXPECT_EQ(onDisk, written ? text : std::string("<Root/>")) << owned;
+            EXPECT_EQ(qxLoadXmlFile(path, read, limits, "Root", nullptr), QxXmlRead::eRead) << owned;
+        }
+    }
+}
+
 namespace {
 
 std::set<std::string> namesIn(const std::string& dir)

@@ -4,11 +4,13 @@
 // items, and the alert panel with its dialog, quick menu and removal; the
 // tools enable as the selection allows, and the files hold what the screen
 // showed once the frame is closed.
+#include "app/FBCommonFrame.h"
 #include "app/QxGlobalVars.h"
 #include "app/QxIdleTaskQueue.h"
 #include "core/portfolio/QxPortfolioNames.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
+#include "core/QxUserNotice.h"
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
 #include "securities/QxPortfolioManagerFrame.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dataview.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -879,4 +882,61 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
     EXPECT_EQ(remove->GetLabel(), "Remove Setting");
     EXPECT_EQ(remove->GetShortHelp(), "Remove the selected alert-setting");
     EXPECT_TRUE(framestest::saveWindowShot(frame, "portfolio_default_size.png"));
+}
+
+// A second Trendoria on the same home: the other one wrote the portfolios
+// since this window read them. Every change made here is told as not
+// saved; Exit asks before anything is lost and Cancel keeps all; closing
+// the window asks the same, and Yes saves the changes with the other
+// program's file kept beside them, as it was.
+TEST_F(PortfolioCommandsTest, ChangesASecondProgramCouldNotSaveAreToldAndAskedAboutBeforeTheyGo)
+{
+    sectest::writeFile(qxPortfoliosFilePath(), "<portfolios><portfolio name=\"Shared\"/></portfolios>");
+    QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    QxPortfolioView* view = frame->view();
+    const std::string theirs = "<portfolios><portfolio name=\"Theirs\"/></portfolios>";
+    sectest::writeFile(qxPortfoliosFilePath(), theirs);
+
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    std::vector<QxMessage> asked;
+    QxAnswer answer = QxAnswer::Cancel;
+    const QxMessageSink previous = qxSetMessageSink([&](const QxMessage& m) {
+        asked.push_back(m);
+        return answer;
+    });
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
+        QxIdleTaskQueue::instance()->dispatch();
+        ASSERT_TRUE(endEdit(view->portfolioList(), wxString::Format("Mine%d", i), true));
+    }
+    EXPECT_EQ(told.size(), 4u) << "two portfolios added and two renamed: four changes, each told";
+    for (const wxString& text : told)
+        EXPECT_TRUE(text.Contains("was changed by another program")) << text;
+    EXPECT_EQ(sectest::readFile(qxPortfoliosFilePath()), theirs);
+
+    wxCommandEvent exitCommand(wxEVT_MENU, QxID_EXIT);
+    exitCommand.SetEventObject(frame);
+    frame->ProcessWindowEvent(exitCommand);
+    ASSERT_EQ(asked.size(), 1u) << "Exit asks";
+    EXPECT_EQ(asked[0].buttons, QxMessageButtons::YesNoCancel);
+    EXPECT_TRUE(asked[0].text.Contains(qxPortfoliosFilePath())) << asked[0].text;
+    EXPECT_TRUE(asked[0].text.Contains("another program changed the file")) << asked[0].text;
+    EXPECT_EQ(QxPortfolioManagerFrame::instance(), frame) << "Cancel keeps the window and its changes";
+
+    answer = QxAnswer::Yes;
+    EXPECT_TRUE(frame->Close());
+    EXPECT_EQ(asked.size(), 2u);
+    TestSupport::settle();
+    const std::string written = sectest::readFile(qxPortfoliosFilePath());
+    for (const char* name : {"Shared", "Mine1", "Mine2"})
+        EXPECT_NE(written.find(std::string("name=\"") + name + "\""), std::string::npos) << written;
+    wxArrayString aside;
+    wxDir::GetAllFiles(wxFileName(qxPortfoliosFilePath()).GetPath(), &aside, "portfolios.xml.other-*", wxDIR_FILES);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(sectest::readFile(aside[0]), theirs);
+    EXPECT_EQ(told.size(), 4u);
+    qxSetMessageSink(previous);
+    qxSetUserNoticeSink(nullptr);
 }

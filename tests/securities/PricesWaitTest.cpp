@@ -2,7 +2,11 @@
 // the quote editor and the transaction dialog wait for a security's new bars
 // beside the program, which keeps taking the user's clicks, show that they
 // wait, let the user stop waiting, and go on with the bars once they are in.
+#include "app/QxCommonFrame.h"
 #include "app/QxGatewayFrame.h"
+#include "chartframe/QxChartFrame.h"
+#include "chartview/QxChartView.h"
+#include "chartview/QxPointAndFigureFrame.h"
 #include "app/QxPluginLoader.h"
 #include "core/QxDataProviderRepository.h"
 #include "core/QxPriceHistory.h"
@@ -18,6 +22,9 @@
 #include "support/FramesTestSupport.h"
 #include "support/ModalScript.h"
 #include "support/RealInput.h"
+#include "support/SecurityChoice.h"
+#include "support/ToolkitDesktop.h"
+#include "support/WindowShot.h"
 #include "support/TestSupport.h"
 #include "support/WebProviderTestSupport.h"
 
@@ -59,6 +66,18 @@ double clickMiddleOf(wxWindow* window)
         inside = w == window;
     EXPECT_TRUE(inside) << "covered";
     return inside ? framestest::clickToHandlerMs(target, target->ScreenToClient(at)) : -1.0;
+}
+
+// The tester's dialog as a user fills it: a long-only system over the
+// security's last month, then OK.
+void testLastMonth(QxSimpleSystemTesterDlg* d, QxSecurity* security)
+{
+    d->system = new QxTradingSystem();
+    d->system->setType(Qx::eLongOnly);
+    d->security = security;
+    d->startPicker()->SetValue(wptest::dayFromToday(-30));
+    d->endPicker()->SetValue(wxDateTime::Today());
+    TestSupport::pressButton(d, wxID_OK);
 }
 
 class PricesWaitTest : public ::testing::Test {
@@ -201,7 +220,7 @@ TEST_F(PricesWaitTest, ASlowServiceLeavesEveryWindowAnsweringWhileTheTesterTheQu
     EXPECT_TRUE(windowsOf<QxPricesWait>().empty());
     EXPECT_EQ(server.requestCount(), 1);
 
-    // The bound the issue asks for, generous for a loaded machine: a click
+    // Generous for a loaded machine: a click
     // is handled within 200 ms wherever it lands while something waits.
     ASSERT_EQ(latencies.size(), 4u);
     for (size_t k = 0; k < latencies.size(); ++k) {
@@ -219,9 +238,10 @@ TEST_F(PricesWaitTest, CancellingTheWaitOpensNothingAndNothingToDownloadWaitsFor
     server.mode = wptest::PriceServer::Mode::Slow;
     server.slowMs = 20000;
     int ran = 0, ready = 0;
-    auto done = [&](bool r) {
+    auto done = [&](const QxPricesWait::Result& r) {
         ++ran;
-        ready += r ? 1 : 0;
+        ready += r.ready ? 1 : 0;
+        EXPECT_FALSE(r.download.failed());
     };
     QxPricesWait* wait = QxPricesWait::start(security, nullptr, done);
     ASSERT_NE(wait, nullptr);
@@ -246,4 +266,303 @@ TEST_F(PricesWaitTest, CancellingTheWaitOpensNothingAndNothingToDownloadWaitsFor
     const std::vector<std::string> asked = server.tickers();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "LOCAL"), 0);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "NOW"), 0);
+}
+
+// New Chart from the home window's command, with the service answering
+// after 20 s (and having no bar of today, as on a weekend): the wait shows
+// over the home window, a real click on another window is handled within
+// 200 ms, a click on Cancel ends the wait and nothing opens, not even when
+// the answer comes. The bars it brought are not asked for again today: the
+// next New Chart opens at once, without a request.
+TEST_F(PricesWaitTest, NewChartWaitsBesideTheProgramAndItsCancelOpensNothing)
+{
+    server.mode = wptest::PriceServer::Mode::Slow;
+    server.slowMs = 20000;
+    server.daysBehind = 1;
+    wptest::MemCategory* plain = db->add("Plain", "");
+    wptest::MemSecurity* local = plain->add("LOCAL", "Local Holdings");
+    for (int d = 60; d >= 1; --d)
+        local->putQuote(wptest::MemSecurity::flatBar(daysAgo(d), 50 + d % 7));
+    auto* home = new QxGatewayFrame;
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
+    home->Move(1600 - home->GetSize().x, 0);
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
+    // Another window open meanwhile: a chart of a security of no service
+    // opens at once.
+    QxChartView* other = QxChartView::createChartView(local, Qx::eDaily, Qx::ePriceCandles, nullptr);
+    ASSERT_NE(other, nullptr);
+    other->getFrame()->SetSize(0, 0, 700, 500);
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(other->getFrame()));
+    const unsigned framesBefore = QxChartFrame::openFrameCount();
+    ASSERT_TRUE(TestSupport::settle()); // the chart's activation has come
+    scoped.app().setActiveFrame(home); // where the user gives the command
+
+    EXPECT_EQ(runCommandChoosing(home, 5002, db.get(), security->id()), security->id());
+    ASSERT_EQ(windowsOf<QxPricesWait>().size(), 1u);
+    QxPricesWait* wait = windowsOf<QxPricesWait>().front();
+    EXPECT_EQ(wait->blocked(), home);
+    EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore) << "no chart before the bars";
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return server.requestCount() == 1; }, 5000));
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(wait));
+    EXPECT_FALSE(wait->GetScreenRect().Intersects(other->getFrame()->GetScreenRect()));
+    EXPECT_TRUE(framestest::saveWindowShot(wait, "prices_wait_new_chart.png"));
+
+    const double latency = clickMiddleOf(other);
+    RecordProperty("new_chart_wait_click_to_handler_ms", std::to_string(latency));
+    std::printf("click on another window during New Chart's wait handled after %.1f ms\n", latency);
+    EXPECT_GE(latency, 0.0) << "the click was not handled";
+    EXPECT_LT(latency, 200.0);
+
+    clickMiddleOf(wait->cancelButton());
+    ASSERT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxPricesWait>().empty(); }, 5000));
+    // The answer comes all the same and stores its bars; nothing opens.
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return security->lastTime() == daysAgo(1); }, 40000));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore) << "a cancelled New Chart opens nothing";
+
+    EXPECT_EQ(runCommandChoosing(home, 5002, db.get(), security->id()), security->id());
+    EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore + 1) << "opened before the command returned";
+    EXPECT_TRUE(windowsOf<QxPricesWait>().empty());
+    EXPECT_EQ(server.requestCount(), 1) << "the bars brought today are not asked for again";
+}
+
+// With a service that answers a web page, every window that waited says
+// what happened and what it shows now: a chart opens over the stored bars,
+// a security with none opens nothing, the quote editor edits the stored
+// bars, the tester reports over them. Each asks the service again: a failure
+// is not taken for bars brought.
+TEST_F(PricesWaitTest, AFailedDownloadIsToldWithWhatEachWindowShowsNow)
+{
+    server.mode = wptest::PriceServer::Mode::Garbage;
+    wptest::MemSecurity* none = category->add("NONE", "Nothing stored");
+    auto* home = new QxGatewayFrame;
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
+    const auto failed = [](const char* ticker) {
+        return wxString::Format("Trendoria could not get the prices of %s: the service's answer holds no price "
+                                "lines.\n",
+                                ticker);
+    };
+    const wxString upTo = formatTimestamp(daysAgo(4), "%x");
+    TestSupport::DialogAnswers answers;
+    const unsigned framesBefore = QxChartFrame::openFrameCount();
+
+    EXPECT_EQ(runCommandChoosing(home, 5002, db.get(), security->id()), security->id());
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return answers.messages().size() == 1; }, 10000));
+    EXPECT_EQ(answers.messages()[0], failed("SLOW") + "The chart shows the prices stored up to " + upTo + ".");
+    EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore + 1);
+
+    EXPECT_EQ(runCommandChoosing(home, 5002, db.get(), none->id()), none->id());
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return answers.messages().size() == 2; }, 10000));
+    EXPECT_EQ(answers.messages()[1], failed("NONE") + "No prices of it are stored: no chart opens.");
+    EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore + 1);
+
+    unsigned editorBars = 0;
+    answers.when<DlgPriceHistory>([&](DlgPriceHistory* editor) {
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return answers.messages().size() == 3; }, 10000));
+        EXPECT_EQ(editor->pricesWait(), nullptr);
+        EXPECT_TRUE(editor->addButton()->IsEnabled());
+        editorBars = editor->shownHistory() ? editor->shownHistory()->numBars() : 0;
+        TestSupport::pressButton(editor, wxID_CANCEL);
+    });
+    EXPECT_EQ(DlgPriceHistory::showFor(security->id(), home), wxID_CANCEL);
+    ASSERT_EQ(answers.messages().size(), 3u);
+    EXPECT_EQ(answers.messages()[2], failed("SLOW") + "The editor shows the prices stored up to " + upTo + ".");
+    EXPECT_EQ(editorBars, 37u);
+
+    answers.when<QxSimpleSystemTesterDlg>([&](QxSimpleSystemTesterDlg* d) { testLastMonth(d, security); });
+    EXPECT_TRUE(runSimpleSystemTest());
+    ASSERT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxSimpleSystemTestReportView>().size() == 1; }, 10000));
+    ASSERT_EQ(answers.messages().size(), 4u);
+    EXPECT_EQ(answers.messages()[3], failed("SLOW") + "The test runs over the prices stored up to " + upTo + ".");
+
+    // Get Price for today: the stored bars end before it.
+    wxString priceAfter = "unset";
+    answers.when<QxTransactionDlg>([&](QxTransactionDlg* dialog) {
+        dialog->setSecurity(security);
+        TestSupport::pressButton(dialog->getPriceButton());
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return answers.messages().size() == 5; }, 10000));
+        priceAfter = dialog->priceCtrl()->GetValue();
+        TestSupport::pressButton(dialog, wxID_CANCEL);
+    });
+    QxTransactionDlg dialog(home, false);
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    ASSERT_EQ(answers.messages().size(), 5u);
+    EXPECT_EQ(answers.messages()[4], failed("SLOW") + "The prices stored end on " + upTo +
+                                         ", before the chosen day: no price is filled in.");
+    EXPECT_EQ(priceAfter, "");
+    EXPECT_EQ(server.requestCount(), 5) << "each window asked again";
+}
+
+// Change Database while the tester and New Chart wait: both waits end at
+// once, and when the old database's answer comes nothing opens over the new
+// database.
+TEST_F(PricesWaitTest, AWaitEndsWhenTheProgramLeavesItsDatabase)
+{
+    server.mode = wptest::PriceServer::Mode::Slow;
+    server.slowMs = 3000;
+    auto* home = new QxGatewayFrame;
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
+    TestSupport::DialogAnswers answers;
+    answers.when<QxSimpleSystemTesterDlg>([&](QxSimpleSystemTesterDlg* d) { testLastMonth(d, security); });
+    EXPECT_TRUE(runSimpleSystemTest());
+    EXPECT_EQ(runCommandChoosing(home, 5002, db.get(), security->id()), security->id());
+    ASSERT_EQ(windowsOf<QxPricesWait>().size(), 2u);
+    const unsigned framesBefore = QxChartFrame::openFrameCount();
+
+    QxObjectSmartPtr<wptest::MemDatabase> next(new wptest::MemDatabase);
+    ASSERT_TRUE(QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase>(next.get())));
+    EXPECT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxPricesWait>().empty(); }, 2000));
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return scoped.app().currentDatabase() == next.get(); }, 5000));
+    // The old database's bars come; nothing opens over the new one.
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return security->lastTime() == daysAgo(0); }, 20000));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_TRUE(windowsOf<QxSimpleSystemTestReportView>().empty());
+    EXPECT_EQ(QxChartFrame::openFrameCount(), framesBefore);
+    EXPECT_TRUE(answers.messages().empty());
+}
+
+// Under a window manager the wait stands in front of the window it blocks:
+// a click into the quote editor, or into the transaction dialog, leaves the
+// wait above it with its Cancel at hand; a real click on Cancel ends the
+// wait and the window goes on over the stored bars.
+TEST_F(PricesWaitTest, UnderAWindowManagerTheWaitStaysInFrontOfTheWindowItBlocks)
+{
+    TestSupport::Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    server.mode = wptest::PriceServer::Mode::Slow;
+    server.slowMs = 20000;
+    auto* home = new QxGatewayFrame;
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
+    auto centre = [](wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2); };
+    // A click at a point of a window the wait does not cover; the wait is
+    // in front of the window it blocks again.
+    auto clickBesideTheWait = [](wxWindow* window, const wxPoint& at, QxPricesWait* wait) {
+        const wxPoint onScreen = window->ClientToScreen(at);
+        EXPECT_FALSE(wait->GetScreenRect().Contains(onScreen)) << "the click would land on the wait";
+        EXPECT_TRUE(TestSupport::clickAt(window, at));
+        TestSupport::settle();
+        auto* blocked = static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return TestSupport::standsAbove(wait, blocked); }, 3000))
+            << "a click into the window that waits leaves the wait in front";
+    };
+    // The picture of the window with the wait over it, then a real click on
+    // Cancel ends the wait.
+    auto shotThenCancel = [&](wxTopLevelWindow* blocked, QxPricesWait* wait, const std::string& shot,
+                              const std::function<bool()>& ended) {
+        EXPECT_TRUE(TestSupport::saveScreenShot(shot, blocked->GetScreenRect()));
+        EXPECT_TRUE(TestSupport::clickAt(wait->cancelButton(), centre(wait->cancelButton())));
+        EXPECT_TRUE(TestSupport::pumpUntil(ended, 5000));
+    };
+
+    TestSupport::DialogAnswers answers;
+    bool editorDone = false, dialogDone = false;
+    answers.when<DlgPriceHistory>([&](DlgPriceHistory* editor) {
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(editor));
+        QxPricesWait* wait = editor->pricesWait();
+        ASSERT_NE(wait, nullptr);
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(wait));
+        EXPECT_TRUE(editor->GetScreenRect().Contains(wait->GetScreenRect())) << "shown over what it blocks";
+        EXPECT_TRUE(TestSupport::standsAbove(wait, editor));
+        // Two clicks: the first makes the editor the active window, the
+        // second comes to it active.
+        for (long item : {1L, 2L}) {
+            wxRect row;
+            ASSERT_TRUE(editor->list()->GetItemRect(item, row));
+            clickBesideTheWait(editor->list(), row.GetPosition() + wxPoint(10, row.height / 2), wait);
+            EXPECT_TRUE(editor->list()->GetItemState(item, wxLIST_STATE_SELECTED) != 0) << "the editor took the click";
+        }
+        shotThenCancel(editor, wait, "prices_wait_in_front_of_editor.png", [&] { return !editor->pricesWait(); });
+        EXPECT_TRUE(editor->addButton()->IsEnabled());
+        editorDone = true;
+        TestSupport::pressButton(editor, wxID_CANCEL);
+    });
+    EXPECT_EQ(DlgPriceHistory::showFor(security->id(), home), wxID_CANCEL);
+    EXPECT_TRUE(editorDone);
+
+    answers.when<QxTransactionDlg>([&](QxTransactionDlg* dialog) {
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(dialog));
+        dialog->setSecurity(security);
+        ASSERT_TRUE(TestSupport::clickAt(dialog->getPriceButton(), centre(dialog->getPriceButton())));
+        QxPricesWait* wait = dialog->pricesWait();
+        ASSERT_NE(wait, nullptr);
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(wait));
+        EXPECT_TRUE(TestSupport::standsAbove(wait, dialog));
+        // A field of the dialog the wait leaves free.
+        wxWindow* field = nullptr;
+        for (wxWindow* w : {static_cast<wxWindow*>(dialog->quantityCtrl()), static_cast<wxWindow*>(dialog->commissionCtrl()),
+                            static_cast<wxWindow*>(dialog->priceCtrl()), static_cast<wxWindow*>(dialog->symbolCtrl())})
+            if (!field && !wait->GetScreenRect().Intersects(w->GetScreenRect()))
+                field = w;
+        ASSERT_NE(field, nullptr);
+        clickBesideTheWait(field, centre(field), wait);
+        EXPECT_EQ(wxWindow::FindFocus(), field) << "the dialog took the click, and keeps the keyboard";
+        shotThenCancel(dialog, wait, "prices_wait_in_front_of_transaction.png", [&] { return !dialog->pricesWait(); });
+        EXPECT_TRUE(dialog->getPriceButton()->IsEnabled());
+        dialogDone = true;
+        TestSupport::pressButton(dialog, wxID_CANCEL);
+    });
+    QxTransactionDlg dialog(home, false);
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(dialogDone);
+    EXPECT_TRUE(answers.messages().empty());
+}
+
+// The commands of an open chart read its prices only once its new bars are
+// in: after a failed download the chart shows the stored bars (and says
+// so); Export then waits over the chart, and its Cancel runs nothing, not
+// even when the bars come; the bars in, Double Top asks for nothing and
+// opens its dialog at once. New Point and Figure Chart waits the same way
+// and opens when the bars are in.
+TEST_F(PricesWaitTest, ChartCommandsAndPointAndFigureWaitForTheNewBars)
+{
+    server.mode = wptest::PriceServer::Mode::Garbage;
+    auto* home = new QxGatewayFrame;
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
+    TestSupport::DialogAnswers answers;
+    auto dialogsTitled = [&](const wxString& title) {
+        return std::count_if(answers.seen().begin(), answers.seen().end(),
+                             [&](const TestSupport::SeenDialog& d) { return d.title == title; });
+    };
+    QxChartFrame* frame = nullptr;
+    QxChartView::createChartView(security, Qx::eDaily, Qx::ePriceCandles, nullptr,
+                                 [&](QxChartView* view) { frame = view->getFrame(); }, home);
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return frame != nullptr; }, 10000));
+    ASSERT_EQ(answers.messages().size(), 1u) << "the failure is told";
+    QxCalculator* calc = frame->getChartView()->getCalc();
+    EXPECT_EQ(calc->prices(Qx::eDaily, false)->numBars(), 37u);
+
+    server.mode = wptest::PriceServer::Mode::Slow;
+    server.slowMs = 3000;
+    auto command = [](wxWindow* window, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(window);
+        window->ProcessWindowEvent(event);
+    };
+    command(frame, QxID_EXPORT_CHART);
+    ASSERT_EQ(windowsOf<QxPricesWait>().size(), 1u);
+    QxPricesWait* wait = windowsOf<QxPricesWait>().front();
+    EXPECT_EQ(wait->blocked(), frame);
+    TestSupport::pressButton(wait->cancelButton());
+    ASSERT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxPricesWait>().empty(); }, 5000));
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return security->lastTime() == daysAgo(0); }, 10000));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_EQ(dialogsTitled("Export Chart as Image"), 0) << "a cancelled wait runs nothing";
+    EXPECT_EQ(calc->prices(Qx::eDaily, false)->numBars(), 41u) << "the chart has the new bars";
+
+    const int requests = server.requestCount();
+    command(frame, QxID_DOUBLE_TOP);
+    EXPECT_TRUE(windowsOf<QxPricesWait>().empty());
+    EXPECT_EQ(dialogsTitled("Double Top detection configuration"), 1) << "opened before the command returned";
+    EXPECT_EQ(server.requestCount(), requests);
+
+    wptest::MemSecurity* pnf = category->add("PNF", "Figures");
+    for (int d = 40; d >= 2; --d)
+        pnf->putQuote(wptest::MemSecurity::flatBar(daysAgo(d), 100 + d % 9));
+    auto pnfFrames = [] { return windowsOf<QxPointAndFigureFrame>().size(); };
+    EXPECT_EQ(runCommandChoosing(home, 30000, db.get(), pnf->id()), pnf->id());
+    EXPECT_EQ(windowsOf<QxPricesWait>().size(), 1u);
+    EXPECT_EQ(pnfFrames(), 0u) << "no chart before the bars";
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return pnfFrames() == 1u; }, 10000));
+    EXPECT_EQ(pnf->lastTime(), daysAgo(0));
+    EXPECT_EQ(answers.messages().size(), 1u);
 }

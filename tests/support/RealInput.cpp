@@ -316,7 +316,13 @@ wxRect outerRectOnScreen(wxTopLevelWindow* window)
 {
     Display* d = appDisplay();
     unsigned long xid = window ? xWindowOf(window) : 0;
-    if (!d || !xid || !window->IsShownOnScreen())
+    if (!d || !xid)
+        return wxRect();
+    // A message box is the toolkit's own window, which the framework does
+    // not count as shown: the display says.
+    XWindowAttributes attributes{};
+    if (!window->IsShownOnScreen() &&
+        (!XGetWindowAttributes(d, xid, &attributes) || attributes.map_state != IsViewable))
         return wxRect();
     // The window manager's frame is the ancestor just below the root.
     for (;;) {
@@ -356,6 +362,17 @@ bool isActiveInFront(wxTopLevelWindow* window)
     const std::vector<long> stacking = cardinals(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING");
     return xid && !active.empty() && (unsigned long)active.front() == xid && !stacking.empty() &&
            (unsigned long)stacking.back() == xid;
+}
+
+bool standsAbove(wxTopLevelWindow* upper, wxTopLevelWindow* lower)
+{
+    Display* d = appDisplay();
+    const unsigned long up = upper ? xWindowOf(upper) : 0, low = lower ? xWindowOf(lower) : 0;
+    const std::vector<long> stacking = cardinals(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING");
+    const auto at = [&](unsigned long xid) {
+        return std::find(stacking.begin(), stacking.end(), static_cast<long>(xid));
+    };
+    return up && low && at(up) != stacking.end() && at(low) != stacking.end() && at(up) > at(low);
 }
 
 bool closeWithAltF4(const std::function<wxTopLevelWindow*()>& window)

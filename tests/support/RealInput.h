@@ -95,6 +95,8 @@ wxRect workAreaOfTheScreen();
 // Whether the window is the active one of the window manager and stands
 // in front of every other window it manages.
 bool isActiveInFront(wxTopLevelWindow* window);
+// Whether the window manager stacks upper above lower (both shown).
+bool standsAbove(wxTopLevelWindow* upper, wxTopLevelWindow* lower);
 
 // The display's keyboard layout while the object lives ("fr", "de");
 // the US layout comes back afterwards.

@@ -51,6 +51,14 @@ HttpReply HttpReply::text(std::string body, int status)
     return r;
 }
 
+HttpReply HttpReply::redirect(const std::string& location)
+{
+    HttpReply r;
+    r.status = 302;
+    r.headers.push_back("Location: " + location);
+    return r;
+}
+
 HttpReply HttpReply::hang()
 {
     HttpReply r;
@@ -241,6 +249,8 @@ void TestHttpServer::serve(int fd)
                           reasonPhrase(reply.status) + "\r\n";
         out += "Content-Type: " + reply.contentType + "\r\n";
         out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        for (const std::string& header : reply.headers)
+            out += header + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += reply.body;
         sendAll(fd, out);

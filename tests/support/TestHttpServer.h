@@ -25,11 +25,15 @@ struct HttpReply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
+    // Further header lines, "Name: value".
+    std::vector<std::string> headers;
     // Wait this long before answering (interrupted when the server stops).
     int delayMs = 0;
     Action action = Action::Respond;
 
     static HttpReply text(std::string body, int status = 200);
+    // 302 to location (which may be the request itself: a loop).
+    static HttpReply redirect(const std::string& location);
     static HttpReply hang();
     static HttpReply close();
 };

@@ -87,7 +87,9 @@ inline double serverClose(const wxDateTime& day) { return 200.0 + day.GetDay(); 
 // number it served at once.
 class PriceServer {
 public:
-    enum class Mode { Normal, Error500, Garbage, Empty, Hang, Close, Slow };
+    // Huge: a body of hugeBytes; Redirect: sends every request back to
+    // itself; Malformed: a header, then lines that are no prices.
+    enum class Mode { Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed };
 
     PriceServer() : m_server([this](const TestSupport::HttpRequest& r) { return handle(r); }) {}
 
@@ -99,6 +101,10 @@ public:
     // Time each answer takes (Slow waits much longer).
     std::atomic<int> workMs{0};
     std::atomic<int> slowMs{3000};
+    std::atomic<int> hugeBytes{4 << 20};
+    // The newest day served lies this many days before today (a weekend:
+    // the service has no bar of today yet).
+    std::atomic<int> daysBehind{0};
 
     int requestCount() const { return m_server.requestCount(); }
     std::vector<TestSupport::HttpRequest> requests() const { return m_server.requests(); }
@@ -184,15 +190,20 @@ private:
             reply.delayMs = slowMs;
             return reply;
         }
+        case Mode::Huge: return HttpReply::text(std::string(size_t(hugeBytes.load()), '7'));
+        case Mode::Redirect: return HttpReply::redirect(r.target);
+        case Mode::Malformed:
+            return HttpReply::text("Date,Open,High,Low,Close,Volume,Adj Close\nyesterday,1,2\n;;;\n12,x\n"
+                                   "TIMEZONE_OFFSET=x\n");
         case Mode::Normal: break;
         }
         return HttpReply::text(bodyFor(r));
     }
 
-    static std::string bodyFor(const TestSupport::HttpRequest& r)
+    std::string bodyFor(const TestSupport::HttpRequest& r) const
     {
         auto p = queryParams(r.query);
-        const wxDateTime today = wxDateTime::Today();
+        const wxDateTime today = wxDateTime::Today() - wxDateSpan::Days(daysBehind.load());
         if (r.path == "/finance/getprices") {
             // Answers a few days more than asked, as the service does.
             const std::string period = p["p"];
@@ -214,7 +225,7 @@ private:
                             wxDateTime::Month(std::atoi(p["d"].c_str())), std::atoi(p["f"].c_str()));
             // A history from 1970 would be long; three years show the same.
             const wxDateTime earliest = today - wxDateSpan::Years(3);
-            return yahooBody(first < earliest ? earliest : first, last);
+            return yahooBody(first < earliest ? earliest : first, last > today ? today : last);
         }
         return "";
     }

@@ -99,3 +99,36 @@ TEST(AlertMgr, KeepsADamagedFileAsideAndTellsTheUserOnce)
     }
     qxSetUserNoticeSink(nullptr);
 }
+
+// What a run cannot resolve is written back as it was read, and may come
+// out larger than the reader takes (here keys of '"' in attributes quoted
+// with "'", each written "&quot;": 11 MB read, 69 MB written, past the
+// 64 MB the reader takes). Such a write is not made: the user is told why,
+// the file stays as it was, and the next start reads it.
+TEST(AlertMgr, AFileItsReaderCouldNotReadBackIsNotWritten)
+{
+    const std::string path = QxAlertMgr::filePath().ToStdString();
+    fs::create_directories(fs::path(path).parent_path());
+    std::string text = "<AlertSettings><AlertSetting Type=\"9\" PriceOfInterest=\"12.3457\">";
+    const std::string key(4096, '"');
+    for (int i = 0; i < 2800; ++i)
+        text += "<Security Name='" + std::to_string(i) + key + "' LastEvaluationTime=\"20140301000000000\"/>";
+    text += "</AlertSetting></AlertSettings>";
+    std::ofstream(path, std::ios::binary) << text;
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&](const wxString& said) { told.push_back(said); });
+
+    QxAlertMgr* mgr = QxAlertMgr::get();
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(mgr->save());
+    QxAlertMgr::destroy();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].Contains("Trendoria reads back")) << told[0];
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == text) << "the file stays as it was";
+    QxAlertMgr::get();
+    QxAlertMgr::destroy();
+    EXPECT_EQ(told.size(), 1u) << "the next start reads it";
+    qxSetUserNoticeSink(nullptr);
+    fs::remove(path);
+}

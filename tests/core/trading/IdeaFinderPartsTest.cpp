@@ -231,13 +231,32 @@ TEST(IdeaFinderParams, DayCountsBeyondAnyDateRefuseTheFile)
     }
 }
 
+// A save that fails, and one whose file would be more than Load reads
+// (250,000 symbols make 17 MB), says why and keeps the file that was there.
 TEST(IdeaFinderParams, FailedSaveKeepsTheFileThatWasThere)
 {
     const wxString dir = TestSupport::makeTempDir("ideasave");
     QxIdeaFinderParams params;
     params.from = params.till = day(5, wxDateTime::Jun, 2024);
-    EXPECT_FALSE(saveIdeaFinderParams(dir + "/no/such/folder/x.xml", params, params.till));
+    wxString why;
+    EXPECT_FALSE(saveIdeaFinderParams(dir + "/no/such/folder/x.xml", params, params.till, &why));
+    EXPECT_FALSE(why.empty());
     EXPECT_FALSE(wxFileName::DirExists(dir + "/no"));
+
+    const wxString path = dir + "/ideas.xml";
+    params.symbols = {{"NYSE", "tickpuller", "T"}};
+    ASSERT_TRUE(saveIdeaFinderParams(path, params, params.till));
+    const std::string before = readAll(path);
+    QxIdeaFinderParams many = params;
+    for (int i = 0; i < 250000; ++i)
+        many.symbols.push_back({"NYSE", "tickpuller", wxString::Format("S%06d", i)});
+    why.clear();
+    EXPECT_FALSE(saveIdeaFinderParams(path, many, params.till, &why));
+    EXPECT_TRUE(why.Contains("Trendoria reads back")) << why;
+    EXPECT_EQ(readAll(path), before);
+    QxIdeaFinderParams loaded;
+    EXPECT_EQ(loadIdeaFinderParams(path, params.till, loaded), QxIdeaFinderLoad::eLoaded);
+    EXPECT_EQ(loaded.symbols.size(), 1u);
 }
 
 // The dialog's list: each security once, sorted by ticker without regard to

@@ -225,7 +225,7 @@ TEST(TradingSystemXml, DefinitionMatchesTheGoldenFileByteForByte)
     wxXmlDocument doc;
     doc.SetRoot(system->toXML(nullptr));
     const std::string out = TestSupport::artifactPath("golden_system_written.xml");
-    ASSERT_TRUE(qxSaveXmlFile(doc, wxString::FromUTF8(out), 2));
+    ASSERT_TRUE(qxSaveBytesFile(qxXmlText(doc, 2), wxString::FromUTF8(out)));
     const std::string golden = std::string(TRENDORIA_SOURCE_DIR) + "/tests/core/trading/data/golden_system.xml";
     EXPECT_EQ(readFile(out), readFile(golden)) << "written to " << out;
 

@@ -90,6 +90,7 @@ protected:
         QxHttpOptions fast;
         fast.connectTimeoutMs = 1000;
         fast.totalTimeoutMs = 1500;
+        fast.maxBodyBytes = 1 << 20;
         provider->setHttpOptions(fast);
     }
     void TearDown() override
@@ -158,14 +159,32 @@ TYPED_TEST(ProviderDownload, ForegroundUpdateBringsTheHistoryUpToDate)
     EXPECT_EQ(fresh->lastTime(), daysAgo(0));
 }
 
-TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAlone)
+TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappened)
 {
     using Mode = PriceServer::Mode;
+    using Result = QxDownloadOutcome::Result;
     this->server.slowMs = 4000;
-    for (Mode mode : {Mode::Error500, Mode::Garbage, Mode::Empty, Mode::Hang, Mode::Close, Mode::Slow}) {
-        SCOPED_TRACE(int(mode));
-        this->server.mode = mode;
-        MemSecurity* s = this->security("F" + std::to_string(int(mode)), 3);
+    this->server.hugeBytes = 4 << 20;
+    const struct {
+        Mode mode;
+        Result result;
+        const char* told; // the end of the sentence the user reads
+    } cases[] = {
+        {Mode::Error500, Result::eRefused, "the service refused the request (HTTP status 500)."},
+        {Mode::Garbage, Result::eNoPriceLines, "the service's answer holds no price lines."},
+        {Mode::Malformed, Result::eNoPriceLines, "the service's answer holds no price lines."},
+        {Mode::Empty, Result::eNoPriceLines, "the service's answer holds no price lines."},
+        {Mode::Hang, Result::eNoAnswer, "the service did not answer."},
+        {Mode::Slow, Result::eNoAnswer, "the service did not answer."},
+        {Mode::Close, Result::eNoReply, "the service broke the connection off before answering."},
+        {Mode::Huge, Result::eTooLarge, "the service's answer was too large to be a price list."},
+        {Mode::Redirect, Result::eRedirects, "the service sent the request on from address to address without "
+                                             "answering."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        this->server.mode = c.mode;
+        MemSecurity* s = this->security("F" + std::to_string(int(c.mode)), 3);
         const std::string before = snapshot(s);
 
         // Foreground: bounded by the transfer timeouts.
@@ -173,17 +192,76 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAlone)
         this->provider->update(s, false);
         EXPECT_LT(secondsSince(start), 3.0);
         EXPECT_EQ(snapshot(s), before);
+        EXPECT_EQ(this->provider->lastDownload(s).result, c.result);
+        EXPECT_EQ(qxDownloadFailureText(s->ticker(), this->provider->lastDownload(s)),
+                  "Trendoria could not get the prices of " + std::string(s->ticker()) + ": " + c.told);
 
-        // Background: returns at once; the completion stores nothing.
+        // Background: returns at once; the completion stores nothing, and
+        // a failure is not taken for bars brought: asked again, it is tried
+        // again.
         const int requests = this->server.requestCount();
         const auto bgStart = Clock::now();
         this->provider->update(s, true);
         EXPECT_LT(secondsSince(bgStart), 0.5);
         EXPECT_TRUE(pumpUntil([&] { return this->provider->numRunningDownloads() == 0; }, 5));
-        EXPECT_EQ(this->server.requestCount(), requests + 1);
+        // (A redirect loop is followed a few times.)
+        EXPECT_GT(this->server.requestCount(), requests);
         EXPECT_EQ(snapshot(s), before);
         EXPECT_EQ(s->saves, 0);
+        EXPECT_EQ(this->provider->lastDownload(s).result, c.result);
+        EXPECT_FALSE(this->provider->fetchedToday(s));
     }
+    // Nothing listening where the service should be.
+    this->server.mode = Mode::Normal;
+    QxServiceAddress::set(QxGoogleDataDownloader::serviceName,
+                          "http://127.0.0.1:" + std::to_string(TestSupport::TestHttpServer::unusedPort()));
+    QxServiceAddress::set(QxYahooDataDownloader::serviceName,
+                          "http://127.0.0.1:" + std::to_string(TestSupport::TestHttpServer::unusedPort()));
+    MemSecurity* unreachable = this->security("NOWHERE", 3);
+    this->provider->update(unreachable, false);
+    EXPECT_EQ(this->provider->lastDownload(unreachable).result, Result::eUnreachable);
+    EXPECT_EQ(qxDownloadFailureReason(this->provider->lastDownload(unreachable)),
+              "the service could not be reached; please check your internet connection");
+}
+
+// Bars brought today are not asked for again today, though the service has
+// no bar of today yet (a weekend); when bars are taken away meanwhile they
+// are. A good answer after a failed one clears the failure.
+TYPED_TEST(ProviderDownload, BarsBroughtTodayAreNotAskedForAgainToday)
+{
+    this->server.daysBehind = 1;
+    MemSecurity* s = this->security("WEEKEND", 5);
+    this->server.mode = PriceServer::Mode::Hang;
+    this->provider->update(s, false);
+    ASSERT_TRUE(this->provider->lastDownload(s).failed());
+    this->server.mode = PriceServer::Mode::Normal;
+    this->provider->update(s, false);
+    ASSERT_EQ(this->server.requestCount(), 2);
+    EXPECT_EQ(s->lastTime(), daysAgo(1));
+    EXPECT_FALSE(this->provider->lastDownload(s).failed());
+    EXPECT_TRUE(this->provider->fetchedToday(s));
+
+    this->provider->update(s, false);
+    this->provider->update(s, true);
+    EXPECT_FALSE(this->provider->isUpdating(s));
+    EXPECT_EQ(this->server.requestCount(), 2);
+
+    // The newest bar deleted (by the quote editor, say): asked again.
+    s->dropLastBar();
+    EXPECT_FALSE(this->provider->fetchedToday(s));
+    this->provider->update(s, false);
+    EXPECT_EQ(this->server.requestCount(), 3);
+    EXPECT_EQ(s->lastTime(), daysAgo(1));
+
+    // In the background: a window told of the bars as they are stored asks
+    // for more, which were just brought.
+    MemSecurity* other = this->security("TOLD", 5);
+    other->onSave = [&] { this->provider->update(other, true); };
+    this->provider->update(other, true);
+    ASSERT_TRUE(pumpUntil([&] { return !this->provider->isUpdating(other); }, 5));
+    EXPECT_EQ(other->lastTime(), daysAgo(1));
+    EXPECT_EQ(this->server.requestCount(), 4);
+    EXPECT_TRUE(this->provider->fetchedToday(other));
 }
 
 TYPED_TEST(ProviderDownload, BackgroundDownloadsRespectTheLimitAndQueueOrder)

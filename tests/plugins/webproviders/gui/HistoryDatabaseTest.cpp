@@ -101,9 +101,10 @@ TEST(HistoryDatabase, ProvidersFillAndUpdateARealDatabase)
         for (QxSecurity* s : {aapl.get(), msft.get(), ibm.get(), dow.get()})
             seed(s, 4);
 
-        // Foreground: the calculator's prices come back up to date, the
-        // stored bars unchanged.
+        // Foreground: once the update returns, the calculator's prices are
+        // up to date, the stored bars unchanged.
         const std::string before = stored(aapl.get());
+        ASSERT_EQ(aapl->updateFromProvider(false), 0);
         QxObjectSmartPtr<QxCalculator> calc(new QxCalculator(aapl.get()));
         QxPriceHistory* prices = calc->prices(false);
         ASSERT_NE(prices, nullptr);

@@ -224,13 +224,15 @@ TEST_F(LoadedProviders, CalculatorsAndChartsSeeDownloadedBars)
     }
     EXPECT_EQ(server.requestCount(), 6);
 
-    // In the foreground the bars are stored before the prices come back.
+    // Read in the foreground, the prices are what is stored: the GUI thread
+    // never waits on the service (a window that must have the new bars
+    // waits for them beside the program first).
     MemSecurity* fg = security(google, "FG", 5);
     QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(fg));
     QxPriceHistory* h = calculator->prices(false);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->timestamp()[h->numBars() - 1], daysAgo(0));
-    EXPECT_EQ(server.requestCount(), 7);
+    EXPECT_EQ(h->timestamp()[h->numBars() - 1], daysAgo(5));
+    EXPECT_EQ(server.requestCount(), 6);
 }
 
 TEST_F(LoadedProviders, SlowServersLeaveTheProgramResponsiveAndExitPrompt)

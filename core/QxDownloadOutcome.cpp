@@ -1,0 +1,31 @@
+#include "core/QxDownloadOutcome.h"
+
+#include <wx/intl.h>
+
+wxString qxDownloadFailureReason(const QxDownloadOutcome& outcome)
+{
+    using Result = QxDownloadOutcome::Result;
+    switch (outcome.result) {
+    case Result::eNone: return wxString();
+    case Result::eNoAnswer: return _("the service did not answer");
+    case Result::eUnreachable: return _("the service could not be reached; please check your internet connection");
+    case Result::eNoReply: return _("the service broke the connection off before answering");
+    case Result::eTooLarge: return _("the service's answer was too large to be a price list");
+    case Result::eRedirects: return _("the service sent the request on from address to address without answering");
+    case Result::eRefused:
+        return wxString::Format(_("the service refused the request (HTTP status %ld)"), outcome.httpStatus);
+    case Result::eNoPriceLines: return _("the service's answer holds no price lines");
+    case Result::eOther: break;
+    }
+    return outcome.detail.empty()
+               ? wxString(_("the download failed"))
+               : wxString::Format(_("the download failed (%s)"), wxString::FromUTF8(outcome.detail.c_str()));
+}
+
+wxString qxDownloadFailureText(const wxString& ticker, const QxDownloadOutcome& outcome)
+{
+    if (!outcome.failed())
+        return wxString();
+    return wxString::Format(_("Trendoria could not get the prices of %s: %s."), ticker,
+                            qxDownloadFailureReason(outcome));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// How a security's last download ended, as a price provider tells it, and
+// the one sentence every window uses to tell a failed one: what happened,
+// in the user's words ("the service did not answer").
+#include <wx/string.h>
+
+#include <string>
+
+struct QxDownloadOutcome {
+    enum class Result {
+        eNone,         // nothing asked, or the bars came (also when none were new)
+        eNoAnswer,     // no whole answer in the time allowed
+        eUnreachable,  // no connection to the service could be made
+        eNoReply,      // the connection ended before a whole answer
+        eTooLarge,     // larger than any price list
+        eRedirects,    // sent on from address to address without end
+        eRefused,      // an error status (httpStatus says which)
+        eNoPriceLines, // an answer that holds no price lines (a web page, garbage, nothing)
+        eOther,        // anything else (detail says what, in the transfer's words)
+    };
+
+    Result result = Result::eNone;
+    long httpStatus = 0;
+    std::string detail;
+
+    bool failed() const { return result != Result::eNone; }
+    bool operator==(const QxDownloadOutcome& other) const
+    {
+        return result == other.result && httpStatus == other.httpStatus;
+    }
+};
+
+// What happened, as the end of a sentence: "the service did not answer".
+// Empty when nothing failed.
+wxString qxDownloadFailureReason(const QxDownloadOutcome& outcome);
+
+// "Trendoria could not get the prices of XOM: the service did not answer."
+wxString qxDownloadFailureText(const wxString& ticker, const QxDownloadOutcome& outcome);
