@@ -4,6 +4,9 @@
 // benchmark measures is the program's own work over them. Each security
 // holds two daily bars (a close of 100, then closeOf its number), so every
 // value column of the portfolio manager has something to show.
+#include "app/QxApplication.h"
+#include "bench/BenchGui.h"
+#include "core/ArtProvider.h"
 #include "core/QxAssetClass.h"
 #include "core/QxCategory.h"
 #include "core/QxDatabase.h"
@@ -12,7 +15,11 @@
 #include "core/QxQuote.h"
 #include "core/QxSecurity.h"
 
+#include <wx/evtloop.h>
+
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -140,5 +147,41 @@ public:
 private:
     QxObjectSmartPtr<Category> m_category;
 };
+
+// The database a benchmark runs over.
+inline QxObjectSmartPtr<Database>& database()
+{
+    static QxObjectSmartPtr<Database> db;
+    return db;
+}
+
+// The main of a benchmark of the program's windows over a database of n
+// securities: the toolkit on the display, the program's application object
+// with its art and the database, a loop running; prepare (given the scratch
+// home) runs before the benchmarks. All of it goes again at the end.
+inline int runOver(unsigned n, int argc, char** argv, const char* name,
+                   const std::function<void(const std::string& home)>& prepare)
+{
+    const std::string home = startBenchmarkGui(argc, argv, name);
+    if (home.empty())
+        return 1;
+    wxAppConsole* toolkitApp = wxApp::GetInstance();
+    auto* app = new QxApplication;
+    wxArtProvider::Push(new ArtProvider(wxString::FromUTF8(TRENDORIA_BIN_DIR "/artworks")));
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    prepare(home);
+    database() = new Database(n);
+    app->changeDatabase(QxObjectSmartPtr<QxDatabase>(database().get()));
+    benchmark::RunSpecifiedBenchmarks();
+    app->changeDatabase(nullptr);
+    database() = nullptr;
+    delete app;
+    wxApp::SetInstance(toolkitApp);
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return 0;
+}
 
 } // namespace benchmem

@@ -43,11 +43,7 @@ namespace {
 
 constexpr unsigned kSecurities = 1000000;
 
-QxObjectSmartPtr<benchmem::Database>& database()
-{
-    static QxObjectSmartPtr<benchmem::Database> db;
-    return db;
-}
+using benchmem::database;
 
 std::string& home()
 {
@@ -58,22 +54,7 @@ std::string& home()
 // The loop until nothing is waiting and idle processing wants no more.
 void settle()
 {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    for (;;) {
-        bool busy = false;
-        while (loop && loop->Pending()) {
-            loop->Dispatch();
-            busy = true;
-        }
-        if (wxTheApp->HasPendingEvents()) {
-            wxTheApp->ProcessPendingEvents();
-            busy = true;
-        }
-        if (wxTheApp->ProcessIdle())
-            busy = true;
-        if (!busy)
-            return;
-    }
+    benchSettle([] { return true; }, std::chrono::minutes(5));
 }
 
 // A dialog on the screen, its list shown.
@@ -85,11 +66,34 @@ std::unique_ptr<QxStockIdeaFinderDlg> openDialog()
     return dlg;
 }
 
-long listRows(QxStockIdeaFinderDlg* dlg)
+size_t listRows(QxStockIdeaFinderDlg* dlg)
 {
     std::vector<unsigned> ids;
     dlg->getSecurityIds(ids);
-    return static_cast<long>(ids.size());
+    return ids.size();
+}
+
+// Each iteration: work on a new dialog on the screen, up to its list shown,
+// which must then hold rows rows; then the baseline.
+template <class Work, class Plain>
+void timeOnDialog(benchmark::State& state, Baseline& baseline, Work&& work, size_t rows, Plain&& plain)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QxStockIdeaFinderDlg> dlg = openDialog();
+        state.ResumeTiming();
+        baseline.measured([&] {
+            work(dlg.get());
+            settle();
+        });
+        if (listRows(dlg.get()) != rows)
+            state.SkipWithError("the list does not hold the securities it was given");
+        state.PauseTiming();
+        dlg.reset();
+        settle();
+        state.ResumeTiming();
+        baseline.baseline(state, plain);
+    }
 }
 
 void BM_Add(benchmark::State& state)
@@ -99,30 +103,15 @@ void BM_Add(benchmark::State& state)
     for (unsigned i = 0; i < n; ++i)
         ids.push_back(1 + static_cast<unsigned>((uint64_t(i) * 7919) % kSecurities));
     Baseline baseline("lookup_sort");
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<QxStockIdeaFinderDlg> dlg = openDialog();
-        state.ResumeTiming();
-        baseline.measured([&] {
-            dlg->addSecurities(ids);
-            settle();
-        });
-        if (listRows(dlg.get()) != static_cast<long>(n))
-            state.SkipWithError("not every security was listed");
-        state.PauseTiming();
-        dlg.reset();
-        settle();
-        state.ResumeTiming();
-        baseline.baseline(state, [&] {
-            std::vector<std::pair<std::string, std::string>> rows;
-            rows.reserve(ids.size());
-            for (unsigned id : ids)
-                if (QxSecurity* s = database()->getSecurity(id))
-                    rows.emplace_back(s->ticker(), s->name());
-            std::sort(rows.begin(), rows.end());
-            benchmark::DoNotOptimize(rows.data());
-        });
-    }
+    timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->addSecurities(ids); }, n, [&] {
+        std::vector<std::pair<std::string, std::string>> rows;
+        rows.reserve(ids.size());
+        for (unsigned id : ids)
+            if (QxSecurity* s = database()->getSecurity(id))
+                rows.emplace_back(s->ticker(), s->name());
+        std::sort(rows.begin(), rows.end());
+        benchmark::DoNotOptimize(rows.data());
+    });
     baseline.reportTime(state);
 }
 
@@ -147,28 +136,14 @@ void runLoad(benchmark::State& state, bool oneRepeated)
 {
     const unsigned n = static_cast<unsigned>(state.range(0));
     const std::string path = writeParams(n, oneRepeated);
-    const long expected = oneRepeated ? 1 : static_cast<long>(n);
+    const size_t expected = oneRepeated ? 1 : n;
     Baseline baseline("read_resolve");
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<QxStockIdeaFinderDlg> dlg = openDialog();
-        state.ResumeTiming();
-        baseline.measured([&] {
-            dlg->loadFrom(wxString::FromUTF8(path));
-            settle();
-        });
-        if (listRows(dlg.get()) != expected)
-            state.SkipWithError("the file's securities were not listed");
-        state.PauseTiming();
-        dlg.reset();
-        settle();
-        state.ResumeTiming();
-        baseline.baseline(state, [&] {
-            QxIdeaFinderParams params;
-            loadIdeaFinderParams(wxString::FromUTF8(path), wxDateTime::Today(), params);
-            benchmark::DoNotOptimize(resolveIdeaFinderSymbols(params.symbols, database().get()).size());
-        });
-    }
+    timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->loadFrom(wxString::FromUTF8(path)); },
+                 expected, [&] {
+                     QxIdeaFinderParams params;
+                     loadIdeaFinderParams(wxString::FromUTF8(path), wxDateTime::Today(), params);
+                     benchmark::DoNotOptimize(resolveIdeaFinderSymbols(params.symbols, database().get()).size());
+                 });
     baseline.reportTime(state);
 }
 
@@ -185,26 +160,9 @@ BENCHMARK(BM_LoadOneRepeated)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->
 
 int main(int argc, char** argv)
 {
-    home() = startBenchmarkGui(argc, argv, "idea-finder-symbols-bench");
-    if (home().empty())
-        return 1;
-    wxAppConsole* toolkitApp = wxApp::GetInstance();
-    auto* app = new QxApplication;
-    wxArtProvider::Push(new ArtProvider(wxString::FromUTF8(TRENDORIA_BIN_DIR "/artworks")));
-    wxGUIEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    // "System mentioned does not exist": the files name none; told to nobody.
-    qxSetMessageSink([](const QxMessage&) { return QxAnswer::Ok; });
-
-    database() = new benchmem::Database(kSecurities);
-    app->changeDatabase(QxObjectSmartPtr<QxDatabase>(database().get()));
-    benchmark::RunSpecifiedBenchmarks();
-    app->changeDatabase(nullptr);
-    database() = nullptr;
-    delete app;
-    wxApp::SetInstance(toolkitApp);
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(home(), ec);
-    return 0;
+    return benchmem::runOver(kSecurities, argc, argv, "idea-finder-symbols-bench", [](const std::string& scratch) {
+        home() = scratch;
+        // "System mentioned does not exist": the files name none; told to nobody.
+        qxSetMessageSink([](const QxMessage&) { return QxAnswer::Ok; });
+    });
 }

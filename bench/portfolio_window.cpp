@@ -53,11 +53,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QxObjectSmartPtr<benchmem::Database>& database()
-{
-    static QxObjectSmartPtr<benchmem::Database> db;
-    return db;
-}
+using benchmem::database;
 
 std::string keyOf(unsigned id)
 {
@@ -111,34 +107,10 @@ void writeFiles(int portfolios, int watchItems)
 }
 
 // Runs the loop until nothing is waiting and idle processing wants no more,
-// or a few minutes pass; false when it gave up. gap receives the longest
-// time between two loop iterations.
+// or a few minutes pass; false when it gave up.
 bool settle(double* gapMs = nullptr)
 {
-    const auto end = Clock::now() + std::chrono::minutes(5);
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    auto last = Clock::now();
-    for (;;) {
-        bool busy = false;
-        while (loop && loop->Pending()) {
-            loop->Dispatch();
-            busy = true;
-        }
-        if (wxTheApp->HasPendingEvents()) {
-            wxTheApp->ProcessPendingEvents();
-            busy = true;
-        }
-        if (wxTheApp->ProcessIdle())
-            busy = true;
-        const auto now = Clock::now();
-        if (gapMs)
-            *gapMs = std::max(*gapMs, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-        if (!busy)
-            return true;
-        if (now > end)
-            return false;
-    }
+    return benchSettle([] { return true; }, std::chrono::minutes(5), gapMs);
 }
 
 double msSince(Clock::time_point start)
@@ -229,26 +201,8 @@ BENCHMARK(BM_Watchlist)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    const std::string home = startBenchmarkGui(argc, argv, "portfolio-window-bench");
-    if (home.empty())
-        return 1;
-    wxAppConsole* toolkitApp = wxApp::GetInstance();
-    auto* app = new QxApplication;
-    wxArtProvider::Push(new ArtProvider(wxString::FromUTF8(TRENDORIA_BIN_DIR "/artworks")));
-    wxGUIEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    wxFileName::Mkdir(wxFileName(qxPortfoliosFilePath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    scratch() = home;
-
-    database() = new benchmem::Database(100000);
-    app->changeDatabase(QxObjectSmartPtr<QxDatabase>(database().get()));
-    benchmark::RunSpecifiedBenchmarks();
-    app->changeDatabase(nullptr);
-    database() = nullptr;
-    delete app;
-    wxApp::SetInstance(toolkitApp);
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
-    return 0;
+    return benchmem::runOver(100000, argc, argv, "portfolio-window-bench", [](const std::string& home) {
+        wxFileName::Mkdir(wxFileName(qxPortfoliosFilePath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        scratch() = home;
+    });
 }

@@ -225,29 +225,22 @@ wxItemAttr* QxPortfolioView::chosenAttr(const wxListCtrl* list, long row) const
     return id == chosen && id != -1 ? const_cast<wxItemAttr*>(&m_chosenAttr) : nullptr;
 }
 
-void QxPortfolioView::relistPortfolios()
+void QxPortfolioView::relist(QxVirtualListCtrl* list, const std::vector<int>& order,
+                             std::unordered_map<int, long>& rowOf)
 {
-    m_portfolioRowOf.clear();
-    for (size_t row = 0; row < m_portfolioOrder.size(); ++row)
-        m_portfolioRowOf[m_portfolioOrder[row]] = static_cast<long>(row);
+    rowOf.clear();
+    for (size_t row = 0; row < order.size(); ++row)
+        rowOf[order[row]] = static_cast<long>(row);
     m_choosing = true;
-    m_portfolioList->unselectAll();
-    m_portfolioList->SetItemCount(static_cast<long>(m_portfolioOrder.size()));
+    list->unselectAll();
+    list->SetItemCount(static_cast<long>(order.size()));
     m_choosing = false;
-    m_portfolioList->Refresh();
+    list->Refresh();
 }
 
-void QxPortfolioView::relistWatchlists()
-{
-    m_watchlistRowOf.clear();
-    for (size_t row = 0; row < m_watchlistOrder.size(); ++row)
-        m_watchlistRowOf[m_watchlistOrder[row]] = static_cast<long>(row);
-    m_choosing = true;
-    m_watchlistList->unselectAll();
-    m_watchlistList->SetItemCount(static_cast<long>(m_watchlistOrder.size()));
-    m_choosing = false;
-    m_watchlistList->Refresh();
-}
+void QxPortfolioView::relistPortfolios() { relist(m_portfolioList, m_portfolioOrder, m_portfolioRowOf); }
+
+void QxPortfolioView::relistWatchlists() { relist(m_watchlistList, m_watchlistOrder, m_watchlistRowOf); }
 
 void QxPortfolioView::measurePortfolioName(int id)
 {

@@ -271,6 +271,7 @@ private:
     // for each width.
     void sized(wxWindow* control);
     // Rows of the lists after a change of their order or number.
+    void relist(QxVirtualListCtrl* list, const std::vector<int>& order, std::unordered_map<int, long>& rowOf);
     void relistPortfolios();
     void relistWatchlists();
     void measurePortfolioName(int id);
