@@ -25,12 +25,18 @@ namespace {
 
 const char* const kChartWildcard = "Trendoria Chart (*.trdc)|*.trdc";
 
-void showOpenError(const wxString& message)
+// Over the window Open Saved Chart was given in: once the file dialog has
+// gone no window may be active yet, and a box without a parent would go
+// over whichever the toolkit finds first.
+void showOpenError(const wxString& message, wxWindow* over)
 {
-    qxShowError(message, nullptr);
+    qxShowError(message, over);
 }
 
-void showCorrupt() { showOpenError(_("Could not open because file supplied appears to be corrupt.")); }
+void showCorrupt(wxWindow* over)
+{
+    showOpenError(_("Could not open because file supplied appears to be corrupt."), over);
+}
 
 } // namespace
 
@@ -146,17 +152,18 @@ void QxChartFrame::OnClose(wxCloseEvent& event)
 void QxChartFrame::openChartFile()
 {
     QxApplication* app = QxApplication::getApp();
-    wxFileDialog dialog(app ? app->activeFrame() : nullptr, _("Open Trendoria Chart"), wxEmptyString, wxEmptyString,
+    wxWindow* opener = app ? app->activeFrame() : nullptr;
+    wxFileDialog dialog(opener, _("Open Trendoria Chart"), wxEmptyString, wxEmptyString,
                         wxGetTranslation(kChartWildcard), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     const wxString path = qxChooseFile(dialog);
     if (path.empty())
         return;
     if (!wxFileName::FileExists(path)) {
-        showOpenError(_("File does not exist.\nPlease select an existing file."));
+        showOpenError(_("File does not exist.\nPlease select an existing file."), opener);
         return;
     }
     if (!wxFileName(path).GetExt().IsSameAs("TRDC", false)) {
-        showOpenError(_("Invalid format."));
+        showOpenError(_("Invalid format."), opener);
         return;
     }
 
@@ -165,7 +172,7 @@ void QxChartFrame::openChartFile()
     QxChartFileHeader header;
     const wxXmlNode* zones = nullptr;
     if (readChartFile(path, *doc) != QxChartFileRead::eOk || !parseChartDocument(*doc, header, &zones)) {
-        showCorrupt();
+        showCorrupt(opener);
         return;
     }
 
@@ -173,12 +180,12 @@ void QxChartFrame::openChartFile()
     QxObjectSmartPtr<QxCategory> category(
         database ? database->findCategory(header.category.utf8_str(), header.provider.utf8_str()) : nullptr);
     if (!category) {
-        showOpenError(wxString::Format(_("Category %s could not be found."), header.category));
+        showOpenError(wxString::Format(_("Category %s could not be found."), header.category), opener);
         return;
     }
     QxObjectSmartPtr<QxSecurity> security(category->findSecurity(header.symbol.utf8_str()));
     if (!security) {
-        showOpenError(wxString::Format(_("Security %s could not be found."), header.symbol));
+        showOpenError(wxString::Format(_("Security %s could not be found."), header.symbol), opener);
         return;
     }
 
@@ -194,7 +201,7 @@ void QxChartFrame::openChartFile()
             frame->setChartFile(path);
         view->refreshChart();
         if (leftOut.any())
-            qxShowWarning(leftOutText(leftOut), nullptr);
+            qxShowWarning(leftOutText(leftOut), view->getFrame());
     };
     QxChartView::createChartView(security.get(), static_cast<Qx::QxPeriod>(header.period),
                                  static_cast<Qx::QxPriceObjType>(header.style), nullptr, fill);

@@ -74,6 +74,7 @@ QxChartView::QxChartView(QxChartist* chartist) : m_chartist(chartist), m_tooltip
     Bind(wxEVT_LEFT_DOWN, &QxChartView::onLeftDown, this);
     Bind(wxEVT_LEFT_UP, &QxChartView::onLeftUp, this);
     Bind(wxEVT_KEY_DOWN, &QxChartView::onKeyDown, this);
+    Bind(wxEVT_KILL_FOCUS, &QxChartView::onKillFocus, this);
     Bind(wxEVT_CONTEXT_MENU, &QxChartView::onContextMenu, this);
     SetBackgroundColour(*wxWHITE);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -94,6 +95,7 @@ QxChartView::~QxChartView()
     Unbind(wxEVT_LEFT_DOWN, &QxChartView::onLeftDown, this);
     Unbind(wxEVT_LEFT_UP, &QxChartView::onLeftUp, this);
     Unbind(wxEVT_KEY_DOWN, &QxChartView::onKeyDown, this);
+    Unbind(wxEVT_KILL_FOCUS, &QxChartView::onKillFocus, this);
     Unbind(wxEVT_CONTEXT_MENU, &QxChartView::onContextMenu, this);
     Unbind(wxEVT_MOUSE_CAPTURE_LOST, &QxChartView::onCaptureLost, this);
     Unbind(wxEVT_TIMER, &QxChartView::onToolTipTimer, this, 10);
@@ -549,6 +551,21 @@ void QxChartView::onLeaveWindow(wxMouseEvent& event)
 {
     // A crosshair left behind would point at a bar the pointer no longer is on.
     eraseCrosshair();
+    hideTooltip();
+    event.Skip();
+}
+
+void QxChartView::hideTooltip()
+{
+    m_tooltipTimer.Stop();
+    clearTooltip();
+}
+
+void QxChartView::onKillFocus(wxFocusEvent& event)
+{
+    // A tooltip left on the screen would stand over the dialog or window
+    // that took the keys.
+    hideTooltip();
     event.Skip();
 }
 
@@ -642,6 +659,8 @@ void QxChartView::onLeftUp(wxMouseEvent& event)
 
 void QxChartView::onKeyDown(wxKeyEvent& event)
 {
+    // A key is the user at work: a tooltip would cover what it opens.
+    hideTooltip();
     if (annotHandlerTakes(event))
         return;
     if (m_pendingIndic && event.GetKeyCode() == WXK_ESCAPE) {

@@ -160,6 +160,7 @@ private:
     void onPaint(wxPaintEvent& event);
     void onMotion(wxMouseEvent& event);
     void onLeaveWindow(wxMouseEvent& event);
+    void onKillFocus(wxFocusEvent& event);
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
@@ -191,6 +192,8 @@ private:
     // bottom border at the window's middle counts. Becomes the current zone.
     int zoneUnder(const wxPoint& device, QxZoneHitTest& hit);
     void clearTooltip();
+    // The tooltip off the screen and none to come.
+    void hideTooltip();
     void beginZoneResize(const wxPoint& device);
     void moveResizeLine(int deviceY);
     void endZoneResize(const wxPoint& device);

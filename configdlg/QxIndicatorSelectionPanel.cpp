@@ -54,7 +54,8 @@ QxIndicatorSelectionPanel::QxIndicatorSelectionPanel(const QxAtom& group, wxWind
 void QxIndicatorSelectionPanel::onChar(wxKeyEvent& event)
 {
     const wxUniChar letter = event.GetUnicodeKey();
-    if (event.HasAnyModifiers() || letter == WXK_NONE || !wxIsprint(letter) || letter == ' ') {
+    // Shift only makes the letter a capital, as the names are shown.
+    if (event.HasModifiers() || letter == WXK_NONE || !wxIsprint(letter) || letter == ' ') {
         m_typeAhead.reset();
         event.Skip();
         return;

@@ -2,17 +2,24 @@
 // 1600 x 1000 pixels: every chart and point-and-figure frame opened from a
 // chart, and every dialog its keys open, lies wholly within that area,
 // opens in front with the keys, and a dialog stands centred on its chart.
+#include "app/QxGatewayFrame.h"
 #include "app/QxGlobalVars.h"
 #include "app/QxIndicatorRegistry.h"
+#include "chart/QxChart.h"
+#include "chart/QxChartist.h"
+#include "chart/QxZone.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
 #include "chartview/QxPointAndFigureFrame.h"
 #include "configdlg/QxIndicatorSelectionDlg.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "configdlg/QxIndicatorSelectionPanel.h"
 #include "securities/QxSecurityListCtrl.h"
 #include "securities/QxSymbolSelectionDlg.h"
 
 #include "support/ChartFixtures.h"
+#include "support/MarkPattern.h"
+#include "support/DialogAnswers.h"
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
 #include "support/RealInput.h"
@@ -21,9 +28,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/file.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
+
+#include <dlfcn.h>
 
 #include <functional>
 #include <set>
@@ -287,4 +298,130 @@ TEST_F(WindowPlacementTest, NewWindowsLieOnTheScreenInFrontAndDialogsOverTheirCh
         EXPECT_TRUE(standsOver(configuration.outer, over, area)) << "over " << describe(over);
         EXPECT_TRUE(standsOver(dialogs.seen.front().outer, over, area)) << "the selection dialog too";
     }
+}
+
+namespace {
+
+// The toolkit's tooltip windows on the screen now.
+int tooltipsShown()
+{
+    using List = void* (*)();
+    using Next = void* (*)(void*);
+    using Visible = int (*)(void*);
+    using TypeName = const char* (*)(unsigned long);
+    static const auto toplevels = reinterpret_cast<List>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    static const auto visible = reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    static const auto typeName = reinterpret_cast<TypeName>(dlsym(RTLD_DEFAULT, "g_type_name"));
+    static const auto freeList = reinterpret_cast<Next>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    if (!toplevels || !visible || !typeName || !freeList)
+        return -1;
+    struct Link {
+        void* data;
+        Link* next;
+        Link* prev;
+    };
+    auto* list = static_cast<Link*>(toplevels());
+    int shown = 0;
+    for (Link* l = list; l; l = l->next) {
+        // A GObject's first field points at its class, whose first is its type.
+        const unsigned long type = **static_cast<unsigned long**>(l->data);
+        if (visible(l->data) && std::string(typeName(type)) == "GtkTooltipWindow")
+            ++shown;
+    }
+    freeList(list);
+    return shown;
+}
+
+} // namespace
+
+// Open Saved Chart from a chart with a pattern's tooltip showing: a file it
+// cannot open is told in a box centred on that chart, and the tooltip has
+// gone before the box shows, so nothing covers its text.
+TEST_F(WindowPlacementTest, OpenSavedChartTellsWhyOverItsChartWithNoTooltipLeft)
+{
+    Desktop desktop(1000);
+    ASSERT_TRUE(desktop.ok());
+    const wxRect area = workAreaOfTheScreen();
+    // The program's home frame first, as at a start.
+    auto* home = new QxGatewayFrame();
+    ASSERT_TRUE(waitUntilPlaced(home));
+    QxChartView* view = QxChartView::createChartView(m_security, Qx::eDaily, Qx::ePriceCandles, nullptr);
+    ASSERT_NE(view, nullptr);
+    QxChartFrame* frame = view->getFrame();
+    expectOnTheScreenInFront(frame, "chart-with-a-mark");
+    const wxString dir = wxString::FromUTF8(makeTempDir("open-saved-chart"));
+    const wxString saved = dir + "/walker.trdc";
+    {
+        DialogAnswers answers;
+        answers.files([&](wxFileDialog&) { return saved; });
+        ASSERT_TRUE(frame->saveChartAs());
+    }
+    const wxString corrupt = dir + "/corrupt.trdc";
+    {
+        wxFile file(corrupt, wxFile::write);
+        ASSERT_TRUE(file.Write("not a chart"));
+    }
+    const unsigned bar = view->getLastVisibleBar() - 30;
+    view->getChartist()->getChart()->getMainZone()->addPattern(new charttest::MarkPattern(bar, "A mark"));
+    view->refreshChart();
+    settle();
+    // Another database, without the category the saved chart names.
+    QxObjectSmartPtr<MemDatabase> other(new MemDatabase());
+    other->add("Funds", "");
+
+    const struct {
+        const char* what;
+        wxString path;
+        wxString told;
+        bool otherDatabase;
+        bool typed; // into the toolkit's file dialog, else answered without it
+    } cases[] = {
+        {"corrupt", corrupt, "Could not open because file supplied appears to be corrupt.", false, true},
+        {"category-gone", saved, "Category Stocks could not be found.", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherDatabase)
+            m_app.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(other.get()));
+        ASSERT_TRUE(focusFrame(frame, view));
+        // The pointer rests on the marked bar until the tooltip shows.
+        const wxPoint at(view->getXMap(0).map(double(bar)), view->getZoneInnerRect(0).y + 60);
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+            shown = moveMouseTo(view, at + wxPoint(20, 0)) && moveMouseTo(view, at) &&
+                    pumpUntil([&] { return tooltipsShown() > 0; }, 5000);
+        ASSERT_TRUE(shown) << "the tooltip shows";
+        EXPECT_TRUE(saveScreenShot(std::string("open-saved-chart-tooltip-") + c.what + ".png"));
+
+        // The box is answered with Return.
+        DialogAnswers answers(DialogAnswers::kShowBoxes, DialogAnswers::Others::Show);
+        if (!c.typed)
+            answers.files([&](wxFileDialog&) { return c.path; });
+        int tooltipsWithTheBox = -1;
+        DialogsLookedAt dialogs([&](wxDialog* d) {
+            if (dynamic_cast<wxFileDialog*>(d)) {
+                EXPECT_TRUE(xdotool({"key", "ctrl+l"}));
+                EXPECT_TRUE(xdotool({"type", "--delay", "20", c.path.utf8_string()}));
+                xdotoolLater({"key", "Return"});
+                return;
+            }
+            tooltipsWithTheBox = tooltipsShown();
+            xdotoolLater({"key", "Return"});
+        });
+        ASSERT_TRUE(pressKeys({"ctrl+o"}));
+        const size_t dialogsShown = c.typed ? 2 : 1;
+        ASSERT_TRUE(pumpUntil([&] { return dialogs.seen.size() == dialogsShown; }, 20000));
+        ASSERT_TRUE(waitForInput());
+        EXPECT_EQ(answers.messages(), std::vector<wxString>{c.told});
+        // The toolkit centres a box on its parent's inside, below the
+        // title bar.
+        const wxRect box = dialogs.seen.back().outer, over = outerRectOnScreen(frame);
+        const wxRect centred = qxCentredOn(box.GetSize(), over, area);
+        EXPECT_LE(std::abs(box.x - centred.x), 8) << describe(box) << " over " << describe(over);
+        EXPECT_LE(std::abs(box.y - centred.y), 32) << describe(box) << " over " << describe(over);
+        EXPECT_TRUE(dialogs.seen.back().active) << "the box holds the keys";
+        EXPECT_EQ(tooltipsWithTheBox, 0) << "no tooltip over the box";
+    }
+    m_app.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(m_db.get()));
+    EXPECT_TRUE(destroyAndWait(home));
 }

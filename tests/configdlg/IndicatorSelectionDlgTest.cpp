@@ -185,7 +185,8 @@ TEST_F(SelectionDlg, ExplainFollowsThePageAndEnterActsAsOk)
 }
 
 // Letters typed into a page's list quickly, on the keyboard, find the row
-// their whole prefix starts: "bbands" is BBANDS, not a jump per letter.
+// their whole prefix starts: "bbands" is BBANDS, not a jump per letter; in
+// capitals, as the names are shown, alike.
 TEST_F(SelectionDlg, TypedLettersFindTheRowTheyStart)
 {
     QxIndicatorSelectionDlg* dlg = QxIndicatorSelectionDlg::get();
@@ -201,7 +202,7 @@ TEST_F(SelectionDlg, TypedLettersFindTheRowTheyStart)
             const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
             return row < 0 ? wxString("-") : list->GetItemText(row, 0);
         };
-        for (const char* typed : {"bbands", "bo", "sma"}) {
+        for (const char* typed : {"bbands", "BBANDS", "bo", "CCI", "sma", "Cmo"}) {
             // Typed one key after another, as a user's fingers do; another
             // key before (Home) ends the prefix of the word before.
             std::vector<std::string> keys{"key", "--delay", "40", "Home"};
@@ -215,7 +216,7 @@ TEST_F(SelectionDlg, TypedLettersFindTheRowTheyStart)
     });
     EXPECT_EQ(dlg->chooseIndicator(5, false), nullptr);
     EXPECT_EQ(script.pending(), 0u);
-    EXPECT_EQ(landed, (std::vector<wxString>{"BBANDS", "BOP", "SMA"}));
+    EXPECT_EQ(landed, (std::vector<wxString>{"BBANDS", "BBANDS", "BOP", "CCI", "SMA", "CMO"}));
 }
 
 // Without dragging the hint row is hidden and a drag does nothing; with it

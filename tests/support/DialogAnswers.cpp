@@ -159,6 +159,8 @@ int DialogAnswers::Enter(wxDialog* dialog)
         show = true;
         break;
     }
+    if (!show && box && m_boxAnswer == kShowBoxes)
+        show = true;
     if (!show && box) {
         if (m_boxAnswer == wxID_NONE)
             return wxID_NONE; // for the hooks behind

@@ -7,7 +7,8 @@
 //    returns (the first such function whose type fits is used);
 //  - answers message boxes without showing them with boxAnswer (a box with
 //    OK alone with OK), unless an answer<D>() takes them; with wxID_NONE
-//    it leaves them to the hooks behind it;
+//    it leaves them to the hooks behind it; with kShowBoxes it shows them,
+//    for a step or a hook made later, or keys, to answer;
 //  - shows a dialog a step is given for, and runs the step inside the
 //    dialog's own loop once the dialog is on the screen: when<D>() steps
 //    are taken one after the other, each once; an each<D>() step runs for
@@ -61,6 +62,10 @@ public:
     // The code an each<D>() step's dialog ends with when the step left it
     // running.
     static constexpr int kLeftOpen = -42;
+    // As boxAnswer: message boxes are shown, as to a user.
+    static constexpr int kShowBoxes = -43;
+    // Whether answers that live show this dialog for their steps or hooks.
+    static bool claimed(const wxDialog* dialog) { return claimant(dialog) != nullptr; }
 
     explicit DialogAnswers(int boxAnswer = wxID_OK, Others others = Others::Cancel, int limitMs = 20000);
     ~DialogAnswers() override;

@@ -21,7 +21,8 @@ UnansweredDialogs::~UnansweredDialogs()
 
 int UnansweredDialogs::Enter(wxDialog* dialog)
 {
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+    if (box && !DialogAnswers::claimed(dialog)) {
         ADD_FAILURE() << "a message box nobody answers: \"" << box->GetTitle().utf8_str() << "\": \""
                       << box->GetMessage().utf8_str() << "\"";
         return wxID_CANCEL;

@@ -33,7 +33,8 @@ public:
 // test registers, so that no test waits on a dialog nobody answers. A
 // message box that reaches it has no answer coming (tests answer message
 // boxes from hooks): the test fails with the box's text and the box is
-// cancelled without being shown. Any other dialog is shown, since a test's
+// cancelled without being shown, unless answers show it (kShowBoxes). Any
+// other dialog is shown, since a test's
 // script may be driving it; should it still be up after `limitMs`, the test
 // fails with its class and title and the dialog is cancelled.
 class UnansweredDialogs : public wxModalDialogHook {

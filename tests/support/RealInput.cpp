@@ -316,7 +316,13 @@ wxRect outerRectOnScreen(wxTopLevelWindow* window)
 {
     Display* d = appDisplay();
     unsigned long xid = window ? xWindowOf(window) : 0;
-    if (!d || !xid || !window->IsShownOnScreen())
+    if (!d || !xid)
+        return wxRect();
+    // A message box is the toolkit's own window, which the framework does
+    // not count as shown: the display says.
+    XWindowAttributes attributes{};
+    if (!window->IsShownOnScreen() &&
+        (!XGetWindowAttributes(d, xid, &attributes) || attributes.map_state != IsViewable))
         return wxRect();
     // The window manager's frame is the ancestor just below the root.
     for (;;) {
