@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+#include <wx/filename.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -456,20 +459,25 @@ TEST_F(PortfolioBookTest, AFileAnotherProgramChangedIsNotWrittenOver)
 }
 
 // Elements the reader does not know, and lists without a name, are written
-// back as they were, never as empty lists: 400 KB of them in each file.
+// back as they were, never as empty lists: 400 KB of them in each file. A
+// file of nothing but the tiniest elements (400 KB of "<a/>") is none the
+// program writes: it is kept aside whole, the user is told, and nothing of
+// it becomes a portfolio.
 TEST_F(PortfolioBookTest, ElementsTheReaderDoesNotKnowAreKeptAsTheyWere)
 {
     std::string unknown;
     while (unknown.size() < 400000)
-        unknown += "<a/><portfolio/><watchlist name=\"\"/><b x=\"1\"><c/></b>";
+        unknown += "<note text=\"kept\"/><portfolio/><watchlist name=\"\"/><bookmark x=\"1\"><page/></bookmark>";
     writeFile(portfoliosPath, "<portfolios><portfolio name=\"Kept\"/>" + unknown + "</portfolios>");
     writeFile(watchlistsPath, "<watchlists>" + unknown + "<watchlist name=\"Tech\"/></watchlists>");
+    ToldTexts told;
     QxPortfolioBook book(portfoliosPath, watchlistsPath);
     book.load(dbA.get());
     EXPECT_EQ(namesOf(book.portfolios()), std::vector<wxString>{"1:Kept"});
     ASSERT_EQ(book.watchlists().size(), 1u);
     ASSERT_TRUE(book.addTransaction(1, aaa.get(), tx(5, 10)));
     ASSERT_TRUE(book.setWatchItem(1, QxWatchItem{bbb, kDay1, 2}));
+    EXPECT_TRUE(told.texts.empty());
     for (const wxString& path : {portfoliosPath, watchlistsPath}) {
         std::string written = readFile(path);
         EXPECT_LT(written.size(), 2 * unknown.size()) << path;
@@ -485,10 +493,23 @@ TEST_F(PortfolioBookTest, ElementsTheReaderDoesNotKnowAreKeptAsTheyWere)
                 compact += written[i];
         EXPECT_NE(compact.find(unknown), std::string::npos) << path;
     }
-    QxPortfolioBook reread(portfoliosPath, watchlistsPath);
-    reread.load(dbA.get());
-    EXPECT_EQ(reread.portfolios().size(), 1u);
-    EXPECT_EQ(reread.watchlists().size(), 1u);
+
+    std::string tiny = "<portfolios>";
+    while (tiny.size() < 400000)
+        tiny += "<a/>";
+    tiny += "</portfolios>";
+    writeFile(portfoliosPath, tiny);
+    book.load(dbA.get());
+    EXPECT_TRUE(book.portfolios().empty());
+    ASSERT_EQ(told.texts.size(), 1u);
+    EXPECT_NE(told.texts[0].Find("kept as"), wxNOT_FOUND) << told.texts[0];
+    wxArrayString aside;
+    wxDir::GetAllFiles(wxFileName(portfoliosPath).GetPath(), &aside, "portfolios.xml.damaged-*", wxDIR_FILES);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readFile(aside[0]) == tiny);
+    EXPECT_EQ(book.addPortfolio(), 1);
+    EXPECT_EQ(readFile(portfoliosPath).find("<a/>"), std::string::npos);
+    EXPECT_EQ(readFile(portfoliosPath).find("name=\"\""), std::string::npos);
 }
 
 // A file the reader takes may be written back larger than the reader takes

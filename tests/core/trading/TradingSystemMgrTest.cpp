@@ -311,10 +311,10 @@ TEST_F(TradingSystemStore, WritesBackItsOwnIndexNotTheTreeItRead)
         names.push_back(wxString::Format("S%02d", i));
         crafted += "<TradingSystem Name=\"" + names.back().ToStdString() + "\" Desc=\"d\" Extra=\"x\">";
         for (int level = 0; level < 250; ++level)
-            crafted += "<a>";
+            crafted += "<nested>";
         crafted += "text";
         for (int level = 0; level < 250; ++level)
-            crafted += "</a>";
+            crafted += "</nested>";
         crafted += "</TradingSystem><!-- note --><?note x?>text\n";
     }
     crafted += "<Other Name=\"Last\"/></Systems>";
