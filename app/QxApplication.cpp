@@ -389,19 +389,54 @@ int QxApplication::OnRun() { return wxApp::OnRun(); }
 
 bool QxApplication::mayEndKeepingWork(wxWindow* parent)
 {
-    QxAlertMgr* alerts = QxAlertMgr::existing();
-    wxString why;
-    if (!alerts || alerts->writeBeforeExit(&why))
-        return true;
-    // Staying is the answer that loses nothing: it is the default.
-    if (qxAskYesNo(wxString::Format(_("The alert settings could not be written to \"%s\": %s.\n\nThey are lost if "
-                                      "Trendoria ends now. To keep them, stay in Trendoria and free some space on "
-                                      "the disk: they are written with the next change, or when you exit "
-                                      "again.\n\nStay in Trendoria?"),
-                                    QxAlertMgr::filePath(), why),
-                   parent))
-        return false;
-    alerts->acceptLossAtExit();
+    if (QxAlertMgr* alerts = QxAlertMgr::existing()) {
+        wxString why;
+        bool elsewhere = false;
+        if (alerts->writeBeforeExit(&why, &elsewhere)) {
+            // written
+        } else if (elsewhere) {
+            // Both kept: the other program's file beside, these in its place.
+            switch (qxAskYesNoCancel(
+                wxString::Format(_("The alert settings could not be written: \"%s\" was changed by another program "
+                                   "(another Trendoria, perhaps) since this one read it. They are lost if Trendoria "
+                                   "ends now.\n\nSave them, keeping the file as the other program left it beside "
+                                   "them? No ends without them; Cancel stays in Trendoria."),
+                                 QxAlertMgr::filePath()),
+                parent)) {
+            case QxAnswer::Yes: {
+                wxString keptAs;
+                if (!alerts->writeKeepingOtherFile(&keptAs))
+                    return false; // told
+                break;
+            }
+            case QxAnswer::No:
+                alerts->acceptLossAtExit();
+                break;
+            default:
+                return false;
+            }
+        } else {
+            // Staying is the answer that loses nothing: it is the default.
+            if (qxAskYesNo(wxString::Format(_("The alert settings could not be written to \"%s\": %s.\n\nThey are "
+                                              "lost if Trendoria ends now. To keep them, stay in Trendoria and free "
+                                              "some space on the disk: they are written with the next change, or "
+                                              "when you exit again.\n\nStay in Trendoria?"),
+                                            QxAlertMgr::filePath(), why),
+                           parent))
+                return false;
+            alerts->acceptLossAtExit();
+        }
+    }
+    // The trading systems are written with each change; what could not be
+    // (and was told then) is tried once more, and asked about.
+    QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(false);
+    if (store && store->hasUnwrittenChanges() && !store->save()) {
+        if (qxAskYesNo(_("Changes to the trading systems could not be written (as told above). They are lost if "
+                         "Trendoria ends now.\n\nStay in Trendoria?"),
+                       parent))
+            return false;
+        store->acceptLossAtExit();
+    }
     return true;
 }
 

@@ -92,8 +92,11 @@ public:
 
     // Before the program ends at the user's word, while every window is
     // still there: writes the alert settings now, and when they cannot be
-    // written (a full disk) says so and asks whether to stay, so that the
-    // user can make room and keep them. False: the user stays.
+    // written says so and asks: for a full disk whether to stay, so that the
+    // user can make room and keep them; for a file another program changed
+    // whether to save them with that file kept beside. Changes to the
+    // trading systems that could not be written are asked about the same
+    // way. False: the user stays.
     static bool mayEndKeepingWork(wxWindow* parent);
 
     // The deferred call posted after a frame closed: focuses the most

@@ -5,8 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,4 +38,41 @@ inline std::string startBenchmarkGui(int& argc, char** argv, const char* name)
         return std::string();
     }
     return path;
+}
+
+// Runs the event loop until nothing is waiting, idle processing wants no
+// more and done() holds, or limit passes; false when it gave up. With
+// maxGapMs, the longest time between two turns of the loop is kept there.
+template <class Done>
+bool benchSettle(Done&& done, std::chrono::milliseconds limit, double* maxGapMs = nullptr)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + limit;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    auto last = Clock::now();
+    for (;;) {
+        bool busy = false;
+        // Idle handlers may ask for more; the toolkit's own events come in
+        // from the display connection.
+        while (loop && loop->Pending()) {
+            loop->Dispatch();
+            busy = true;
+        }
+        if (wxTheApp->HasPendingEvents()) {
+            wxTheApp->ProcessPendingEvents();
+            busy = true;
+        }
+        if (wxTheApp->ProcessIdle())
+            busy = true;
+        const auto now = Clock::now();
+        if (maxGapMs)
+            *maxGapMs = std::max(*maxGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        if (!busy && done())
+            return true;
+        if (now > end)
+            return false;
+        if (!busy)
+            wxMilliSleep(0);
+    }
 }

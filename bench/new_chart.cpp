@@ -60,30 +60,7 @@ Env& env()
 template <class Painted>
 bool settle(Painted&& painted)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    for (;;) {
-        bool busy = false;
-        // Idle handlers may ask for more; the toolkit's own events come in
-        // from the display connection.
-        while (loop && loop->Pending()) {
-            loop->Dispatch();
-            busy = true;
-        }
-        if (wxTheApp->HasPendingEvents()) {
-            wxTheApp->ProcessPendingEvents();
-            busy = true;
-        }
-        if (wxTheApp->ProcessIdle())
-            busy = true;
-        if (!busy && painted())
-            return true;
-        if (Clock::now() > end)
-            return false;
-        if (!busy)
-            wxMilliSleep(0);
-    }
+    return benchSettle(painted, std::chrono::seconds(5));
 }
 
 // The chart's frame once its view has painted on the screen.

@@ -121,6 +121,25 @@ void appendEquivalenceKey(const QxIndicator& indicator, std::string& key)
     }
 }
 
+// The elements and attributes of element and of everything below it.
+size_t nodesOf(const wxXmlNode* element)
+{
+    size_t count = 0;
+    std::vector<const wxXmlNode*> open{element};
+    while (!open.empty()) {
+        const wxXmlNode* node = open.back();
+        open.pop_back();
+        if (!node || node->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        ++count;
+        for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+            ++count;
+        for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+            open.push_back(child);
+    }
+    return count;
+}
+
 std::string equivalenceKey(const QxIndicator& indicator)
 {
     std::string key;
@@ -282,6 +301,7 @@ void QxIndicatorLinks::readOwnInputs(const wxXmlNode* element, QxIndicator& indi
 
 void QxIndicatorLinks::noteRead(const wxXmlNode* element, QxIndicator* held)
 {
+    m_nodesRead += nodesOf(element);
     const wxXmlNode* list = childNoCase(element, kInputSeries);
     if (!list || !held)
         return;
@@ -307,7 +327,7 @@ void QxIndicatorLinks::noteRead(const wxXmlNode* element, QxIndicator* held)
         m_byNumber.emplace(number, m_read.size() - 1);
 }
 
-unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth)
+unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth, size_t& copiesLeft)
 {
     if (read.state != Read::eWaiting)
         return 0;
@@ -328,12 +348,14 @@ unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth)
             ++failed;
             continue;
         }
-        failed += joinOne(target, depth + 1);
+        failed += joinOne(target, depth + 1, copiesLeft);
         const size_t copied = inputTreeSize(target.held.get(), kMaxJoinedIndicators);
-        if (inputTreeSize(read.held.get(), kMaxJoinedIndicators) + copied > kMaxJoinedIndicators) {
+        if (inputTreeSize(read.held.get(), kMaxJoinedIndicators) + copied > kMaxJoinedIndicators ||
+            copied > copiesLeft) {
             ++failed;
             continue;
         }
+        copiesLeft -= copied;
         QxObjectSmartPtr<QxIndicator> copy(
             target.held->clone(QxIndicator::eCloneParams | QxIndicator::eCloneInputs));
         if (!copy || read.held->setInputSeries(link.input, QxSeriesId(copy.get(), link.output)) != eNoError)
@@ -346,7 +368,8 @@ unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth)
 unsigned QxIndicatorLinks::join()
 {
     unsigned failed = 0;
+    size_t copiesLeft = m_nodesRead + kMaxJoinedIndicators * kMaxJoinedIndicators;
     for (Read& read : m_read)
-        failed += joinOne(read, 0);
+        failed += joinOne(read, 0, copiesLeft);
     return failed;
 }

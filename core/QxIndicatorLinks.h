@@ -44,9 +44,13 @@ public:
     // Gives every noted reference its indicator: a private copy of the
     // member it names, as an indicator added to a chart holds its inputs.
     // The number of references that could not be joined (a member that is
-    // not in the document, an output it does not have, a loop, or a copy
+    // not in the document, an output it does not have, a loop, a copy
     // that would make the indicator's input tree hold more than
-    // kMaxJoinedIndicators indicators).
+    // kMaxJoinedIndicators indicators, or copies of more indicators in all
+    // than the noted elements have nodes (elements and attributes), and
+    // kMaxJoinedIndicators squared more: a copy costs what a few nodes of
+    // the document cost, so the copies stay within a small multiple of its
+    // size).
     unsigned join();
 
     // How many indicators an indicator and those it is computed from may be
@@ -92,7 +96,7 @@ private:
     long memberFor(const QxIndicator* input, size_t position) const;
     long positionOf(const QxIndicator* indicator) const;
     bool isReferenced(size_t position) const;
-    unsigned joinOne(Read& read, size_t depth);
+    unsigned joinOne(Read& read, size_t depth, size_t& copiesLeft);
 
     std::vector<const QxIndicator*> m_members;
     // The first position of each member, and the positions of the members
@@ -103,5 +107,6 @@ private:
     mutable std::unordered_map<std::string, std::vector<size_t>> m_byEquivalence;
     mutable std::vector<bool> m_referenced; // worked out on the first write
     std::vector<Read> m_read;
+    size_t m_nodesRead = 0; // elements and attributes of the noted elements
     std::map<long, size_t> m_byNumber; // reference number -> m_read entry
 };

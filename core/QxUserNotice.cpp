@@ -27,23 +27,18 @@ void qxSetUserNoticeSink(std::function<void(const wxString&)> s) { sink() = std:
 
 bool QxWriteFailureNotice::report(bool written, const wxString& path, const wxString& why)
 {
-    if (written) {
-        m_failing = false;
+    if (written)
         return true;
-    }
-    if (!m_failing)
-        qxNotifyUser(wxString::Format(_("%s could not be written to \"%s\": %s.\n\nThey are kept while "
-                                        "Trendoria runs and written with the next change."),
-                                      m_what, path, why));
-    m_failing = true;
+    qxNotifyUser(wxString::Format(_("%s could not be written to \"%s\": %s.\n\nThey are kept while "
+                                    "Trendoria runs and written with the next change."),
+                                  m_what, path, why));
     return false;
 }
 
 bool QxWriteFailureNotice::reportLast(bool written, const wxString& path, const wxString& why)
 {
     if (written)
-        return report(true, path, why);
-    m_failing = true;
+        return true;
     if (!m_lossAccepted)
         qxNotifyUser(wxString::Format(_("%s could not be written to \"%s\": %s.\n\nTrendoria is ending, so they are "
                                     "lost."),

@@ -16,15 +16,15 @@ void qxNotifyUser(const wxString& text);
 void qxSetUserNoticeSink(std::function<void(const wxString&)> sink);
 
 // Tells the user that a file holding the user's work could not be written,
-// once: not again until a write of it has succeeded in between, so that a
-// full disk does not bring a message for every change. What was not written
-// stays in memory and goes with the next write.
+// at every write that fails: each change that is not saved is told, so that
+// the user never believes it kept. What was not written stays in memory and
+// goes with the next write.
 class QxWriteFailureNotice {
 public:
     // what: the work the file holds, for the message ("The alert settings").
     explicit QxWriteFailureNotice(wxString what) : m_what(std::move(what)) {}
-    // Passes written on; a failure (with the file and why, in a few words)
-    // is told when it is the first since the last success.
+    // Passes written on; a failure is told, with the file and why in a few
+    // words.
     bool report(bool written, const wxString& path, const wxString& why);
     // The same for the last write, as the program ends: a failure is told
     // whatever was told before, since no next write will come, unless the
@@ -34,6 +34,5 @@ public:
 
 private:
     wxString m_what;
-    bool m_failing = false;
     bool m_lossAccepted = false;
 };

@@ -251,7 +251,7 @@ bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* w
 namespace {
 
 // What reading the text with the parser gave.
-enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eDocumentType, eMalformed };
+enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eTooDense, eDocumentType, eMalformed };
 
 // Builds the tree of a document while the parser goes over the text once,
 // as wxXmlDocument::Load would build it (elements, text without the runs
@@ -260,10 +260,14 @@ enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eDocumentType, eMal
 // attribute by walking the element's list, so one element of many
 // attributes took time growing with their square. What the limits refuse
 // stops the parse before anything of it is built, so the tree is never
-// deeper than allowed (freeing it recurses once per level).
+// deeper than allowed (freeing it recurses once per level), and never holds
+// more nodes than the limits allow for the bytes read so far (each node
+// costs some hundred bytes: a file of nothing but tiny elements cost eighty
+// times its size).
 class TreeBuilder {
 public:
-    // With build false, the text is only checked against the limits.
+    // With build false, the text is only checked against the limits: the
+    // same nodes are counted, none is made.
     TreeBuilder(const QxXmlLimits& limits, bool build)
         : m_limits(limits), m_build(build), m_document(build ? new wxXmlNode(wxXML_DOCUMENT_NODE, "") : nullptr)
     {
@@ -296,11 +300,17 @@ public:
     // The document node with everything read below it.
     wxXmlNode* take() { return m_document.release(); }
 
+    // Nodes counted, and the bytes read when the parse stopped counting.
+    size_t nodes() const { return m_nodes; }
+    size_t bytesRead() const { return m_bytesRead; }
+
 private:
     const QxXmlLimits& m_limits;
     const bool m_build;
     XML_Parser m_parser = nullptr;
     int m_depth = 0; // elements open
+    size_t m_nodes = 0;     // elements, attributes, texts, comments and instructions so far
+    size_t m_bytesRead = 0; // up to the end of the last node counted
     std::unique_ptr<wxXmlNode> m_document;
     // The element being read and those around it, the document node first.
     std::vector<QxXmlAppender> m_open;
@@ -313,8 +323,6 @@ private:
 
     // The parser may still call a handler or two after it was stopped.
     bool stopped() const { return m_shape != QxXmlShape::eFits; }
-    // Whether a handler has nothing (more) to do.
-    bool idle() const { return stopped() || !m_build; }
 
     void stop(QxXmlShape why)
     {
@@ -322,15 +330,33 @@ private:
         XML_StopParser(m_parser, XML_FALSE);
     }
 
+    // Counts n nodes more; false (the parse stopped) when they are more than
+    // the bytes read up to the end of this event allow.
+    bool count(size_t n)
+    {
+        m_nodes += n;
+        m_bytesRead = static_cast<size_t>(XML_GetCurrentByteIndex(m_parser) + XML_GetCurrentByteCount(m_parser));
+        if (m_nodes <= m_bytesRead / m_limits.bytesPerNode + QxXmlLimits::kNodeAllowance)
+            return true;
+        stop(QxXmlShape::eTooDense);
+        return false;
+    }
+
     static wxString utf8(const char* text) { return wxString::FromUTF8(text); }
 
-    // Ends the text read so far, as Load does at every other node.
-    void endText()
+    // Ends the text read so far, as Load does at every other node; false
+    // when it was one node too many.
+    bool endText()
     {
-        if (m_textOpen)
-            m_open.back().addChild(new wxXmlNode(wxXML_TEXT_NODE, "text", wxString::FromUTF8(m_text)));
+        if (!m_textOpen)
+            return true;
         m_textOpen = false;
+        if (!count(1))
+            return false;
+        if (m_build)
+            m_open.back().addChild(new wxXmlNode(wxXML_TEXT_NODE, "text", wxString::FromUTF8(m_text)));
         m_text.clear();
+        return true;
     }
 
     static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes)
@@ -340,15 +366,16 @@ private:
             return;
         if (b.m_depth >= b.m_limits.maxDepth)
             return b.stop(QxXmlShape::eTooDeep);
-        size_t count = 0;
-        while (attributes[2 * count])
-            ++count;
-        if (count > b.m_limits.maxAttributes)
+        size_t n = 0;
+        while (attributes[2 * n])
+            ++n;
+        if (n > b.m_limits.maxAttributes)
             return b.stop(QxXmlShape::eTooManyAttributes);
+        if (!b.endText() || !b.count(1 + n))
+            return;
         ++b.m_depth;
         if (!b.m_build)
             return;
-        b.endText();
         auto* element = b.m_open.back().addChild(new wxXmlNode(wxXML_ELEMENT_NODE, utf8(name)));
         b.m_open.emplace_back(element);
         for (const XML_Char** a = attributes; *a; a += 2)
@@ -358,11 +385,11 @@ private:
     static void XMLCALL onEnd(void* data, const XML_Char*)
     {
         TreeBuilder& b = of(data);
-        --b.m_depth;
-        if (b.idle())
+        if (b.stopped() || !b.endText())
             return;
-        b.endText();
-        b.m_open.pop_back();
+        --b.m_depth;
+        if (b.m_build)
+            b.m_open.pop_back();
     }
 
     // Load keeps text that starts with a piece of white space alone only
@@ -370,7 +397,7 @@ private:
     static void XMLCALL onText(void* data, const XML_Char* text, int length)
     {
         TreeBuilder& b = of(data);
-        if (b.idle())
+        if (b.stopped())
             return;
         if (!b.m_textOpen) {
             if (std::all_of(text, text + length,
@@ -378,44 +405,47 @@ private:
                 return;
             b.m_textOpen = true;
         }
-        b.m_text.append(text, static_cast<size_t>(length));
+        if (b.m_build)
+            b.m_text.append(text, static_cast<size_t>(length));
     }
 
     static void XMLCALL onCdataStart(void* data)
     {
         TreeBuilder& b = of(data);
-        if (b.idle())
+        if (b.stopped() || !b.endText())
             return;
-        b.endText();
         b.m_textOpen = true; // even white space alone is kept
     }
 
     static void XMLCALL onCdataEnd(void* data)
     {
         TreeBuilder& b = of(data);
-        if (b.idle())
+        if (b.stopped())
             return;
-        b.m_open.back().addChild(new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", wxString::FromUTF8(b.m_text)));
         b.m_textOpen = false;
+        if (!b.count(1))
+            return;
+        if (b.m_build)
+            b.m_open.back().addChild(new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", wxString::FromUTF8(b.m_text)));
         b.m_text.clear();
     }
 
     static void XMLCALL onComment(void* data, const XML_Char* text)
     {
         TreeBuilder& b = of(data);
-        if (b.idle())
+        if (b.stopped() || !b.endText() || !b.count(1))
             return;
-        b.endText();
-        b.m_open.back().addChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", utf8(text)));
+        if (b.m_build)
+            b.m_open.back().addChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", utf8(text)));
     }
 
     static void XMLCALL onInstruction(void* data, const XML_Char* target, const XML_Char* text)
     {
         TreeBuilder& b = of(data);
-        if (b.idle())
+        if (b.stopped() || !b.endText() || !b.count(1))
             return;
-        b.endText();
-        b.m_open.back().addChild(new wxXmlNode(wxXML_PI_NODE, utf8(target), utf8(text)));
+        if (b.m_build)
+            b.m_open.back().addChild(new wxXmlNode(wxXML_PI_NODE, utf8(target), utf8(text)));
     }
 
     // No file of the program declares a document type; one that does could
@@ -432,11 +462,15 @@ private:
 namespace {
 
 // Why a reader refuses a text of the given shape, in a sentence for the user.
-wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits)
+wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits, const TreeBuilder& parse)
 {
     switch (shape) {
     case QxXmlShape::eFits:
         break;
+    case QxXmlShape::eTooDense:
+        return wxString::Format(_("It holds more elements, attributes and texts for its size than any file of this "
+                                  "program (%zu in its first %zu bytes)."),
+                                parse.nodes(), parse.bytesRead());
     case QxXmlShape::eTooDeep:
         return wxString::Format(_("Its elements are nested deeper than %d levels."), limits.maxDepth);
     case QxXmlShape::eTooManyAttributes:
@@ -460,7 +494,7 @@ QxXmlRead qxParseXml(const char* text, size_t size, wxXmlDocument& doc, const Qx
     TreeBuilder builder(limits, true);
     const QxXmlShape shape = builder.parse(text, size);
     if (shape != QxXmlShape::eFits)
-        return damaged(refusalReason(shape, limits));
+        return damaged(refusalReason(shape, limits, builder));
     doc = wxXmlDocument();
     doc.SetDocumentNode(builder.take()); // the parser accepts no document without a root
     if (!rootName.empty() && doc.GetRoot()->GetName() != rootName)
@@ -481,7 +515,8 @@ bool qxReaderTakes(const std::string& text, const QxXmlLimits& limits, wxString*
         const QxXmlShape shape = checker.parse(text.data(), text.size());
         if (shape == QxXmlShape::eFits)
             return true;
-        reason = wxString::Format(_("Trendoria would not read the file back (%s)"), refusalReason(shape, limits));
+        reason = wxString::Format(_("Trendoria would not read the file back (%s)"),
+                                  refusalReason(shape, limits, checker));
     }
     if (why)
         *why = reason + _(", so the file there keeps what it held");
@@ -511,9 +546,13 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
     return qxParseXml(text.data(), text.size(), doc, limits, rootName, why);
 }
 
-wxString qxSetAsideDamagedFile(const wxString& path)
+namespace {
+
+// Renames path to "<path>.<tag>-<date>" (a number added when taken); the
+// new path, or empty when the rename failed.
+wxString setAside(const wxString& path, const char* tag)
 {
-    const wxString base = path + ".damaged-" + wxDateTime::Now().Format("%Y-%m-%d");
+    const wxString base = path + "." + tag + "-" + wxDateTime::Now().Format("%Y-%m-%d");
     wxString aside = base;
     for (int n = 2; wxFileName::Exists(aside); ++n) {
         if (n > 1000)
@@ -523,6 +562,12 @@ wxString qxSetAsideDamagedFile(const wxString& path)
     // rename() never replaces anything here: the name was free just now.
     return std::rename(path.fn_str(), aside.fn_str()) == 0 ? aside : wxString();
 }
+
+} // namespace
+
+wxString qxSetAsideDamagedFile(const wxString& path) { return setAside(path, "damaged"); }
+
+wxString qxSetAsideChangedFile(const wxString& path) { return setAside(path, "other"); }
 
 wxString qxKeepDamagedFileAside(const wxString& path, const wxString& why)
 {

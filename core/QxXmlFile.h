@@ -19,13 +19,22 @@ class wxXmlDocument;
 
 // What a reader accepts of a file: at most maxBytes, elements nested at
 // most maxDepth deep (the root is depth 1), at most maxAttributes
-// attributes on any element. The elements the program writes have a few
-// attributes each; the bound keeps every look-up of one short.
+// attributes on any element, and, wherever the reading is, no more nodes
+// (elements, attributes, texts, comments) than one for each bytesPerNode
+// bytes read so far, and kNodeAllowance more. The elements the program
+// writes have a few attributes each, stand on lines of their own and
+// have names of several letters: its files never hold a node for fewer
+// than 12 bytes (15 to 60 in those a user makes). A node costs the reader
+// some hundred bytes, so the count keeps what a file costs within a small
+// multiple of its size.
 struct QxXmlLimits {
     size_t maxBytes;
     int maxDepth;
     size_t maxAttributes = kMaxAttributes;
+    size_t bytesPerNode = kBytesPerNode;
     static constexpr size_t kMaxAttributes = 256;
+    static constexpr size_t kBytesPerNode = 8;
+    static constexpr size_t kNodeAllowance = 256;
 };
 
 // Whether a reader with limits accepts text, checked by the same parse
@@ -72,7 +81,8 @@ enum class QxXmlRead {
 // Reads size bytes of XML text (UTF-8) into doc within limits, in time
 // linear in their size: the tree is built in one pass of the parser, which
 // stops at the first element nested deeper than limits.maxDepth or holding
-// more than limits.maxAttributes attributes, and at a declaration of a
+// more than limits.maxAttributes attributes, at the first node past the
+// count the bytes read so far allow, and at a declaration of a
 // document type (no file of the program has one, and entities defined there
 // could expand into markup), before any of it is built. The tree is the one
 // wxXmlDocument::Load would build. rootName, when not empty, is the name
@@ -92,6 +102,11 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
 // program writes next never replaces it. The new path, or empty when the
 // rename failed.
 wxString qxSetAsideDamagedFile(const wxString& path);
+
+// Renames a file that another program changed since this one read it to
+// "<name>.other-<date>" beside it, the same way, so that what this program
+// writes next stands beside it rather than in its place.
+wxString qxSetAsideChangedFile(const wxString& path);
 
 // Sets aside a damaged file with qxSetAsideDamagedFile and tells the user
 // once, through qxNotifyUser, which file could not be read, why, and where

@@ -10,6 +10,14 @@
 // one without the input being any slower, and a hang spins either way (one
 // that only waits is stopped by ctest's own time limit).
 //
+// Each input is also held to a memory bound: the most the process holds at
+// once while reading it, above what it held before, may not pass
+// TRENDORIA_REPLAY_BYTES_PER_BYTE (default 48) times the input's size and
+// TRENDORIA_REPLAY_ALLOWANCE_MB (default 64) more, or the replay fails
+// naming the input and the figures. What is held is counted by the
+// sanitizer's allocator as the program allocates and frees; a build
+// without one says that it does not count.
+//
 // A file whose name ends in ".gen" is not the input itself but the recipe
 // of one too large to keep (megabytes of one element's attributes, or of
 // siblings): each line that is not empty and does not start with '#' is a
@@ -20,6 +28,7 @@
 #include "FuzzSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -35,7 +44,36 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 
+// The sanitizer's allocator, when the build has one.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void*) __attribute__((weak));
+
 namespace {
+
+// Bytes the process holds now, and the most it held since the last reset.
+std::atomic<long long> g_held{0};
+std::atomic<long long> g_mostHeld{0};
+
+void onAllocate(const volatile void*, size_t size)
+{
+    const long long now = g_held += static_cast<long long>(size);
+    long long most = g_mostHeld.load(std::memory_order_relaxed);
+    while (now > most && !g_mostHeld.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
+    }
+}
+
+void onFree(const volatile void* pointer)
+{
+    g_held -= static_cast<long long>(__sanitizer_get_allocated_size(pointer));
+}
+
+unsigned long numberFromEnvironment(const char* name, unsigned long fallback)
+{
+    const char* given = std::getenv(name);
+    const unsigned long value = given ? std::strtoul(given, nullptr, 10) : 0;
+    return value > 0 ? value : fallback;
+}
 
 unsigned secondsPerInput()
 {
@@ -124,6 +162,12 @@ int main(int argc, char** argv)
     }
     std::sort(inputs.begin(), inputs.end());
     const unsigned seconds = secondsPerInput();
+    const bool counting = __sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size &&
+                          __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree) != 0;
+    if (!counting)
+        std::fprintf(stderr, "replay: this build has no allocator that counts: no memory bound\n");
+    const unsigned long perByte = numberFromEnvironment("TRENDORIA_REPLAY_BYTES_PER_BYTE", 48);
+    const unsigned long allowance = numberFromEnvironment("TRENDORIA_REPLAY_ALLOWANCE_MB", 64) << 20;
     std::signal(SIGPROF, onHang);
     // The input's own processor time, whatever else the machine runs.
     const auto limitCpu = [](unsigned s) {
@@ -145,11 +189,24 @@ int main(int argc, char** argv)
         std::snprintf(g_running, sizeof g_running, "%s", path.c_str());
         std::fprintf(stderr, "replay: %s (%zu bytes)\n", path.c_str(), bytes.size());
         const auto started = std::chrono::steady_clock::now();
+        const long long before = g_held.load();
+        g_mostHeld = before;
         limitCpu(seconds);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
         limitCpu(0);
-        std::fprintf(stderr, "replay: %.2f s\n",
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        // Above what was held before, the input's own bytes (which the
+        // replay holds) left out.
+        const long long most = g_mostHeld.load() - before;
+        std::fprintf(stderr, "replay: %.2f s, at most %lld bytes held (%.1f per input byte)\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), most,
+                     bytes.empty() ? 0.0 : double(most) / double(bytes.size()));
+        if (counting && most > static_cast<long long>(perByte * bytes.size() + allowance)) {
+            std::fprintf(stderr,
+                         "replay: %s held %lld bytes at once, more than %lu per input byte and %lu MB (%zu "
+                         "bytes)\n",
+                         path.c_str(), most, perByte, allowance >> 20, bytes.size());
+            return 4;
+        }
     }
     std::printf("replay: %zu inputs ran\n", inputs.size());
     return 0;

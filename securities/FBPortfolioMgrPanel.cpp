@@ -42,7 +42,7 @@ FBPortfolioMgrPanel::FBPortfolioMgrPanel(wxWindow* parent, wxWindowID id, const 
     addTool(m_portfolioTools, ID_RENAME_PORTFOLIO, _("Rename Portfolio"), "QxART_portfolio_rename");
     realize(m_portfolioTools);
     m_leftSizer->Add(m_portfolioTools, 0, wxEXPAND | wxLEFT | wxTOP, 5);
-    m_portfolioList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    m_portfolioList = new QxVirtualListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_EDIT_LABELS);
     m_portfolioList->SetMinSize(wxSize(40, 80)); // the sash, not the columns, sets the width
     m_leftSizer->Add(m_portfolioList, 1, wxEXPAND | wxLEFT, 5);
@@ -52,7 +52,7 @@ FBPortfolioMgrPanel::FBPortfolioMgrPanel(wxWindow* parent, wxWindowID id, const 
     addTool(m_watchlistTools, ID_RENAME_WATCHLIST, _("Rename Watchlist"), "QxART_watchlist_rename");
     realize(m_watchlistTools);
     m_leftSizer->Add(m_watchlistTools, 0, wxEXPAND | wxLEFT | wxTOP, 5);
-    m_watchlistList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    m_watchlistList = new QxVirtualListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_EDIT_LABELS);
     m_watchlistList->SetMinSize(wxSize(40, 80));
     m_leftSizer->Add(m_watchlistList, 1, wxEXPAND | wxLEFT | wxBOTTOM, 5);

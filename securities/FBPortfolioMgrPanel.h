@@ -3,6 +3,8 @@
 // watchlist lists under their toolbars, on the right the details area (which
 // the panel fills with one tree at a time) under its toolbar, and the alert
 // settings of the chosen security below it.
+#include "ui/QxVirtualListCtrl.h"
+
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -77,9 +79,10 @@ protected:
 
     wxBoxSizer* m_leftSizer;
     wxToolBar* m_portfolioTools;
-    wxListCtrl* m_portfolioList;
+    // Virtual: the panel keeps the rows.
+    QxVirtualListCtrl* m_portfolioList;
     wxToolBar* m_watchlistTools;
-    wxListCtrl* m_watchlistList;
+    QxVirtualListCtrl* m_watchlistList;
     wxBoxSizer* m_rightSizer;
     wxToolBar* m_detailsTools;
     wxBoxSizer* m_detailsSizer;

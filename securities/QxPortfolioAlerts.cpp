@@ -100,6 +100,7 @@ void QxPortfolioAlerts::addRow(QxAlertSetting* setting)
         return;
     const wxString text = setting->describe(false);
     const long row = m_list->InsertItem(QxAlertMgrPanel::sortedPosition(m_list, text), text);
+    QxAlertMgrPanel::showSetting(m_list, row, 0, setting);
     m_list->SetItem(row, 1, lastOccurredText(m_security.get(), setting));
     m_list->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(setting));
     m_rowSettings[setting] = setting;
@@ -121,6 +122,13 @@ void QxPortfolioAlerts::onAlertSettingRemoved(QxSecurity* security, QxAlertSetti
         m_list->DeleteItem(row);
         m_rowSettings.erase(setting);
     }
+}
+
+void QxPortfolioAlerts::onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting)
+{
+    const long row = isListed(security) ? rowOf(setting) : -1;
+    if (row >= 0)
+        QxAlertMgrPanel::showSetting(m_list, row, 0, setting);
 }
 
 void QxPortfolioAlerts::onAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting)

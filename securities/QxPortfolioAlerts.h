@@ -51,6 +51,7 @@ public:
 
     void onAlertSettingAdded(QxSecurity* security, QxAlertSetting* setting) override;
     void onAlertSettingRemoved(QxSecurity* security, QxAlertSetting* setting) override;
+    void onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting) override;
     void onAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) override;
     void onAlertStatusChanged(const QxAlert&, unsigned, QxSecurity*, QxAlertSetting*) override {}
     void onAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) override;

@@ -8,6 +8,7 @@
 #include <wx/display.h>
 
 #include <algorithm>
+#include <vector>
 
 QxPortfolioManagerFrame::QxPortfolioManagerFrame()
     : QxCommonFrame(nullptr, wxID_ANY, qxProgramTitle() + _(" [Portfolio & Watchlist]")),
@@ -50,6 +51,41 @@ void QxPortfolioManagerFrame::onSize(wxSizeEvent& event)
 {
     m_placement.sized(event.GetSize());
     event.Skip();
+}
+
+void QxPortfolioManagerFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !mayCloseKeepingWork()) {
+        event.Veto();
+        return;
+    }
+    QxCommonFrame::OnClose(event);
+}
+
+bool QxPortfolioManagerFrame::mayCloseKeepingWork()
+{
+    if (!m_view)
+        return true;
+    QxPortfolioBook& book = m_view->book();
+    book.retryFailedWrites();
+    const wxString unsaved = book.unsavedText();
+    if (unsaved.empty())
+        return true;
+    const wxString question = wxString::Format(
+        _("Changes made in the Portfolio & Watchlist window are not saved:\n\n%s\n\nThey are lost if the window "
+          "closes now. Save them?%s\n\nNo closes it without them; Cancel keeps it open."),
+        unsaved,
+        book.changedElsewhere() ? _(" A file another program changed is kept beside them as it was.") : wxString());
+    switch (qxAskYesNoCancel(question, this)) {
+    case QxAnswer::Yes: {
+        std::vector<wxString> keptAs;
+        return book.saveKeepingOtherFiles(&keptAs); // a failure has been told: the window stays
+    }
+    case QxAnswer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QxPortfolioManagerFrame* QxPortfolioManagerFrame::showFrame()

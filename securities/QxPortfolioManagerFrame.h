@@ -17,7 +17,15 @@ public:
 
     QxPortfolioView* view() const { return m_view; }
 
+    // Changes the window could not save are lost when it goes: it asks
+    // first (save them now, lose them, or stay).
+    bool mayEndProgram() override { return mayCloseKeepingWork(); }
+
+protected:
+    void OnClose(wxCloseEvent& event) override;
+
 private:
+    bool mayCloseKeepingWork();
     void onSize(wxSizeEvent& event);
 
     static inline QxPortfolioManagerFrame* s_instance = nullptr;

@@ -9,11 +9,12 @@
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
-#include <wx/dataview.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/stopwatch.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -80,137 +81,69 @@ wxString removeWatchItemQuestion(const QxWatchItem& item)
     return question + "\n" + _("This cannot be undone.");
 }
 
-// Sorting a list by its rows' item data: the texts of the sort column by id.
-struct ListSortData {
-    std::map<wxIntPtr, wxString> texts;
-    wxIntPtr consolidated = -1;
-    int column = 0;
-    bool ascending = true;
-};
-
-ListSortData sortDataOf(const wxListCtrl* list, int column, bool ascending)
-{
-    ListSortData data;
-    data.column = column;
-    data.ascending = ascending;
-    for (long row = 0; row < list->GetItemCount(); ++row)
-        data.texts[static_cast<wxIntPtr>(list->GetItemData(row))] = list->GetItemText(row, column);
-    return data;
-}
-
-int wxCALLBACK comparePortfolioRows(wxIntPtr a, wxIntPtr b, wxIntPtr sortData)
-{
-    const auto& data = *reinterpret_cast<const ListSortData*>(sortData);
-    return qxComparePortfolioListRows(data.texts.at(a), a == data.consolidated, data.texts.at(b),
-                                      b == data.consolidated, data.column, data.ascending);
-}
-
-int wxCALLBACK compareWatchlistRows(wxIntPtr a, wxIntPtr b, wxIntPtr sortData)
-{
-    const auto& data = *reinterpret_cast<const ListSortData*>(sortData);
-    const int order = data.texts.at(a).Cmp(data.texts.at(b));
-    return data.ascending ? order : -order;
-}
-
-// What each column of a list or tree needs to show its header and every
-// text whole: the texts measured in the control's font, with the margins the
-// controls draw around them (a tree's header keeps room for its sort arrow;
-// its first column for the expander, the indent of lot rows and the icon).
-// Security names longer than kNameWidth share the width the values leave.
+// Room around a text that the lists draw: the cell's padding. Portfolio
+// names longer than kNameWidth share the width the values leave.
 constexpr int kListMargin = 18;
-constexpr int kTreeMargin = 16;
-constexpr int kTreeHeaderMargin = 36;
-constexpr int kTreeFirstColumn = 44;
-constexpr int kTreeIndent = 20;
 constexpr int kNameWidth = 220;
-
-std::vector<int> neededWidths(wxListCtrl* list)
-{
-    const int n = list->GetColumnCount();
-    std::vector<int> needed(static_cast<size_t>(std::max(n, 0)), 0);
-    for (int c = 0; c < n; ++c) {
-        wxListItem column;
-        column.SetMask(wxLIST_MASK_TEXT);
-        if (list->GetColumn(c, column))
-            needed[static_cast<size_t>(c)] = list->GetTextExtent(column.GetText()).x + kListMargin;
-    }
-    for (long row = 0; row < list->GetItemCount(); ++row)
-        for (int c = 0; c < n; ++c) {
-            int w = list->GetTextExtent(list->GetItemText(row, c)).x + kListMargin;
-            if (c == 0)
-                w = std::min(w, kNameWidth);
-            needed[static_cast<size_t>(c)] = std::max(needed[static_cast<size_t>(c)], w);
-        }
-    return needed;
-}
-
-std::vector<int> neededWidths(wxTreeListCtrl* tree)
-{
-    wxDataViewCtrl* view = tree->GetDataView();
-    const unsigned n = tree->GetColumnCount();
-    std::vector<int> needed(n, 0);
-    for (unsigned c = 0; c < n; ++c)
-        needed[c] = view->GetTextExtent(view->GetColumn(c)->GetTitle()).x + kTreeHeaderMargin;
-    for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item)) {
-        const bool child = tree->GetItemParent(item) != tree->GetRootItem();
-        for (unsigned c = 0; c < n; ++c) {
-            int w = view->GetTextExtent(tree->GetItemText(item, c)).x + kTreeMargin;
-            if (c == 0)
-                w = std::min(w, kNameWidth) + kTreeFirstColumn + (child ? kTreeIndent : 0);
-            needed[c] = std::max(needed[c], w);
-        }
-    }
-    return needed;
-}
+// Values computed at once when a list or tree is filled, and then a chunk
+// of this many milliseconds of idle time after another.
+constexpr size_t kRowsAtOnce = 300;
+constexpr int kChunkMs = 30;
 
 // Whether every column is at least as wide as it needs.
-template <class Control>
-bool readable(Control* control, const std::vector<int>& needed)
+bool readable(wxListCtrl* control, const std::vector<int>& needed)
 {
     for (size_t i = 0; i < needed.size(); ++i)
-        if (control->GetColumnWidth(static_cast<unsigned>(i)) < needed[i])
+        if (control->GetColumnWidth(static_cast<int>(i)) < needed[i])
             return false;
     return true;
 }
 
-void applyColumnWidths(wxListCtrl* list, bool onlyWhenCut = false)
+void applyColumnWidths(wxListCtrl* control, const std::vector<int>& needed, bool onlyWhenCut)
 {
-    const std::vector<int> needed = neededWidths(list);
-    if (onlyWhenCut && readable(list, needed))
+    if (onlyWhenCut && readable(control, needed))
         return;
-    const std::vector<int> widths = qxFitColumnWidths(list->GetClientSize().x, needed);
+    const std::vector<int> widths = qxFitColumnWidths(control->GetClientSize().x, needed);
     for (size_t i = 0; i < widths.size(); ++i)
-        list->SetColumnWidth(static_cast<int>(i), widths[i]);
+        if (control->GetColumnWidth(static_cast<int>(i)) != widths[i])
+            control->SetColumnWidth(static_cast<int>(i), widths[i]);
 }
 
-void applyColumnWidths(wxTreeListCtrl* tree, bool onlyWhenCut = false)
+// The width a list's name cell needs, names over kNameWidth sharing.
+int nameWidth(QxTextWidths& widths, const wxString& name)
 {
-    const std::vector<int> needed = neededWidths(tree);
-    if (onlyWhenCut && readable(tree, needed))
-        return;
-    const std::vector<int> widths = qxFitColumnWidths(tree->GetDataView()->GetClientSize().x, needed);
-    for (size_t i = 0; i < widths.size(); ++i)
-        tree->SetColumnWidth(static_cast<unsigned>(i), widths[i]);
+    return std::min(widths.of(name) + kListMargin, kNameWidth);
 }
 
 } // namespace
 
 QxPortfolioView::QxPortfolioView(wxWindow* parent)
-    : FBPortfolioMgrPanel(parent), QxCursorMgrMixin<QxPortfolioView>(this),
-      m_portfolioComparator(new QxPortfolioDetailsItemComparator),
+    : FBPortfolioMgrPanel(parent), QxCursorMgrMixin<QxPortfolioView>(this), m_portfolioWidths(m_portfolioList),
+      m_watchlistWidths(m_watchlistList), m_portfolioComparator(new QxPortfolioDetailsItemComparator),
       m_watchlistComparator(new QxWatchlistDetailsItemComparator)
 {
     m_providerImages.addTo(m_images);
+    m_chosenAttr.SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    m_chosenAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
 
-    m_portfolioList->AppendColumn(_("Portfolio"));
-    m_portfolioList->AppendColumn(_("Investment"), wxLIST_FORMAT_RIGHT);
-    m_portfolioList->AppendColumn(_("Value"), wxLIST_FORMAT_RIGHT);
-    m_portfolioList->AppendColumn(_("%Gain"), wxLIST_FORMAT_RIGHT);
+    const wxString portfolioColumns[] = {_("Portfolio"), _("Investment"), _("Value"), _("%Gain")};
+    m_portfolioNeeds.setColumns(4);
+    for (int c = 0; c < 4; ++c) {
+        m_portfolioList->AppendColumn(portfolioColumns[c], c == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
+        m_portfolioNeeds.setHeader(static_cast<size_t>(c), m_portfolioWidths.of(portfolioColumns[c]) + kListMargin);
+    }
     m_watchlistList->AppendColumn(_("Watchlists"));
+    m_watchlistNeeds.setColumns(1);
+    m_watchlistNeeds.setHeader(0, m_watchlistWidths.of(_("Watchlists")) + kListMargin);
+    m_portfolioList->setTextOf([this](long row, long column) { return portfolioText(row, column); });
+    m_watchlistList->setTextOf([this](long row, long column) { return watchlistText(row, column); });
+    m_portfolioList->setAttrOf([this](long row) { return chosenAttr(m_portfolioList, row); });
+    m_watchlistList->setAttrOf([this](long row) { return chosenAttr(m_watchlistList, row); });
     m_alerts = std::make_unique<QxPortfolioAlerts>(m_alertList, m_alertsLabel, ID_SET_NEW_ALERT);
 
-    m_portfolioList->InsertItem(0, m_book.consolidated().name());
-    m_portfolioList->SetItemData(0, kConsolidatedId);
+    m_portfolioOrder = {kConsolidatedId};
+    relistPortfolios();
+    measurePortfolioName(kConsolidatedId);
     showPortfolio(kConsolidatedId);
 
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
@@ -247,70 +180,135 @@ QxPortfolioView::~QxPortfolioView()
             delete entry.second;
         trees->clear();
     }
+    // The lists ask for their texts while they go.
+    m_portfolioList->setTextOf(nullptr);
+    m_watchlistList->setTextOf(nullptr);
+    m_portfolioList->setAttrOf(nullptr);
+    m_watchlistList->setAttrOf(nullptr);
 }
 
-void QxPortfolioView::sortTree(wxTreeListCtrl* tree, unsigned column, bool ascending)
+void QxPortfolioView::sortTree(QxDetailsTree* tree, unsigned column, bool ascending)
 {
-    if (!tree || column >= tree->GetColumnCount())
-        return;
-    // GTK counts every column that ever showed a sort arrow as a sort key
-    // until it is told otherwise.
-    wxDataViewCtrl* view = tree->GetDataView();
-    for (unsigned i = 0; i < view->GetColumnCount(); ++i)
-        if (i != column && view->GetColumn(i)->IsSortKey())
-            view->GetColumn(i)->UnsetAsSortKey();
-    tree->SetSortColumn(column, ascending);
-    if (wxDataViewModel* model = view->GetModel())
-        model->Resort();
+    if (tree)
+        tree->setSortColumn(column, ascending);
 }
 
 // ---- the lists
+
+wxString QxPortfolioView::portfolioText(long row, long column) const
+{
+    const int id = portfolioIdAt(row);
+    const QxPortfolio* p = portfolio(id);
+    if (!p)
+        return wxString();
+    if (column == 0)
+        return p->name();
+    const auto it = m_portfolioValues.find(id);
+    if (it == m_portfolioValues.end() || column < 1 || column > 3)
+        return wxString();
+    return wxString::FromUTF8(it->second[static_cast<size_t>(column - 1)]);
+}
+
+wxString QxPortfolioView::watchlistText(long row, long column) const
+{
+    const QxWatchlist* w = watchlist(watchlistIdAt(row));
+    return w && column == 0 ? w->name() : wxString();
+}
+
+wxItemAttr* QxPortfolioView::chosenAttr(const wxListCtrl* list, long row) const
+{
+    if (m_listFocused)
+        return nullptr;
+    const bool portfolios = list == m_portfolioList;
+    const int id = portfolios ? portfolioIdAt(row) : watchlistIdAt(row);
+    const int chosen = portfolios ? m_currentPortfolio : m_currentWatchlist;
+    return id == chosen && id != -1 ? const_cast<wxItemAttr*>(&m_chosenAttr) : nullptr;
+}
+
+void QxPortfolioView::relist(QxVirtualListCtrl* list, const std::vector<int>& order,
+                             std::unordered_map<int, long>& rowOf)
+{
+    rowOf.clear();
+    for (size_t row = 0; row < order.size(); ++row)
+        rowOf[order[row]] = static_cast<long>(row);
+    m_choosing = true;
+    list->unselectAll();
+    list->SetItemCount(static_cast<long>(order.size()));
+    m_choosing = false;
+    list->Refresh();
+}
+
+void QxPortfolioView::relistPortfolios() { relist(m_portfolioList, m_portfolioOrder, m_portfolioRowOf); }
+
+void QxPortfolioView::relistWatchlists() { relist(m_watchlistList, m_watchlistOrder, m_watchlistRowOf); }
+
+void QxPortfolioView::measurePortfolioName(int id)
+{
+    if (const QxPortfolio* p = portfolio(id))
+        m_portfolioNeeds.setCell(static_cast<QxColumnNeeds::Key>(id), 0, nameWidth(m_portfolioWidths, p->name()));
+}
+
+void QxPortfolioView::measureWatchlistName(int id)
+{
+    if (const QxWatchlist* w = watchlist(id))
+        m_watchlistNeeds.setCell(static_cast<QxColumnNeeds::Key>(id), 0, m_watchlistWidths.of(w->name()) + kListMargin);
+}
 
 void QxPortfolioView::loadLists()
 {
     m_book.load(currentDatabase());
     Freeze();
-    for (const auto& [id, p] : m_book.portfolios()) {
-        m_portfolioList->InsertItem(0, p->name());
-        m_portfolioList->SetItemData(0, id);
-        updatePortfolioRow(0);
+    // Rows come with their names; their values are computed a chunk at a
+    // time, the first ones now.
+    m_portfolioOrder.clear();
+    m_portfolioOrder.reserve(m_book.portfolios().size() + 1);
+    for (const auto& entry : m_book.portfolios()) {
+        m_portfolioOrder.push_back(entry.first);
+        measurePortfolioName(entry.first);
+        m_pendingValues.push_back(entry.first);
+        m_valuesPending.insert(entry.first);
     }
+    m_portfolioOrder.push_back(kConsolidatedId);
+    m_pendingValues.push_back(kConsolidatedId);
+    m_valuesPending.insert(kConsolidatedId);
+    relistPortfolios();
     if (!m_book.portfolios().empty()) {
         sortPortfolioList();
-        const long last = m_portfolioList->GetItemCount() - 1;
-        updatePortfolioRow(last);
         fillPortfolioTree(kConsolidatedId);
     }
-    for (const auto& [id, w] : m_book.watchlists()) {
-        m_watchlistList->InsertItem(0, w->name());
-        m_watchlistList->SetItemData(0, id);
+    m_watchlistOrder.clear();
+    for (const auto& entry : m_book.watchlists()) {
+        m_watchlistOrder.push_back(entry.first);
+        measureWatchlistName(entry.first);
     }
+    relistWatchlists();
     if (!m_book.watchlists().empty()) {
-        // The first watchlist is the one the list shows first.
-        m_currentWatchlist = static_cast<int>(m_watchlistList->GetItemData(0));
         sortWatchlistList();
-        m_currentWatchlist = static_cast<int>(m_watchlistList->GetItemData(0));
+        // The first watchlist is the one the list shows first.
+        m_currentWatchlist = watchlistIdAt(0);
     }
+    fillPortfolioValues(0, kRowsAtOnce);
     showChosen();
     Thaw();
     sortTree(m_shownPortfolioTree, 0, true);
+    keepFilling();
 }
 
 // ---- lookups
 
-wxTreeListCtrl* QxPortfolioView::existingPortfolioTree(int id) const
+QxDetailsTree* QxPortfolioView::existingPortfolioTree(int id) const
 {
     const auto it = m_portfolioTrees.find(id);
     return it == m_portfolioTrees.end() ? nullptr : it->second;
 }
 
-wxTreeListCtrl* QxPortfolioView::existingWatchlistTree(int id) const
+QxDetailsTree* QxPortfolioView::existingWatchlistTree(int id) const
 {
     const auto it = m_watchlistTrees.find(id);
     return it == m_watchlistTrees.end() ? nullptr : it->second;
 }
 
-int QxPortfolioView::portfolioIdOf(const wxTreeListCtrl* tree) const
+int QxPortfolioView::portfolioIdOf(const QxDetailsTree* tree) const
 {
     for (const auto& [id, t] : m_portfolioTrees)
         if (t == tree)
@@ -318,7 +316,7 @@ int QxPortfolioView::portfolioIdOf(const wxTreeListCtrl* tree) const
     return -1;
 }
 
-int QxPortfolioView::watchlistIdOf(const wxTreeListCtrl* tree) const
+int QxPortfolioView::watchlistIdOf(const QxDetailsTree* tree) const
 {
     for (const auto& [id, t] : m_watchlistTrees)
         if (t == tree)
@@ -326,102 +324,189 @@ int QxPortfolioView::watchlistIdOf(const wxTreeListCtrl* tree) const
     return -1;
 }
 
-wxTreeListCtrl* QxPortfolioView::shownTree() const
+QxDetailsTree* QxPortfolioView::shownTree() const
 {
     return m_watchMode ? m_shownWatchlistTree : m_shownPortfolioTree;
 }
 
-long QxPortfolioView::portfolioRow(int id) const { return m_portfolioList->FindItem(-1, id); }
+long QxPortfolioView::portfolioRow(int id) const
+{
+    const auto it = m_portfolioRowOf.find(id);
+    return it == m_portfolioRowOf.end() ? -1 : it->second;
+}
 
-long QxPortfolioView::watchlistRow(int id) const { return m_watchlistList->FindItem(-1, id); }
+long QxPortfolioView::watchlistRow(int id) const
+{
+    const auto it = m_watchlistRowOf.find(id);
+    return it == m_watchlistRowOf.end() ? -1 : it->second;
+}
+
+int QxPortfolioView::portfolioIdAt(long row) const
+{
+    return row >= 0 && static_cast<size_t>(row) < m_portfolioOrder.size() ? m_portfolioOrder[static_cast<size_t>(row)]
+                                                                           : -1;
+}
+
+int QxPortfolioView::watchlistIdAt(long row) const
+{
+    return row >= 0 && static_cast<size_t>(row) < m_watchlistOrder.size() ? m_watchlistOrder[static_cast<size_t>(row)]
+                                                                           : -1;
+}
 
 int QxPortfolioView::rowImage(QxSecurity* security) const
 {
-    const int image = m_providerImages.of(security);
-    return image < 0 ? wxTreeListCtrl::NO_IMAGE : image;
+    return m_providerImages.of(security);
 }
 
-const QxPosition* QxPortfolioView::positionOf(wxTreeListCtrl* tree, wxTreeListItem row) const
+const QxPosition* QxPortfolioView::positionOf(const QxDetailsTree* tree, QxDetailsItem row) const
 {
-    auto* data = row.IsOk() ? dynamic_cast<QxPositionRowData*>(tree->GetItemData(row)) : nullptr;
-    const QxPortfolio* p = data ? portfolio(portfolioIdOf(tree)) : nullptr;
+    const QxPortfolio* p = row.IsOk() ? portfolio(portfolioIdOf(tree)) : nullptr;
     if (!p)
         return nullptr;
-    const auto it = p->positions().find(data->key);
+    const auto it = p->positions().find(tree->keyOf(row));
     return it == p->positions().end() ? nullptr : &it->second;
 }
 
-const QxWatchItem* QxPortfolioView::watchItemOf(wxTreeListCtrl* tree, wxTreeListItem row) const
+const QxWatchItem* QxPortfolioView::watchItemOf(const QxDetailsTree* tree, QxDetailsItem row) const
 {
-    auto* data = row.IsOk() ? dynamic_cast<QxWatchRowData*>(tree->GetItemData(row)) : nullptr;
-    const QxWatchlist* w = data ? watchlist(watchlistIdOf(tree)) : nullptr;
+    const QxWatchlist* w = row.IsOk() ? watchlist(watchlistIdOf(tree)) : nullptr;
     if (!w)
         return nullptr;
-    const auto it = w->items().find(data->key);
+    const auto it = w->items().find(tree->keyOf(row));
     return it == w->items().end() ? nullptr : &it->second;
 }
 
 // ---- values
 
-void QxPortfolioView::updatePortfolioRow(long row)
+void QxPortfolioView::computePortfolioValues(int id)
 {
-    QxPortfolio* p = row >= 0 ? portfolio(static_cast<int>(m_portfolioList->GetItemData(row))) : nullptr;
+    const QxPortfolio* p = portfolio(id);
     if (!p)
         return;
+    m_valuesPending.erase(id);
     const auto texts = qxPortfolioListTexts(*p, [this](QxSecurity* s) { return m_prices.closesOf(s); });
-    for (int column = 1; column <= 3; ++column)
-        m_portfolioList->SetItem(row, column, texts[static_cast<size_t>(column - 1)]);
+    std::array<std::string, 3>& values = m_portfolioValues[id];
+    std::vector<int> widths(4, 0);
+    widths[0] = nameWidth(m_portfolioWidths, p->name());
+    for (size_t c = 0; c < 3; ++c) {
+        values[c] = texts[c].utf8_string();
+        widths[c + 1] = m_portfolioWidths.of(values[c]) + kListMargin;
+    }
+    m_portfolioNeeds.setRow(static_cast<QxColumnNeeds::Key>(id), widths);
+}
+
+void QxPortfolioView::updatePortfolioRow(long row)
+{
+    const int id = portfolioIdAt(row);
+    if (!portfolio(id))
+        return;
+    computePortfolioValues(id);
+    m_portfolioList->RefreshItem(row);
     keepReadable();
 }
 
-void QxPortfolioView::updatePositionValues(wxTreeListCtrl* tree, wxTreeListItem row)
+bool QxPortfolioView::fillPortfolioValues(int ms, size_t minRows)
+{
+    const wxStopWatch watch;
+    size_t filled = 0;
+    while (!m_pendingValues.empty()) {
+        const int id = m_pendingValues.front();
+        m_pendingValues.pop_front();
+        if (!m_valuesPending.count(id))
+            continue;
+        computePortfolioValues(id);
+        if (++filled >= minRows && watch.Time() >= ms)
+            break;
+    }
+    if (filled > 0) {
+        m_portfolioList->Refresh();
+        keepReadable();
+    }
+    // Sorted by a value, the rows take their places once they all have one.
+    if (filled > 0 && m_pendingValues.empty() && m_portfolioSort.column != 0)
+        sortPortfolioList();
+    return !m_pendingValues.empty();
+}
+
+bool QxPortfolioView::filling() const
+{
+    if (!m_pendingValues.empty())
+        return true;
+    for (const TreeMap* trees : {&m_portfolioTrees, &m_watchlistTrees})
+        for (const auto& entry : *trees)
+            if (entry.second->hasPending())
+                return true;
+    return false;
+}
+
+void QxPortfolioView::fillAll()
+{
+    while (fillPortfolioValues(INT_MAX, 0)) {
+    }
+    for (TreeMap* trees : {&m_portfolioTrees, &m_watchlistTrees})
+        for (auto& entry : *trees)
+            entry.second->fillAll();
+}
+
+void QxPortfolioView::keepFilling()
+{
+    if (m_fillPosted || !filling())
+        return;
+    m_fillPosted = true;
+    QxIdleTaskQueue::instance()->post(this, 0, eFill);
+}
+
+void QxPortfolioView::updatePositionValues(QxDetailsTree* tree, QxDetailsItem row)
 {
     const QxPosition* found = positionOf(tree, row);
-    if (!found)
+    if (!found || !tree->isTop(row) || tree->isPending(row))
         return;
     const QxPosition& position = *found;
     const QxCloses closes = m_prices.closesOf(position.security());
     const QxPositionTexts texts = qxPositionRowTexts(position, closes);
     for (unsigned column = 1; column < texts.size(); ++column)
-        tree->SetItemText(row, column, texts[column]);
-    for (wxTreeListItem child = tree->GetFirstChild(row); child.IsOk(); child = tree->GetNextSibling(child)) {
-        auto* lot = dynamic_cast<QxLotRowData*>(tree->GetItemData(child));
-        if (!lot || lot->index >= position.transactions().size())
+        tree->setText(row, column, texts[column]);
+    for (QxDetailsItem child = tree->firstChild(row); child.IsOk(); child = tree->nextSibling(child)) {
+        const size_t lot = tree->lotOf(child);
+        if (lot >= position.transactions().size())
             continue;
         const QxPositionTexts lotTexts =
-            qxLotRowTexts(position.transactions()[lot->index], position.openQuantityOf(lot->index), closes);
+            qxLotRowTexts(position.transactions()[lot], position.openQuantityOf(lot), closes);
         for (unsigned column = 1; column < lotTexts.size(); ++column)
-            tree->SetItemText(child, column, lotTexts[column]);
+            tree->setText(child, column, lotTexts[column]);
     }
     keepReadable();
 }
 
-void QxPortfolioView::updateWatchValues(wxTreeListCtrl* tree, wxTreeListItem row)
+void QxPortfolioView::updateWatchValues(QxDetailsTree* tree, QxDetailsItem row)
 {
     const QxWatchItem* item = watchItemOf(tree, row);
-    if (!item)
+    if (!item || tree->isPending(row))
         return;
     QxWatchTexts texts;
     if (!qxWatchRowTexts(*item, m_prices.closesOf(item->security.get()), texts))
         return;
     for (unsigned column = 1; column < texts.size(); ++column)
-        tree->SetItemText(row, column, texts[column]);
+        tree->setText(row, column, texts[column]);
     keepReadable();
 }
 
 // ---- trees
 
-wxTreeListCtrl* QxPortfolioView::makeTree(bool watchTree)
+QxDetailsTree* QxPortfolioView::makeTree(bool watchTree, int id)
 {
-    auto* tree = new wxTreeListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTL_SINGLE);
+    auto* tree = new QxDetailsTree(this, watchTree ? static_cast<const QxDetailsComparator*>(m_watchlistComparator.get())
+                                                   : m_portfolioComparator.get());
     tree->Hide();
     // A new tree copies the columns of the tree shown now, so widths the
     // user set carry over.
-    wxTreeListCtrl* model = watchTree ? m_shownWatchlistTree : m_shownPortfolioTree;
+    QxDetailsTree* model = watchTree ? m_shownWatchlistTree : m_shownPortfolioTree;
     if (model) {
-        for (unsigned i = 0; i < model->GetColumnCount(); ++i) {
-            const wxDataViewColumn* column = model->GetDataView()->GetColumn(i);
-            tree->AppendColumn(column->GetTitle(), column->GetWidth(), column->GetAlignment(), column->GetFlags());
+        for (int i = 0; i < model->GetColumnCount(); ++i) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH | wxLIST_MASK_FORMAT);
+            model->GetColumn(i, column);
+            tree->AppendDetailsColumn(column.GetText(), column.GetWidth(), column.GetAlign());
         }
     } else {
         bool first = true;
@@ -429,57 +514,55 @@ wxTreeListCtrl* QxPortfolioView::makeTree(bool watchTree)
                                                                         std::end(kWatchlistColumns))
                                            : std::vector<const char*>(std::begin(kPortfolioColumns),
                                                                         std::end(kPortfolioColumns))) {
-            tree->AppendColumn(wxGetTranslation(title), wxCOL_WIDTH_DEFAULT, first ? wxALIGN_LEFT : wxALIGN_RIGHT,
-                               wxCOL_RESIZABLE | wxCOL_SORTABLE);
+            tree->AppendDetailsColumn(wxGetTranslation(title), wxLIST_AUTOSIZE_USEHEADER,
+                                      first ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
             first = false;
         }
     }
+    tree->SetImageList(&m_images, wxIMAGE_LIST_SMALL);
     if (watchTree)
-        tree->SetItemComparator(m_watchlistComparator.get());
+        tree->setFiller([this](QxDetailsTree& t, QxDetailsItem row) { updateWatchValues(&t, row); });
     else
-        tree->SetItemComparator(m_portfolioComparator.get());
-    tree->SetImageList(&m_images);
-    tree->Bind(wxEVT_TREELIST_COLUMN_SORTED, &QxPortfolioView::onTreeSorted, this);
-    tree->Bind(wxEVT_TREELIST_SELECTION_CHANGED, &QxPortfolioView::onTreeSelectionChanged, this);
-    tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, &QxPortfolioView::onTreeActivated, this);
+        tree->setFiller([this, id](QxDetailsTree& t, QxDetailsItem row) { fillPosition(t, id, row); });
+    tree->Bind(QX_EVT_DETAILS_SORTED, &QxPortfolioView::onTreeSorted, this);
+    tree->Bind(QX_EVT_DETAILS_SELECTION, &QxPortfolioView::onTreeSelectionChanged, this);
+    tree->Bind(wxEVT_LIST_ITEM_ACTIVATED, &QxPortfolioView::onTreeActivated, this);
     tree->Bind(wxEVT_SIZE, &QxPortfolioView::onTreeSize, this);
     return tree;
 }
 
-wxTreeListCtrl* QxPortfolioView::portfolioTree(int id)
+QxDetailsTree* QxPortfolioView::portfolioTree(int id)
 {
-    if (wxTreeListCtrl* tree = existingPortfolioTree(id))
+    if (QxDetailsTree* tree = existingPortfolioTree(id))
         return tree;
     if (!portfolio(id))
         return nullptr;
-    m_portfolioTrees[id] = makeTree(false);
+    m_portfolioTrees[id] = makeTree(false, id);
     fillPortfolioTree(id);
     return m_portfolioTrees[id];
 }
 
-wxTreeListCtrl* QxPortfolioView::watchlistTree(int id)
+QxDetailsTree* QxPortfolioView::watchlistTree(int id)
 {
-    if (wxTreeListCtrl* tree = existingWatchlistTree(id))
+    if (QxDetailsTree* tree = existingWatchlistTree(id))
         return tree;
     if (!watchlist(id))
         return nullptr;
-    m_watchlistTrees[id] = makeTree(true);
+    m_watchlistTrees[id] = makeTree(true, id);
     fillWatchlistTree(id);
     return m_watchlistTrees[id];
 }
 
-void QxPortfolioView::showDetailsTree(wxTreeListCtrl* tree, bool watchMode)
+void QxPortfolioView::showDetailsTree(QxDetailsTree* tree, bool watchMode)
 {
     if (!tree || (m_detailsSizer->GetItemCount() == 1 && m_detailsSizer->GetItem(size_t(0))->GetWindow() == tree))
         return;
     Freeze();
-    wxTreeListCtrl* before = watchMode ? m_shownWatchlistTree : m_shownPortfolioTree;
+    QxDetailsTree* before = watchMode ? m_shownWatchlistTree : m_shownPortfolioTree;
     unsigned column = 0;
     bool ascending = true;
-    if (!before || !before->GetSortColumn(&column, &ascending)) {
-        column = 0;
-        ascending = true;
-    }
+    if (before)
+        before->getSortColumn(&column, &ascending);
     while (m_detailsSizer->GetItemCount() > 0) {
         wxWindow* current = m_detailsSizer->GetItem(size_t(0))->GetWindow();
         m_detailsSizer->Detach(0);
@@ -494,98 +577,114 @@ void QxPortfolioView::showDetailsTree(wxTreeListCtrl* tree, bool watchMode)
     sortTree(tree, column, ascending);
 }
 
-wxTreeListItem QxPortfolioView::findTopRow(wxTreeListCtrl* tree, const std::string& key) const
+bool QxPortfolioView::showsPosition(int portfolioId, const QxPosition& position) const
 {
-    for (wxTreeListItem row = tree->GetFirstChild(tree->GetRootItem()); row.IsOk(); row = tree->GetNextSibling(row)) {
-        wxClientData* data = tree->GetItemData(row);
-        if (auto* position = dynamic_cast<QxPositionRowData*>(data); position && position->key == key)
-            return row;
-        if (auto* watch = dynamic_cast<QxWatchRowData*>(data); watch && watch->key == key)
-            return row;
-    }
-    return wxTreeListItem();
+    // A portfolio shows every position that has transactions, so that any
+    // of them, sales too, can be seen and taken back; CONSOLIDATED, never
+    // changed directly, shows what is open.
+    return portfolioId == kConsolidatedId ? position.isOpen() : !position.transactions().empty();
+}
+
+void QxPortfolioView::fillPosition(QxDetailsTree& tree, int portfolioId, QxDetailsItem row)
+{
+    const QxPortfolio* p = portfolio(portfolioId);
+    const auto it = p ? p->positions().find(tree.keyOf(row)) : QxPortfolio::Positions::const_iterator();
+    if (!p || it == p->positions().end())
+        return;
+    const QxPosition& position = it->second;
+    std::vector<QxDetailsTree::Child> lots;
+    const auto& transactions = position.transactions();
+    for (size_t i = 0; i < transactions.size(); ++i)
+        lots.push_back({i, transactions[i].time, "    " + formatTimestamp(transactions[i].time, "%x")});
+    tree.setChildren(row, lots);
+    updatePositionValues(&tree, row);
 }
 
 void QxPortfolioView::refreshPosition(int portfolioId, const std::string& key)
 {
-    wxTreeListCtrl* tree = existingPortfolioTree(portfolioId);
+    QxDetailsTree* tree = existingPortfolioTree(portfolioId);
     const QxPortfolio* p = portfolio(portfolioId);
     if (!tree || !p)
         return;
     const auto it = p->positions().find(key);
     const QxPosition* position = it == p->positions().end() ? nullptr : &it->second;
-    // A portfolio shows every position that has transactions, so that any
-    // of them, sales too, can be seen and taken back; CONSOLIDATED, never
-    // changed directly, shows what is open.
-    const bool open = position && (portfolioId == kConsolidatedId ? position->isOpen()
-                                                                  : !position->transactions().empty());
-    tree->Freeze();
-    wxTreeListItem row = findTopRow(tree, key);
-    bool expanded = false;
-    if (row.IsOk()) {
-        expanded = tree->IsExpanded(row);
-        while (wxTreeListItem child = tree->GetFirstChild(row))
-            tree->DeleteItem(child);
-        if (!open) {
-            tree->DeleteItem(row);
-            row = wxTreeListItem();
-        }
+    QxDetailsItem row = tree->findTop(key);
+    if (!position || !showsPosition(portfolioId, *position)) {
+        tree->removeTop(row);
+        return;
     }
-    if (open) {
+    if (!row.IsOk()) {
         QxSecurity* security = position->security();
-        if (!row.IsOk()) {
-            const int image = rowImage(security);
-            row = tree->AppendItem(tree->GetRootItem(), wxString::FromUTF8(security ? security->name() : ""), image,
-                                   image, new QxPositionRowData(key));
-        }
-        const auto& transactions = position->transactions();
-        for (size_t i = 0; i < transactions.size(); ++i)
-            tree->AppendItem(row, "    " + formatTimestamp(transactions[i].time, "%x"), wxTreeListCtrl::NO_IMAGE,
-                             wxTreeListCtrl::NO_IMAGE, new QxLotRowData(i, transactions[i].time));
-        updatePositionValues(tree, row);
-        if (expanded)
-            tree->Expand(row);
+        row = tree->addTop(key, wxString::FromUTF8(security ? security->name() : ""), rowImage(security));
     }
-    tree->Thaw();
+    tree->fill(row);
 }
 
 void QxPortfolioView::fillPortfolioTree(int portfolioId)
 {
-    wxTreeListCtrl* tree = existingPortfolioTree(portfolioId);
+    QxDetailsTree* tree = existingPortfolioTree(portfolioId);
     const QxPortfolio* p = portfolio(portfolioId);
     if (!tree || !p)
         return;
-    tree->DeleteAllItems();
-    for (const auto& entry : p->positions())
-        refreshPosition(portfolioId, entry.first);
+    {
+        QxDetailsTree::Batch batch(*tree);
+        tree->removeAll();
+        for (const auto& [key, position] : p->positions()) {
+            if (!showsPosition(portfolioId, position))
+                continue;
+            QxSecurity* security = position.security();
+            tree->addTop(key, wxString::FromUTF8(security ? security->name() : ""), rowImage(security));
+        }
+    }
+    tree->fillSome(0, kRowsAtOnce);
+    keepFilling();
+}
+
+void QxPortfolioView::refreshWatchItem(int watchlistId, const std::string& key)
+{
+    QxDetailsTree* tree = existingWatchlistTree(watchlistId);
+    const QxWatchlist* w = watchlist(watchlistId);
+    if (!tree || !w)
+        return;
+    const auto it = w->items().find(key);
+    QxDetailsItem row = tree->findTop(key);
+    if (it == w->items().end() || !it->second.security) {
+        tree->removeTop(row);
+        return;
+    }
+    if (!row.IsOk()) {
+        QxSecurity* security = it->second.security.get();
+        row = tree->addTop(key, wxString::FromUTF8(security->name()), rowImage(security));
+    }
+    tree->fill(row);
 }
 
 void QxPortfolioView::fillWatchlistTree(int watchlistId)
 {
-    wxTreeListCtrl* tree = existingWatchlistTree(watchlistId);
+    QxDetailsTree* tree = existingWatchlistTree(watchlistId);
     const QxWatchlist* w = watchlist(watchlistId);
     if (!tree || !w)
         return;
-    tree->DeleteAllItems();
-    for (const auto& [key, item] : w->items()) {
-        QxSecurity* security = item.security.get();
-        const int image = rowImage(security);
-        const wxTreeListItem row = tree->AppendItem(tree->GetRootItem(), wxString::FromUTF8(security->name()),
-                                                    image, image, new QxWatchRowData(key));
-        updateWatchValues(tree, row);
+    {
+        QxDetailsTree::Batch batch(*tree);
+        tree->removeAll();
+        for (const auto& [key, item] : w->items()) {
+            QxSecurity* security = item.security.get();
+            tree->addTop(key, wxString::FromUTF8(security->name()), rowImage(security));
+        }
     }
+    tree->fillSome(0, kRowsAtOnce);
+    keepFilling();
 }
 
 QxSecurity* QxPortfolioView::selectedSecurity() const
 {
-    wxTreeListCtrl* tree = shownTree();
+    QxDetailsTree* tree = shownTree();
     if (!tree)
         return nullptr;
-    wxTreeListItem row = tree->GetSelection();
+    QxDetailsItem row = tree->selection();
     if (!row.IsOk())
         return nullptr;
-    if (dynamic_cast<QxLotRowData*>(tree->GetItemData(row)))
-        row = tree->GetItemParent(row);
     if (const QxPosition* position = positionOf(tree, row))
         return position->security();
     if (const QxWatchItem* item = watchItemOf(tree, row))
@@ -600,9 +699,9 @@ void QxPortfolioView::openChartOfSelection()
                                      QxGlobalVars::get().defaultTemplate.get(), QxChartView::Opened(), this);
 }
 
-void QxPortfolioView::onTreeActivated(wxTreeListEvent&) { openChartOfSelection(); }
+void QxPortfolioView::onTreeActivated(wxListEvent&) { openChartOfSelection(); }
 
-void QxPortfolioView::onTreeSelectionChanged(wxTreeListEvent& event)
+void QxPortfolioView::onTreeSelectionChanged(wxCommandEvent& event)
 {
     if (m_alerts)
         m_alerts->showSettingsOf(selectedSecurity());
@@ -610,13 +709,14 @@ void QxPortfolioView::onTreeSelectionChanged(wxTreeListEvent& event)
     event.Skip();
 }
 
-void QxPortfolioView::onTreeSorted(wxTreeListEvent& event)
+void QxPortfolioView::onTreeSorted(wxCommandEvent& event)
 {
-    auto* sorted = dynamic_cast<wxTreeListCtrl*>(event.GetEventObject());
+    auto* sorted = dynamic_cast<QxDetailsTree*>(event.GetEventObject());
+    if (m_sortingTrees || !sorted)
+        return;
     unsigned column = 0;
     bool ascending = true;
-    if (m_sortingTrees || !sorted || !sorted->GetSortColumn(&column, &ascending))
-        return;
+    sorted->getSortColumn(&column, &ascending);
     m_sortingTrees = true;
     const bool watchTree = std::any_of(m_watchlistTrees.begin(), m_watchlistTrees.end(),
                                        [sorted](const auto& entry) { return entry.second == sorted; });
@@ -628,7 +728,8 @@ void QxPortfolioView::onTreeSorted(wxTreeListEvent& event)
 
 void QxPortfolioView::onTreeSize(wxSizeEvent& event)
 {
-    QxIdleTaskQueue::instance()->post(this, 0, eFitColumns);
+    if (auto* tree = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        sized(tree);
     event.Skip();
 }
 
@@ -637,44 +738,79 @@ void QxPortfolioView::onTreeSize(wxSizeEvent& event)
 void QxPortfolioView::pricesChanged(const std::string& key)
 {
     for (const auto& [id, tree] : m_portfolioTrees) {
-        const wxTreeListItem row = findTopRow(tree, key);
+        const QxDetailsItem row = tree->findTop(key);
         if (row.IsOk())
             updatePositionValues(tree, row);
     }
     for (const auto& [id, tree] : m_watchlistTrees) {
-        const wxTreeListItem row = findTopRow(tree, key);
+        const QxDetailsItem row = tree->findTop(key);
         if (row.IsOk())
             updateWatchValues(tree, row);
     }
     // The totals of every portfolio that holds it follow, so that no
-    // holding shows two values.
-    for (long row = 0; row < m_portfolioList->GetItemCount(); ++row) {
-        const QxPortfolio* p = portfolio(static_cast<int>(m_portfolioList->GetItemData(row)));
-        if (p && p->positions().count(key) > 0)
-            updatePortfolioRow(row);
+    // holding shows two values; those still waiting are computed later.
+    for (size_t row = 0; row < m_portfolioOrder.size(); ++row) {
+        const int id = m_portfolioOrder[row];
+        const QxPortfolio* p = portfolio(id);
+        if (p && !m_valuesPending.count(id) && p->positions().count(key) > 0)
+            updatePortfolioRow(static_cast<long>(row));
     }
 }
 
 void QxPortfolioView::sortPortfolioList()
 {
-    ListSortData data = sortDataOf(m_portfolioList, m_portfolioSort.column, m_portfolioSort.ascending);
-    const long last = m_portfolioList->GetItemCount() - 1;
-    if (last >= 0)
-        data.consolidated = static_cast<wxIntPtr>(m_portfolioList->GetItemData(last));
-    m_portfolioList->SortItems(comparePortfolioRows, reinterpret_cast<wxIntPtr>(&data));
+    // Ordered by keys taken once: the name, or the number a value starts with.
+    struct Key {
+        int id;
+        const wxString* name;
+        double number;
+    };
+    const int column = m_portfolioSort.column;
+    std::vector<Key> keys;
+    keys.reserve(m_portfolioOrder.size());
+    for (int id : m_portfolioOrder) {
+        const QxPortfolio* p = portfolio(id);
+        if (!p)
+            continue;
+        double number = 0;
+        if (column > 0) {
+            const auto it = m_portfolioValues.find(id);
+            number = it == m_portfolioValues.end() ? 0 : qxLeadingNumber(it->second[static_cast<size_t>(column - 1)]);
+        }
+        keys.push_back({id, &p->name(), number});
+    }
+    const bool ascending = m_portfolioSort.ascending;
+    std::stable_sort(keys.begin(), keys.end(), [column, ascending](const Key& a, const Key& b) {
+        // CONSOLIDATED sorts after every other row, whatever the order.
+        const bool aLast = a.id == kConsolidatedId, bLast = b.id == kConsolidatedId;
+        if (aLast != bLast)
+            return bLast;
+        const int order = column == 0 ? a.name->Cmp(*b.name) : (a.number < b.number ? -1 : a.number > b.number);
+        return ascending ? order < 0 : order > 0;
+    });
+    m_portfolioOrder.clear();
+    for (const Key& key : keys)
+        m_portfolioOrder.push_back(key.id);
+    relistPortfolios();
     showChosen(m_portfolioList);
 }
 
 void QxPortfolioView::sortWatchlistList()
 {
-    ListSortData data = sortDataOf(m_watchlistList, m_watchlistSort.column, m_watchlistSort.ascending);
-    m_watchlistList->SortItems(compareWatchlistRows, reinterpret_cast<wxIntPtr>(&data));
+    const bool ascending = m_watchlistSort.ascending;
+    std::stable_sort(m_watchlistOrder.begin(), m_watchlistOrder.end(), [this, ascending](int a, int b) {
+        const QxWatchlist* x = watchlist(a);
+        const QxWatchlist* y = watchlist(b);
+        const int order = x && y ? x->name().Cmp(y->name()) : 0;
+        return ascending ? order < 0 : order > 0;
+    });
+    relistWatchlists();
     showChosen(m_watchlistList);
 }
 
 void QxPortfolioView::showPortfolio(int id)
 {
-    if (wxTreeListCtrl* tree = portfolioTree(id)) {
+    if (QxDetailsTree* tree = portfolioTree(id)) {
         m_currentPortfolio = id;
         setDetailsMode(false);
         showDetailsTree(tree, false);
@@ -683,7 +819,7 @@ void QxPortfolioView::showPortfolio(int id)
 
 void QxPortfolioView::showWatchlist(int id)
 {
-    if (wxTreeListCtrl* tree = watchlistTree(id)) {
+    if (QxDetailsTree* tree = watchlistTree(id)) {
         m_currentWatchlist = id;
         setDetailsMode(true);
         showDetailsTree(tree, true);
@@ -729,22 +865,17 @@ void QxPortfolioView::activateList(bool watchMode)
 // to a label editor cannot make them act on another row than the one seen.
 void QxPortfolioView::showChosen(wxListCtrl* list)
 {
-    const int chosen = list == m_portfolioList ? m_currentPortfolio : m_currentWatchlist;
-    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-    const wxColour highlightText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    const bool portfolios = list == m_portfolioList;
+    const long row = portfolios ? portfolioRow(m_currentPortfolio) : watchlistRow(m_currentWatchlist);
     m_choosing = true;
-    for (long row = 0; row < list->GetItemCount(); ++row) {
-        const bool isChosen = static_cast<int>(list->GetItemData(row)) == chosen;
-        const bool painted = isChosen && !m_listFocused;
-        list->SetItemBackgroundColour(row, painted ? highlight : list->GetBackgroundColour());
-        list->SetItemTextColour(row, painted ? highlightText : list->GetForegroundColour());
-        const long state = isChosen ? (m_listFocused ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED
-                                                     : wxLIST_STATE_FOCUSED)
-                                    : 0;
-        if (list->GetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED) != state)
-            list->SetItemState(row, state, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    }
+    // Only the chosen row has a state; its look while the lists have no
+    // focus comes from chosenAttr.
+    static_cast<QxVirtualListCtrl*>(list)->unselectAll();
+    if (row >= 0)
+        list->SetItemState(row, m_listFocused ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_choosing = false;
+    list->Refresh();
 }
 
 void QxPortfolioView::showChosen()
@@ -796,7 +927,7 @@ void QxPortfolioView::onListFocus(bool gained, bool watchList)
 void QxPortfolioView::onPortfolioSelected(wxListEvent& event)
 {
     if (!m_choosing) {
-        showPortfolio(static_cast<int>(m_portfolioList->GetItemData(event.GetIndex())));
+        showPortfolio(portfolioIdAt(event.GetIndex()));
         showChosen(m_portfolioList);
     }
     event.Skip();
@@ -805,7 +936,7 @@ void QxPortfolioView::onPortfolioSelected(wxListEvent& event)
 void QxPortfolioView::onWatchlistSelected(wxListEvent& event)
 {
     if (!m_choosing) {
-        showWatchlist(static_cast<int>(m_watchlistList->GetItemData(event.GetIndex())));
+        showWatchlist(watchlistIdAt(event.GetIndex()));
         showChosen(m_watchlistList);
     }
     event.Skip();
@@ -833,6 +964,10 @@ void QxPortfolioView::onPortfolioColClick(wxListEvent& event)
         return;
     m_portfolioSort.ascending = column == m_portfolioSort.column ? !m_portfolioSort.ascending : true;
     m_portfolioSort.column = column;
+    // The user asked for an order of values: those still waiting are wanted now.
+    if (column != 0)
+        while (fillPortfolioValues(INT_MAX, 0)) {
+        }
     sortPortfolioList();
 }
 
@@ -846,15 +981,25 @@ void QxPortfolioView::onWatchlistColClick(wxListEvent& event)
     sortWatchlistList();
 }
 
+void QxPortfolioView::sized(wxWindow* control)
+{
+    // Fitting the columns lays the panel out again, which sizes the
+    // controls once more: only a new width asks for another fit.
+    const auto it = m_fittedWidths.find(control);
+    if (it != m_fittedWidths.end() && it->second == control->GetSize().x)
+        return;
+    QxIdleTaskQueue::instance()->post(this, 0, eFitColumns);
+}
+
 void QxPortfolioView::onPortfolioListSize(wxSizeEvent& event)
 {
-    QxIdleTaskQueue::instance()->post(this, 0, eFitColumns);
+    sized(m_portfolioList);
     event.Skip();
 }
 
 void QxPortfolioView::onWatchlistListSize(wxSizeEvent& event)
 {
-    QxIdleTaskQueue::instance()->post(this, 0, eFitColumns);
+    sized(m_watchlistList);
     event.Skip();
 }
 
@@ -871,11 +1016,16 @@ void QxPortfolioView::fitColumns(bool onlyWhenCut)
         return;
     m_fitting = true;
     fitLeftColumn();
-    applyColumnWidths(m_portfolioList, onlyWhenCut);
-    applyColumnWidths(m_watchlistList, onlyWhenCut);
-    for (wxTreeListCtrl* tree : {m_shownPortfolioTree, m_shownWatchlistTree})
-        if (tree)
-            applyColumnWidths(tree, onlyWhenCut);
+    // What the columns need was measured as their texts were set.
+    applyColumnWidths(m_portfolioList, m_portfolioNeeds.needed(), onlyWhenCut);
+    applyColumnWidths(m_watchlistList, m_watchlistNeeds.needed(), onlyWhenCut);
+    m_fittedWidths[m_portfolioList] = m_portfolioList->GetSize().x;
+    m_fittedWidths[m_watchlistList] = m_watchlistList->GetSize().x;
+    for (QxDetailsTree* tree : {m_shownPortfolioTree, m_shownWatchlistTree})
+        if (tree) {
+            applyColumnWidths(tree, tree->needs().needed(), onlyWhenCut);
+            m_fittedWidths[tree] = tree->GetSize().x;
+        }
     m_fitting = false;
 }
 
@@ -894,7 +1044,7 @@ int QxPortfolioView::leftColumnWidth() const
     for (wxToolBar* tools : {m_portfolioTools, m_watchlistTools})
         width = std::max(width, tools->GetBestSize().x + 5);
     int columns = 0;
-    for (int w : neededWidths(m_portfolioList))
+    for (int w : m_portfolioNeeds.needed())
         columns += w;
     // The list's border and a vertical scroll bar beside the columns.
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_portfolioList);
@@ -908,8 +1058,8 @@ wxSize QxPortfolioView::fittingSize() const
     // a sign: the other portfolios' values differ from CONSOLIDATED's.
     int tree = 0;
     if (m_shownPortfolioTree) {
-        const std::vector<int> needed = neededWidths(m_shownPortfolioTree);
-        const int digit = m_shownPortfolioTree->GetDataView()->GetTextExtent("0").x;
+        const std::vector<int> needed = m_shownPortfolioTree->needs().needed();
+        const int digit = m_shownPortfolioTree->GetTextExtent("0").x;
         for (int w : needed)
             tree += w + digit;
     }
@@ -943,6 +1093,23 @@ void QxPortfolioView::onIdle(unsigned, long arg)
         m_readablePosted = false;
         fitColumns(true);
         break;
+    case eFill: {
+        m_fillPosted = false;
+        // The details shown first, then the lists, then the trees not shown.
+        bool more = false;
+        for (QxDetailsTree* tree : {shownTree(), m_shownPortfolioTree, m_shownWatchlistTree})
+            if (tree && !more)
+                more = tree->fillSome(kChunkMs);
+        if (!more)
+            more = fillPortfolioValues(kChunkMs, 0);
+        for (TreeMap* trees : {&m_portfolioTrees, &m_watchlistTrees})
+            for (auto& entry : *trees)
+                if (!more)
+                    more = entry.second->fillSome(kChunkMs);
+        keepReadable();
+        keepFilling();
+        break;
+    }
     case eKeepPortfolioSelection:
         if (selectedRow(m_portfolioList) < 0)
             showChosen(m_portfolioList);
@@ -1041,11 +1208,12 @@ void QxPortfolioView::onMouseLeave(wxMouseEvent& event)
 
 // ---- the commands of the toolbars
 
+
 bool QxPortfolioView::toolEnabled(int toolId) const
 {
     const bool portfolioCurrent = m_currentPortfolio != kConsolidatedId && portfolio(m_currentPortfolio);
     const bool watchlistCurrent = m_currentWatchlist != -1 && watchlist(m_currentWatchlist);
-    const bool watchRowSelected = watchlistCurrent && m_shownWatchlistTree && m_shownWatchlistTree->GetSelection().IsOk();
+    const bool watchRowSelected = watchlistCurrent && m_shownWatchlistTree && m_shownWatchlistTree->selection().IsOk();
     switch (toolId) {
     case ID_REMOVE_PORTFOLIO:
     case ID_RENAME_PORTFOLIO:
@@ -1058,8 +1226,7 @@ bool QxPortfolioView::toolEnabled(int toolId) const
     case ID_REMOVE_TRANSACTION:
         return m_watchMode ? watchRowSelected : portfolioCurrent && selectedLot(nullptr);
     case ID_SET_NEW_ALERT:
-        return m_watchMode ? watchRowSelected
-                           : m_shownPortfolioTree && m_shownPortfolioTree->GetSelection().IsOk();
+        return m_watchMode ? watchRowSelected : m_shownPortfolioTree && m_shownPortfolioTree->selection().IsOk();
     case ID_REMOVE_ALERT_SETTING:
         return m_alerts && m_alerts->hasSelection();
     default:
@@ -1071,8 +1238,9 @@ void QxPortfolioView::addPortfolio()
 {
     activateList(false);
     const int id = m_book.addPortfolio();
-    m_portfolioList->InsertItem(0, portfolio(id)->name());
-    m_portfolioList->SetItemData(0, id);
+    m_portfolioOrder.insert(m_portfolioOrder.begin(), id);
+    measurePortfolioName(id);
+    relistPortfolios();
     showPortfolio(id);
     sortPortfolioList();
     updatePortfolioRow(portfolioRow(id));
@@ -1099,10 +1267,12 @@ void QxPortfolioView::removePortfolio()
         return;
     Freeze();
     // The next row (CONSOLIDATED at the latest) becomes current.
-    showPortfolio(static_cast<int>(m_portfolioList->GetItemData(row + 1)));
-    m_choosing = true;
-    m_portfolioList->DeleteItem(row);
-    m_choosing = false;
+    showPortfolio(portfolioIdAt(row + 1));
+    m_portfolioOrder.erase(m_portfolioOrder.begin() + row);
+    m_portfolioValues.erase(id);
+    m_valuesPending.erase(id);
+    m_portfolioNeeds.removeRow(static_cast<QxColumnNeeds::Key>(id));
+    relistPortfolios();
     showChosen(m_portfolioList);
     dropTree(m_portfolioTrees, m_shownPortfolioTree, id);
     if (m_book.removePortfolio(id))
@@ -1111,17 +1281,18 @@ void QxPortfolioView::removePortfolio()
     Thaw();
 }
 
-void QxPortfolioView::dropTree(TreeMap& trees, wxTreeListCtrl*& shown, int id)
+void QxPortfolioView::dropTree(TreeMap& trees, QxDetailsTree*& shown, int id)
 {
     const auto it = trees.find(id);
     if (it == trees.end())
         return;
-    wxTreeListCtrl* tree = it->second;
+    QxDetailsTree* tree = it->second;
     trees.erase(it);
     if (m_detailsSizer->GetItem(tree))
         m_detailsSizer->Detach(tree);
     if (shown == tree)
         shown = nullptr;
+    m_fittedWidths.erase(tree);
     tree->Destroy();
 }
 
@@ -1137,8 +1308,7 @@ void QxPortfolioView::renamePortfolio()
 
 void QxPortfolioView::onPortfolioBeginLabelEdit(wxListEvent& event)
 {
-    if (m_currentPortfolio == kConsolidatedId ||
-        static_cast<int>(m_portfolioList->GetItemData(event.GetIndex())) == kConsolidatedId)
+    if (m_currentPortfolio == kConsolidatedId || portfolioIdAt(event.GetIndex()) == kConsolidatedId)
         event.Veto();
 }
 
@@ -1146,17 +1316,17 @@ void QxPortfolioView::onPortfolioEndLabelEdit(wxListEvent& event)
 {
     if (event.IsEditCancelled())
         return;
-    // The list is sorted by name: the row's text is set here, not by the control.
+    // The list shows the book's names, sorted: the row follows the book.
     event.Veto();
-    const long row = event.GetIndex();
-    if (row < 0)
-        return;
-    if (!m_book.renamePortfolio(static_cast<int>(m_portfolioList->GetItemData(row)), event.GetLabel())) {
-        tellRenameRefused(m_portfolioList, row, event.GetLabel());
+    const int id = portfolioIdAt(event.GetIndex());
+    if (!m_book.renamePortfolio(id, event.GetLabel())) {
+        if (event.GetIndex() >= 0)
+            tellRenameRefused(m_portfolioList, event.GetIndex(), event.GetLabel());
         return;
     }
-    m_portfolioList->SetItemText(row, event.GetLabel());
+    measurePortfolioName(id);
     sortPortfolioList();
+    keepReadable();
 }
 
 void QxPortfolioView::tellRenameRefused(wxListCtrl* list, long row, const wxString& name)
@@ -1187,8 +1357,9 @@ void QxPortfolioView::addWatchlist()
 {
     activateList(true);
     const int id = m_book.addWatchlist();
-    m_watchlistList->InsertItem(0, watchlist(id)->name());
-    m_watchlistList->SetItemData(0, id);
+    m_watchlistOrder.insert(m_watchlistOrder.begin(), id);
+    measureWatchlistName(id);
+    relistWatchlists();
     showWatchlist(id);
     sortWatchlistList();
     QxIdleTaskQueue::instance()->post(this, 0, eEditWatchlistLabel);
@@ -1213,12 +1384,12 @@ void QxPortfolioView::removeWatchlist()
         return;
     Freeze();
     if (row + 1 < m_watchlistList->GetItemCount())
-        showWatchlist(static_cast<int>(m_watchlistList->GetItemData(row + 1)));
+        showWatchlist(watchlistIdAt(row + 1));
     else
         m_currentWatchlist = QxPortfolioBook::kNoWatchlist;
-    m_choosing = true;
-    m_watchlistList->DeleteItem(row);
-    m_choosing = false;
+    m_watchlistOrder.erase(m_watchlistOrder.begin() + row);
+    m_watchlistNeeds.removeRow(static_cast<QxColumnNeeds::Key>(id));
+    relistWatchlists();
     showChosen(m_watchlistList);
     dropTree(m_watchlistTrees, m_shownWatchlistTree, id);
     m_book.removeWatchlist(id);
@@ -1240,13 +1411,16 @@ void QxPortfolioView::onWatchlistEndLabelEdit(wxListEvent& event)
 {
     if (event.IsEditCancelled())
         return;
+    // The list shows the book's names: a refused name leaves the old one.
     const long row = event.GetIndex();
-    // The control keeps the new label itself.
-    if (row < 0 || !m_book.renameWatchlist(static_cast<int>(m_watchlistList->GetItemData(row)), event.GetLabel())) {
-        event.Veto();
-        if (row >= 0)
-            tellRenameRefused(m_watchlistList, row, event.GetLabel());
+    const int id = watchlistIdAt(row);
+    if (m_book.renameWatchlist(id, event.GetLabel())) {
+        measureWatchlistName(id);
+        keepReadable();
+    } else if (row >= 0) {
+        tellRenameRefused(m_watchlistList, row, event.GetLabel());
     }
+    m_watchlistList->RefreshItem(row);
 }
 
 void QxPortfolioView::addTransactionOrItem()
@@ -1277,19 +1451,21 @@ void QxPortfolioView::addTransaction(QxSecurity* security, const QxTransaction& 
 void QxPortfolioView::setWatchItem(QxSecurity* security, int64_t time, double price)
 {
     if (m_book.setWatchItem(m_currentWatchlist, QxWatchItem{security, time, price}))
-        fillWatchlistTree(m_currentWatchlist);
+        refreshWatchItem(m_currentWatchlist, makeSecurityKey(security));
 }
 
 const QxPosition* QxPortfolioView::selectedLot(size_t* index) const
 {
-    wxTreeListCtrl* tree = m_shownPortfolioTree;
-    const wxTreeListItem row = tree ? tree->GetSelection() : wxTreeListItem();
-    auto* lot = row.IsOk() ? dynamic_cast<QxLotRowData*>(tree->GetItemData(row)) : nullptr;
-    const QxPosition* position = lot ? positionOf(tree, tree->GetItemParent(row)) : nullptr;
-    if (!position || lot->index >= position->transactions().size())
+    QxDetailsTree* tree = m_shownPortfolioTree;
+    const QxDetailsItem row = tree ? tree->selection() : QxDetailsItem();
+    if (!row.IsOk() || tree->isTop(row))
+        return nullptr;
+    const QxPosition* position = positionOf(tree, row);
+    const size_t lot = tree->lotOf(row);
+    if (!position || lot >= position->transactions().size())
         return nullptr;
     if (index)
-        *index = lot->index;
+        *index = lot;
     return position;
 }
 
@@ -1297,13 +1473,14 @@ void QxPortfolioView::removeTransactionOrItem()
 {
     if (m_watchMode) {
         const QxWatchItem* item = m_shownWatchlistTree == existingWatchlistTree(m_currentWatchlist)
-                                      ? watchItemOf(m_shownWatchlistTree, m_shownWatchlistTree->GetSelection())
+                                      ? watchItemOf(m_shownWatchlistTree, m_shownWatchlistTree->selection())
                                       : nullptr;
         // Its start date and price were the user's to choose; nothing brings them back.
         if (!item || !qxAskBeforeLoss(removeWatchItemQuestion(*item), this, QxMessageKind::Warning))
             return;
-        if (m_book.removeWatchItem(m_currentWatchlist, makeSecurityKey(item->security.get())))
-            fillWatchlistTree(m_currentWatchlist);
+        const std::string key = makeSecurityKey(item->security.get());
+        if (m_book.removeWatchItem(m_currentWatchlist, key))
+            refreshWatchItem(m_currentWatchlist, key);
     } else {
         size_t index = 0;
         const QxPosition* position =

@@ -8,9 +8,14 @@
 // alert settings.
 //
 // The toolbars' commands change the book by list id; refreshPosition() or
-// fillWatchlistTree() then puts the change on screen and
+// refreshWatchItem() then puts the change on screen and
 // updatePortfolioRow() recomputes a list row. Tree rows name their
 // position or watch item by its security key.
+//
+// However many portfolios, positions or watch items there are, the panel
+// opens at once: the lists and trees are virtual, rows are made with their
+// names, and their values are computed a few hundred at a time from idle
+// time (the first ones at once), each text measured once for its column.
 #include "app/QxIdleTaskQueue.h"
 #include "chartview/QxCursorMgrMixin.h"
 #include "core/portfolio/QxPortfolioBook.h"
@@ -23,18 +28,21 @@
 #include "trading/QxAlertMgrFrame.h"
 
 #include <wx/imaglist.h>
-#include <wx/treelist.h>
 
+#include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QxPortfolioView : public FBPortfolioMgrPanel,
                         public QxCursorMgrMixin<QxPortfolioView>,
                         public QxIdleEventHandler {
 public:
-    using TreeMap = std::map<int, wxTreeListCtrl*>;
+    using TreeMap = std::map<int, QxDetailsTree*>;
 
     enum IdleCall {
         eFitColumns = 0,
@@ -45,6 +53,8 @@ public:
         // Widens the columns whose texts no longer fit (new values or
         // names), leaving the others as they are.
         eKeepReadable = 5,
+        // Computes the values of rows that wait for them, a chunk a call.
+        eFill = 6,
     };
     static constexpr int kConsolidatedId = QxPortfolioBook::kConsolidatedId;
 
@@ -52,14 +62,15 @@ public:
     ~QxPortfolioView() override;
 
     const QxPortfolioBook& book() const { return m_book; }
+    QxPortfolioBook& book() { return m_book; }
     QxPortfolio* portfolio(int id) const { return m_book.portfolio(id); }
     QxWatchlist* watchlist(int id) const { return m_book.watchlist(id); }
     int currentPortfolioId() const { return m_currentPortfolio; }
     int currentWatchlistId() const { return m_currentWatchlist; }
     bool watchlistMode() const { return m_watchMode; }
 
-    wxListCtrl* portfolioList() const { return m_portfolioList; }
-    wxListCtrl* watchlistList() const { return m_watchlistList; }
+    QxVirtualListCtrl* portfolioList() const { return m_portfolioList; }
+    QxVirtualListCtrl* watchlistList() const { return m_watchlistList; }
     wxToolBar* detailsToolBar() const { return m_detailsTools; }
     wxToolBar* portfolioToolBar() const { return m_portfolioTools; }
     wxToolBar* watchlistToolBar() const { return m_watchlistTools; }
@@ -69,26 +80,28 @@ public:
     QxPortfolioAlerts& alerts() { return *m_alerts; }
 
     // The tree of a portfolio or watchlist, made (and filled) when absent.
-    wxTreeListCtrl* portfolioTree(int id);
-    wxTreeListCtrl* watchlistTree(int id);
+    QxDetailsTree* portfolioTree(int id);
+    QxDetailsTree* watchlistTree(int id);
     // The tree of that id if it was made, else null.
-    wxTreeListCtrl* existingPortfolioTree(int id) const;
-    wxTreeListCtrl* existingWatchlistTree(int id) const;
+    QxDetailsTree* existingPortfolioTree(int id) const;
+    QxDetailsTree* existingWatchlistTree(int id) const;
     // The tree the details area holds.
-    wxTreeListCtrl* shownTree() const;
+    QxDetailsTree* shownTree() const;
     // Sorts a tree by a column as a click on its header does.
-    static void sortTree(wxTreeListCtrl* tree, unsigned column, bool ascending);
+    static void sortTree(QxDetailsTree* tree, unsigned column, bool ascending);
     // Puts the tree into the details area (sorted as the tree of its kind
     // shown before it).
-    void showDetailsTree(wxTreeListCtrl* tree, bool watchMode);
+    void showDetailsTree(QxDetailsTree* tree, bool watchMode);
 
     // Shows the portfolio or watchlist of an id and makes it current.
     void showPortfolio(int id);
     void showWatchlist(int id);
 
-    // The list row of an id, -1 when none.
+    // The list row of an id, -1 when none; the id of a row, -1 when none.
     long portfolioRow(int id) const;
     long watchlistRow(int id) const;
+    int portfolioIdAt(long row) const;
+    int watchlistIdAt(long row) const;
     // Recomputes the Investment, Value and %Gain of a portfolio list row.
     void updatePortfolioRow(long row);
     // Sorts the portfolio list by its sort column ("CONSOLIDATED" last), or
@@ -100,8 +113,13 @@ public:
     // closed lots too; CONSOLIDATED's row (none when nothing is open) has
     // one per open lot.
     void refreshPosition(int portfolioId, const std::string& key);
+    void refreshWatchItem(int watchlistId, const std::string& key);
     void fillPortfolioTree(int portfolioId);
     void fillWatchlistTree(int watchlistId);
+    // Computes every value that still waits (the lists' and the trees').
+    void fillAll();
+    // Whether values wait to be computed.
+    bool filling() const;
     // The security of the selected row of the shown tree, or null.
     QxSecurity* selectedSecurity() const;
     // Opens a daily candle chart of the selected security.
@@ -154,6 +172,8 @@ public:
     bool toolEnabled(int toolId) const;
 
 protected:
+    wxString portfolioText(long row, long column) const;
+    wxString watchlistText(long row, long column) const;
     void onMouseLeave(wxMouseEvent& event) override;
     void onLeftDown(wxMouseEvent& event) override;
     void onLeftUp(wxMouseEvent& event) override;
@@ -210,22 +230,23 @@ private:
     };
 
     void loadLists();
-    wxTreeListCtrl* makeTree(bool watchTree);
-    void onTreeSorted(wxTreeListEvent& event);
-    void onTreeActivated(wxTreeListEvent& event);
+    QxDetailsTree* makeTree(bool watchTree, int id);
+    void onTreeSorted(wxCommandEvent& event);
+    void onTreeActivated(wxListEvent& event);
     void onTreeSize(wxSizeEvent& event);
-    void onTreeSelectionChanged(wxTreeListEvent& event);
+    void onTreeSelectionChanged(wxCommandEvent& event);
     // The portfolio (watchlist) id a tree shows; -1 when it is none of them.
-    int portfolioIdOf(const wxTreeListCtrl* tree) const;
-    int watchlistIdOf(const wxTreeListCtrl* tree) const;
-    // The position row or watch row of a security key in a tree, or an
-    // invalid item.
-    wxTreeListItem findTopRow(wxTreeListCtrl* tree, const std::string& key) const;
-    // The position of a position row, the item of a watch row, or null.
-    const QxPosition* positionOf(wxTreeListCtrl* tree, wxTreeListItem row) const;
-    const QxWatchItem* watchItemOf(wxTreeListCtrl* tree, wxTreeListItem row) const;
-    void updatePositionValues(wxTreeListCtrl* tree, wxTreeListItem row);
-    void updateWatchValues(wxTreeListCtrl* tree, wxTreeListItem row);
+    int portfolioIdOf(const QxDetailsTree* tree) const;
+    int watchlistIdOf(const QxDetailsTree* tree) const;
+    // The position of a position or lot row, the item of a watch row, or null.
+    const QxPosition* positionOf(const QxDetailsTree* tree, QxDetailsItem row) const;
+    const QxWatchItem* watchItemOf(const QxDetailsTree* tree, QxDetailsItem row) const;
+    // Whether a portfolio's tree shows the position at all.
+    bool showsPosition(int portfolioId, const QxPosition& position) const;
+    // Makes a position row's lot rows and values anew.
+    void fillPosition(QxDetailsTree& tree, int portfolioId, QxDetailsItem row);
+    void updatePositionValues(QxDetailsTree* tree, QxDetailsItem row);
+    void updateWatchValues(QxDetailsTree* tree, QxDetailsItem row);
     // Refreshes every row of a security whose prices changed, and the totals
     // of the portfolios that hold it.
     void pricesChanged(const std::string& key);
@@ -242,11 +263,28 @@ private:
     void fitLeftColumn();
     // Posts one eKeepReadable call.
     void keepReadable();
+    // Posts one eFill call.
+    void keepFilling();
+    // Computes waiting list values for ms (and at least minRows of them);
+    // whether some still wait.
+    bool fillPortfolioValues(int ms, size_t minRows);
+    void computePortfolioValues(int id);
+    // A size change of a control asks for its columns to be fitted, once
+    // for each width.
+    void sized(wxWindow* control);
+    // Rows of the lists after a change of their order or number.
+    void relist(QxVirtualListCtrl* list, const std::vector<int>& order, std::unordered_map<int, long>& rowOf);
+    void relistPortfolios();
+    void relistWatchlists();
+    void measurePortfolioName(int id);
+    void measureWatchlistName(int id);
+    // The painted look of a list's chosen row while neither list has the focus.
+    wxItemAttr* chosenAttr(const wxListCtrl* list, long row) const;
     // The position and transaction index of the selected lot row of the
     // shown portfolio tree; null when no lot row is selected.
     const QxPosition* selectedLot(size_t* index) const;
     // Destroys the tree of a removed portfolio or watchlist.
-    void dropTree(TreeMap& trees, wxTreeListCtrl*& shown, int id);
+    void dropTree(TreeMap& trees, QxDetailsTree*& shown, int id);
 
     QxPortfolioBook m_book;
     int m_currentPortfolio = kConsolidatedId;
@@ -254,8 +292,26 @@ private:
     TreeMap m_portfolioTrees;
     TreeMap m_watchlistTrees;
     QxPortfolioPriceFeed m_prices{[this](const std::string& key) { pricesChanged(key); }};
-    wxTreeListCtrl* m_shownPortfolioTree = nullptr;
-    wxTreeListCtrl* m_shownWatchlistTree = nullptr;
+    QxDetailsTree* m_shownPortfolioTree = nullptr;
+    QxDetailsTree* m_shownWatchlistTree = nullptr;
+    // The lists' rows: ids top to bottom (CONSOLIDATED last), the row of
+    // each id, and the portfolios' Investment, Value and %Gain (UTF-8).
+    std::vector<int> m_portfolioOrder;
+    std::unordered_map<int, long> m_portfolioRowOf;
+    std::vector<int> m_watchlistOrder;
+    std::unordered_map<int, long> m_watchlistRowOf;
+    std::unordered_map<int, std::array<std::string, 3>> m_portfolioValues;
+    // Portfolio rows whose values wait, in the order they are computed.
+    std::deque<int> m_pendingValues;
+    std::unordered_set<int> m_valuesPending;
+    QxTextWidths m_portfolioWidths;
+    QxTextWidths m_watchlistWidths;
+    QxColumnNeeds m_portfolioNeeds;
+    QxColumnNeeds m_watchlistNeeds;
+    wxItemAttr m_chosenAttr;
+    // The width each control's columns were last fitted to.
+    std::map<const wxWindow*, int> m_fittedWidths;
+    bool m_fillPosted = false;
     bool m_watchMode = false;
     // Whether one of the lists has the focus.
     bool m_listFocused = false;

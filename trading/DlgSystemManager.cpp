@@ -7,6 +7,7 @@
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
 #include "trading/DlgSystemEditor.h"
+#include "trading/QxAlertMgr.h"
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
@@ -244,25 +245,51 @@ void DlgSystemManager::onCopy(wxCommandEvent&)
 
 bool DlgSystemManager::confirmDelete()
 {
-    // Asked for the rows whose system holds something; a row whose system
-    // has neither a definition nor anything in memory goes without a word.
-    size_t held = 0;
+    // Asked for the rows whose system holds something or is watched by
+    // alert settings; a row whose system has neither goes without a word.
+    QxAlertMgr* alerts = QxAlertMgr::existing();
+    size_t asked = 0, held = 0;
     wxString names;
+    std::vector<wxString> users;
     for (long row = m_list->GetFirstSelected(); row != -1; row = m_list->GetNextSelected(row)) {
-        if (!store()->holdsDefinition(rowAtom(m_list, row)))
+        const QxAtom name = rowAtom(m_list, row);
+        const bool holds = store()->holdsDefinition(name);
+        const std::vector<wxString> watching = alerts ? alerts->settingsUsing(name) : std::vector<wxString>();
+        if (!holds && watching.empty())
             continue;
-        names << (held++ ? ", \"" : "\"") << m_list->GetItemText(row) << "\"";
+        held += holds;
+        users.insert(users.end(), watching.begin(), watching.end());
+        names << (asked++ ? ", \"" : "\"") << m_list->GetItemText(row) << "\"";
     }
-    if (held == 0)
+    if (asked == 0)
         return true;
+    wxString text = asked == 1 ? wxString::Format(_("Delete the trading system %s?"), names)
+                               : wxString::Format(_("Delete the %zu trading systems %s?"), asked, names);
     const wxString folder = store()->deletedFolder();
-    const wxString text =
-        held == 1 ? wxString::Format(_("Delete the trading system %s?\n\nIts definition is kept in the folder "
-                                       "\"%s\"."),
-                                     names, folder)
-                  : wxString::Format(_("Delete the %zu trading systems %s?\n\nTheir definitions are kept in the "
-                                       "folder \"%s\"."),
-                                     held, names, folder);
+    if (held > 0)
+        text += "\n\n" + (held == 1 ? wxString::Format(_("Its definition is kept in the folder \"%s\"."), folder)
+                                     : wxString::Format(_("Their definitions are kept in the folder \"%s\"."), folder));
+    if (!users.empty()) {
+        // Said before they stop: the user may rather keep the system.
+        wxString intro;
+        if (users.size() == 1)
+            intro = asked == 1 ? _("This alert setting uses it and stays, with its alerts, until you remove it, but is "
+                                   "no longer evaluated:")
+                               : _("This alert setting uses one of them and stays, with its alerts, until you remove "
+                                   "it, but is no longer evaluated:");
+        else
+            intro = wxString::Format(asked == 1 ? _("These %zu alert settings use it and stay, with their alerts, "
+                                                    "until you remove them, but are no longer evaluated:")
+                                                : _("These %zu alert settings use them and stay, with their alerts, "
+                                                    "until you remove them, but are no longer evaluated:"),
+                                     users.size());
+        text += "\n\n" + intro;
+        constexpr size_t kNamed = 10;
+        for (size_t k = 0; k < users.size() && k < kNamed; ++k)
+            text += "\n" + users[k];
+        if (users.size() > kNamed)
+            text += "\n" + wxString::Format(_("and %zu more."), users.size() - kNamed);
+    }
     return qxAskBeforeLoss(text, this, QxMessageKind::Warning);
 }
 
@@ -272,7 +299,10 @@ void DlgSystemManager::onDelete(wxCommandEvent&)
         return;
     long row = m_list->GetFirstSelected();
     while (row != -1) {
-        if (store()->removeSystem(rowAtom(m_list, row)) == eNoError) {
+        const QxAtom name = rowAtom(m_list, row);
+        if (store()->removeSystem(name) == eNoError) {
+            if (QxAlertMgr* alerts = QxAlertMgr::existing())
+                alerts->systemDeleted(name);
             m_list->DeleteItem(row);
             row = m_list->GetNextSelected(row - 1);
         } else {

@@ -10,7 +10,6 @@
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
-#include "core/trading/QxTradingSystemMgr.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -142,21 +141,11 @@ void QxAlertMgr::keepUnresolved(std::unique_ptr<wxXmlNode> element, const wxStri
 
 void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
 {
-    bool unresolved = false;
-    QxAlertSettingPtr setting(QxAlertSetting::fromXml(element, &unresolved));
-    if (!setting) {
-        if (unresolved) { // its system may come back: keep the element as it is
-            const wxString name = element->GetAttribute("TradingSystem");
-            QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
-            keepUnresolved(std::unique_ptr<wxXmlNode>(qxCopyXmlNode(*element)),
-                           store->hasSystem(QxAtom(name))
-                               ? wxString::Format(_("Not evaluated: the trading system \"%s\" could not be read."),
-                                                  name)
-                               : wxString::Format(_("Not evaluated: there is no trading system \"%s\" any more."),
-                                                  name));
-        }
+    // A setting whose system is gone comes as one that is not evaluated:
+    // it keeps its security and alerts, and its system may come back.
+    QxAlertSettingPtr setting(QxAlertSetting::fromXml(element));
+    if (!setting)
         return;
-    }
     std::unique_ptr<wxXmlNode> kept;
     std::optional<QxXmlAppender> keptChildren;
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
@@ -217,6 +206,45 @@ std::vector<QxOrphanAlertSetting> QxAlertMgr::orphans() const
             out.push_back({id, child->GetAttribute("Name"), description, kept.reason});
     }
     return out;
+}
+
+std::vector<wxString> QxAlertMgr::settingsUsing(const QxAtom& system) const
+{
+    std::vector<wxString> lines;
+    for (const auto& [setting, securities] : m_settings) {
+        if (setting->systemName() != system)
+            continue;
+        const wxString rule = setting->describe(false);
+        for (const auto& entry : securities)
+            lines.push_back(wxString::FromUTF8(entry.first->ticker()) + ": " + rule);
+    }
+    for (const Unresolved& kept : m_unresolved) {
+        QxAlertSettingPtr setting(QxAlertSetting::fromXml(kept.element.get()));
+        if (!setting || setting->systemName() != system)
+            continue;
+        const wxString rule = setting->describe(false);
+        for (const auto& entry : kept.securities)
+            lines.push_back(entry.second->GetAttribute("Name") + ": " + rule);
+    }
+    return lines;
+}
+
+void QxAlertMgr::systemDeleted(const QxAtom& system)
+{
+    std::vector<std::pair<QxSecurityPtr, QxAlertSettingPtr>> pairs;
+    for (const auto& [setting, securities] : m_settings) {
+        if (setting->systemName() != system)
+            continue;
+        // Its place among the settings goes by the name, which stays.
+        setting->forgetSystem();
+        for (const auto& entry : securities)
+            pairs.emplace_back(entry.first, setting);
+    }
+    for (const auto& [security, setting] : pairs)
+        for (QxAlertSettingReactor* reactor :
+             std::vector<QxAlertSettingReactor*>(m_settingReactors.begin(), m_settingReactors.end()))
+            if (m_settingReactors.count(reactor))
+                reactor->onAlertSettingChanged(security.get(), setting.get());
 }
 
 bool QxAlertMgr::removeOrphan(unsigned id)
@@ -349,13 +377,15 @@ bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
     case QxOwnedWrite::eFailed:
         return last ? m_writeNotice.reportLast(false, path, why) : m_writeNotice.report(false, path, why);
     case QxOwnedWrite::eChangedElsewhere:
-        if (!m_toldChangedElsewhere)
+        // Every change that is not saved is told, unless the user chose to
+        // end without them.
+        if (!m_lossAccepted)
             qxNotifyUser(wxString::Format(
                 _("\"%s\" was changed by another program (another Trendoria, perhaps) since this one read "
                   "it. The alert changes made here are not saved over it, so that nothing of the other "
-                  "program's is lost: start Trendoria again to work with the alerts as they are now."),
+                  "program's is lost. They stay here while Trendoria runs; when it ends you may save them with "
+                  "the other program's file kept beside them."),
                 path));
-        m_toldChangedElsewhere = true;
         return false;
     case QxOwnedWrite::eRefused:
         break; // the user was told when the file could not be read
@@ -363,11 +393,13 @@ bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
     return false;
 }
 
-bool QxAlertMgr::writeBeforeExit(wxString* why)
+bool QxAlertMgr::writeBeforeExit(wxString* why, bool* changedElsewhere)
 {
     m_lastWhy.clear();
     const QxOwnedWrite result = writeFile(&m_lastWhy);
-    if (result == QxOwnedWrite::eFailed) {
+    if (changedElsewhere)
+        *changedElsewhere = result == QxOwnedWrite::eChangedElsewhere;
+    if (result == QxOwnedWrite::eFailed || result == QxOwnedWrite::eChangedElsewhere) {
         if (why)
             *why = m_lastWhy;
         return false;
@@ -375,6 +407,18 @@ bool QxAlertMgr::writeBeforeExit(wxString* why)
     // Written, or nothing that staying would help with (told as ever).
     (void)tellWritten(result, false);
     return true;
+}
+
+bool QxAlertMgr::writeKeepingOtherFile(wxString* keptAs)
+{
+    const wxString aside = qxSetAsideChangedFile(filePath());
+    if (!aside.empty()) {
+        m_file.present = false; // nothing there now: the write makes the file anew
+        m_file.content.clear();
+    }
+    if (keptAs)
+        *keptAs = aside;
+    return write();
 }
 
 bool QxAlertMgr::save()
@@ -429,7 +473,8 @@ bool QxAlertMgr::addSetting(QxSecurity* security, QxAlertSetting* setting, int64
     if (known != m_securities.end() && known->second.count(setting))
         return false;
     // Evaluated on the stored bars until (or unless) new ones arrive.
-    (void)security->updateFromProvider(true);
+    if (setting->isEvaluated())
+        (void)security->updateFromProvider(true);
     watchPrices(security);
     const auto entry = m_securities.try_emplace(securityRef);
     if (entry.second)
@@ -617,6 +662,8 @@ void QxAlertMgr::scheduleEvaluation(QxSecurity* security, QxAlertSetting* settin
             scheduleEvaluation(security, each.get());
         return;
     }
+    if (!setting->isEvaluated())
+        return;
     ++m_pending;
     auto* task = new QxAlertEvalTask{QxSecurityPtr(security),
                                      QxObjectSmartPtr<QxCalculator>(new QxCalculator(security, Qx::eDaily)),
@@ -642,6 +689,8 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
     if (!alerts || alerts->empty() || !calculator)
         return;
     setting = heldSetting(setting);
+    if (!setting->isEvaluated())
+        return; // its system went after the task was posted: the marker stays
     const int64_t markerTime = alerts->rbegin()->first;
     const int64_t start = std::max(startOfDay(markerTime), m_evaluationStart);
     // What is stored: new bars the provider still brings reach the hub when

@@ -9,10 +9,11 @@
 // at exit; a failed write is told once and the state stays in memory. A
 // file another Trendoria changed since this one read it is not written over.
 //
-// Settings and securities the manager cannot resolve in this run (a system
-// the store no longer lists or cannot read, a security of another database,
-// no database at all) are carried through the run, listed as orphans that
-// the user may remove, and written back as they came. A file it cannot read
+// A setting whose trading system the store no longer lists or cannot read
+// stays with its security and alerts, not evaluated, until the user removes
+// it. Securities the manager cannot resolve in this run (of another
+// database, or no database at all) are carried through the run, listed as
+// orphans that the user may remove, and written back as they came. A file it cannot read
 // is renamed out of the way (the user is told once) and never written over.
 #include "app/QxIdleTaskQueue.h"
 #include "core/QxDataReactors.h"
@@ -52,6 +53,9 @@ class QxAlertSettingReactor {
 public:
     virtual void onAlertSettingAdded(QxSecurity* security, QxAlertSetting* setting) = 0;
     virtual void onAlertSettingRemoved(QxSecurity* security, QxAlertSetting* setting) = 0;
+    // The setting is no longer evaluated (its trading system was deleted);
+    // it stays, with its alerts.
+    virtual void onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting) = 0;
 
 protected:
     ~QxAlertSettingReactor() = default;
@@ -108,6 +112,13 @@ public:
 
     // The settings of the file not evaluated in this run.
     std::vector<QxOrphanAlertSetting> orphans() const;
+
+    // The settings that watch the trading system named system, one line
+    // each ("ORCL: When trading system ..."), those of other databases last.
+    std::vector<wxString> settingsUsing(const QxAtom& system) const;
+    // The trading system named system was deleted: its settings stay, with
+    // their alerts, and are no longer evaluated (the reactors are told).
+    void systemDeleted(const QxAtom& system);
     // Forgets an orphan for good (it is not written again); false for an
     // unknown id.
     [[nodiscard]] bool removeOrphan(unsigned id);
@@ -150,15 +161,24 @@ public:
     [[nodiscard]] bool save();
     // When the user asks to end the program, before any window closes:
     // writes the alert file as it is held now. False when the write failed
-    // (a full disk, say), with why in a few words, and nothing told: the
-    // caller tells the user and offers to stay.
-    [[nodiscard]] bool writeBeforeExit(wxString* why);
+    // (a full disk, say) or another program changed the file since this one
+    // read it (changedElsewhere then true), with why in a few words, and
+    // nothing told: the caller tells the user and offers to stay.
+    [[nodiscard]] bool writeBeforeExit(wxString* why, bool* changedElsewhere = nullptr);
     // The user chose to end although the settings could not be written.
-    void acceptLossAtExit() { m_writeNotice.lossAccepted(); }
-    // Writes the alert file as the manager holds it now; false (told once)
-    // when it could not be, or when another Trendoria changed the file
-    // since this one read or wrote it.
+    void acceptLossAtExit()
+    {
+        m_lossAccepted = true;
+        m_writeNotice.lossAccepted();
+    }
+    // Writes the alert file as the manager holds it now; false (told) when
+    // it could not be, or when another Trendoria changed the file since
+    // this one read or wrote it.
     [[nodiscard]] bool write();
+    // Writes the alert file after moving a file another program changed
+    // aside to "alert_repo.xml.other-<date>" (keptAs gets its path, empty
+    // when it could not be moved); false (told) when still not written.
+    [[nodiscard]] bool writeKeepingOtherFile(wxString* keptAs);
 
     // After the program changed its database: the settings and alerts of
     // the old one are let go (the reactors told of each), and what the file
@@ -241,5 +261,5 @@ private:
     QxOwnedFile m_file;
     QxWriteFailureNotice m_writeNotice;
     wxString m_lastWhy; // why the last write failed
-    bool m_toldChangedElsewhere = false;
+    bool m_lossAccepted = false; // the user chose to end without what is not written
 };

@@ -112,11 +112,21 @@ long QxAlertMgrPanel::sortedPosition(wxListCtrl* list, const wxString& text)
 
 int QxAlertMgrPanel::rowImage(QxSecurity* security) const { return m_providerImages.of(security); }
 
+void QxAlertMgrPanel::showSetting(wxListCtrl* list, long row, int column, const QxAlertSetting* setting)
+{
+    if (setting->isEvaluated()) {
+        list->SetItem(row, column, setting->describe(false));
+        return;
+    }
+    list->SetItem(row, column, setting->describe(false) + " - " + setting->whyNotEvaluated());
+    list->SetItemTextColour(row, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+}
+
 long QxAlertMgrPanel::addSettingRow(QxSecurity* security, QxAlertSetting* setting)
 {
     const wxString ticker = wxString::FromUTF8(security->ticker());
     const long row = m_settingsList->InsertItem(sortedPosition(m_settingsList, ticker), ticker, rowImage(security));
-    m_settingsList->SetItem(row, eColText, setting->describe(false));
+    showSetting(m_settingsList, row, eColText, setting);
     m_settingsList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(new SettingRow{security, setting}));
     return row;
 }
@@ -185,6 +195,13 @@ void QxAlertMgrPanel::onAlertSettingRemoved(QxSecurity* security, QxAlertSetting
     const long row = findSettingRow(security, setting);
     if (row != -1)
         deleteSettingRow(row);
+}
+
+void QxAlertMgrPanel::onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting)
+{
+    const long row = findSettingRow(security, setting);
+    if (row != -1)
+        showSetting(m_settingsList, row, eColText, setting);
 }
 
 void QxAlertMgrPanel::onAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting)

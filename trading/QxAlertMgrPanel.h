@@ -32,12 +32,17 @@ public:
     // sorted ascending (after the rows of equal text).
     static long sortedPosition(wxListCtrl* list, const wxString& text);
 
+    // Puts a setting's rule in the row's column: with why it is not
+    // evaluated, greyed, when it is not.
+    static void showSetting(wxListCtrl* list, long row, int column, const QxAlertSetting* setting);
+
     static wxFont normalListFont();
     static wxFont boldListFont();
     static wxFont boldItalicListFont();
 
     void onAlertSettingAdded(QxSecurity* security, QxAlertSetting* setting) override;
     void onAlertSettingRemoved(QxSecurity* security, QxAlertSetting* setting) override;
+    void onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting) override;
     void onAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) override;
     void onAlertStatusChanged(const QxAlert&, unsigned, QxSecurity*, QxAlertSetting*) override {}
     void onAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) override;

@@ -25,3 +25,7 @@ wxString QxVirtualListCtrl::OnGetItemText(long row, long column) const
 {
     return m_textOf ? m_textOf(row, column) : wxString();
 }
+
+int QxVirtualListCtrl::OnGetItemImage(long row) const { return m_imageOf ? m_imageOf(row) : -1; }
+
+wxItemAttr* QxVirtualListCtrl::OnGetItemAttr(long row) const { return m_attrOf ? m_attrOf(row) : nullptr; }

@@ -79,20 +79,14 @@ void QxPortfolioBook::load(QxDatabase* database)
 {
     m_portfolios.clear();
     m_watchlists.clear();
-    m_unlisted.clear();
     m_consolidated = new QxPortfolio(kConsolidatedName);
     m_nextPortfolioId = m_nextWatchlistId = 0;
     m_portfolioFile = m_watchlistFile = QxListFileState();
     m_portfolioWrites = m_watchlistWrites = Writes();
-    for (auto& p : qxLoadPortfolios(m_portfoliosPath, database, &m_portfolioFile)) {
-        if (p->name().empty()) {
-            m_unlisted.push_back(p);
-            continue;
-        }
+    for (auto& p : qxLoadPortfolios(m_portfoliosPath, database, &m_portfolioFile, &m_keptPortfolios))
         m_portfolios[++m_nextPortfolioId] = p;
-    }
     consolidateAll();
-    for (auto& w : qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile))
+    for (auto& w : qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile, &m_keptWatchlists))
         m_watchlists[++m_nextWatchlistId] = w;
 }
 
@@ -105,8 +99,6 @@ void QxPortfolioBook::rebind(QxDatabase* database)
         return std::remove_pointer_t<decltype(list.get())>::fromXml(element.get(), database);
     };
     for (auto& [id, p] : m_portfolios)
-        p = again(p);
-    for (auto& p : m_unlisted)
         p = again(p);
     for (auto& [id, w] : m_watchlists)
         w = again(w);
@@ -252,27 +244,39 @@ bool QxPortfolioBook::removeWatchItem(int id, const std::string& key)
 }
 
 bool QxPortfolioBook::write(const wxString& path, const std::string& text, QxListFileState& state, Writes& writes,
-                            const wxString& failedMessage)
+                            const wxString& what)
 {
-    wxString why;
-    writes.last = qxWriteListFile(path, text, state, &why);
-    if (writes.last == QxListWrite::eWritten)
-        writes.told = QxListWrite::eWritten;
-    else if (writes.last != writes.told && writes.last != QxListWrite::eRefused) {
-        // Once for each kind of trouble; the user was told of a damaged
-        // file that stays in place when it was read.
-        writes.told = writes.last;
-        if (writes.last == QxListWrite::eFailed)
-            qxNotifyUser(wxString::Format(failedMessage, path, why));
-        else
-            qxNotifyUser(wxString::Format(
-                _("\"%s\" was changed by another program (another Trendoria, perhaps) since the Portfolio & "
-                  "Watchlist window read it. The changes made in the window are not saved over it, so that "
-                  "nothing of the other program's is lost: close the window and open it again to work on the "
-                  "file as it is now."),
-                path));
+    writes.why.clear();
+    writes.last = qxWriteListFile(path, text, state, &writes.why);
+    // Every change that is not saved is told: the user must not believe it
+    // kept. (Of a damaged file that could not be moved aside, too.)
+    switch (writes.last) {
+    case QxListWrite::eWritten:
+        return true;
+    case QxListWrite::eFailed:
+        qxNotifyUser(wxString::Format(_("%s could not be saved to \"%s\": %s.\n\nThey stay as they are in the "
+                                        "Portfolio & Watchlist window, and are saved with the next change made "
+                                        "there."),
+                                      what, path, writes.why));
+        break;
+    case QxListWrite::eChangedElsewhere:
+        writes.why = _("another program changed the file since the window read it");
+        qxNotifyUser(wxString::Format(
+            _("%s are not saved: \"%s\" was changed by another program (another Trendoria, perhaps) since the "
+              "Portfolio & Watchlist window read it, and is not written over, so that nothing of the other "
+              "program's is lost. The changes made in the window stay there; when it closes you may save them "
+              "with the other program's file kept beside them."),
+            what, path));
+        break;
+    case QxListWrite::eRefused:
+        writes.why = _("the file could not be read, nor moved aside, so it is not written over");
+        qxNotifyUser(wxString::Format(_("%s are not saved: \"%s\" could not be read, nor moved aside, so it is "
+                                        "not written over. The changes made in the Portfolio & Watchlist window "
+                                        "stay there while it is open."),
+                                      what, path));
+        break;
     }
-    return writes.saved();
+    return false;
 }
 
 bool QxPortfolioBook::savePortfolios()
@@ -280,11 +284,8 @@ bool QxPortfolioBook::savePortfolios()
     std::vector<const QxPortfolio*> portfolios;
     for (const auto& [id, p] : m_portfolios)
         portfolios.push_back(p.get());
-    for (const auto& p : m_unlisted)
-        portfolios.push_back(p.get());
-    return write(m_portfoliosPath, qxPortfoliosText(portfolios), m_portfolioFile, m_portfolioWrites,
-                 _("The portfolios could not be saved to \"%s\": %s.\n\nThey stay as they are in the Portfolio & "
-                   "Watchlist window, and are saved with the next change made there."));
+    return write(m_portfoliosPath, qxPortfoliosText(portfolios, m_keptPortfolios), m_portfolioFile,
+                 m_portfolioWrites, _("The portfolios"));
 }
 
 bool QxPortfolioBook::saveWatchlists()
@@ -292,9 +293,8 @@ bool QxPortfolioBook::saveWatchlists()
     std::vector<const QxWatchlist*> watchlists;
     for (const auto& [id, w] : m_watchlists)
         watchlists.push_back(w.get());
-    return write(m_watchlistsPath, qxWatchlistsText(watchlists), m_watchlistFile, m_watchlistWrites,
-                 _("The watchlists could not be saved to \"%s\": %s.\n\nThey stay as they are in the Portfolio & "
-                   "Watchlist window, and are saved with the next change made there."));
+    return write(m_watchlistsPath, qxWatchlistsText(watchlists, m_keptWatchlists), m_watchlistFile,
+                 m_watchlistWrites, _("The watchlists"));
 }
 
 void QxPortfolioBook::retryFailedWrites()
@@ -303,4 +303,43 @@ void QxPortfolioBook::retryFailedWrites()
         (void)savePortfolios();
     if (m_watchlistWrites.last == QxListWrite::eFailed)
         (void)saveWatchlists();
+}
+
+wxString QxPortfolioBook::unsavedText() const
+{
+    wxString text;
+    if (!m_portfolioWrites.saved())
+        text << wxString::Format(_("The portfolios, to \"%s\": %s."), m_portfoliosPath, m_portfolioWrites.why) << "\n";
+    if (!m_watchlistWrites.saved())
+        text << wxString::Format(_("The watchlists, to \"%s\": %s."), m_watchlistsPath, m_watchlistWrites.why) << "\n";
+    return text.Trim();
+}
+
+bool QxPortfolioBook::changedElsewhere() const
+{
+    return m_portfolioWrites.last == QxListWrite::eChangedElsewhere ||
+           m_watchlistWrites.last == QxListWrite::eChangedElsewhere;
+}
+
+bool QxPortfolioBook::saveKeepingOtherFiles(std::vector<wxString>* keptAs)
+{
+    auto keepOther = [keptAs](const wxString& path, QxListFileState& state, const Writes& writes) {
+        if (writes.last != QxListWrite::eChangedElsewhere)
+            return;
+        const wxString aside = qxSetAsideChangedFile(path);
+        if (aside.empty())
+            return; // the next write finds it changed again, and says so
+        if (keptAs)
+            keptAs->push_back(aside);
+        state.present = false; // nothing there now: the write makes the file anew
+        state.content.clear();
+    };
+    keepOther(m_portfoliosPath, m_portfolioFile, m_portfolioWrites);
+    keepOther(m_watchlistsPath, m_watchlistFile, m_watchlistWrites);
+    bool saved = true;
+    if (!m_portfolioWrites.saved())
+        saved = savePortfolios() && saved;
+    if (!m_watchlistWrites.saved())
+        saved = saveWatchlists() && saved;
+    return saved;
 }

@@ -4,11 +4,12 @@
 // from the open lots of all the portfolios (its totals are their sums), and
 // the two files. Every change goes through the
 // commands below, which keep CONSOLIDATED in step and write the file they
-// changed at once. A write that fails is told to the user once, with the
+// changed at once. Every write that fails is told to the user, with the
 // file and the reason; the state stays here and the next change writes
 // again. A file that another program changed since it was read here is
 // never written over: the user is told, and the changes made here stay in
-// memory only.
+// memory until the user chooses to save them with the other program's
+// file kept beside (saveKeepingOtherFiles).
 //
 // Securities are held by their keys: rebind() resolves every position and
 // watch item again, from those keys, against another database.
@@ -77,20 +78,31 @@ public:
     [[nodiscard]] bool saveWatchlists();
     // Whether the file holds every change made here.
     bool portfoliosSaved() const { return m_portfolioWrites.saved(); }
+    bool watchlistsSaved() const { return m_watchlistWrites.saved(); }
     // Tries once more the writes that failed (not those refused because
     // another program changed the file); for the last moment of the window.
     void retryFailedWrites();
+    // What of the changes made here is not in the files, a line a file
+    // with why; empty when everything is saved.
+    wxString unsavedText() const;
+    // Whether a file holds no changes made here because another program
+    // changed it since it was read here.
+    bool changedElsewhere() const;
+    // Saves what is not saved: a file another program changed is first
+    // renamed to "<name>.other-<date>" beside it, so that both are kept
+    // (keptAs gets the new names). False when something is still not saved
+    // (that has been told).
+    [[nodiscard]] bool saveKeepingOtherFiles(std::vector<wxString>* keptAs);
 
 private:
-    // How the writes of one file went: the last result, and the result the
-    // user was last told of (cleared by a success).
+    // How the last write of one file went, and why it failed.
     struct Writes {
         QxListWrite last = QxListWrite::eWritten;
-        QxListWrite told = QxListWrite::eWritten;
+        wxString why;
         bool saved() const { return last == QxListWrite::eWritten; }
     };
     [[nodiscard]] bool write(const wxString& path, const std::string& text, QxListFileState& state, Writes& writes,
-               const wxString& failedMessage);
+               const wxString& what);
 
     // Makes CONSOLIDATED's position of key (or all of them) anew.
     void consolidate(const std::string& key);
@@ -101,8 +113,9 @@ private:
     PortfolioMap m_portfolios;
     WatchlistMap m_watchlists;
     QxObjectSmartPtr<QxPortfolio> m_consolidated;
-    // Portfolios of the file without a name: not listed, but written back.
-    std::vector<QxObjectSmartPtr<QxPortfolio>> m_unlisted;
+    // What the files hold that is no named list: written back as it was.
+    QxKeptElements m_keptPortfolios;
+    QxKeptElements m_keptWatchlists;
     int m_nextPortfolioId = 0;
     int m_nextWatchlistId = 0;
     QxListFileState m_portfolioFile;

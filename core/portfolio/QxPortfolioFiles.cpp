@@ -51,7 +51,7 @@ bool loadListFile(const wxString& path, wxXmlDocument& doc, QxListFileState* sta
 }
 
 template <class T>
-std::string listText(const char* rootName, const std::vector<const T*>& lists)
+std::string listText(const char* rootName, const std::vector<const T*>& lists, const QxKeptElements& kept)
 {
     wxXmlDocument doc;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
@@ -60,7 +60,35 @@ std::string listText(const char* rootName, const std::vector<const T*>& lists)
     for (const T* list : lists)
         if (list)
             children.addChild(list->toXml(nullptr));
+    for (const auto& element : kept)
+        children.addChild(qxCopyXmlNode(*element));
     return qxXmlText(doc, 2);
+}
+
+// Reads the lists of the file at path: each child of the root named
+// listName and holding a name is one, read by make; every other element
+// goes to kept as it was.
+template <class T, class Make>
+std::vector<QxObjectSmartPtr<T>> loadLists(const wxString& path, QxListFileState* state, QxKeptElements* kept,
+                                           const char* listName, Make make)
+{
+    std::vector<QxObjectSmartPtr<T>> lists;
+    if (kept)
+        kept->clear();
+    wxXmlDocument doc;
+    if (!loadListFile(path, doc, state))
+        return lists;
+    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName().IsSameAs(listName, false) && !child->GetAttribute("name").empty()) {
+            if (T* list = make(child))
+                lists.emplace_back(list);
+        } else if (kept) {
+            kept->emplace_back(qxKeptElement(*child));
+        }
+    }
+    return lists;
 }
 
 } // namespace
@@ -129,40 +157,29 @@ wxString qxWatchlistsFilePath()
 }
 
 std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
-                                                           QxListFileState* state)
+                                                           QxListFileState* state, QxKeptElements* kept)
 {
-    std::vector<QxObjectSmartPtr<QxPortfolio>> portfolios;
-    wxXmlDocument doc;
-    if (!loadListFile(path, doc, state))
-        return portfolios;
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            portfolios.emplace_back(QxPortfolio::fromXml(child, database));
-    return portfolios;
+    return loadLists<QxPortfolio>(path, state, kept, "portfolio", [database](const wxXmlNode* element) {
+        return QxPortfolio::fromXml(element, database);
+    });
 }
 
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
-                                                           QxListFileState* state)
+                                                           QxListFileState* state, QxKeptElements* kept)
 {
-    std::vector<QxObjectSmartPtr<QxWatchlist>> watchlists;
-    wxXmlDocument doc;
-    if (!loadListFile(path, doc, state))
-        return watchlists;
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            if (QxWatchlist* watchlist = QxWatchlist::fromXml(child, database))
-                watchlists.emplace_back(watchlist);
-    return watchlists;
+    return loadLists<QxWatchlist>(path, state, kept, "watchlist", [database](const wxXmlNode* element) {
+        return QxWatchlist::fromXml(element, database);
+    });
 }
 
-std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios)
+std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios, const QxKeptElements& kept)
 {
-    return listText("portfolios", portfolios);
+    return listText("portfolios", portfolios, kept);
 }
 
-std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists)
+std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists, const QxKeptElements& kept)
 {
-    return listText("watchlists", watchlists);
+    return listText("watchlists", watchlists, kept);
 }
 
 QxListWrite qxWriteListFile(const wxString& path, const std::string& text, QxListFileState& state, wxString* why)

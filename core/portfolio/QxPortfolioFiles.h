@@ -5,18 +5,20 @@
 // change. A file that cannot be read is renamed aside (the user is told
 // once) and never written over; when it cannot even be moved, nothing is
 // written. Nor is a file that another program changed since it was read.
+// What a file holds that the reader does not take is written back as it was.
 #include "core/portfolio/QxPortfolio.h"
 #include "core/portfolio/QxWatchlist.h"
 #include "core/QxObject.h"
 #include "core/QxXmlFile.h"
 
 #include <wx/string.h>
+#include <wx/xml/xml.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QxDatabase;
-class wxXmlNode;
 
 // Doubles in the files: always with ".", with 4 decimals when those say the
 // value exactly, otherwise the shortest text that reads back the same, so
@@ -38,16 +40,24 @@ wxXmlNode* qxKeptElement(const wxXmlNode& element);
 wxString qxPortfoliosFilePath();
 wxString qxWatchlistsFilePath();
 
-// Every portfolio the file holds, in file order (names as they are, empty
-// ones included), resolved against database. A missing file gives none.
-std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
-                                                           QxListFileState* state);
-std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
-                                                           QxListFileState* state);
+// Elements of a file kept as they were read and written back after the
+// lists: what is not a list of the file's kind ("portfolio" or
+// "watchlist"), or a list without a name.
+using QxKeptElements = std::vector<std::unique_ptr<wxXmlNode>>;
 
-// The files' texts as they are written.
-std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios);
-std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists);
+// Every named portfolio the file holds, in file order, resolved against
+// database; the elements the reader does not take go to kept. A missing
+// file gives none.
+std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
+                                                           QxListFileState* state, QxKeptElements* kept = nullptr);
+std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
+                                                           QxListFileState* state, QxKeptElements* kept = nullptr);
+
+// The files' texts as they are written: the lists, then what was kept.
+std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios,
+                             const QxKeptElements& kept = QxKeptElements());
+std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists,
+                             const QxKeptElements& kept = QxKeptElements());
 
 using QxListWrite = QxOwnedWrite;
 // Writes text to path through a temporary file, unless the file there is

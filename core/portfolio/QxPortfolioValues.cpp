@@ -147,14 +147,20 @@ std::array<wxString, 3> qxPortfolioListTexts(const QxPortfolio& portfolio,
             gross == 0 ? wxString("-") : qxPercentText((value - investment) * 100 / gross)};
 }
 
-double qxLeadingNumber(const wxString& text)
+double qxLeadingNumber(const std::string& utf8)
 {
-    const std::string bytes = text.utf8_string();
-    const double value = std::strtod(bytes.c_str(), nullptr);
+    const double value = std::strtod(utf8.c_str(), nullptr);
     return std::isnan(value) ? 0 : value;
 }
 
+double qxLeadingNumber(const wxString& text) { return qxLeadingNumber(text.utf8_string()); }
+
 int qxCompareLeadingNumbers(const wxString& a, const wxString& b)
+{
+    return sign(qxLeadingNumber(a) - qxLeadingNumber(b));
+}
+
+int qxCompareLeadingNumbers(const std::string& a, const std::string& b)
 {
     return sign(qxLeadingNumber(a) - qxLeadingNumber(b));
 }

@@ -59,8 +59,10 @@ std::array<wxString, 3> qxPortfolioListTexts(const QxPortfolio& portfolio,
 // The number at the start of a text with the locale's parser ("12.50%"
 // reads 12.5); 0 when there is none ("-").
 double qxLeadingNumber(const wxString& text);
+double qxLeadingNumber(const std::string& utf8);
 // -1, 0, 1 by the leading numbers.
 int qxCompareLeadingNumbers(const wxString& a, const wxString& b);
+int qxCompareLeadingNumbers(const std::string& a, const std::string& b);
 // Two rows of the portfolio list by the texts of the sort column: the
 // consolidated row (the one last when the sort started) after all others in
 // either direction; column 0 by text, the others by number.

@@ -26,6 +26,39 @@ QxAlertSetting::QxAlertSetting(QxTradingSystem* system, unsigned type) : m_type(
 
 QxAlertSetting::~QxAlertSetting() = default;
 
+QxAlertSetting* QxAlertSetting::withoutSystem(const QxAtom& systemName, unsigned type)
+{
+    auto* setting = new QxAlertSetting(nullptr, type);
+    setting->m_systemName = systemName;
+    return setting;
+}
+
+QxAtom QxAlertSetting::systemName() const
+{
+    // Read from the system while there is one: it may be named after the
+    // setting was made.
+    return m_system ? m_system->getName() : m_systemName;
+}
+
+void QxAlertSetting::forgetSystem()
+{
+    m_systemName = systemName();
+    m_system = nullptr;
+}
+
+bool QxAlertSetting::isEvaluated() const { return m_system || !(m_type >= 1 && m_type <= 8); }
+
+wxString QxAlertSetting::whyNotEvaluated() const
+{
+    if (isEvaluated())
+        return wxString();
+    const wxString name = m_systemName.string();
+    QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
+    return store->hasSystem(m_systemName)
+               ? wxString::Format(_("Not evaluated: the trading system \"%s\" could not be read."), name)
+               : wxString::Format(_("Not evaluated: there is no trading system \"%s\" any more."), name);
+}
+
 bool QxAlertSetting::isTriggered(QxCalculator* calculator, unsigned bar) const
 {
     QxPriceHistory* history = calculator ? calculator->prices(Qx::eDaily, false) : nullptr;
@@ -48,9 +81,9 @@ wxString QxAlertSetting::describe(bool pastTense) const
         return wxString::Format(pastTense ? _("Price went above %.2lf") : _("When price goes above %.2lf"), m_price);
     if (m_type == ePriceBelow)
         return wxString::Format(pastTense ? _("Price went below %.2lf") : _("When price goes below %.2lf"), m_price);
-    if (!m_system || m_type == 0)
+    if ((!m_system && m_systemName.isNull()) || m_type == 0)
         return _("Invalid Alert Settings");
-    const wxString name = m_system->getName().string();
+    const wxString name = systemName().string();
     const wxString signal = signalKindText(m_type);
     return pastTense ? _("Trading system '") + name + _("' generated '") + signal + _("' signal")
                      : _("When trading system '") + name + _("' generates '") + signal + _("' signal");
@@ -60,8 +93,9 @@ int QxAlertSetting::compare(const QxAlertSetting& other) const
 {
     if (m_type != other.m_type)
         return m_type < other.m_type ? -1 : 1;
-    if (m_system && other.m_system) {
-        const unsigned a = m_system->getName().id(), b = other.m_system->getName().id();
+    const QxAtom mine = systemName(), theirs = other.systemName();
+    if (!mine.isNull() && !theirs.isNull()) {
+        const unsigned a = mine.id(), b = theirs.id();
         return a == b ? 0 : (a < b ? -1 : 1);
     }
     if (m_system.get() != other.m_system.get())
@@ -77,8 +111,8 @@ wxXmlNode* QxAlertSetting::toXml(wxXmlNode* parent) const
         return nullptr;
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "AlertSetting");
     element->AddAttribute("Type", wxString::Format("%u", m_type));
-    if (m_system)
-        element->AddAttribute("TradingSystem", m_system->getName().string());
+    if (m_system || !m_systemName.isNull())
+        element->AddAttribute("TradingSystem", systemName().string());
     else {
         // "%.4lf" of the C locale, whatever locale the program runs in.
         char text[64];
@@ -108,7 +142,7 @@ QxAlertSetting* QxAlertSetting::fromXml(const wxXmlNode* element, bool* unresolv
         if (!system) {
             if (unresolved)
                 *unresolved = true;
-            return nullptr;
+            return withoutSystem(QxAtom(name), static_cast<unsigned>(type));
         }
         return new QxAlertSetting(system.get(), static_cast<unsigned>(type));
     }
@@ -126,13 +160,7 @@ QxAlertSetting* QxAlertSetting::fromXml(const wxXmlNode* element, bool* unresolv
 wxString QxAlertSetting::describeStored(const wxXmlNode* element)
 {
     QxObjectSmartPtr<QxAlertSetting> setting(fromXml(element));
-    if (setting)
-        return setting->describe(false);
-    unsigned long type = 0;
-    if (element && element->GetAttribute("Type").ToCULong(&type) && type >= 1 && type <= 8)
-        return _("When trading system '") + element->GetAttribute("TradingSystem") + _("' generates '") +
-               signalKindText(static_cast<unsigned>(type)) + _("' signal");
-    return _("Invalid Alert Settings");
+    return setting ? setting->describe(false) : _("Invalid Alert Settings");
 }
 
 wxXmlNode* QxAlert::toXml(wxXmlNode* parent) const

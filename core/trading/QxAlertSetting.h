@@ -2,6 +2,7 @@
 // Alert settings: a rule attached to one security, either that the close went
 // above or below a price of interest, or that a trading system generated one
 // of its signals; and the alert record of a bar at which a setting fired.
+#include "core/QxAtom.h"
 #include "core/QxObject.h"
 
 #include <wx/string.h>
@@ -26,9 +27,22 @@ public:
     // The price of interest starts at 0.0; a price setting gets it afterwards.
     QxAlertSetting(QxTradingSystem* system, unsigned type);
     ~QxAlertSetting() override;
+    // A signal setting whose trading system this run cannot have (the store
+    // no longer lists it or cannot read it): kept under the system's name,
+    // with its alerts, and never evaluated.
+    static QxAlertSetting* withoutSystem(const QxAtom& systemName, unsigned type);
 
     unsigned type() const { return m_type; }
     QxTradingSystem* tradingSystem() const { return m_system.get(); }
+    // The name of the trading system watched, also when it cannot be had.
+    QxAtom systemName() const;
+    // False for a signal setting without its trading system: it fires never.
+    bool isEvaluated() const;
+    // Why the setting is not evaluated, in a sentence; empty when it is.
+    wxString whyNotEvaluated() const;
+    // Its trading system was deleted: the setting keeps the name, and its
+    // place among settings, and is no longer evaluated.
+    void forgetSystem();
     double priceOfInterest() const { return m_price; }
     void setPriceOfInterest(double price) { m_price = price; }
 
@@ -38,8 +52,9 @@ public:
     bool isTriggered(QxCalculator* calculator, unsigned bar) const;
     // The rule (pastTense false) or the fired alert (true).
     wxString describe(bool pastTense) const;
-    // By type, then by the systems' names when both have one, else by
-    // system identity, then by price: -1, 0 or 1.
+    // By type, then by the systems' names when both have one (whether or
+    // not the systems can be had), else by system identity, then by price:
+    // -1, 0 or 1.
     int compare(const QxAlertSetting& other) const;
 
     // An "AlertSetting" element appended to parent; null (nothing written)
@@ -49,13 +64,14 @@ public:
     // system cannot be had in this run.
     static wxString describeStored(const wxXmlNode* element);
     // A new setting (reference count 0), or null when the element describes
-    // none. When it is well-formed but names a system the store does not
-    // hold, unresolved (when given) is set.
+    // none. When it is well-formed but names a system the store cannot give,
+    // the setting is one withoutSystem and unresolved (when given) is set.
     static QxAlertSetting* fromXml(const wxXmlNode* element, bool* unresolved = nullptr);
 
 private:
     unsigned m_type;
     QxObjectSmartPtr<QxTradingSystem> m_system;
+    QxAtom m_systemName; // kept for when the system goes
     double m_price = 0.0;
 };
 

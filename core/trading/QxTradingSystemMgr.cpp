@@ -447,8 +447,18 @@ bool QxTradingSystemMgr::save()
 void QxTradingSystemMgr::report(bool ok, const WriteFailure& failure)
 {
     // A file left alone for another program's sake was told of on its own.
-    if (ok || !failure.path.empty())
+    if (!m_lossAccepted && (ok || !failure.path.empty()))
         m_writeNotice.report(ok, failure.path, failure.why);
+}
+
+bool QxTradingSystemMgr::hasUnwrittenChanges() const
+{
+    if (!m_indexChanges.empty())
+        return true;
+    for (const auto& [name, entry] : m_entries)
+        if (entry.modified && entry.system)
+            return true;
+    return false;
 }
 
 bool QxTradingSystemMgr::writeDefinition(QxTradingSystemEntry& entry, WriteFailure& failure)
@@ -625,9 +635,9 @@ void QxTradingSystemMgr::relistKeepingSystems()
 
 void QxTradingSystemMgr::tellChangedElsewhere(const wxString& path)
 {
-    if (m_toldChangedElsewhere)
+    // At every write it stops: each change that is not saved is told.
+    if (m_lossAccepted)
         return;
-    m_toldChangedElsewhere = true;
     qxNotifyUser(wxString::Format(
         _("\"%s\" was changed by another program (another Trendoria, perhaps) since this one read it. The "
           "trading-system changes made here are not saved over it, so that nothing of the other program's is "

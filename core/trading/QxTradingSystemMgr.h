@@ -97,6 +97,16 @@ public:
     // the first failure since the last success is told, and what was not
     // written stays marked for the next save.
     [[nodiscard]] bool save();
+    // Whether changes made here are not in the files yet (a save failed,
+    // or another program changed a file since this one read it).
+    bool hasUnwrittenChanges() const;
+    // The user chose to end although changes could not be written: the
+    // save at exit tells nothing more.
+    void acceptLossAtExit()
+    {
+        m_lossAccepted = true;
+        m_writeNotice.lossAccepted();
+    }
 
     const wxString& indexFileName() const { return m_indexFileName; }
     const wxString& definitionsFolder() const { return m_definitionsFolder; }
@@ -178,7 +188,7 @@ private:
     std::vector<IndexChange> m_indexChanges;
     std::set<QxAtom> m_removedDefinitions;
     QxWriteFailureNotice m_writeNotice;
-    bool m_toldChangedElsewhere = false;
+    bool m_lossAccepted = false;
     bool m_toldNotKeptAside = false;
     wxString m_keptAsideIndex;
 };

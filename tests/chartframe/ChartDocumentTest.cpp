@@ -362,6 +362,32 @@ size_t countAttributes(const wxXmlNode* node, const wxString& name)
     return count;
 }
 
+// The "Indicators" element of zone 2 of a document made below, its first
+// child.
+const wxXmlNode* findIndicators(const wxXmlNode* node)
+{
+    for (; node; node = node->GetChildren()) {
+        if (node->GetName() == "Indicators")
+            return node->GetChildren();
+        if (node->GetName() == "Zones")
+            for (const wxXmlNode* zone = node->GetChildren(); zone; zone = zone->GetNext())
+                if (zone->GetAttribute("Index") == "2")
+                    node = zone;
+    }
+    return nullptr;
+}
+
+// The elements and attributes of node and below it.
+size_t countNodes(const wxXmlNode* node)
+{
+    size_t count = 1;
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        ++count;
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        count += countNodes(child);
+    return count;
+}
+
 } // namespace
 
 // Each reference is joined as a private copy of its member's input tree, so
@@ -369,8 +395,9 @@ size_t countAttributes(const wxXmlNode* node, const wxString& name)
 // square of its length (a chain of 1,000 took minutes to open), doubling
 // with each level where an indicator takes the one before twice. What the
 // dialogs let a user build (a tree of 16) is read whole, and so is twice
-// that; past it references are left out and told, so that a document's
-// copies stay below the bound for each of its indicators.
+// that; past it references are left out and told, and so are copies of
+// more indicators than the document's indicators have nodes, so that what
+// the copies cost stays within a small multiple of the file's size.
 // Written back, an input that is a copy of a member refers to that member.
 TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
 {
@@ -426,8 +453,19 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(leftOut.indicators, 0u);
         EXPECT_EQ(leftOut.inputs == 0, c.whole) << leftOut.inputs;
-        for (unsigned i = 0; i < zone->numIndicator(); ++i)
-            EXPECT_LE(inputTreeSize(zone->indicatorAt(i)), QxIndicatorLinks::kMaxJoinedIndicators) << "indicator " << i;
+        size_t copies = 0;
+        for (unsigned i = 0; i < zone->numIndicator(); ++i) {
+            const size_t tree = inputTreeSize(zone->indicatorAt(i));
+            EXPECT_LE(tree, QxIndicatorLinks::kMaxJoinedIndicators) << "indicator " << i;
+            copies += tree - 1;
+        }
+        // No more copies than the indicators' elements have elements and
+        // attributes, and the square of the tree bound.
+        size_t nodes = 0;
+        const wxXmlDocument doc = parse(c.text.c_str());
+        for (const wxXmlNode* member = findIndicators(doc.GetRoot()); member; member = member->GetNext())
+            nodes += countNodes(member);
+        EXPECT_LE(copies, nodes + QxIndicatorLinks::kMaxJoinedIndicators * QxIndicatorLinks::kMaxJoinedIndicators);
         if (!c.whole)
             continue;
         EXPECT_EQ(inputTreeSize(zone->indicatorAt(zone->numIndicator() - 1)), c.lastTree);

@@ -239,6 +239,54 @@ TEST(QxXmlFile, LoadRefusesWhatItsReaderCannotHold)
     EXPECT_EQ(qxLoadXmlFile(dir, doc, limits, "Root", &why), QxXmlRead::eDamaged) << "a folder";
 }
 
+// A reader counts the nodes (elements, attributes, texts, comments,
+// instructions) as they come and refuses a file holding more than one for
+// every few bytes read so far, as no file of the program does, before it
+// holds more: "x<a/>" cost eighty times its size. The check a writer makes
+// counts the same.
+TEST(QxXmlFile, MoreNodesThanTheBytesHoldAreRefusedAsTheyCome)
+{
+    const QxXmlLimits limits = {64u << 20, 8};
+    std::string shortAttributes; // ' ab=""' and the like, each name once
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (char first : letters)
+        for (char second : letters)
+            shortAttributes += std::string(" ") + first + second + "=\"\"";
+    auto repeated = [](const std::string& piece) {
+        std::string body;
+        while (body.size() < 64000)
+            body += piece;
+        return "<Root>" + body + "</Root>";
+    };
+    const struct {
+        const char* kind;
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"lines as the program writes them", repeated("\n  <Alert TimeStamp=\"20140228000000000\" Status=\"2\"/>"),
+         true},
+        {"an element and a text in 20 bytes", repeated("<abcdefghijklmno/>tx"), true},
+        {"x<a/>", repeated("x<a/>"), false},
+        {"<a/>", repeated("<a/>"), false},
+        {"short attributes", "<Root><a" + shortAttributes + "/></Root>", false},
+        {"comments", repeated("<!---->"), false},
+        {"texts and CDATA", repeated("x<![CDATA[]]>"), false},
+        {"instructions", repeated("<?a?>"), false},
+        {"a dense tail after a sparse start", "<Root>" + std::string(30000, ' ') + repeated("<a/>") + "</Root>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QxXmlLimits few = limits;
+        few.maxAttributes = 1u << 20;
+        wxXmlDocument doc;
+        wxString why;
+        EXPECT_EQ(qxParseXml(c.text.data(), c.text.size(), doc, few, "Root", &why) == QxXmlRead::eRead, c.taken)
+            << why;
+        EXPECT_EQ(why.Contains("more elements, attributes and texts for its size"), !c.taken) << why;
+        EXPECT_EQ(qxReaderTakes(c.text, few, nullptr), c.taken);
+    }
+}
+
 // A writer checks what it writes with the reader's own limits: what the
 // reader takes is written, anything else (a byte too many, a level too
 // deep, an attribute too many) is not, with the reason, and the file there

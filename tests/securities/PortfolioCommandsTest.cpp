@@ -4,11 +4,13 @@
 // items, and the alert panel with its dialog, quick menu and removal; the
 // tools enable as the selection allows, and the files hold what the screen
 // showed once the frame is closed.
+#include "app/FBCommonFrame.h"
 #include "app/QxGlobalVars.h"
 #include "app/QxIdleTaskQueue.h"
 #include "core/portfolio/QxPortfolioNames.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
+#include "core/QxUserNotice.h"
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
 #include "securities/QxPortfolioManagerFrame.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dataview.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -84,28 +87,29 @@ bool endEdit(wxListCtrl* list, const wxString& text, bool enter)
     return true;
 }
 
-wxTreeListItem topRow(wxTreeListCtrl* tree, const wxString& name)
+QxDetailsItem topRow(QxDetailsTree* tree, const wxString& name)
 {
-    for (wxTreeListItem row = tree->GetFirstChild(tree->GetRootItem()); row.IsOk(); row = tree->GetNextSibling(row))
-        if (tree->GetItemText(row) == name)
+    for (QxDetailsItem row = tree->firstTop(); row.IsOk(); row = tree->nextSibling(row))
+        if (tree->text(row, 0) == name)
             return row;
-    return wxTreeListItem();
+    return QxDetailsItem();
 }
 
-size_t countRows(wxTreeListCtrl* tree, wxTreeListItem parent)
+size_t countRows(QxDetailsTree* tree, QxDetailsItem parent)
 {
     size_t n = 0;
-    for (wxTreeListItem row = tree->GetFirstChild(parent); row.IsOk(); row = tree->GetNextSibling(row))
+    for (QxDetailsItem row = tree->firstChild(parent); row.IsOk(); row = tree->nextSibling(row))
         ++n;
     return n;
 }
 
-// As a click on a tree row does: selected, and the tree says so.
-void selectTreeRow(wxTreeListCtrl* tree, wxTreeListItem row)
+// As a click on a tree row does: selected (its position opened), and the
+// list says so.
+void selectTreeRow(QxDetailsTree* tree, QxDetailsItem row)
 {
-    tree->Select(row);
-    wxTreeListEvent event;
-    event.SetEventType(wxEVT_TREELIST_SELECTION_CHANGED);
+    tree->select(row);
+    wxListEvent event(wxEVT_LIST_ITEM_SELECTED, tree->GetId());
+    event.m_itemIndex = tree->rowOf(row);
     event.SetEventObject(tree);
     tree->ProcessWindowEvent(event);
 }
@@ -274,20 +278,20 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     const wxString twoBuys = qxFixedText(20 * price, 2);
     EXPECT_EQ(names(portfolios, 1), (std::vector<wxString>{oneBuy, oneBuy, "0.00", twoBuys}))
         << "both rows of each buy are recomputed";
-    wxTreeListCtrl* consolidated = view->existingPortfolioTree(QxPortfolioView::kConsolidatedId);
-    const wxTreeListItem consolidatedNvda = topRow(consolidated, "Nvidia");
+    QxDetailsTree* consolidated = view->existingPortfolioTree(QxPortfolioView::kConsolidatedId);
+    const QxDetailsItem consolidatedNvda = topRow(consolidated, "Nvidia");
     ASSERT_TRUE(consolidatedNvda.IsOk());
-    EXPECT_EQ(consolidated->GetItemText(consolidatedNvda, 5), "20.0000");
+    EXPECT_EQ(consolidated->text(consolidatedNvda, 5), "20.0000");
     EXPECT_EQ(countRows(consolidated, consolidatedNvda), 2u);
 
     // Portfolio1's lot removed, asked first with the transaction named; No
     // keeps it. Yes takes it, and one of the two equal transactions leaves
     // CONSOLIDATED.
     sectest::selectRow(portfolios, 0);
-    wxTreeListCtrl* first = view->shownTree();
-    const wxTreeListItem firstNvda = topRow(first, "Nvidia");
+    QxDetailsTree* first = view->shownTree();
+    const QxDetailsItem firstNvda = topRow(first, "Nvidia");
     ASSERT_TRUE(firstNvda.IsOk());
-    EXPECT_EQ(first->GetItemText(firstNvda, 4), qxFixedText(price, 4)) << "Buy Price";
+    EXPECT_EQ(first->text(firstNvda, 4), qxFixedText(price, 4)) << "Buy Price";
     EXPECT_FALSE(toolOn(details, Ids::ID_REMOVE_TRANSACTION)) << "no lot selected";
     selectTreeRow(first, firstNvda);
     EXPECT_FALSE(toolOn(details, Ids::ID_REMOVE_TRANSACTION)) << "a position row is not a lot";
@@ -298,11 +302,11 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         SCOPED_TRACE(answer == wxID_NO ? "No" : "Yes");
         script.clear();
         script.setBoxAnswer(answer);
-        selectTreeRow(first, first->GetFirstChild(topRow(first, "Nvidia")));
+        selectTreeRow(first, first->firstChild(topRow(first, "Nvidia")));
         ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
         EXPECT_EQ(script.messages(), std::vector<wxString>{removeBuy});
         EXPECT_EQ(topRow(first, "Nvidia").IsOk(), answer == wxID_NO);
-        EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5),
+        EXPECT_EQ(consolidated->text(topRow(consolidated, "Nvidia"), 5),
                   answer == wxID_NO ? "20.0000" : "10.0000");
     }
     script.setBoxAnswer(wxID_OK);
@@ -312,7 +316,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     // as it holds a position; No keeps it. Yes takes it, and its
     // transactions leave CONSOLIDATED with it.
     view->addTransaction(nvda.get(), QxTransaction{price, makeTimestamp(7, 3, 2014), 10, 0});
-    EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "20.0000");
+    EXPECT_EQ(consolidated->text(topRow(consolidated, "Nvidia"), 5), "20.0000");
     const struct {
         int answer;
         std::vector<wxString> left;
@@ -330,7 +334,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     }
     script.setBoxAnswer(wxID_OK);
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio2") << "the next row is current";
-    EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "10.0000");
+    EXPECT_EQ(consolidated->text(topRow(consolidated, "Nvidia"), 5), "10.0000");
     EXPECT_EQ(names(portfolios, 1).back(), oneBuy);
     // A new, empty portfolio goes without a question: nothing of it is lost.
     script.clear();
@@ -358,13 +362,13 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         d->priceCtrl()->ChangeValue(startPrice);
         TestSupport::pressButton(d, wxID_OK);
     };
-    wxTreeListCtrl* chips = view->shownTree();
+    QxDetailsTree* chips = view->shownTree();
     for (const char* price : {"", "25"}) {
         startPrice = price;
         ASSERT_TRUE(clickTool(details, Ids::ID_ADD_TRANSACTION));
-        ASSERT_EQ(countRows(chips, chips->GetRootItem()), 1u) << "one item per security";
+        ASSERT_EQ(chips->topCount(), 1u) << "one item per security";
     }
-    EXPECT_EQ(chips->GetItemText(topRow(chips, "Nvidia"), 5), "25.0000") << "the second replaced the first";
+    EXPECT_EQ(chips->text(topRow(chips, "Nvidia"), 5), "25.0000") << "the second replaced the first";
     EXPECT_FALSE(toolOn(details, Ids::ID_REMOVE_TRANSACTION));
     // Removing the item asks first, naming it with its start as its row
     // shows it; No keeps it. One without a start price says so.
@@ -390,7 +394,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
         selectTreeRow(chips, topRow(chips, "Nvidia"));
         ASSERT_TRUE(clickTool(details, Ids::ID_REMOVE_TRANSACTION));
         EXPECT_EQ(script.messages(), std::vector<wxString>{r.question});
-        EXPECT_EQ(countRows(chips, chips->GetRootItem()), r.kept ? 1u : 0u);
+        EXPECT_EQ(chips->topCount(), r.kept ? 1u : 0u);
         EXPECT_EQ(view->watchlist(view->currentWatchlistId())->items().empty(), !r.kept);
     }
     script.setBoxAnswer(wxID_OK);
@@ -445,7 +449,7 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     // The alert panel of NVDA, chosen in Portfolio2: the loaded setting with
     // its latest alert's date.
     sectest::selectRow(portfolios, 0);
-    wxTreeListCtrl* second = view->shownTree();
+    QxDetailsTree* second = view->shownTree();
     selectTreeRow(second, topRow(second, "Nvidia"));
     EXPECT_EQ(view->alertsLabel()->GetLabel(), "Alert settings of NVDA");
     wxListCtrl* alerts = view->alertList();
@@ -544,25 +548,25 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
     view->addTransaction(orcl.get(), QxTransaction{30, day, 0.2, 0});
     view->addTransaction(orcl.get(), QxTransaction{31, day + 1000000000LL, -0.3, 0});
 
-    wxTreeListCtrl* tree = view->shownTree();
-    const wxTreeListItem nvdaRow = topRow(tree, "Nvidia");
+    QxDetailsTree* tree = view->shownTree();
+    const QxDetailsItem nvdaRow = topRow(tree, "Nvidia");
     ASSERT_TRUE(nvdaRow.IsOk());
-    EXPECT_EQ(tree->GetItemText(nvdaRow, 5), "-900.0000");
+    EXPECT_EQ(tree->text(nvdaRow, 5), "-900.0000");
     ASSERT_EQ(countRows(tree, nvdaRow), 2u) << "the bought lot, closed, and the sale";
-    const wxTreeListItem sale = tree->GetNextSibling(tree->GetFirstChild(nvdaRow));
-    EXPECT_EQ(tree->GetItemText(sale, 4), "11.0000");
-    EXPECT_EQ(tree->GetItemText(sale, 5), "-900.0000") << "what the sale left open";
-    EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(nvdaRow), 5), "100.0000") << "a closed lot as entered";
-    EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(nvdaRow), 6), "") << "nothing of it is invested";
+    const QxDetailsItem sale = tree->nextSibling(tree->firstChild(nvdaRow));
+    EXPECT_EQ(tree->text(sale, 4), "11.0000");
+    EXPECT_EQ(tree->text(sale, 5), "-900.0000") << "what the sale left open";
+    EXPECT_EQ(tree->text(tree->firstChild(nvdaRow), 5), "100.0000") << "a closed lot as entered";
+    EXPECT_EQ(tree->text(tree->firstChild(nvdaRow), 6), "") << "nothing of it is invested";
 
     // Fractions that close the position: its row and transactions stay to be
     // seen, with nothing shown as held; CONSOLIDATED has no row for it.
-    const wxTreeListItem orclRow = topRow(tree, "Oracle");
+    const QxDetailsItem orclRow = topRow(tree, "Oracle");
     ASSERT_TRUE(orclRow.IsOk());
     EXPECT_EQ(countRows(tree, orclRow), 3u);
     for (unsigned column = 4; column <= 9; ++column)
-        EXPECT_EQ(tree->GetItemText(orclRow, column), "") << "column " << column;
-    wxTreeListCtrl* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
+        EXPECT_EQ(tree->text(orclRow, column), "") << "column " << column;
+    QxDetailsTree* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
     EXPECT_FALSE(topRow(consolidated, "Oracle").IsOk());
     EXPECT_EQ(view->portfolioList()->GetItemText(0, 1), "-9900.00") << "the short NVDA lot; ORCL adds nothing";
 
@@ -574,23 +578,23 @@ TEST_F(PortfolioCommandsTest, EverySaleIsShownAndCanBeTakenBack)
     const wxString date = formatTimestamp(day + 1000000000LL, "%x");
     EXPECT_EQ(script.messages(), std::vector<wxString>{"Remove the transaction of " + date +
                                                      ": sell 1000.0000 Nvidia at 11.0000?\nThis cannot be undone."});
-    EXPECT_EQ(tree->GetItemText(topRow(tree, "Nvidia"), 5), "100.0000");
+    EXPECT_EQ(tree->text(topRow(tree, "Nvidia"), 5), "100.0000");
     EXPECT_EQ(countRows(tree, topRow(tree, "Nvidia")), 1u);
-    EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 5), "100.0000");
+    EXPECT_EQ(consolidated->text(topRow(consolidated, "Nvidia"), 5), "100.0000");
     EXPECT_EQ(view->portfolioList()->GetItemText(0, 1), "1000.00");
 
     // The sale that closed ORCL taken back: what it closed is open again.
-    selectTreeRow(tree, tree->GetNextSibling(tree->GetNextSibling(tree->GetFirstChild(topRow(tree, "Oracle")))));
+    selectTreeRow(tree, tree->nextSibling(tree->nextSibling(tree->firstChild(topRow(tree, "Oracle")))));
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
     ASSERT_EQ(script.messages().size(), 2u);
     EXPECT_EQ(script.messages()[1], "Remove the transaction of " + date + ": sell 0.3000 Oracle at 31.0000?\n"
                                                                         "This cannot be undone.");
-    EXPECT_EQ(tree->GetItemText(topRow(tree, "Oracle"), 5), qxFixedText(0.1 + 0.2, 4));
+    EXPECT_EQ(tree->text(topRow(tree, "Oracle"), 5), qxFixedText(0.1 + 0.2, 4));
     EXPECT_TRUE(topRow(consolidated, "Oracle").IsOk());
 
     // CONSOLIDATED is never changed directly: its lots cannot be removed.
     sectest::selectRow(view->portfolioList(), view->portfolioList()->GetItemCount() - 1);
-    selectTreeRow(consolidated, consolidated->GetFirstChild(topRow(consolidated, "Nvidia")));
+    selectTreeRow(consolidated, consolidated->firstChild(topRow(consolidated, "Nvidia")));
     EXPECT_FALSE(toolOn(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
 }
 
@@ -637,9 +641,9 @@ TEST_F(PortfolioCommandsTest, RemovingABuyWhoseSharesWereSoldSaysTheSaleThenStan
     const int64_t bought = makeTimestamp(1, 12, 2026), sold = makeTimestamp(3, 12, 2026);
     view->addTransaction(orcl.get(), QxTransaction{40, bought, 100, 0});
     view->addTransaction(orcl.get(), QxTransaction{45, sold, -60, 0});
-    wxTreeListCtrl* alpha = view->shownTree();
-    wxTreeListCtrl* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
-    ASSERT_EQ(alpha->GetItemText(topRow(alpha, "Oracle"), 5), "40.0000");
+    QxDetailsTree* alpha = view->shownTree();
+    QxDetailsTree* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
+    ASSERT_EQ(alpha->text(topRow(alpha, "Oracle"), 5), "40.0000");
 
     std::vector<QxMessage> asked;
     QxAnswer answer = QxAnswer::No;
@@ -655,25 +659,25 @@ TEST_F(PortfolioCommandsTest, RemovingABuyWhoseSharesWereSoldSaysTheSaleThenStan
         SCOPED_TRACE(given == QxAnswer::No ? "No" : "Yes");
         answer = given;
         asked.clear();
-        selectTreeRow(alpha, alpha->GetFirstChild(topRow(alpha, "Oracle")));
+        selectTreeRow(alpha, alpha->firstChild(topRow(alpha, "Oracle")));
         ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].text, question);
         EXPECT_EQ(asked[0].buttons, QxMessageButtons::YesNo);
         EXPECT_TRUE(asked[0].noDefault) << "a hurried Enter keeps the buy";
         const wxString open = given == QxAnswer::No ? "40.0000" : "-60.0000";
-        EXPECT_EQ(alpha->GetItemText(topRow(alpha, "Oracle"), 5), open);
-        EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Oracle"), 5), open);
+        EXPECT_EQ(alpha->text(topRow(alpha, "Oracle"), 5), open);
+        EXPECT_EQ(consolidated->text(topRow(consolidated, "Oracle"), 5), open);
     }
     // Taking back the sale instead leaves nothing short: the question says no more.
     view->addTransaction(orcl.get(), QxTransaction{40, bought, 100, 0});
     asked.clear();
-    selectTreeRow(alpha, alpha->GetNextSibling(alpha->GetFirstChild(topRow(alpha, "Oracle"))));
+    selectTreeRow(alpha, alpha->nextSibling(alpha->firstChild(topRow(alpha, "Oracle"))));
     ASSERT_TRUE(clickTool(view->detailsToolBar(), Ids::ID_REMOVE_TRANSACTION));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, "Remove the transaction of " + formatTimestamp(sold, "%x") +
                                  ": sell 60.0000 Oracle at 45.0000?\nThis cannot be undone.");
-    EXPECT_EQ(alpha->GetItemText(topRow(alpha, "Oracle"), 5), "100.0000");
+    EXPECT_EQ(alpha->text(topRow(alpha, "Oracle"), 5), "100.0000");
     qxSetMessageSink(previous);
 }
 
@@ -747,9 +751,9 @@ TEST_F(PortfolioCommandsTest, NewPricesReachTheRowsOfTheSecuritiesHeldWhateverDa
     QxIdleTaskQueue::instance()->dispatch();
     EXPECT_TRUE(endEdit(view->portfolioList(), "", false));
     view->addTransaction(nvda.get(), QxTransaction{1, makeTimestamp(3, 3, 2014), 10, 0});
-    wxTreeListCtrl* tree = view->shownTree();
+    QxDetailsTree* tree = view->shownTree();
     const unsigned n = history->numBars();
-    ASSERT_EQ(tree->GetItemText(topRow(tree, "Nvidia"), 1), qxFixedText(history->close()[n - 1], 4));
+    ASSERT_EQ(tree->text(topRow(tree, "Nvidia"), 1), qxFixedText(history->close()[n - 1], 4));
 
     // Another database, whose securities have the same ids, becomes current.
     QxObjectSmartPtr<QxDatabase> other = sectest::newDatabase("portfolio-other");
@@ -775,10 +779,10 @@ TEST_F(PortfolioCommandsTest, NewPricesReachTheRowsOfTheSecuritiesHeldWhateverDa
     longer->volume()[n] = 1000;
     ASSERT_EQ(nvda->saveHistory(longer.get()), 0);
     TestSupport::settle();
-    EXPECT_EQ(tree->GetItemText(topRow(tree, "Nvidia"), 1), "123.4500");
+    EXPECT_EQ(tree->text(topRow(tree, "Nvidia"), 1), "123.4500");
     EXPECT_EQ(view->portfolioList()->GetItemText(0, 2), "1234.50") << "the list total follows the new close";
-    wxTreeListCtrl* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
-    EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Nvidia"), 1), "123.4500");
+    QxDetailsTree* consolidated = view->portfolioTree(QxPortfolioView::kConsolidatedId);
+    EXPECT_EQ(consolidated->text(topRow(consolidated, "Nvidia"), 1), "123.4500");
     EXPECT_EQ(view->portfolioList()->GetItemText(1, 2), "1234.50");
     EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     scoped.app().changeDatabase(db);
@@ -808,24 +812,26 @@ void expectReadable(wxListCtrl* list, const char* what)
     EXPECT_LE(right, list->GetClientSize().x) << "every column inside the list";
 }
 
-void expectReadable(wxTreeListCtrl* tree, const char* what)
+void expectReadable(QxDetailsTree* tree, const char* what)
 {
     SCOPED_TRACE(what);
-    wxDataViewCtrl* view = tree->GetDataView();
     int right = 0;
-    for (unsigned c = 0; c < tree->GetColumnCount(); ++c) {
+    for (int c = 0; c < tree->GetColumnCount(); ++c) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        ASSERT_TRUE(tree->GetColumn(c, column));
         const int width = tree->GetColumnWidth(c);
-        const wxString title = view->GetColumn(c)->GetTitle();
         // The header keeps room for its sort arrow.
-        EXPECT_GE(width, view->GetTextExtent(title).x + 24) << "header " << title;
-        for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk(); item = tree->GetNextItem(item)) {
-            const wxString text = tree->GetItemText(item, c);
-            // The first column holds the expander and the icon before the name.
-            EXPECT_GE(width, view->GetTextExtent(text).x + (c == 0 ? 40 : 8)) << text;
+        EXPECT_GE(width, tree->GetTextExtent(column.GetText()).x + 24) << "header " << column.GetText();
+        for (long row = 0; row < tree->GetItemCount(); ++row) {
+            // As the row shows it: a position's triangle before its name.
+            const wxString text = tree->GetItemText(row, c);
+            // The first column holds the icon before the name.
+            EXPECT_GE(width, tree->GetTextExtent(text).x + (c == 0 ? 24 : 8)) << text;
         }
         right += width;
     }
-    EXPECT_LE(right, view->GetClientSize().x) << "every column inside the tree";
+    EXPECT_LE(right, tree->GetClientSize().x) << "every column inside the tree";
 }
 
 // Whether a toolbar shows all its tools: none in an overflow menu.
@@ -871,10 +877,10 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
 
     // Retirement Savings, its position open with every transaction shown.
     sectest::selectRow(portfolios, 1);
-    wxTreeListCtrl* retirement = view->shownTree();
-    const wxTreeListItem nvdaRow = topRow(retirement, "Nvidia");
+    QxDetailsTree* retirement = view->shownTree();
+    const QxDetailsItem nvdaRow = topRow(retirement, "Nvidia");
     ASSERT_TRUE(nvdaRow.IsOk());
-    retirement->Expand(nvdaRow);
+    retirement->expand(nvdaRow);
     EXPECT_EQ(countRows(retirement, nvdaRow), 3u) << "two buys and the sale";
     QxIdleTaskQueue::instance()->dispatch();
     TestSupport::settle();
@@ -882,13 +888,13 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
 
     // CONSOLIDATED: the open lots of both.
     sectest::selectRow(portfolios, 2);
-    wxTreeListCtrl* consolidated = view->shownTree();
+    QxDetailsTree* consolidated = view->shownTree();
     ASSERT_EQ(consolidated, view->existingPortfolioTree(QxPortfolioView::kConsolidatedId));
     for (const char* name : {"Nvidia", "Oracle"}) {
         ASSERT_TRUE(topRow(consolidated, name).IsOk()) << name;
-        consolidated->Expand(topRow(consolidated, name));
+        consolidated->expand(topRow(consolidated, name));
     }
-    consolidated->Select(consolidated->GetFirstChild(topRow(consolidated, "Nvidia")));
+    consolidated->select(consolidated->firstChild(topRow(consolidated, "Nvidia")));
     QxIdleTaskQueue::instance()->dispatch();
     TestSupport::settle();
     expectReadable(consolidated, "CONSOLIDATED");
@@ -902,4 +908,61 @@ TEST_F(PortfolioCommandsTest, AtItsDefaultSizeTheFrameShowsEveryTextAndToolWhole
     EXPECT_EQ(remove->GetLabel(), "Remove Setting");
     EXPECT_EQ(remove->GetShortHelp(), "Remove the selected alert-setting");
     EXPECT_TRUE(framestest::saveWindowShot(frame, "portfolio_default_size.png"));
+}
+
+// A second Trendoria on the same home: the other one wrote the portfolios
+// since this window read them. Every change made here is told as not
+// saved; Exit asks before anything is lost and Cancel keeps all; closing
+// the window asks the same, and Yes saves the changes with the other
+// program's file kept beside them, as it was.
+TEST_F(PortfolioCommandsTest, ChangesASecondProgramCouldNotSaveAreToldAndAskedAboutBeforeTheyGo)
+{
+    sectest::writeFile(qxPortfoliosFilePath(), "<portfolios><portfolio name=\"Shared\"/></portfolios>");
+    QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    QxPortfolioView* view = frame->view();
+    const std::string theirs = "<portfolios><portfolio name=\"Theirs\"/></portfolios>";
+    sectest::writeFile(qxPortfoliosFilePath(), theirs);
+
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    std::vector<QxMessage> asked;
+    QxAnswer answer = QxAnswer::Cancel;
+    const QxMessageSink previous = qxSetMessageSink([&](const QxMessage& m) {
+        asked.push_back(m);
+        return answer;
+    });
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
+        QxIdleTaskQueue::instance()->dispatch();
+        ASSERT_TRUE(endEdit(view->portfolioList(), wxString::Format("Mine%d", i), true));
+    }
+    EXPECT_EQ(told.size(), 4u) << "two portfolios added and two renamed: four changes, each told";
+    for (const wxString& text : told)
+        EXPECT_TRUE(text.Contains("was changed by another program")) << text;
+    EXPECT_EQ(sectest::readFile(qxPortfoliosFilePath()), theirs);
+
+    wxCommandEvent exitCommand(wxEVT_MENU, QxID_EXIT);
+    exitCommand.SetEventObject(frame);
+    frame->ProcessWindowEvent(exitCommand);
+    ASSERT_EQ(asked.size(), 1u) << "Exit asks";
+    EXPECT_EQ(asked[0].buttons, QxMessageButtons::YesNoCancel);
+    EXPECT_TRUE(asked[0].text.Contains(qxPortfoliosFilePath())) << asked[0].text;
+    EXPECT_TRUE(asked[0].text.Contains("another program changed the file")) << asked[0].text;
+    EXPECT_EQ(QxPortfolioManagerFrame::instance(), frame) << "Cancel keeps the window and its changes";
+
+    answer = QxAnswer::Yes;
+    EXPECT_TRUE(frame->Close());
+    EXPECT_EQ(asked.size(), 2u);
+    TestSupport::settle();
+    const std::string written = sectest::readFile(qxPortfoliosFilePath());
+    for (const char* name : {"Shared", "Mine1", "Mine2"})
+        EXPECT_NE(written.find(std::string("name=\"") + name + "\""), std::string::npos) << written;
+    wxArrayString aside;
+    wxDir::GetAllFiles(wxFileName(qxPortfoliosFilePath()).GetPath(), &aside, "portfolios.xml.other-*", wxDIR_FILES);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(sectest::readFile(aside[0]), theirs);
+    EXPECT_EQ(told.size(), 4u);
+    qxSetMessageSink(previous);
+    qxSetUserNoticeSink(nullptr);
 }

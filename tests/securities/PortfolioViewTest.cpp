@@ -70,42 +70,28 @@ std::vector<wxString> listColumn(wxListCtrl* list, int column)
     return texts;
 }
 
-std::vector<wxString> topRows(wxTreeListCtrl* tree, unsigned column = 0)
+// The top rows, in the order the tree shows them.
+std::vector<wxString> topRows(QxDetailsTree* tree, unsigned column = 0)
 {
     std::vector<wxString> texts;
-    for (wxTreeListItem row = tree->GetFirstChild(tree->GetRootItem()); row.IsOk(); row = tree->GetNextSibling(row))
-        texts.push_back(tree->GetItemText(row, column));
+    for (QxDetailsItem row = tree->firstTop(); row.IsOk(); row = tree->nextSibling(row))
+        texts.push_back(tree->text(row, column));
     return texts;
 }
 
-// The top-level rows as the tree shows them, top to bottom (sorting changes
-// only what the control shows, not the order of its items).
-std::vector<wxString> shownRows(wxTreeListCtrl* tree, unsigned column)
+QxDetailsItem topRow(QxDetailsTree* tree, const wxString& name)
 {
-    std::vector<std::pair<int, wxString>> rows;
-    for (wxTreeListItem row = tree->GetFirstChild(tree->GetRootItem()); row.IsOk(); row = tree->GetNextSibling(row))
-        rows.emplace_back(tree->GetDataView()->GetItemRect(wxDataViewItem(row.GetID())).y,
-                          tree->GetItemText(row, column));
-    std::sort(rows.begin(), rows.end());
-    std::vector<wxString> texts;
-    for (const auto& row : rows)
-        texts.push_back(row.second);
-    return texts;
-}
-
-wxTreeListItem topRow(wxTreeListCtrl* tree, const wxString& name)
-{
-    for (wxTreeListItem row = tree->GetFirstChild(tree->GetRootItem()); row.IsOk(); row = tree->GetNextSibling(row))
-        if (tree->GetItemText(row) == name)
+    for (QxDetailsItem row = tree->firstTop(); row.IsOk(); row = tree->nextSibling(row))
+        if (tree->text(row, 0) == name)
             return row;
-    return wxTreeListItem();
+    return QxDetailsItem();
 }
 
-std::vector<wxString> childRows(wxTreeListCtrl* tree, wxTreeListItem row, unsigned column)
+std::vector<wxString> childRows(QxDetailsTree* tree, QxDetailsItem row, unsigned column)
 {
     std::vector<wxString> texts;
-    for (wxTreeListItem child = tree->GetFirstChild(row); child.IsOk(); child = tree->GetNextSibling(child))
-        texts.push_back(tree->GetItemText(child, column));
+    for (QxDetailsItem child = tree->firstChild(row); child.IsOk(); child = tree->nextSibling(child))
+        texts.push_back(tree->text(child, column));
     return texts;
 }
 
@@ -192,37 +178,37 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
 
         // CONSOLIDATED holds both portfolios: of AAA, 30 left of the second
         // Growth buy and Income's 5; closes of 100 stored.
-        wxTreeListCtrl* consolidated = view->shownTree();
+        QxDetailsTree* consolidated = view->shownTree();
         ASSERT_EQ(consolidated, view->existingPortfolioTree(QxPortfolioView::kConsolidatedId));
         EXPECT_EQ(topRows(consolidated), (std::vector<wxString>{"Alpha Corp", "Beta Inc"}));
-        const wxTreeListItem alpha = topRow(consolidated, "Alpha Corp");
-        EXPECT_EQ(consolidated->GetItemText(alpha, 5), "35.0000");
-        EXPECT_EQ(consolidated->GetItemText(alpha, 6), "810.00");
+        const QxDetailsItem alpha = topRow(consolidated, "Alpha Corp");
+        EXPECT_EQ(consolidated->text(alpha, 5), "35.0000");
+        EXPECT_EQ(consolidated->text(alpha, 6), "810.00");
         EXPECT_EQ(childRows(consolidated, alpha, 5), (std::vector<wxString>{"30.0000", "5.0000"}));
         EXPECT_EQ(childRows(consolidated, alpha, 0),
                   (std::vector<wxString>{"    " + formatTimestamp(daysAgo(35), "%x"),
                                          "    " + formatTimestamp(daysAgo(20), "%x")}));
-        EXPECT_EQ(consolidated->GetItemText(alpha, 1), "100.0000");
+        EXPECT_EQ(consolidated->text(alpha, 1), "100.0000");
         EXPECT_EQ(listColumn(portfolios, 1), (std::vector<wxString>{"560.00", "450.00", "1010.00"}));
         EXPECT_EQ(listColumn(portfolios, 2), (std::vector<wxString>{"4000.00", "500.00", "4500.00"}));
-        consolidated->Expand(alpha);
+        consolidated->expand(alpha);
 
         // The other portfolios' and the watchlist's trees, made as they are shown.
         sectest::selectRow(portfolios, 1);
-        wxTreeListCtrl* income = view->existingPortfolioTree(view->currentPortfolioId());
+        QxDetailsTree* income = view->existingPortfolioTree(view->currentPortfolioId());
         ASSERT_NE(income, nullptr);
         EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Income");
         EXPECT_EQ(view->shownTree(), income);
         sectest::selectRow(view->watchlistList(), 0);
         EXPECT_TRUE(view->watchlistMode());
-        wxTreeListCtrl* tech = view->shownTree();
+        QxDetailsTree* tech = view->shownTree();
         ASSERT_EQ(tech, view->existingWatchlistTree(view->currentWatchlistId()));
         EXPECT_EQ(topRows(tech, 5), (std::vector<wxString>{"50.0000"}));
         EXPECT_EQ(topRows(tech, 6), (std::vector<wxString>{"50.0000"}));
         // With the focus in the details, both lists keep their rows shown as
         // chosen without a selection; back in a list, the selections return.
-        tech->GetDataView()->SetFocus();
-        EXPECT_TRUE(TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == tech->GetDataView(); }));
+        tech->SetFocus();
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return sectest::focused(tech); }));
         TestSupport::settle();
         EXPECT_EQ(view->watchlistList()->GetSelectedItemCount(), 0);
         EXPECT_EQ(view->watchlistList()->GetItemBackgroundColour(0),
@@ -244,27 +230,27 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         EXPECT_EQ(portfolios->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
         sectest::selectRow(portfolios, 0);
         EXPECT_FALSE(view->watchlistMode());
-        wxTreeListCtrl* growth = view->shownTree();
+        QxDetailsTree* growth = view->shownTree();
         ASSERT_NE(growth, income);
-        const wxTreeListItem growthAlpha = topRow(growth, "Alpha Corp");
+        const QxDetailsItem growthAlpha = topRow(growth, "Alpha Corp");
         EXPECT_EQ(childRows(growth, growthAlpha, 5), (std::vector<wxString>{"100.0000", "30.0000", "-120.0000"}))
             << "every transaction, the sale too; the open lot with what is open of it";
         EXPECT_EQ(childRows(growth, growthAlpha, 4), (std::vector<wxString>{"10.0000", "12.0000", "15.0000"}));
         EXPECT_EQ(childRows(growth, growthAlpha, 6), (std::vector<wxString>{"", "360.00", ""}));
 
-        // A sort of one portfolio tree carries over to the others: by Value,
-        // smallest first, Beta (1000) comes before Alpha everywhere.
+        // A sort of one portfolio tree carries over to the others: a click
+        // on Value's header, smallest first, puts Beta (1000) before Alpha
+        // everywhere.
         EXPECT_EQ(topRows(consolidated), (std::vector<wxString>{"Alpha Corp", "Beta Inc"}));
-        QxPortfolioView::sortTree(growth, 7, true);
-        wxTreeListEvent sorted;
-        sorted.SetEventType(wxEVT_TREELIST_COLUMN_SORTED);
-        sorted.SetEventObject(growth);
-        growth->ProcessWindowEvent(sorted);
+        wxListEvent click(wxEVT_LIST_COL_CLICK, growth->GetId());
+        click.m_col = 7;
+        click.SetEventObject(growth);
+        growth->ProcessWindowEvent(click);
         TestSupport::settle();
-        EXPECT_EQ(shownRows(growth, 7), (std::vector<wxString>{"1000.00", "3000.00"}));
+        EXPECT_EQ(topRows(growth, 7), (std::vector<wxString>{"1000.00", "3000.00"}));
         unsigned column = 0;
         bool ascending = false;
-        ASSERT_TRUE(income->GetSortColumn(&column, &ascending));
+        income->getSortColumn(&column, &ascending);
         EXPECT_EQ(column, 7u);
         EXPECT_TRUE(ascending);
 
@@ -277,16 +263,16 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         };
         EXPECT_TRUE(TestSupport::pumpUntil([&] { return !downloading(); }));
         TestSupport::settle();
-        EXPECT_EQ(consolidated->GetItemText(alpha, 1), "100.0000");
+        EXPECT_EQ(consolidated->text(alpha, 1), "100.0000");
         server.mode = wptest::PriceServer::Mode::Normal;
         aaa->updateFromProvider(true);
         const wxString lastClose = qxFixedText(wptest::serverClose(wxDateTime::Today()), 4);
-        EXPECT_TRUE(loopUntil([&] { return consolidated->GetItemText(alpha, 1) == lastClose; }, 15))
-            << "CONSOLIDATED shows " << consolidated->GetItemText(alpha, 1);
-        for (wxTreeListCtrl* tree : {growth, income, tech})
-            EXPECT_EQ(tree->GetItemText(topRow(tree, "Alpha Corp"), 1), lastClose);
+        EXPECT_TRUE(loopUntil([&] { return consolidated->text(alpha, 1) == lastClose; }, 15))
+            << "CONSOLIDATED shows " << consolidated->text(alpha, 1);
+        for (QxDetailsTree* tree : {growth, income, tech})
+            EXPECT_EQ(tree->text(topRow(tree, "Alpha Corp"), 1), lastClose);
         EXPECT_EQ(childRows(consolidated, alpha, 1), (std::vector<wxString>{lastClose, lastClose}));
-        EXPECT_EQ(consolidated->GetItemText(topRow(consolidated, "Beta Inc"), 1), "100.0000") << "BBB got nothing new";
+        EXPECT_EQ(consolidated->text(topRow(consolidated, "Beta Inc"), 1), "100.0000") << "BBB got nothing new";
         const double close = wptest::serverClose(wxDateTime::Today());
         EXPECT_EQ(listColumn(portfolios, 2),
                   (std::vector<wxString>{qxFixedText(close * 30 + 100.0 * 10, 2), qxFixedText(close * 5, 2),
@@ -297,12 +283,12 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         // taking two shares.
         auto widths = [growth] {
             std::vector<int> w;
-            for (unsigned c = 0; c < growth->GetColumnCount(); ++c)
+            for (int c = 0; c < growth->GetColumnCount(); ++c)
                 w.push_back(growth->GetColumnWidth(c));
             return w;
         };
         const std::vector<int> before = widths();
-        const int clientBefore = growth->GetDataView()->GetClientSize().x;
+        const int clientBefore = growth->GetClientSize().x;
         frame->SetSize(frame->GetSize() + wxSize(220, 0));
         // The tree may take its new width in more than one step: the columns
         // have fitted once they fill it.
@@ -315,15 +301,15 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         EXPECT_TRUE(loopUntil(
             [&] {
                 QxIdleTaskQueue::instance()->dispatch();
-                const int client = growth->GetDataView()->GetClientSize().x;
+                const int client = growth->GetClientSize().x;
                 return client > clientBefore && widths() != before && std::abs(total() - client) <= 10;
             },
             10))
-            << growth->GetDataView()->GetClientSize().x << " after " << clientBefore << ", columns " << total();
+            << growth->GetClientSize().x << " after " << clientBefore << ", columns " << total();
         const std::vector<int> after = widths();
         for (size_t c = 0; c < after.size(); ++c)
             EXPECT_GE(after[c], before[c]) << "column " << c;
-        EXPECT_NEAR(total(), growth->GetDataView()->GetClientSize().x, 10) << "the columns fill the tree";
+        EXPECT_NEAR(total(), growth->GetClientSize().x, 10) << "the columns fill the tree";
         EXPECT_NEAR(after[0] - before[0], 2 * (after[1] - before[1]), 2) << "two shares for the name";
 
         // The sash: the cursor changes over the gap, and a drag widens the lists.
@@ -348,13 +334,13 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         sectest::selectRow(portfolios, 2);
         ASSERT_EQ(view->shownTree(), consolidated);
         TestSupport::settle();
-        EXPECT_EQ(shownRows(consolidated, 0), (std::vector<wxString>{"Beta Inc", "Alpha Corp"}))
+        EXPECT_EQ(topRows(consolidated, 0), (std::vector<wxString>{"Beta Inc", "Alpha Corp"}))
             << "sorted by Value, as Growth was";
         QxIdleTaskQueue::instance()->dispatch(); // the columns fit the tree now shown
         EXPECT_TRUE(framestest::saveWindowShot(frame, "portfolio_manager.png"));
 
         // A double click on a lot row opens a chart of its security.
-        consolidated->Select(consolidated->GetFirstChild(alpha));
+        consolidated->select(consolidated->firstChild(alpha));
         EXPECT_EQ(view->selectedSecurity(), aaa);
         const int charts = openChartFrames();
         view->openChartOfSelection();

@@ -220,7 +220,7 @@ TEST_F(PricesWaitTest, ASlowServiceLeavesEveryWindowAnsweringWhileTheTesterTheQu
     EXPECT_TRUE(windowsOf<QxPricesWait>().empty());
     EXPECT_EQ(server.requestCount(), 1);
 
-    // The bound the issue asks for, generous for a loaded machine: a click
+    // Generous for a loaded machine: a click
     // is handled within 200 ms wherever it lands while something waits.
     ASSERT_EQ(latencies.size(), 4u);
     for (size_t k = 0; k < latencies.size(); ++k) {

@@ -7,16 +7,20 @@
 
 #include "app/FBCommonFrame.h"
 #include "app/QxGatewayFrame.h"
+#include "app/QxIndicatorRegistry.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
 #include "core/trading/QxTradingSystemMgr.h"
+#include "trading/DlgSystemManager.h"
 #include "trading/QxAlertMgrPanel.h"
 #include "ui/QxMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +46,21 @@ struct Told {
     std::vector<wxString> texts;
 };
 
+// Answers every question with answer, and keeps them, while it lives.
+struct Asked {
+    explicit Asked(QxAnswer first) : answer(first)
+    {
+        previous = qxSetMessageSink([this](const QxMessage& message) {
+            messages.push_back(message);
+            return answer;
+        });
+    }
+    ~Asked() { qxSetMessageSink(previous); }
+    std::vector<QxMessage> messages;
+    QxAnswer answer;
+    QxMessageSink previous;
+};
+
 std::vector<wxString> column(wxListCtrl* list, int col)
 {
     std::vector<wxString> texts;
@@ -52,7 +71,7 @@ std::vector<wxString> column(wxListCtrl* list, int col)
 
 } // namespace
 
-TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndAFailureIsToldOnce)
+TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndEveryFailureIsTold)
 {
     auto* security = market->add("AAA", {110, 120, 130});
     QxAlertMgr* mgr = startManager();
@@ -68,13 +87,14 @@ TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndAFailureIsToldOnce)
     const std::string afterRead = alertFile();
     EXPECT_NE(afterRead.find("Status=\"0\""), std::string::npos) << "written as it is read";
 
-    // A full disk: told once for two changes, and the file keeps what it had.
+    // A full disk: each of two changes is told, and the file keeps what it had.
     qxSetWriteSpaceForTests(0);
     QxAlert second = std::next(mgr->alertsOf(security, setting.get())->begin())->second;
     mgr->setAlertStatus(second, QxAlert::eRead, security, setting.get());
     EXPECT_TRUE(mgr->removeAlert(first.timestamp, security, setting.get()));
     qxSetWriteSpaceForTests(-1);
-    ASSERT_EQ(told.texts.size(), 1u);
+    ASSERT_EQ(told.texts.size(), 2u);
+    EXPECT_EQ(told.texts[1], told.texts[0]);
     EXPECT_TRUE(told.texts[0].StartsWith("The alert settings could not be written to \"" + QxAlertMgr::filePath() +
                                          "\": writing the file failed (No space left on device)."))
         << told.texts[0];
@@ -87,18 +107,19 @@ TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndAFailureIsToldOnce)
     qxSetWriteSpaceForTests(0);
     mgr->removeSetting(security, setting.get());
     qxSetWriteSpaceForTests(-1);
-    EXPECT_EQ(told.texts.size(), 2u);
+    EXPECT_EQ(told.texts.size(), 3u);
     EXPECT_EQ(alertFile(), held);
 
     // Another Trendoria wrote the file since: it is not written over, and
-    // that is told once.
+    // each change that is not saved is told.
     const std::string other = "<AlertSettings><AlertSetting Type=\"10\" PriceOfInterest=\"5.0000\"/></AlertSettings>";
     std::ofstream(QxAlertMgr::filePath().ToStdString(), std::ios::binary) << other;
     ASSERT_TRUE(mgr->addSetting(security, priceSetting(10, 50).get(), market->barTime(0)));
     ASSERT_TRUE(mgr->addSetting(security, priceSetting(10, 60).get(), market->barTime(0)));
     EXPECT_EQ(alertFile(), other);
-    ASSERT_EQ(told.texts.size(), 3u);
-    EXPECT_TRUE(told.texts[2].Contains("was changed by another program")) << told.texts[2];
+    ASSERT_EQ(told.texts.size(), 5u);
+    for (size_t i : {3u, 4u})
+        EXPECT_TRUE(told.texts[i].Contains("was changed by another program")) << told.texts[i];
 }
 
 // A deleted alert of today's bar is not fired again when the program starts
@@ -169,10 +190,10 @@ TEST_F(AlertMgrTest, EqualSettingsOfTwoSecuritiesAreOneSettingInEveryWindow)
     EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 
-// Settings of the file that cannot be evaluated in this run (the system is
-// gone or cannot be read, the security is in no database open) are listed
-// greyed with the names they were stored with and why; removing them drops
-// them from the file for good.
+// Settings of the file that cannot be evaluated in this run are listed
+// greyed with why: one whose system is gone or cannot be read by its
+// security, one whose security is in no database open by the name it was
+// stored with. Removing them drops them from the file for good.
 TEST_F(AlertMgrTest, SettingsThatCannotBeEvaluatedAreShownAndCanBeRemoved)
 {
     auto* security = market->add("AAA", {90, 110, 120});
@@ -195,24 +216,38 @@ TEST_F(AlertMgrTest, SettingsThatCannotBeEvaluatedAreShownAndCanBeRemoved)
                    "</AlertSetting>"
                    "</AlertSettings>");
     QxAlertMgr* mgr = startManager();
+    const auto held = mgr->securitiesIndex().find(QxSecurityPtr(security));
+    ASSERT_NE(held, mgr->securitiesIndex().end());
+    std::vector<wxString> why;
+    for (const QxAlertSettingPtr& setting : held->second)
+        why.push_back(setting->whyNotEvaluated());
+    EXPECT_EQ(why, (std::vector<wxString>{"Not evaluated: there is no trading system \"Gone\" any more.",
+                                          "Not evaluated: the trading system \"Broken\" could not be read."}));
+    EXPECT_EQ(mgr->pendingEvaluations(), 0) << "nothing to evaluate them with";
     const std::vector<QxOrphanAlertSetting> orphans = mgr->orphans();
-    ASSERT_EQ(orphans.size(), 3u);
-    EXPECT_EQ(orphans[0].description, "When trading system 'Gone' generates 'Long Entry' signal");
-    EXPECT_EQ(orphans[0].reason, "Not evaluated: there is no trading system \"Gone\" any more.");
-    EXPECT_EQ(orphans[1].reason, "Not evaluated: the trading system \"Broken\" could not be read.");
-    EXPECT_EQ(orphans[2].security, "Elsewhere|Other Stocks|ZZZ");
-    EXPECT_EQ(orphans[2].description, "When price goes above 12.50");
-    EXPECT_EQ(orphans[2].reason, "Not evaluated: the security is not in the current database.");
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0].security, "Elsewhere|Other Stocks|ZZZ");
+    EXPECT_EQ(orphans[0].description, "When price goes above 12.50");
+    EXPECT_EQ(orphans[0].reason, "Not evaluated: the security is not in the current database.");
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "alerts", wxDefaultPosition, wxSize(900, 500));
     auto* panel = new QxAlertMgrPanel(frame);
     frame->Show();
     ASSERT_TRUE(TestSupport::waitShown(frame));
     wxListCtrl* settings = panel->settingsList();
-    ASSERT_EQ(settings->GetItemCount(), 3);
-    EXPECT_EQ(settings->GetItemText(2, 0), "Elsewhere|Other Stocks|ZZZ");
-    EXPECT_EQ(settings->GetItemText(2, 1),
-              "When price goes above 12.50 - Not evaluated: the security is not in the current database.");
+    const std::vector<wxString> rows = {
+        "AAA: When trading system 'Gone' generates 'Long Entry' signal - Not evaluated: there is no trading system "
+        "\"Gone\" any more.",
+        "AAA: When trading system 'Broken' generates 'Long Exit' signal - Not evaluated: the trading system "
+        "\"Broken\" could not be read.",
+        "Elsewhere|Other Stocks|ZZZ: When price goes above 12.50 - Not evaluated: the security is not in the current "
+        "database."};
+    std::vector<wxString> shown;
+    for (long row = 0; row < settings->GetItemCount(); ++row) {
+        shown.push_back(settings->GetItemText(row, 0) + ": " + settings->GetItemText(row, 1));
+        EXPECT_EQ(settings->GetItemTextColour(row), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)) << row;
+    }
+    EXPECT_EQ(shown, rows);
     panel->notebook()->SetSelection(1);
     EXPECT_TRUE(framestest::saveWindowShot(frame, "alert_orphans.png"));
 
@@ -221,10 +256,147 @@ TEST_F(AlertMgrTest, SettingsThatCannotBeEvaluatedAreShownAndCanBeRemoved)
     panel->removeSettings();
     TestSupport::settle();
     EXPECT_EQ(settings->GetItemCount(), 2);
-    EXPECT_EQ(mgr->orphans().size(), 2u);
+    EXPECT_EQ(mgr->securitiesIndex().find(QxSecurityPtr(security))->second.size(), 1u);
     const std::string written = alertFile();
     EXPECT_EQ(written.find("TradingSystem=\"Gone\""), std::string::npos);
     EXPECT_NE(written.find("TradingSystem=\"Broken\""), std::string::npos);
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
+    QxTradingSystemMgr::destroy();
+}
+
+// "Close Over SMA 20" deleted while alert settings use it: the question
+// names them; they stay with their alerts, shown by their security and
+// saying why they are not evaluated, in this run and after a restart, until
+// the user removes them.
+TEST_F(AlertMgrTest, DeletingATradingSystemNamesItsAlertSettingsWhichStayWithTheirAlerts)
+{
+    QxIndicatorRegistry::instance()->addBuiltInIndicators(); // the shipped systems' indicators
+    tradingtest::resetStore(TestSupport::binDir());
+    auto* aaa = market->add("AAA", {10, 11, 12, 13, 14});
+    auto* orcl = market->add("ORCL", {40, 41, 42, 43, 44});
+    const wxString fired = wxString::Format("%lld", static_cast<long long>(market->barTime(3)));
+    const wxString now = wxString::Format("%lld", static_cast<long long>(timestampNow()));
+    const auto security = [&now](QxSecurity* s, const wxString& alerts) {
+        return "<Security Name=\"" + wxString::FromUTF8(makeSecurityKey(s)) + "\" LastEvaluationTime=\"" + now +
+               "\">" + alerts + "</Security>";
+    };
+    writeAlertFile("<AlertSettings>"
+                   "<AlertSetting Type=\"2\" TradingSystem=\"Close Over SMA 20\">" +
+                   security(orcl, "<Alert TimeStamp=\"" + fired + "\" Status=\"2\"/>") +
+                   "</AlertSetting>"
+                   "<AlertSetting Type=\"1\" TradingSystem=\"Close Over SMA 20\">" + security(aaa, "") +
+                   "<Security Name=\"Elsewhere|Other Stocks|ZZZ\" LastEvaluationTime=\"" + now + "\"/>"
+                   "</AlertSetting>"
+                   "<AlertSetting Type=\"9\" PriceOfInterest=\"50.0000\">" + security(orcl, "") + "</AlertSetting>"
+                   "<AlertSetting Type=\"1\" TradingSystem=\"RSI 30-70\">" + security(orcl, "") + "</AlertSetting>"
+                   "</AlertSettings>");
+    const wxString exit = "When trading system 'Close Over SMA 20' generates 'Long Exit' signal";
+    const wxString entry = "When trading system 'Close Over SMA 20' generates 'Long Entry' signal";
+    const wxString why = " - Not evaluated: there is no trading system \"Close Over SMA 20\" any more.";
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+
+    // What the manager's window shows: every setting by its security, the
+    // unevaluated ones greyed with why, and the alert that fired.
+    struct Shown {
+        std::vector<wxString> settings, alerts;
+        std::vector<bool> greyed;
+    };
+    const auto shown = [&grey](QxAlertMgrPanel* panel) {
+        Shown out;
+        wxListCtrl* settings = panel->settingsList();
+        for (long row = 0; row < settings->GetItemCount(); ++row) {
+            out.settings.push_back(settings->GetItemText(row, 0) + ": " + settings->GetItemText(row, 1));
+            out.greyed.push_back(settings->GetItemTextColour(row) == grey);
+        }
+        wxListCtrl* alerts = panel->alertsList();
+        for (long row = 0; row < alerts->GetItemCount(); ++row)
+            out.alerts.push_back(alerts->GetItemText(row, 0) + ": " + alerts->GetItemText(row, 1));
+        return out;
+    };
+    const std::vector<wxString> firedAlert = {"ORCL: Trading system 'Close Over SMA 20' generated 'Long Exit' signal"};
+    const auto openPanel = [](wxFrame*& frame) {
+        frame = new wxFrame(nullptr, wxID_ANY, "alerts", wxDefaultPosition, wxSize(1000, 400));
+        auto* panel = new QxAlertMgrPanel(frame);
+        frame->Show();
+        EXPECT_TRUE(TestSupport::waitShown(frame));
+        return panel;
+    };
+    // The evaluations the start posts run before any window waits on the
+    // idle queue, whose clock stands still here.
+    startManager();
+    runIdle(60000);
+    wxFrame* frame = nullptr;
+    QxAlertMgrPanel* panel = openPanel(frame);
+    EXPECT_EQ(shown(panel).alerts, firedAlert);
+
+    // Deleted in the manager, after a question that names the settings.
+    TestSupport::DialogAnswers answers(wxID_YES);
+    {
+        DlgSystemManager manager(frame, false);
+        answers.each<DlgSystemManager>([](DlgSystemManager* d) {
+            wxListView* list = nullptr;
+            for (wxWindow* w : d->GetChildren())
+                if (auto* l = dynamic_cast<wxListView*>(w))
+                    list = l;
+            ASSERT_NE(list, nullptr);
+            list->Select(list->FindItem(-1, "Close Over SMA 20"));
+            TestSupport::settle();
+            for (wxWindow* w : d->GetChildren())
+                if (auto* button = dynamic_cast<wxButton*>(w); button && button->GetLabel() == "&Delete")
+                    TestSupport::pressButton(button);
+            TestSupport::pressButton(d, wxID_OK);
+        });
+        manager.ShowModal();
+    }
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0],
+              "Delete the trading system \"Close Over SMA 20\"?\n\nIts definition is kept in the folder \"" +
+                  QxTradingSystemMgr::getInstance(false)->deletedFolder() +
+                  "\".\n\nThese 3 alert settings use it and stay, with their alerts, until you remove them, but "
+                  "are no longer evaluated:\nAAA: " + entry + "\nORCL: " + exit + "\nElsewhere|Other Stocks|ZZZ: " +
+                  entry);
+    EXPECT_FALSE(QxTradingSystemMgr::getInstance(false)->hasSystem(QxAtom("Close Over SMA 20")));
+
+    // Rows by security, a security's by type.
+    const Shown expected{{"AAA: " + entry + why, "ORCL: When trading system 'RSI 30-70' generates 'Long Entry' signal",
+                          "ORCL: " + exit + why, "ORCL: When price goes above 50.00",
+                          "Elsewhere|Other Stocks|ZZZ: " + entry + " - Not evaluated: the security is not in the "
+                                                                   "current database."},
+                         firedAlert,
+                         {true, false, true, false, true}};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "after the deletion" : "after a restart");
+        const Shown now = shown(panel);
+        EXPECT_EQ(now.settings, expected.settings);
+        EXPECT_EQ(now.greyed, expected.greyed);
+        EXPECT_EQ(now.alerts, expected.alerts);
+        EXPECT_EQ(QxAlertMgr::get()->numNewAlerts(), 1) << "still unread";
+        panel->notebook()->SetSelection(0);
+        EXPECT_TRUE(framestest::saveWindowShot(frame, run == 0 ? "alerts_of_a_deleted_system.png"
+                                                                 : "alerts_of_a_deleted_system_restarted.png"));
+        panel->notebook()->SetSelection(1);
+        EXPECT_TRUE(framestest::saveWindowShot(frame, run == 0 ? "alert_settings_of_a_deleted_system.png"
+                                                                 : "alert_settings_of_a_deleted_system_restarted.png"));
+        // Exit and start again, the store read afresh.
+        EXPECT_TRUE(TestSupport::destroyAndWait(frame));
+        ASSERT_TRUE(QxAlertMgr::get()->save());
+        QxAlertMgr::destroy();
+        QxTradingSystemMgr::destroy();
+        startManager();
+        runIdle(60000);
+        panel = openPanel(frame);
+    }
+
+    // The user removes the setting: its alert goes with it, from the window and the file.
+    wxListCtrl* settings = panel->settingsList();
+    settings->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    panel->removeSettings();
+    TestSupport::settle();
+    EXPECT_TRUE(shown(panel).alerts.empty());
+    EXPECT_EQ(settings->GetItemCount(), 4);
+    const std::string written = alertFile();
+    EXPECT_EQ(written.find("Type=\"2\""), std::string::npos) << written;
+    EXPECT_NE(written.find("Type=\"1\" TradingSystem=\"Close Over SMA 20\""), std::string::npos) << written;
     EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     QxTradingSystemMgr::destroy();
 }
@@ -307,12 +479,9 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     auto* security = market->add("AAA", {110, 120, 130});
     QxAlertMgr* mgr = startManager();
     Told told;
-    std::vector<QxMessage> asked;
-    QxAnswer answer = QxAnswer::Yes;
-    const QxMessageSink previous = qxSetMessageSink([&](const QxMessage& message) {
-        asked.push_back(message);
-        return answer;
-    });
+    Asked questions(QxAnswer::Yes);
+    std::vector<QxMessage>& asked = questions.messages;
+    QxAnswer& answer = questions.answer;
     ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), market->barTime(0)));
     runIdle(500);
     ASSERT_EQ(mgr->numNewAlerts(), 3) << "found by the evaluation, written at exit";
@@ -374,7 +543,48 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     EXPECT_EQ(told.texts[0], "The alert settings could not be written to \"" + QxAlertMgr::filePath() +
                                  "\": writing the file failed (No space left on device).\n\nTrendoria is ending, "
                                  "so they are lost.");
-    qxSetMessageSink(previous);
+}
+
+// A second Trendoria on the same home: the first wrote the alert file
+// since this one read it, so this one's changes are not written over it.
+// Ending asks (closing the last window as Exit does): Cancel stays; Yes
+// saves them, the other program's file kept beside byte for byte.
+TEST_F(AlertMgrTest, AtExitChangesKeptOutByAnotherProgramAreSavedBesideItsFileWhenAsked)
+{
+    auto* security = market->add("AAA", {110, 120, 130});
+    QxAlertMgr* mgr = startManager();
+    Told told;
+    Asked questions(QxAnswer::Cancel);
+    const std::vector<QxMessage>& asked = questions.messages;
+    const std::string other = "<AlertSettings><AlertSetting Type=\"10\" PriceOfInterest=\"5.0000\"/></AlertSettings>";
+    const std::filesystem::path folder = std::filesystem::path(QxAlertMgr::filePath().ToStdString()).parent_path();
+    std::filesystem::create_directories(folder);
+    std::ofstream(QxAlertMgr::filePath().ToStdString(), std::ios::binary) << other;
+    ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), market->barTime(0)));
+    ASSERT_EQ(told.texts.size(), 1u);
+    EXPECT_EQ(alertFile(), other);
+
+    auto* home = new QxGatewayFrame;
+    TestSupport::settle();
+    EXPECT_FALSE(home->Close()) << "Cancel stays";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].buttons, QxMessageButtons::YesNoCancel);
+    EXPECT_TRUE(asked[0].text.Contains("was changed by another program")) << asked[0].text;
+    EXPECT_EQ(alertFile(), other);
+
+    questions.answer = QxAnswer::Yes;
+    EXPECT_TRUE(home->Close());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_NE(alertFile().find("PriceOfInterest=\"100.0000\""), std::string::npos) << alertFile();
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind("alert_repo.xml.other-", 0) == 0)
+            aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), other);
+    EXPECT_EQ(told.texts.size(), 1u) << "nothing more to tell";
+    TestSupport::settle();
 }
 
 // The price is written with a point whatever the locale, and read so.

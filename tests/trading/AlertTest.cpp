@@ -159,7 +159,8 @@ TEST_F(AlertMgrTest, TheFileRoundTripsAndKeepsWhatDoesNotResolve)
     EXPECT_EQ(mgr->numReadAlerts(), 1);
     EXPECT_EQ(mgr->numUnreadAlerts(), 1);
     EXPECT_EQ(mgr->numNewAlerts(), 0);
-    EXPECT_EQ(mgr->settingsIndex().size(), 2u);
+    // The setting of a system the store lacks is held too, not evaluated.
+    EXPECT_EQ(mgr->settingsIndex().size(), 3u);
 
     // Evaluation starts at bar 2's day without testing bar 2 again: the
     // price setting adds bar 4 only, the system every bar from 2 on.

@@ -85,7 +85,8 @@ struct RecordingReactor : QxAlertReactor, QxAlertSettingReactor {
     void onAlertRemoved(const QxAlert&, QxSecurity*, QxAlertSetting*) override { ++removed; }
     void onAlertSettingAdded(QxSecurity*, QxAlertSetting*) override { ++settingsAdded; }
     void onAlertSettingRemoved(QxSecurity*, QxAlertSetting*) override { ++settingsRemoved; }
-    int added = 0, statusChanges = 0, removed = 0, settingsAdded = 0, settingsRemoved = 0;
+    void onAlertSettingChanged(QxSecurity*, QxAlertSetting*) override { ++settingsChanged; }
+    int added = 0, statusChanges = 0, removed = 0, settingsAdded = 0, settingsRemoved = 0, settingsChanged = 0;
 };
 
 class AlertMgrTest : public ::testing::Test {

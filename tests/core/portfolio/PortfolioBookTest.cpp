@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+#include <wx/filename.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -152,7 +155,8 @@ TEST_F(PortfolioBookTest, ListsGetIdsAndNamesAndTheCommandsKeepConsolidatedInSte
     EXPECT_EQ(again.watchlist(1)->name(), "Watchlist1");
     ASSERT_TRUE(again.savePortfolios());
     EXPECT_EQ(readFile(portfoliosPath), portfolios);
-    EXPECT_NE(portfolios.find("<portfolio name=\"\">"), std::string::npos) << portfolios;
+    EXPECT_NE(portfolios.find("<portfolio>"), std::string::npos) << "kept as it was: " << portfolios;
+    EXPECT_EQ(portfolios.find("name=\"\""), std::string::npos) << portfolios;
 }
 
 TEST_F(PortfolioBookTest, EverySecurityIsResolvedAgainFromItsKeyAgainstAnotherDatabase)
@@ -313,7 +317,7 @@ public:
 
 } // namespace
 
-// Each change is written when it is made. A write that fails is told once,
+// Each change is written when it is made. Every write that fails is told,
 // with the file and the reason; the change stays and the next one writes
 // both.
 TEST_F(PortfolioBookTest, EveryChangeIsWrittenAtOnceAndAFailedWriteIsToldAndTriedAgain)
@@ -340,13 +344,16 @@ TEST_F(PortfolioBookTest, EveryChangeIsWrittenAtOnceAndAFailedWriteIsToldAndTrie
     EXPECT_NE(told.texts[0].Find("folder"), wxNOT_FOUND) << "the reason: " << told.texts[0];
     EXPECT_FALSE(book.portfoliosSaved());
     ASSERT_TRUE(book.addTransaction(id, aaa.get(), tx(-2, 11, kDay2)));
-    EXPECT_EQ(told.texts.size(), 1u) << "told once";
+    EXPECT_EQ(told.texts.size(), 2u) << "each change that is not saved is told";
     EXPECT_EQ(book.portfolio(id)->name(), "Pension") << "the change stays";
+    EXPECT_TRUE(book.unsavedText().StartsWith("The portfolios, to \"" + portfoliosPath + "\": "))
+        << book.unsavedText();
 
     // The way is free again: the next change writes everything.
     ASSERT_TRUE(wxRmdir(portfoliosPath));
     ASSERT_TRUE(book.addTransaction(id, aaa.get(), tx(1, 12, kDay3)));
     EXPECT_TRUE(book.portfoliosSaved());
+    EXPECT_TRUE(book.unsavedText().empty());
     QxPortfolioBook reread(portfoliosPath, watchlistsPath);
     reread.load(dbA.get());
     ASSERT_EQ(reread.portfolios().size(), 1u);
@@ -358,7 +365,7 @@ TEST_F(PortfolioBookTest, EveryChangeIsWrittenAtOnceAndAFailedWriteIsToldAndTrie
     wxRemoveFile(portfoliosPath);
     ASSERT_TRUE(wxMkdir(portfoliosPath));
     ASSERT_TRUE(book.removePortfolio(id));
-    EXPECT_EQ(told.texts.size(), 2u);
+    EXPECT_EQ(told.texts.size(), 3u);
     ASSERT_TRUE(wxRmdir(portfoliosPath));
 }
 
@@ -400,7 +407,9 @@ TEST_F(PortfolioBookTest, ManyPortfoliosAndTransactionsLoadAndTheFirstAddWritesT
 }
 
 // Two programs on one home: the one that writes second never writes over
-// what the other wrote since it read the file; it tells the user instead.
+// what the other wrote since it read the file; it tells the user of every
+// change it could not save, and saves them only when asked to, with the
+// other program's file kept beside.
 TEST_F(PortfolioBookTest, AFileAnotherProgramChangedIsNotWrittenOver)
 {
     ToldTexts told;
@@ -419,16 +428,25 @@ TEST_F(PortfolioBookTest, AFileAnotherProgramChangedIsNotWrittenOver)
     ASSERT_EQ(told.texts.size(), 1u);
     EXPECT_NE(told.texts[0].Find(portfoliosPath), wxNOT_FOUND) << told.texts[0];
     EXPECT_FALSE(second.portfoliosSaved());
+    EXPECT_TRUE(second.changedElsewhere());
     ASSERT_TRUE(second.renamePortfolio(2, "Theirs"));
+    EXPECT_EQ(second.addPortfolio(), 3);
     EXPECT_EQ(readFile(portfoliosPath), firstWrote);
-    EXPECT_EQ(told.texts.size(), 1u) << "told once";
+    EXPECT_EQ(told.texts.size(), 3u) << "every change that is not saved is told";
+    EXPECT_NE(second.unsavedText().Find(portfoliosPath), wxNOT_FOUND) << second.unsavedText();
 
-    // Read again, the file is worked on as it is now.
-    second.load(dbA.get());
-    EXPECT_EQ(second.portfolio(1)->name(), "Ours");
-    EXPECT_EQ(second.addPortfolio(), 2);
-    EXPECT_NE(readFile(portfoliosPath).find("Portfolio1"), std::string::npos);
-    EXPECT_NE(readFile(portfoliosPath).find("Ours"), std::string::npos);
+    // Saved when asked: the other program's file is kept beside, byte for
+    // byte, and both programs' portfolios are on the disk.
+    std::vector<wxString> keptAs;
+    ASSERT_TRUE(second.saveKeepingOtherFiles(&keptAs));
+    ASSERT_EQ(keptAs.size(), 1u);
+    EXPECT_TRUE(wxString(keptAs[0]).StartsWith(portfoliosPath + ".other-")) << keptAs[0];
+    EXPECT_EQ(readFile(keptAs[0]), firstWrote);
+    EXPECT_TRUE(second.portfoliosSaved());
+    EXPECT_FALSE(second.changedElsewhere());
+    QxPortfolioBook reread(portfoliosPath, watchlistsPath);
+    reread.load(dbA.get());
+    EXPECT_EQ(namesOf(reread.portfolios()), (std::vector<wxString>{"1:Shared", "2:Theirs", "3:Portfolio1"}));
 
     // A file made by the other program after this one found none counts too.
     wxRemoveFile(watchlistsPath);
@@ -436,8 +454,62 @@ TEST_F(PortfolioBookTest, AFileAnotherProgramChangedIsNotWrittenOver)
     second.load(dbA.get());
     first.addWatchlist();
     second.addWatchlist();
-    EXPECT_EQ(told.texts.size(), 2u);
-    EXPECT_NE(told.texts[1].Find(watchlistsPath), wxNOT_FOUND) << told.texts[1];
+    ASSERT_EQ(told.texts.size(), 4u);
+    EXPECT_NE(told.texts.back().Find(watchlistsPath), wxNOT_FOUND) << told.texts.back();
+}
+
+// Elements the reader does not know, and lists without a name, are written
+// back as they were, never as empty lists: 400 KB of them in each file. A
+// file of nothing but the tiniest elements (400 KB of "<a/>") is none the
+// program writes: it is kept aside whole, the user is told, and nothing of
+// it becomes a portfolio.
+TEST_F(PortfolioBookTest, ElementsTheReaderDoesNotKnowAreKeptAsTheyWere)
+{
+    std::string unknown;
+    while (unknown.size() < 400000)
+        unknown += "<note text=\"kept\"/><portfolio/><watchlist name=\"\"/><bookmark x=\"1\"><page/></bookmark>";
+    writeFile(portfoliosPath, "<portfolios><portfolio name=\"Kept\"/>" + unknown + "</portfolios>");
+    writeFile(watchlistsPath, "<watchlists>" + unknown + "<watchlist name=\"Tech\"/></watchlists>");
+    ToldTexts told;
+    QxPortfolioBook book(portfoliosPath, watchlistsPath);
+    book.load(dbA.get());
+    EXPECT_EQ(namesOf(book.portfolios()), std::vector<wxString>{"1:Kept"});
+    ASSERT_EQ(book.watchlists().size(), 1u);
+    ASSERT_TRUE(book.addTransaction(1, aaa.get(), tx(5, 10)));
+    ASSERT_TRUE(book.setWatchItem(1, QxWatchItem{bbb, kDay1, 2}));
+    EXPECT_TRUE(told.texts.empty());
+    for (const wxString& path : {portfoliosPath, watchlistsPath}) {
+        std::string written = readFile(path);
+        EXPECT_LT(written.size(), 2 * unknown.size()) << path;
+        EXPECT_EQ(written.find("<portfolio name=\"\""), std::string::npos) << path;
+        // Without the writer's line breaks and indentation, what was kept is
+        // what was read, in its order.
+        std::string compact;
+        for (size_t i = 0; i < written.size(); ++i)
+            if (written[i] == '\n')
+                while (i + 1 < written.size() && written[i + 1] == ' ')
+                    ++i;
+            else
+                compact += written[i];
+        EXPECT_NE(compact.find(unknown), std::string::npos) << path;
+    }
+
+    std::string tiny = "<portfolios>";
+    while (tiny.size() < 400000)
+        tiny += "<a/>";
+    tiny += "</portfolios>";
+    writeFile(portfoliosPath, tiny);
+    book.load(dbA.get());
+    EXPECT_TRUE(book.portfolios().empty());
+    ASSERT_EQ(told.texts.size(), 1u);
+    EXPECT_NE(told.texts[0].Find("kept as"), wxNOT_FOUND) << told.texts[0];
+    wxArrayString aside;
+    wxDir::GetAllFiles(wxFileName(portfoliosPath).GetPath(), &aside, "portfolios.xml.damaged-*", wxDIR_FILES);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readFile(aside[0]) == tiny);
+    EXPECT_EQ(book.addPortfolio(), 1);
+    EXPECT_EQ(readFile(portfoliosPath).find("<a/>"), std::string::npos);
+    EXPECT_EQ(readFile(portfoliosPath).find("name=\"\""), std::string::npos);
 }
 
 // A file the reader takes may be written back larger than the reader takes

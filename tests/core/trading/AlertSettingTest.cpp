@@ -96,6 +96,20 @@ TEST(AlertSetting, DescribesComparesAndReadsItsElement)
     QxObjectSmartPtr<QxTradingSystem> twin = entryOnlySystem("Breakout");
     QxObjectSmartPtr<QxAlertSetting> a(new QxAlertSetting(system.get(), 1)), b(new QxAlertSetting(twin.get(), 1));
     EXPECT_EQ(a->compare(*b), 0) << "same-named systems";
+    // Without its system (deleted, or gone from the store): the same
+    // setting by the name, described and written as before, not evaluated.
+    QxObjectSmartPtr<QxAlertSetting> gone(QxAlertSetting::withoutSystem(QxAtom("Breakout"), 1));
+    EXPECT_EQ(gone->compare(*a), 0);
+    EXPECT_EQ(gone->describe(true), "Trading system 'Breakout' generated 'Long Entry' signal");
+    EXPECT_TRUE(a->isEvaluated());
+    EXPECT_FALSE(gone->isEvaluated());
+    b->forgetSystem();
+    EXPECT_EQ(b->tradingSystem(), nullptr);
+    EXPECT_FALSE(b->isEvaluated());
+    EXPECT_EQ(a->compare(*b), 0) << "its place among settings stays";
+    EXPECT_EQ(b->describe(false), a->describe(false));
+    wxXmlNode settings(wxXML_ELEMENT_NODE, "AlertSettings");
+    EXPECT_EQ(b->toXml(&settings)->GetAttribute("TradingSystem"), "Breakout");
     QxObjectSmartPtr<QxAlertSetting> price1(new QxAlertSetting(nullptr, 1));
     EXPECT_NE(a->compare(*price1), 0);
 
@@ -121,7 +135,7 @@ TEST(AlertSetting, DescribesComparesAndReadsItsElement)
         {"<AlertSetting Type=\"9\" PriceOfInterest=\"0\"/>", false, false},
         {"<AlertSetting Type=\"10\" PriceOfInterest=\"-2\"/>", false, false},
         {"<AlertSetting Type=\"x\" PriceOfInterest=\"2\"/>", false, false},
-        {"<AlertSetting Type=\"1\" TradingSystem=\"Gone\"/>", false, true},
+        {"<AlertSetting Type=\"1\" TradingSystem=\"Gone\"/>", true, true},
         {"<Anything Type=\"10\" PriceOfInterest=\"2.5\"/>", true, false},
     };
     for (const auto& e : elements) {
@@ -130,6 +144,12 @@ TEST(AlertSetting, DescribesComparesAndReadsItsElement)
         EXPECT_EQ(static_cast<bool>(read), e.valid) << e.xml;
         EXPECT_EQ(unresolved, e.unresolved) << e.xml;
     }
+    QxObjectSmartPtr<QxAlertSetting> unread(
+        QxAlertSetting::fromXml(element("<AlertSetting Type=\"2\" TradingSystem=\"Gone\"/>")));
+    ASSERT_TRUE(unread);
+    EXPECT_EQ(unread->describe(false), "When trading system 'Gone' generates 'Long Exit' signal");
+    EXPECT_EQ(unread->whyNotEvaluated(), "Not evaluated: there is no trading system \"Gone\" any more.");
+    EXPECT_EQ(priceSetting(9, 1.0)->whyNotEvaluated(), "");
     EXPECT_EQ(QxAlert::fromXml(element("<Alert TimeStamp=\"20140805000000000\" Status=\"7\"/>")).status, 3u);
     const QxAlert alert = QxAlert::fromXml(element("<Alert TimeStamp=\"20140805000000000\" Status=\"1\"/>"));
     EXPECT_EQ(alert.timestamp, 20140805000000000LL);

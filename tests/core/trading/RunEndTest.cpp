@@ -139,7 +139,7 @@ protected:
         QxObjectSmartPtr<QxTradingSystem> shipped =
             QxTradingSystemMgr::getInstance(true)->getSystem(QxAtom("Close Over SMA 20"));
         ASSERT_TRUE(shipped);
-        // The user's copy, as the user tested it.
+        // The user's copy, as a user tested it.
         s_system = new QxTradingSystem(*shipped);
         QxTradingSystemMgr::destroy();
     }

@@ -311,10 +311,10 @@ TEST_F(TradingSystemStore, WritesBackItsOwnIndexNotTheTreeItRead)
         names.push_back(wxString::Format("S%02d", i));
         crafted += "<TradingSystem Name=\"" + names.back().ToStdString() + "\" Desc=\"d\" Extra=\"x\">";
         for (int level = 0; level < 250; ++level)
-            crafted += "<a>";
+            crafted += "<nested>";
         crafted += "text";
         for (int level = 0; level < 250; ++level)
-            crafted += "</a>";
+            crafted += "</nested>";
         crafted += "</TradingSystem><!-- note --><?note x?>text\n";
     }
     crafted += "<Other Name=\"Last\"/></Systems>";
@@ -411,7 +411,7 @@ TEST_F(TradingSystemStore, ShippedSystemsFireNowAndThenOnARealHistory)
     }
 }
 
-TEST_F(TradingSystemStore, ChangesAreOnDiskWhenMadeAndAFailedWriteIsToldOnceAndRetried)
+TEST_F(TradingSystemStore, ChangesAreOnDiskWhenMadeAndEveryFailedWriteIsToldAndRetried)
 {
     QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
     Told told;
@@ -433,8 +433,9 @@ TEST_F(TradingSystemStore, ChangesAreOnDiskWhenMadeAndAFailedWriteIsToldOnceAndR
     EXPECT_FALSE(fs::exists(definitions / "RSI 30-70.xml"));
     EXPECT_TRUE(told.texts.empty());
 
-    // A full disk: nothing stored changes, the user is told once, and the
-    // changes are written with the first change after the disk has room.
+    // A full disk: nothing stored changes, the user is told of each change
+    // not written, and the changes are written with the first change after
+    // the disk has room.
     const std::string indexBefore = readFile(index);
     const std::string zuluBefore = readFile(definitions / "Zulu.xml");
     qxSetWriteSpaceForTests(0);
@@ -445,8 +446,10 @@ TEST_F(TradingSystemStore, ChangesAreOnDiskWhenMadeAndAFailedWriteIsToldOnceAndR
     EXPECT_FALSE(store->save());
     ASSERT_EQ(store->removeSystem(QxAtom("MACD Signal Cross")), eNoError);
     qxSetWriteSpaceForTests(-1);
-    ASSERT_EQ(told.texts.size(), 1u) << "told once";
-    EXPECT_NE(told.texts[0].find("The trading systems could not be written"), wxString::npos) << told.texts[0];
+    ASSERT_EQ(told.texts.size(), 3u) << "the addition, the edit and the removal";
+    for (const wxString& text : told.texts)
+        EXPECT_NE(text.find("The trading systems could not be written"), wxString::npos) << text;
+    EXPECT_TRUE(store->hasUnwrittenChanges());
     EXPECT_EQ(readFile(index), indexBefore);
     EXPECT_EQ(readFile(definitions / "Zulu.xml"), zuluBefore);
     EXPECT_FALSE(fs::exists(definitions / "Yankee.xml"));
@@ -461,7 +464,8 @@ TEST_F(TradingSystemStore, ChangesAreOnDiskWhenMadeAndAFailedWriteIsToldOnceAndR
     EXPECT_EQ(descOf(index, "Zulu"), "Edited on a full disk");
     EXPECT_EQ(descOf(index, "MACD Signal Cross"), "<unlisted>");
     EXPECT_FALSE(fs::exists(definitions / "MACD Signal Cross.xml")) << "goes once the index is written";
-    EXPECT_EQ(told.texts.size(), 1u) << "a success says nothing";
+    EXPECT_EQ(told.texts.size(), 3u) << "a success says nothing";
+    EXPECT_FALSE(store->hasUnwrittenChanges());
 
     store = reopen();
     EXPECT_EQ(listed(store), (std::vector<wxString>{"Yankee", "Zulu", "SMA 50-200 Cross", "Close Over SMA 20"}));

@@ -1,0 +1,168 @@
+// The stock idea finder's list of securities taking many at once, in a
+// dialog on the screen over an in-memory database of a million securities:
+//
+//  - Add/n: n securities added as "Add Symbols..." adds the selection's
+//    ids, in an order that is not the list's (every 7919th), to a dialog
+//    holding none, up to the list shown.
+//    Baseline ("x_lookup_sort"): looking up each id in the database, taking
+//    its ticker and name, and sorting the tickers: what adding them cannot
+//    avoid.
+//  - Load/n: a parameter file naming n securities loaded as "Load..." loads
+//    it, up to the list shown; LoadOneRepeated/n: a file naming one
+//    security n times. The files are written once for each size, no larger
+//    than the 16 MB a parameter file may be.
+//    Baseline ("x_read_resolve"): reading the file and finding each of its
+//    securities in the database.
+//
+// The ratios stay flat from the smallest size to the largest when the
+// list's own work grows no faster than sorting. Needs a display (xvfb-run).
+#include "app/QxApplication.h"
+#include "bench/Baseline.h"
+#include "bench/BenchGui.h"
+#include "bench/BenchMemDatabase.h"
+#include "core/ArtProvider.h"
+#include "core/trading/QxIdeaFinderParams.h"
+#include "trading/QxStockIdeaFinderDlg.h"
+#include "ui/QxMessages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/listctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kSecurities = 1000000;
+
+using benchmem::database;
+
+std::string& home()
+{
+    static std::string path;
+    return path;
+}
+
+// The loop until nothing is waiting and idle processing wants no more.
+void settle()
+{
+    benchSettle([] { return true; }, std::chrono::minutes(5));
+}
+
+// A dialog on the screen, its list shown.
+std::unique_ptr<QxStockIdeaFinderDlg> openDialog()
+{
+    std::unique_ptr<QxStockIdeaFinderDlg> dlg(new QxStockIdeaFinderDlg(nullptr));
+    dlg->Show();
+    settle();
+    return dlg;
+}
+
+size_t listRows(QxStockIdeaFinderDlg* dlg)
+{
+    std::vector<unsigned> ids;
+    dlg->getSecurityIds(ids);
+    return ids.size();
+}
+
+// Each iteration: work on a new dialog on the screen, up to its list shown,
+// which must then hold rows rows; then the baseline.
+template <class Work, class Plain>
+void timeOnDialog(benchmark::State& state, Baseline& baseline, Work&& work, size_t rows, Plain&& plain)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QxStockIdeaFinderDlg> dlg = openDialog();
+        state.ResumeTiming();
+        baseline.measured([&] {
+            work(dlg.get());
+            settle();
+        });
+        if (listRows(dlg.get()) != rows)
+            state.SkipWithError("the list does not hold the securities it was given");
+        state.PauseTiming();
+        dlg.reset();
+        settle();
+        state.ResumeTiming();
+        baseline.baseline(state, plain);
+    }
+}
+
+void BM_Add(benchmark::State& state)
+{
+    const unsigned n = static_cast<unsigned>(state.range(0));
+    std::vector<unsigned> ids;
+    for (unsigned i = 0; i < n; ++i)
+        ids.push_back(1 + static_cast<unsigned>((uint64_t(i) * 7919) % kSecurities));
+    Baseline baseline("lookup_sort");
+    timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->addSecurities(ids); }, n, [&] {
+        std::vector<std::pair<std::string, std::string>> rows;
+        rows.reserve(ids.size());
+        for (unsigned id : ids)
+            if (QxSecurity* s = database()->getSecurity(id))
+                rows.emplace_back(s->ticker(), s->name());
+        std::sort(rows.begin(), rows.end());
+        benchmark::DoNotOptimize(rows.data());
+    });
+    baseline.reportTime(state);
+}
+
+std::string writeParams(unsigned n, bool oneRepeated)
+{
+    const std::string path =
+        home() + "/ideas-" + std::to_string(n) + (oneRepeated ? "-one" : "") + ".xml";
+    std::ofstream out(path);
+    out << "<TrendoriaIdeaFinder Version=\"1\"><Data System=\"\" LookFor=\"1\" From=\"3\" Till=\"0\" "
+           "Periodicity=\"86400\"><Symbols>";
+    for (unsigned i = 0; i < n; ++i) {
+        char ticker[16];
+        std::snprintf(ticker, sizeof ticker, "S%07u",
+                      oneRepeated ? 1u : 1 + static_cast<unsigned>((uint64_t(i) * 7919) % kSecurities));
+        out << "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"\" Symbol=\"" << ticker << "\"/>";
+    }
+    out << "</Symbols></Data></TrendoriaIdeaFinder>";
+    return path;
+}
+
+void runLoad(benchmark::State& state, bool oneRepeated)
+{
+    const unsigned n = static_cast<unsigned>(state.range(0));
+    const std::string path = writeParams(n, oneRepeated);
+    const size_t expected = oneRepeated ? 1 : n;
+    Baseline baseline("read_resolve");
+    timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->loadFrom(wxString::FromUTF8(path)); },
+                 expected, [&] {
+                     QxIdeaFinderParams params;
+                     loadIdeaFinderParams(wxString::FromUTF8(path), wxDateTime::Today(), params);
+                     benchmark::DoNotOptimize(resolveIdeaFinderSymbols(params.symbols, database().get()).size());
+                 });
+    baseline.reportTime(state);
+}
+
+void BM_Load(benchmark::State& state) { runLoad(state, false); }
+void BM_LoadOneRepeated(benchmark::State& state) { runLoad(state, true); }
+
+BENCHMARK(BM_Add)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// 200,000 symbols make a file of 14 MB, within the 16 MB a parameter file may be.
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadOneRepeated)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return benchmem::runOver(kSecurities, argc, argv, "idea-finder-symbols-bench", [](const std::string& scratch) {
+        home() = scratch;
+        // "System mentioned does not exist": the files name none; told to nobody.
+        qxSetMessageSink([](const QxMessage&) { return QxAnswer::Ok; });
+    });
+}

@@ -1,0 +1,208 @@
+// The Portfolio & Watchlist window opened over many portfolios, and over a
+// watchlist of many items, as the menu command opens it: from the frame
+// being made to a settled window (shown, its lists and the details shown
+// filled, its idle work done, no event waiting). The files are written once
+// for each size; the frame is closed outside the timer.
+//
+//  - Portfolios/n: n portfolios, each holding one position in one of 100
+//    securities (so CONSOLIDATED shows 100 positions), and no watchlist.
+//  - Watchlist/n: one portfolio, and one watchlist of n securities, which
+//    the window shows as it opens.
+//
+// Baseline ("x_window_and_values"): what opening the window cannot avoid:
+// opening it over empty files, settled the same way, plus reading the two
+// files into the portfolio book with every security resolved and computing,
+// without a window, the texts of every row the window shows (the portfolio
+// list, CONSOLIDATED's positions and lots, the watchlist). The ratio stays
+// flat from 1,000 to 100,000 when the window adds to that work no more than
+// a constant factor; "load_ms" is the reading alone. Also "shown_ms": from the frame being made until
+// it is on the screen with the loop answering, and "max_gap_ms", the longest
+// time the loop left a repeating 10 ms timer waiting while the window filled.
+// Needs a display (xvfb-run).
+#include "app/QxApplication.h"
+#include "bench/Baseline.h"
+#include "bench/BenchGui.h"
+#include "bench/BenchMemDatabase.h"
+#include "core/ArtProvider.h"
+#include "core/portfolio/QxPortfolioBook.h"
+#include "core/portfolio/QxPortfolioFiles.h"
+#include "core/portfolio/QxPortfolioPriceFeed.h"
+#include "core/portfolio/QxPortfolioValues.h"
+#include "securities/QxPortfolioManagerFrame.h"
+#include "securities/QxPortfolioView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+using benchmem::database;
+
+std::string keyOf(unsigned id)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, "|US.NYSE.STOCK|S%07u", id);
+    return key;
+}
+
+std::string& scratch()
+{
+    static std::string dir;
+    return dir;
+}
+
+std::string fullPath(const char* which) { return scratch() + "/full-" + which; }
+std::string emptyPath(const char* which) { return scratch() + "/empty-" + which; }
+
+// Puts the full files (or the empty ones) where the window reads them.
+void placeFiles(bool full)
+{
+    for (const auto& [which, target] : {std::make_pair("portfolios.xml", qxPortfoliosFilePath()),
+                                        std::make_pair("watchlists.xml", qxWatchlistsFilePath())}) {
+        const std::string path = target.utf8_string();
+        unlink(path.c_str());
+        if (link((full ? fullPath(which) : emptyPath(which)).c_str(), path.c_str()) != 0)
+            std::perror("link");
+    }
+}
+
+void writeFiles(int portfolios, int watchItems)
+{
+    std::ofstream(emptyPath("portfolios.xml")) << "<portfolios/>";
+    std::ofstream(emptyPath("watchlists.xml")) << "<watchlists/>";
+    std::ofstream p(fullPath("portfolios.xml"));
+    p << "<portfolios>";
+    for (int i = 1; i <= portfolios; ++i)
+        p << "<portfolio name=\"Portfolio " << i << "\"><position security=\"" << keyOf(1 + i % 100)
+          << "\"><transaction price=\"" << 90 + i % 13 << ".5\" time=\"20240102000000000\" quantity=\""
+          << 1 + i % 50 << "\" load=\"0\"/></position></portfolio>";
+    p << "</portfolios>";
+    std::ofstream w(fullPath("watchlists.xml"));
+    w << "<watchlists>";
+    if (watchItems > 0) {
+        w << "<watchlist name=\"Everything\">";
+        for (int i = 1; i <= watchItems; ++i)
+            w << "<watchitem security=\"" << keyOf(static_cast<unsigned>(i)) << "\" time=\"20240102000000000\" price=\""
+              << 50 + i % 89 << ".25\"/>";
+        w << "</watchlist>";
+    }
+    w << "</watchlists>";
+}
+
+// Runs the loop until nothing is waiting and idle processing wants no more,
+// or a few minutes pass; false when it gave up.
+bool settle(double* gapMs = nullptr)
+{
+    return benchSettle([] { return true; }, std::chrono::minutes(5), gapMs);
+}
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void runOpening(benchmark::State& state, int portfolios, int watchItems)
+{
+    writeFiles(portfolios, watchItems);
+    Baseline baseline("window_and_values");
+    double shownMs = 0;
+    double gapMs = 0;
+    double loadMs = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        QxPortfolioManagerFrame* frame = nullptr;
+        placeFiles(true);
+        baseline.measured([&] {
+            const auto start = Clock::now();
+            frame = QxPortfolioManagerFrame::showFrame();
+            if (watchItems > 0)
+                frame->view()->showWatchlist(frame->view()->book().watchlists().begin()->first);
+            // Shown: the first iteration of the loop after the frame is up.
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                while (loop->Pending() && msSince(start) < 60000)
+                    loop->Dispatch();
+            shownMs += msSince(start);
+            failures += settle(&gapMs) ? 0 : 1;
+        });
+        state.PauseTiming();
+        frame->Destroy();
+        settle();
+        placeFiles(false);
+        state.ResumeTiming();
+        baseline.baseline(state, [&] {
+            frame = QxPortfolioManagerFrame::showFrame();
+            failures += settle() ? 0 : 1;
+        });
+        state.PauseTiming();
+        frame->Destroy();
+        settle();
+        state.ResumeTiming();
+        baseline.baseline(state, [&] {
+            const auto start = Clock::now();
+            QxPortfolioBook book(wxString::FromUTF8(fullPath("portfolios.xml")),
+                                 wxString::FromUTF8(fullPath("watchlists.xml")));
+            book.load(database().get());
+            loadMs += msSince(start);
+            QxPortfolioPriceFeed feed([](const std::string&) {});
+            auto closesOf = [&feed](QxSecurity* security) { return feed.closesOf(security); };
+            size_t characters = 0;
+            for (const auto& entry : book.portfolios())
+                characters += qxPortfolioListTexts(*entry.second, closesOf)[1].size();
+            characters += qxPortfolioListTexts(book.consolidated(), closesOf)[1].size();
+            for (const auto& [key, position] : book.consolidated().positions()) {
+                const QxCloses closes = feed.closesOf(position.security());
+                characters += qxPositionRowTexts(position, closes)[7].size();
+                for (size_t i = 0; i < position.transactions().size(); ++i)
+                    characters += qxLotRowTexts(position.transactions()[i], position.openQuantityOf(i), closes)[7].size();
+            }
+            for (const auto& entry : book.watchlists())
+                for (const auto& [key, item] : entry.second->items()) {
+                    QxWatchTexts texts;
+                    qxWatchRowTexts(item, feed.closesOf(item.security.get()), texts);
+                    characters += texts[6].size();
+                }
+            benchmark::DoNotOptimize(characters);
+        });
+    }
+    if (failures)
+        state.SkipWithError("the window did not settle");
+    const double n = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["shown_ms"] = shownMs / n;
+    state.counters["load_ms"] = loadMs / n;
+    state.counters["max_gap_ms"] = gapMs;
+    state.counters["rows"] = portfolios + watchItems;
+    baseline.reportTime(state);
+}
+
+void BM_Portfolios(benchmark::State& state) { runOpening(state, static_cast<int>(state.range(0)), 0); }
+void BM_Watchlist(benchmark::State& state) { runOpening(state, 1, static_cast<int>(state.range(0))); }
+
+BENCHMARK(BM_Portfolios)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Watchlist)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return benchmem::runOver(100000, argc, argv, "portfolio-window-bench", [](const std::string& home) {
+        wxFileName::Mkdir(wxFileName(qxPortfoliosFilePath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        scratch() = home;
+    });
+}
