@@ -69,8 +69,10 @@ protected:
         // A window the dialog's command opens (a new chart, say) comes in
         // front and keeps the keys.
         std::vector<wxWeakRef<wxWindow>> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-        frame->CallAfter([frame, before] {
-            if (!frame || frame->IsBeingDeleted() || newWindowShown(before))
+        frame->CallAfter([this, frame, before] {
+            // Nor a dialog opened since (the exit question's save dialogs):
+            // it stands in front, over the window it is for.
+            if (!frame || frame->IsBeingDeleted() || !m_frames.empty() || newWindowShown(before))
                 return;
             // Even when the toolkit still counts it active: the desktop may
             // have given the keys to nobody when the dialog went.

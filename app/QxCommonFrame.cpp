@@ -212,7 +212,9 @@ bool QxCommonFrame::mayCloseAll(const std::vector<QxCommonFrame*>& frames, wxWin
         switch (qxAskYesNoCancel(question, parent)) {
         case QxAnswer::Yes:
             for (QxCommonFrame* frame : unsaved) {
-                frame->Raise(); // the file dialog of a new chart says nothing of which one it is
+                // Each window in front while its work is saved, so that the
+                // dialog its save opens stands over it, in front.
+                qxBringToFront(frame);
                 if (!frame->saveWork())
                     return false;
             }

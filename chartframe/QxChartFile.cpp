@@ -79,8 +79,9 @@ bool QxChartFrame::saveChartAs()
     const wxFileName own(m_chartFile);
     const wxString folder = m_chartFile.empty() ? wxString() : own.GetPath();
     const wxString name = m_chartFile.empty() ? qxProposedFileName(header.symbol, "trdc") : own.GetFullName();
-    wxFileDialog dialog(this, _("Save chart as"), folder, name, wxGetTranslation(kChartWildcard),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // Named: asked for from the exit question, the dialog is one of several.
+    wxFileDialog dialog(this, wxString::Format(_("Save the chart of %s as"), c->title()), folder, name,
+                        wxGetTranslation(kChartWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     const wxString path = qxChooseFile(dialog);
     return !path.empty() && writeChartTo(path);
 }

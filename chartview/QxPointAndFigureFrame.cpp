@@ -148,6 +148,16 @@ bool QxPointAndFigureFrame::mayDiscardDrawings()
                            this);
 }
 
+wxString QxPointAndFigureFrame::unsavedWork() const
+{
+    const size_t drawn = m_view ? m_view->getPointAndFigure().annotations().size() : 0;
+    if (drawn == 0)
+        return wxString();
+    return wxString::Format(wxPLURAL("Point-and-figure chart %s (%zu annotation, which cannot be saved)",
+                                     "Point-and-figure chart %s (%zu annotations, which cannot be saved)", drawn),
+                            securityName(), drawn);
+}
+
 void QxPointAndFigureFrame::OnClose(wxCloseEvent& event)
 {
     if (event.CanVeto() && !mayDiscardDrawings()) {

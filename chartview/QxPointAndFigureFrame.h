@@ -33,6 +33,10 @@ public:
     // lets them go, No, the default, keeps the window).
     bool mayDiscardDrawings();
     bool mayEndProgram() override { return mayDiscardDrawings(); }
+    // Named among the windows with changes the exit question lists; its
+    // drawings cannot be saved, so saving it saves nothing.
+    wxString unsavedWork() const override;
+    bool saveWork() override { return true; }
 
     // Whether the frame was opened maximised (as the last one was).
     bool openedMaximized() const { return m_placement.openedMaximized(); }

@@ -12,6 +12,7 @@
 #include "securities/DlgSplit.h"
 #include "securities/DlgSplitDetails.h"
 #include "securities/QxPriceEditMessages.h"
+#include "ui/QxMessages.h"
 #include "ui/QxPricesWait.h"
 
 #include <algorithm>
@@ -193,10 +194,22 @@ void DlgPriceHistory::onListItemDeselected(wxListEvent&)
 
 void DlgPriceHistory::onAdd(wxCommandEvent&)
 {
-    DlgQuote dialog(this);
-    dialog.quote.securityType = securityType();
-    if (dialog.ShowModal() != wxID_OK)
-        return;
+    QxQuote typed;
+    typed.securityType = securityType();
+    // A day that has a quote is replaced only when the user says so; No
+    // goes back to the quote typed, to change its date.
+    for (bool again = false;; again = true) {
+        DlgQuote dialog(this);
+        if (again)
+            dialog.offerAgain(typed);
+        else
+            dialog.quote = typed;
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        typed = dialog.quote;
+        if (mayReplaceDay(typed))
+            break;
+    }
     QxPriceHistory* h = editableHistory();
     if (!h) {
         // The first prices of the security, in the columns of its own type.
@@ -204,7 +217,7 @@ void DlgPriceHistory::onAdd(wxCommandEvent&)
         m_list->setPriceHistory(m_edited.get());
         h = m_edited.get();
     }
-    QxQuote quote = dialog.quote;
+    QxQuote quote = typed;
     quote.securityType = h->getSecurityType();
     const unsigned index = h->insertOrReplaceQuote(quote);
     const long count = static_cast<long>(h->numBars());
@@ -217,6 +230,27 @@ void DlgPriceHistory::onAdd(wxCommandEvent&)
     const auto deleted = std::find(m_deletedDates.begin(), m_deletedDates.end(), quote.time);
     if (deleted != m_deletedDates.end())
         m_deletedDates.erase(deleted);
+}
+
+bool DlgPriceHistory::mayReplaceDay(const QxQuote& typed)
+{
+    const QxPriceHistory* shown = shownHistory();
+    const unsigned n = shown ? shown->numBars() : 0;
+    const int64_t* times = n ? shown->timestamp() : nullptr;
+    const int64_t* day = times ? std::lower_bound(times, times + n, typed.time) : nullptr;
+    if (!day || day == times + n || *day != typed.time)
+        return true;
+    const unsigned index = static_cast<unsigned>(day - times);
+    const double stored = shown->getSecurityType() == Qx::eFund ? shown->nav()[index] : shown->close()[index];
+    const wxString what = shown->getSecurityType() == Qx::eFund ? _("net asset value") : _("close");
+    QxMessage question(QxMessageKind::Question,
+                       wxString::Format(_("There is a quote of %s already (%s %s).\nReplace it with the quote you "
+                                          "typed?\n\nNo goes back to your quote, to change its date."),
+                                        formatTimestamp(typed.time, "%x"), what, wxString::Format("%4.4lf", stored)),
+                       this, QxMessageButtons::YesNo);
+    question.caption = qxProductName();
+    question.noDefault = true; // a hurried Enter keeps the stored day
+    return qxTell(question) == QxAnswer::Yes;
 }
 
 void DlgPriceHistory::onModify(wxCommandEvent&)

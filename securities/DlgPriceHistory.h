@@ -74,6 +74,9 @@ private:
     Qx::QxSecurityType securityType() const;
     std::vector<long> selectedRows() const;
     void markEdited();
+    // Whether a new quote may go in: its day has none, or the user lets it
+    // replace the one there.
+    bool mayReplaceDay(const QxQuote& typed);
     void refreshFrom(long row);
     bool confirmClose();
     // Deletions and the copy in one transaction; 0 or why it failed (then

@@ -37,10 +37,16 @@ DlgQuote::DlgQuote(wxWindow* parent) : FBDlgQuoteBase(parent)
     Layout();
 }
 
+void DlgQuote::offerAgain(const QxQuote& typed)
+{
+    quote = typed;
+    m_offeredAgain = true;
+}
+
 bool DlgQuote::TransferDataToWindow()
 {
-    m_isNew = quote.time == 0;
-    const wxDateTime date = m_isNew ? dateTimeFromTimestamp(todayTimestamp()) : dateTimeFromTimestamp(quote.time);
+    m_isNew = m_offeredAgain || quote.time == 0;
+    const wxDateTime date = quote.time == 0 ? dateTimeFromTimestamp(todayTimestamp()) : dateTimeFromTimestamp(quote.time);
     if (date.IsValid())
         m_date->SetValue(date);
     m_open->ChangeValue(wxString::Format("%4.4lf", quote.open));

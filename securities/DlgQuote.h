@@ -14,6 +14,9 @@ class DlgQuote : public FBDlgQuoteBase, public DlgQuoteData {
 public:
     explicit DlgQuote(wxWindow* parent);
 
+    // Shows a new quote the user typed before, its date still to change.
+    void offerAgain(const QxQuote& typed);
+
     bool TransferDataToWindow() override;
     // Reads every shown field, the date of a new quote included, on each
     // attempt; the record changes only when all of them are valid.
@@ -37,4 +40,5 @@ private:
     void showRowsOfType();
 
     bool m_isNew = true;
+    bool m_offeredAgain = false;
 };

@@ -1319,11 +1319,38 @@ void QxPortfolioView::onPortfolioEndLabelEdit(wxListEvent& event)
     // The list shows the book's names, sorted: the row follows the book.
     event.Veto();
     const int id = portfolioIdAt(event.GetIndex());
-    if (!m_book.renamePortfolio(id, event.GetLabel()))
+    if (!m_book.renamePortfolio(id, event.GetLabel())) {
+        if (event.GetIndex() >= 0)
+            tellRenameRefused(m_portfolioList, event.GetIndex(), event.GetLabel());
         return;
+    }
     measurePortfolioName(id);
     sortPortfolioList();
     keepReadable();
+}
+
+void QxPortfolioView::tellRenameRefused(wxListCtrl* list, long row, const wxString& name)
+{
+    const bool watchlists = list == m_watchlistList;
+    const wxString own = list->GetItemText(row);
+    wxString why;
+    if (wxString(name).Trim(true).Trim(false).empty()) {
+        why = wxString::Format(watchlists ? _("A watchlist needs a name. \"%s\" keeps its name.")
+                                          : _("A portfolio needs a name. \"%s\" keeps its name."),
+                               own);
+    } else {
+        wxString other = name;
+        for (long r = 0; r < list->GetItemCount(); ++r)
+            if (r != row && list->GetItemText(r).CmpNoCase(name) == 0)
+                other = list->GetItemText(r);
+        why = wxString::Format(watchlists ? _("There is a watchlist named \"%s\" already, and no two watchlists may "
+                                              "have one name (capitals or not). \"%s\" keeps its name.")
+                                          : _("There is a portfolio named \"%s\" already, and no two portfolios may "
+                                              "have one name (capitals or not). \"%s\" keeps its name."),
+                               other, own);
+    }
+    // Once the list has ended the edit: not from within its own event.
+    CallAfter([this, why] { qxShowError(why, this); });
 }
 
 void QxPortfolioView::addWatchlist()
@@ -1390,6 +1417,8 @@ void QxPortfolioView::onWatchlistEndLabelEdit(wxListEvent& event)
     if (m_book.renameWatchlist(id, event.GetLabel())) {
         measureWatchlistName(id);
         keepReadable();
+    } else if (row >= 0) {
+        tellRenameRefused(m_watchlistList, row, event.GetLabel());
     }
     m_watchlistList->RefreshItem(row);
 }

@@ -204,6 +204,8 @@ protected:
     void onRenameWatchlist(wxCommandEvent&) override { renameWatchlist(); }
     void onRenameWatchlistUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_RENAME_WATCHLIST)); }
     void onWatchlistEndLabelEdit(wxListEvent& event) override;
+    // Says why the row of list keeps its name rather than take name.
+    void tellRenameRefused(wxListCtrl* list, long row, const wxString& name);
     void onAddTransaction(wxCommandEvent&) override { addTransactionOrItem(); }
     void onAddTransactionUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_ADD_TRANSACTION)); }
     void onRemoveTransaction(wxCommandEvent&) override { removeTransactionOrItem(); }

@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -155,6 +156,30 @@ private:
     int m_ticks = 0;
 };
 
+// The X window of a top-level window of this program; 0 while it has none.
+Window xWindowOf(const wxWindow* window)
+{
+    auto* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    return gdk && GDK_IS_X11_WINDOW(gdk) ? gdk_x11_window_get_xid(gdk) : 0;
+}
+
+// The window the desktop has made active, as its window manager announces
+// it: 0 for none, None when no window manager tells.
+Window activeWindow()
+{
+    GdkScreen* screen = gdk_screen_get_default();
+    if (!screen || !GDK_IS_X11_SCREEN(screen) ||
+        !gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW")))
+        return None;
+    GdkWindow* active = gdk_screen_get_active_window(screen);
+    if (!active)
+        return 0;
+    const Window xid = gdk_x11_window_get_xid(active);
+    g_object_unref(active);
+    return xid;
+}
+
 class DialogPlacer : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
@@ -240,6 +265,30 @@ void qxPlaceNewFrame(wxTopLevelWindow* frame)
     new ShownWindowFitter(frame, opener, false); // deletes itself
 }
 
+
+bool qxBringToFront(wxTopLevelWindow* window)
+{
+    auto* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk) || !window->IsShown())
+        return false;
+    // As though the user had clicked it now: a window manager refuses a
+    // program the focus for a window the user did not touch last.
+    const guint32 now = gdk_x11_get_server_time(gdk);
+    gdk_x11_window_set_user_time(gdk, now);
+    gtk_window_present_with_time(GTK_WINDOW(widget), now);
+    const Window xid = gdk_x11_window_get_xid(gdk);
+    // The window manager takes a moment; a dialog opened over the window
+    // before then would be put beneath the window still active.
+    const gint64 until = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+    while (g_get_monotonic_time() < until) {
+        const Window active = activeWindow();
+        if (active == xid || active == None)
+            return true;
+        g_usleep(10000);
+    }
+    return false;
+}
 
 void qxPlaceDialogsOverTheirParents()
 {

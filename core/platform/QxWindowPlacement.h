@@ -33,6 +33,13 @@ wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window);
 // once shown and framed by the window manager, it is kept there.
 void qxPlaceNewFrame(wxTopLevelWindow* frame);
 
+// Makes a shown window of this program the desktop's active one, in front
+// with the keys, as a click on it would, and waits (a moment at most) until
+// the window manager has done so: a dialog the program opens for that window
+// next then comes in front of it. True once it is active (or no window
+// manager tells).
+bool qxBringToFront(wxTopLevelWindow* window);
+
 // From now on every modal dialog is centred on its parent, or on the window
 // it was opened from while its parent is hidden, and lies wholly on that
 // window's screen; dialogs that size themselves when they are shown (the

@@ -15,8 +15,13 @@
 #include "chartview/QxAnnot.h"
 #include "chartview/QxChartAnnotHandler.h"
 #include "chartview/QxChartView.h"
+#include "chartview/QxLineAnnot.h"
+#include "chartview/QxPointAndFigureFrame.h"
+#include "chartview/QxPointAndFigureView.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "support/ChartFixtures.h"
 #include "support/CompositeChart.h"
+#include "support/DialogsLookedAt.h"
 #include "support/Fixtures.h"
 #include "support/ModalScript.h"
 #include "support/RealInput.h"
@@ -65,8 +70,10 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(destroyWindows([](wxWindow* w) {
-            return dynamic_cast<QxChartFrame*>(w) != nullptr || w == QxGatewayFrame::instance();
+            return dynamic_cast<QxChartFrame*>(w) != nullptr || dynamic_cast<QxPointAndFigureFrame*>(w) != nullptr ||
+                   w == QxGatewayFrame::instance();
         }));
+        QxSymbolSelectionDlg::destroy();
         m_scratch.close();
         QxGlobalVars::get() = m_saved;
     }
@@ -241,4 +248,113 @@ TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
     guard.Stop();
     EXPECT_FALSE(timedOut) << "Ctrl+Q answered No ends the program";
     EXPECT_EQ(no.texts(), std::vector<wxString>{both});
+}
+
+// Ctrl+Q with two new charts changed and a point-and-figure chart drawn on,
+// the last chart in front: one question lists all three; Yes opens each
+// chart's save dialog in front, over that chart, naming it, the file typed
+// there as a user does; the drawings of the point-and-figure chart, which
+// cannot be saved, are not asked about again, and the program ends.
+TEST_F(UsersWorkPath, CtrlQSavesEachChangedChartInADialogOverItNamingIt)
+{
+    Desktop desktop(1000);
+    ASSERT_TRUE(desktop.ok());
+    const wxRect area = workAreaOfTheScreen();
+    auto* home = new QxGatewayFrame();
+    home->Show();
+    ASSERT_TRUE(waitUntilPlaced(home));
+
+    // ORCL with a trend line drawn by two clicks; YHOO, in front, with RSI.
+    QxChartFrame* orcl = newChart(m_orcl);
+    ASSERT_NE(orcl, nullptr);
+    QxChartView* orclView = orcl->getChartView();
+    ASSERT_TRUE(clickAt(orcl->annotationToolbar(), orcl->annotationToolbar()->GetToolRect(31000).GetPosition() +
+                                                       wxPoint(8, 8)));
+    ASSERT_EQ(orclView->getAnnotTool(), 31000);
+    ASSERT_TRUE(clickAt(orclView, at(orclView, 0.3, 0.7)));
+    ASSERT_TRUE(clickAt(orclView, at(orclView, 0.7, 0.3)));
+    ASSERT_TRUE(pumpUntil([&] { return orclView->getAnnots(0)->size() == 1; }, 5000)) << "the line is drawn";
+    // A point-and-figure chart of NVDA with a line on it.
+    QxPointAndFigureFrame* pnf = nullptr;
+    {
+        SecurityChoice choice(m_scratch.database.get(), m_nvda);
+        ASSERT_TRUE(focusFrame(home));
+        ASSERT_TRUE(pressKeys({"ctrl+shift+n"}));
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* f = dynamic_cast<QxPointAndFigureFrame*>(w); f && f->IsShownOnScreen())
+                        pnf = f;
+                return pnf != nullptr;
+            },
+            10000));
+    }
+    ASSERT_TRUE(waitUntilPlaced(pnf));
+    auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+    line->setPoint(0, QxPoint{1, 1});
+    line->setPoint(1, QxPoint{5, 5});
+    pnf->getView()->addAnnot(0, line);
+    QxChartFrame* yhoo = newChart(m_yhoo);
+    ASSERT_NE(yhoo, nullptr);
+    ASSERT_EQ(yhoo->getChartView()->getChartist()->addIndicator(charttest::catalogueIndicator("RSI").get()), eNoError);
+    yhoo->getChartView()->refreshChart();
+    ASSERT_TRUE(focusFrame(yhoo, yhoo->getChartView()));
+
+    // The question, then each save dialog, as they come; the files typed.
+    const wxString orclFile = m_dir + "/oracle.trdc", yhooFile = m_dir + "/yahoo.trdc";
+    DialogAnswers shown(DialogAnswers::kShowBoxes, DialogAnswers::Others::Show);
+    std::vector<wxRect> overWhat;
+    std::vector<bool> inFront;
+    DialogsLookedAt dialogs(
+        [&](wxDialog* d) {
+            auto* files = dynamic_cast<wxFileDialog*>(d);
+            if (!files) {
+                overWhat.push_back(outerRectOnScreen(yhoo));
+                inFront.push_back(pumpUntil([d] { return isActiveInFront(d); }, 5000));
+                xdotoolLater({"key", "Return"}); // Yes, the default
+                return;
+            }
+            const bool first = overWhat.size() == 1;
+            overWhat.push_back(outerRectOnScreen(first ? orcl : yhoo));
+            // In front with the keys, the window manager given its moment.
+            inFront.push_back(pumpUntil([d] { return isActiveInFront(d); }, 5000));
+            // The name field holds the proposed name, selected: typed over.
+            EXPECT_TRUE(xdotool({"key", "ctrl+a"}));
+            EXPECT_TRUE(xdotool({"type", "--delay", "20", (first ? orclFile : yhooFile).utf8_string()}));
+            xdotoolLater({"key", "Return"});
+        },
+        "exit-");
+    bool timedOut = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        timedOut = true;
+        m_scratch.scoped->app().ExitMainLoop();
+    });
+    guard.StartOnce(60000);
+    m_scratch.scoped->app().CallAfter([&] { EXPECT_TRUE(pressKeys({"ctrl+q"})); });
+    m_scratch.scoped->app().MainLoop();
+    guard.Stop();
+    ASSERT_TRUE(waitForInput());
+    EXPECT_FALSE(timedOut) << "the program ended";
+
+    EXPECT_EQ(shown.messages(),
+              std::vector<wxString>{"3 windows have changes that are not saved:\n\n"
+                                    "    Chart Oracle Corporation (never saved)\n"
+                                    "    Point-and-figure chart NVIDIA Corporation (1 annotation, which cannot be saved)\n"
+                                    "    Chart Yahoo! Inc. (never saved)\n\nSave them?"});
+    ASSERT_EQ(dialogs.seen.size(), 3u);
+    ASSERT_EQ(overWhat.size(), 3u);
+    ASSERT_EQ(inFront.size(), 3u);
+    EXPECT_EQ(dialogs.seen[1].message, "Save the chart of Oracle Corporation as");
+    EXPECT_EQ(dialogs.seen[2].message, "Save the chart of Yahoo! Inc. as");
+    for (size_t i = 0; i < dialogs.seen.size(); ++i) {
+        SCOPED_TRACE(dialogs.seen[i].message.utf8_string());
+        const wxRect& dialog = dialogs.seen[i].outer;
+        const wxRect centred = qxCentredOn(dialog.GetSize(), overWhat[i], area);
+        EXPECT_TRUE(inFront[i]) << "in front, with the keys";
+        EXPECT_LE(std::abs(dialog.x - centred.x), 8) << "over its chart";
+        EXPECT_LE(std::abs(dialog.y - centred.y), 32) << "over its chart";
+    }
+    EXPECT_TRUE(wxFileExists(orclFile));
+    EXPECT_TRUE(wxFileExists(yhooFile));
 }

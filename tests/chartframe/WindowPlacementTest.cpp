@@ -20,6 +20,7 @@
 #include "support/ChartFixtures.h"
 #include "support/MarkPattern.h"
 #include "support/DialogAnswers.h"
+#include "support/DialogsLookedAt.h"
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
 #include "support/RealInput.h"
@@ -65,59 +66,6 @@ std::string describe(const wxRect& r)
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
            std::to_string(r.height);
 }
-
-// While it lives, every modal dialog is looked at once it is shown and the
-// window manager has placed it (its place held for a quarter second): its
-// rectangle with the frame, whether it holds the keys, a picture of the
-// screen. Then `then` runs in the dialog's own loop, to close it.
-class DialogsLookedAt : public wxModalDialogHook {
-public:
-    struct Seen {
-        wxString title;
-        wxRect outer;
-        bool active = false;
-    };
-    using Then = std::function<void(wxDialog*)>;
-    explicit DialogsLookedAt(Then then) : m_then(std::move(then)) { Register(); }
-    ~DialogsLookedAt() override { Unregister(); }
-    std::vector<Seen> seen;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        // A file dialog passes here twice: it is looked at once.
-        if (!m_watched.insert(dialog).second)
-            return wxID_NONE;
-        auto* timer = new wxTimer();
-        wxWeakRef<wxDialog> weak(dialog);
-        auto last = std::make_shared<wxRect>();
-        auto held = std::make_shared<int>(0);
-        auto ticks = std::make_shared<int>(0);
-        timer->Bind(wxEVT_TIMER, [this, timer, weak, last, held, ticks](wxTimerEvent&) {
-            const wxRect now = weak ? outerRectOnScreen(weak.get()) : wxRect();
-            *held = now == *last && !now.IsEmpty() ? *held + 1 : 0;
-            *last = now;
-            if (weak && *held < 12 && ++*ticks < 500)
-                return;
-            timer->Stop();
-            if (weak) {
-                seen.push_back({weak->GetTitle(), now, isActiveInFront(weak.get())});
-                wxString name = "dialog-" + (seen.back().title.empty() ? wxString("of-files") : seen.back().title);
-                name.Replace(" ", "-");
-                EXPECT_TRUE(saveScreenShot(name.Lower().utf8_string() + ".png"));
-                m_then(weak.get());
-            }
-            wxTheApp->CallAfter([timer] { delete timer; });
-        });
-        timer->Start(20);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override { m_watched.erase(dialog); }
-
-private:
-    Then m_then;
-    std::set<wxDialog*> m_watched;
-};
 
 class WindowPlacementTest : public ::testing::Test {
 protected:

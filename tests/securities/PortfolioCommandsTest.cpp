@@ -227,13 +227,29 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
     for (long row = 0; row < 3; ++row)
         EXPECT_EQ(portfolios->GetItemText(row, 1), "0.00") << "an empty portfolio's row is computed";
 
-    // Renaming Portfolio1 to another row's name, to nothing or to blanks is refused.
+    // Renaming Portfolio1 to another row's name, to nothing or to blanks is
+    // refused, saying why.
     sectest::selectRow(portfolios, 0);
-    for (const char* refused : {"portfolio2", "", "   "}) {
+    const wxString named = "There is a portfolio named \"%s\" already, and no two portfolios may have one name "
+                           "(capitals or not). \"Portfolio1\" keeps its name.";
+    const wxString blank = "A portfolio needs a name. \"Portfolio1\" keeps its name.";
+    const struct {
+        const char* typed;
+        wxString told;
+    } refusals[] = {
+        {"portfolio2", wxString::Format(named, "Portfolio2")},
+        {"consolidated", wxString::Format(named, "CONSOLIDATED")},
+        {"", blank},
+        {"   ", blank},
+    };
+    for (const auto& refused : refusals) {
+        script.clear();
         ASSERT_TRUE(clickTool(portfolioTools, Ids::ID_RENAME_PORTFOLIO));
-        EXPECT_TRUE(endEdit(portfolios, refused, true)) << refused;
-        EXPECT_EQ(portfolios->GetItemText(0), "Portfolio1") << refused;
+        EXPECT_TRUE(endEdit(portfolios, refused.typed, true)) << refused.typed;
+        EXPECT_EQ(portfolios->GetItemText(0), "Portfolio1") << refused.typed;
+        EXPECT_EQ(script.messages(), std::vector<wxString>{refused.told});
     }
+    script.clear();
     EXPECT_EQ(view->portfolio(view->currentPortfolioId())->name(), "Portfolio1");
     // CONSOLIDATED's label is never edited.
     sectest::selectRow(portfolios, 3);
@@ -406,6 +422,16 @@ TEST_F(PortfolioCommandsTest, TheUserKeepsPortfoliosAWatchlistAndAlertsAndTheFil
             idle->dispatch();
             EXPECT_TRUE(endEdit(watchlists, "", false));
             EXPECT_EQ(names(watchlists), (std::vector<wxString>{"Chips", "Watchlist1"}));
+            if (!r.holding) {
+                // Nor may two watchlists have one name, which is said.
+                script.clear();
+                ASSERT_TRUE(clickTool(view->watchlistToolBar(), Ids::ID_RENAME_WATCHLIST));
+                EXPECT_TRUE(endEdit(watchlists, "CHIPS", true));
+                EXPECT_EQ(names(watchlists), (std::vector<wxString>{"Chips", "Watchlist1"}));
+                EXPECT_EQ(script.messages(),
+                          std::vector<wxString>{"There is a watchlist named \"Chips\" already, and no two watchlists "
+                                                "may have one name (capitals or not). \"Watchlist1\" keeps its name."});
+            }
             if (r.holding)
                 view->setWatchItem(orcl.get(), makeTimestamp(7, 3, 2014), 30);
         }

@@ -164,16 +164,44 @@ TEST_F(PriceEditorTest, AddReplaceModifyDeleteAndSaveLeaveExactlyTheEditedBars)
         EXPECT_EQ(list->GetItemText(0, 4), wxString::Format("%4.4lf", before.back().close));
         EXPECT_FALSE(ed->saveButton()->IsEnabled());
 
-        // A new date goes on top; the same date again replaces it.
+        // A new date goes on top. The same date again asks first: No (the
+        // default) goes back to the quote typed, its date to change, and
+        // Cancel there keeps the stored one; Yes replaces it.
         answerQuote(newDate, "21");
         TestSupport::pressButton(ed->addButton());
         ASSERT_EQ(list->GetItemCount(), 401);
         EXPECT_EQ(list->GetItemText(0, 0), formatTimestamp(newDate, "%x"));
+        script.clear();
+        wxString backWith;
         answerQuote(newDate, "21.5");
+        const auto typeOnce = quoteAnswer;
+        quoteAnswer = [&](DlgQuote* d) {
+            typeOnce(d);
+            quoteAnswer = [&](DlgQuote* again) {
+                EXPECT_TRUE(again->dateCtrl()->IsEnabled()) << "its date can be changed";
+                backWith = formatTimestamp(timestampFromDateTime(again->dateCtrl()->GetValue()), "%x") + " " +
+                           again->closeCtrl()->GetValue();
+                TestSupport::pressButton(again, wxID_CANCEL);
+            };
+        };
+        script.setBoxAnswer(wxID_NO);
         TestSupport::pressButton(ed->addButton());
+        EXPECT_EQ(backWith, formatTimestamp(newDate, "%x") + " 21.5000");
+        EXPECT_EQ(list->GetItemText(0, 4), "21.0000") << "No keeps the stored quote";
+        answerQuote(newDate, "21.5");
+        script.setBoxAnswer(wxID_YES);
+        TestSupport::pressButton(ed->addButton());
+        script.setBoxAnswer(wxID_OK);
         EXPECT_EQ(list->GetItemCount(), 401);
         EXPECT_EQ(list->GetItemText(0, 4), "21.5000");
         EXPECT_TRUE(ed->saveButton()->IsEnabled());
+        const wxString replace = "There is a quote of " + formatTimestamp(newDate, "%x") +
+                                 " already (close 21.0000).\nReplace it with the quote you typed?\n\n"
+                                 "No goes back to your quote, to change its date.";
+        EXPECT_EQ(script.messages(), (std::vector<wxString>{replace, replace}));
+        ASSERT_EQ(script.seen().size(), 5u);
+        EXPECT_TRUE(script.seen()[1].style & wxNO_DEFAULT) << "No is the default";
+        script.clear();
 
         // Modify asks for exactly one row.
         selectRows(list, {});
