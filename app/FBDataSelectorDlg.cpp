@@ -27,8 +27,9 @@ FBDataSelectorDlg::FBDataSelectorDlg(wxWindow* parent, wxWindowID id, const wxSt
     grid->Add(m_details, 0, wxALL, 5);
     m_locationLabel = new wxStaticText(this, wxID_ANY, _("&Location:"));
     grid->Add(m_locationLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    // Typed into as well as filled by Browse; Enter there acts as OK.
     m_location = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                wxTE_READONLY);
+                                wxTE_PROCESS_ENTER);
     grid->Add(m_location, 1, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
     m_browse = new wxButton(this, wxID_ANY, _("&Browse ..."));
     grid->Add(m_browse, 0, wxALL, 5);
@@ -40,8 +41,7 @@ FBDataSelectorDlg::FBDataSelectorDlg(wxWindow* parent, wxWindowID id, const wxSt
 
     SetSizer(top);
     // Enlarged where the sizer needs more room, never made smaller.
-    const wxSize best = top->GetMinSize();
-    SetSize(wxSize(std::max(size.x, best.x), std::max(size.y, best.y)));
+    qxSizeAtLeast(this, size);
     Layout();
     Centre(wxBOTH);
 
@@ -49,6 +49,8 @@ FBDataSelectorDlg::FBDataSelectorDlg(wxWindow* parent, wxWindowID id, const wxSt
     m_format->Bind(wxEVT_CHOICE, &FBDataSelectorDlg::OnFormatChoice, this);
     m_details->Bind(wxEVT_BUTTON, &FBDataSelectorDlg::OnDetails, this);
     m_browse->Bind(wxEVT_BUTTON, &FBDataSelectorDlg::OnBrowse, this);
+    m_location->Bind(wxEVT_TEXT, &FBDataSelectorDlg::OnLocationText, this);
+    m_location->Bind(wxEVT_TEXT_ENTER, &FBDataSelectorDlg::OnLocationEnter, this);
     m_cancel->Bind(wxEVT_BUTTON, &FBDataSelectorDlg::OnCancel, this);
     m_help->Bind(wxEVT_BUTTON, &FBDataSelectorDlg::OnHelp, this);
     m_ok->Bind(wxEVT_BUTTON, &FBDataSelectorDlg::OnOK, this);
@@ -60,6 +62,8 @@ FBDataSelectorDlg::~FBDataSelectorDlg()
     m_format->Unbind(wxEVT_CHOICE, &FBDataSelectorDlg::OnFormatChoice, this);
     m_details->Unbind(wxEVT_BUTTON, &FBDataSelectorDlg::OnDetails, this);
     m_browse->Unbind(wxEVT_BUTTON, &FBDataSelectorDlg::OnBrowse, this);
+    m_location->Unbind(wxEVT_TEXT, &FBDataSelectorDlg::OnLocationText, this);
+    m_location->Unbind(wxEVT_TEXT_ENTER, &FBDataSelectorDlg::OnLocationEnter, this);
     m_cancel->Unbind(wxEVT_BUTTON, &FBDataSelectorDlg::OnCancel, this);
     m_help->Unbind(wxEVT_BUTTON, &FBDataSelectorDlg::OnHelp, this);
     m_ok->Unbind(wxEVT_BUTTON, &FBDataSelectorDlg::OnOK, this);

@@ -35,6 +35,8 @@ protected:
     virtual void OnFormatChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void OnDetails(wxCommandEvent& event) { event.Skip(); }
     virtual void OnBrowse(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLocationText(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLocationEnter(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCancel(wxCommandEvent& event) { event.Skip(); }
     virtual void OnHelp(wxCommandEvent& event) { event.Skip(); }
     virtual void OnOK(wxCommandEvent& event) { event.Skip(); }

@@ -207,6 +207,20 @@ void QxDataSelectorDlg::updateButtons()
     m_details->Enable(selected != nullptr && selected->hasOptions());
 }
 
+void QxDataSelectorDlg::OnLocationText(wxCommandEvent&)
+{
+    // A typed location counts as a browsed one.
+    m_locationName.Assign(m_location->GetValue());
+    if (m_reader && m_reader->locationKind() != 0)
+        m_ok->Enable(!m_location->GetValue().Strip(wxString::both).empty());
+}
+
+void QxDataSelectorDlg::OnLocationEnter(wxCommandEvent& event)
+{
+    if (m_ok->IsEnabled())
+        OnOK(event);
+}
+
 void QxDataSelectorDlg::OnInitDialog(wxInitDialogEvent&)
 {
     m_bitmap->SetBitmap(wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_OTHER));

@@ -51,6 +51,8 @@ protected:
     void OnFormatChoice(wxCommandEvent& event) override;
     void OnDetails(wxCommandEvent& event) override;
     void OnBrowse(wxCommandEvent& event) override;
+    void OnLocationText(wxCommandEvent& event) override;
+    void OnLocationEnter(wxCommandEvent& event) override;
     void OnCancel(wxCommandEvent& event) override;
     void OnHelp(wxCommandEvent& event) override;
     void OnOK(wxCommandEvent& event) override;

@@ -25,6 +25,7 @@ public:
     wxSpinCtrlDouble* filterField() const { return m_filter; }
     wxPenPicker* topPenPicker() const { return m_topPenPicker; }
     wxPenPicker* bottomPenPicker() const { return m_bottomPenPicker; }
+    wxColourPickerCtrl* topColourPicker() const { return m_topColour; }
     wxColourPickerCtrl* bottomColourPicker() const { return m_bottomColour; }
     wxStaticText* messageText() const { return m_message; }
 

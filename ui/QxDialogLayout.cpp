@@ -1,5 +1,7 @@
 #include "ui/QxDialogLayout.h"
 
+#include "ui/QxWindowFit.h"
+
 #include <wx/debug.h>
 
 #include <algorithm>
@@ -27,17 +29,17 @@ wxStdDialogButtonSizer* qxStandardButtons(wxDialog* dialog,
 
 void qxSizeAtLeast(wxDialog* dialog, const wxSize& initial)
 {
-    dialog->Layout();
-    wxSize fitting = initial;
-    fitting.IncTo(dialog->GetBestSize());
-    dialog->SetSize(fitting);
+    dialog->SetSize(initial);
+    growToFittingSize(dialog);
 }
 
 void qxFitAddDialog(wxDialog* dialog, const wxSize& initial)
 {
-    dialog->Layout();
-    const wxSize needed = dialog->GetBestSize();
-    // Never narrower than the layout: the toolkit's fonts may need more
-    // room than the initial width gives.
-    dialog->SetSize(wxSize(needed.x, std::max(initial.y, needed.y)));
+    dialog->SetSize(initial);
+    const wxSize inside = dialog->GetClientSize();
+    const wxSize needed = dialog->GetSizer() ? dialog->GetSizer()->ComputeFittingClientSize(dialog) : inside;
+    // As wide as the layout, never narrower: the toolkit's fonts may need
+    // more room than the initial width gives. The inside is set: see
+    // growToFittingSize.
+    dialog->SetClientSize(needed.x, std::max(inside.y, needed.y));
 }

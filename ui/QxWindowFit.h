@@ -3,6 +3,7 @@
 // what their sizer needs; they never shrink.
 class wxWindow;
 
-// Sets the window's size to the larger, in each dimension, of its current
-// size and the fitting size its sizer computes; nothing without a sizer.
+// Sets the inside of the window to the larger, in each dimension, of its
+// current inside and what its sizer needs, and keeps that inside whatever
+// frame the window manager puts around it; nothing without a sizer.
 void growToFittingSize(wxWindow* window);

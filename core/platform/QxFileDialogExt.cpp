@@ -7,6 +7,9 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include <gtk/gtk.h>
 
 wxString qxWildcardExtension(const wxString& wildcard, int filterIndex)
 {
@@ -90,11 +93,59 @@ namespace {
 std::function<wxString(wxDirDialog&)> g_folderResponder;
 }
 
+namespace {
+
+// Return or Enter in the toolkit's folder chooser, with a folder's path typed
+// into its location field (absolute, from the home folder with "~", or from
+// the folder shown): that folder is the answer, as the user meant. The
+// chooser itself would only complete the name, or go into the folder, and
+// stay open. Anything else is the chooser's own.
+gboolean onFolderChooserKey(GtkWidget* chooser, GdkEventKey* key, gpointer typed)
+{
+    if (key->keyval != GDK_KEY_Return && key->keyval != GDK_KEY_KP_Enter && key->keyval != GDK_KEY_ISO_Enter)
+        return FALSE;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+    if (!focus || !GTK_IS_ENTRY(focus))
+        return FALSE;
+    wxString text = wxString::FromUTF8(gtk_entry_get_text(GTK_ENTRY(focus))).Strip(wxString::both);
+    if (text.empty())
+        return FALSE;
+    if (text == "~" || text.StartsWith("~/"))
+        text = wxGetHomeDir() + text.Mid(1);
+    if (!wxIsAbsolutePath(text)) {
+        gchar* shown = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+        if (!shown)
+            return FALSE;
+        text = wxString::FromUTF8(shown) + wxFILE_SEP_PATH + text;
+        g_free(shown);
+    }
+    wxFileName folder = wxFileName::DirName(text);
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    if (!folder.DirExists())
+        return FALSE;
+    *static_cast<wxString*>(typed) = folder.GetPath();
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    return TRUE;
+}
+
+} // namespace
+
 wxString qxChooseFolder(wxDirDialog& dialog)
 {
     if (g_folderResponder)
         return g_folderResponder(dialog);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    wxString typed;
+    auto* chooser = static_cast<GtkWidget*>(dialog.GetHandle());
+    const gulong handler =
+        chooser && GTK_IS_DIALOG(chooser)
+            ? g_signal_connect(chooser, "key-press-event", G_CALLBACK(onFolderChooserKey), &typed)
+            : 0;
+    const bool chosen = dialog.ShowModal() == wxID_OK;
+    if (handler)
+        g_signal_handler_disconnect(chooser, handler);
+    if (!chosen)
+        return wxString();
+    return typed.empty() ? dialog.GetPath() : typed;
 }
 
 void qxSetFolderChooserResponder(std::function<wxString(wxDirDialog&)> responder)

@@ -39,7 +39,8 @@ void qxSetFileChooserResponder(std::function<wxString(wxFileDialog&)> responder)
 class wxDirDialog;
 
 // Shows a folder dialog modally and gives the chosen folder, empty when the
-// user cancels; a responder set with qxSetFolderChooserResponder answers in
-// its place, as for file dialogs.
+// user cancels; a folder's path typed into it and Return choose that folder.
+// A responder set with qxSetFolderChooserResponder answers in its place, as
+// for file dialogs.
 wxString qxChooseFolder(wxDirDialog& dialog);
 void qxSetFolderChooserResponder(std::function<wxString(wxDirDialog&)> responder);

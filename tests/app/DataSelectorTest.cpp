@@ -1,15 +1,22 @@
 // Opening the database to start with, and the data selector dialog.
 #include "app/QxCab.h"
 #include "app/QxDataSelectorDlg.h"
+#include "app/QxPluginLoader.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxUserNotice.h"
 #include "core/platform/wxConfigEx.h"
 
+#include "support/DialogAnswers.h"
+#include "support/DialogsLookedAt.h"
+#include "support/FramesTestSupport.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolkitDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/sizer.h>
 
 #include <sqlite3.h>
 
@@ -22,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using TestSupport::historyReader;
+using TestSupport::xdotoolLater;
 
 struct Fixture {
     Fixture()
@@ -290,4 +298,124 @@ TEST(DataSelectorDialog, OkOpensTheChosenDatabaseAndStoresTheChoice)
     dlg->chooseFormat(index);
     EXPECT_EQ(dlg->m_location->GetValue(), wxString(chosen));
     dlg->Destroy();
+}
+
+namespace {
+
+// The Quillbar reader, loaded once for the process, registered again after a
+// stand-in application emptied the registry.
+QxDataReader* quillbarReader()
+{
+    static QxPluginLoader* loader = nullptr;
+    static QxDataReader* reader = [] {
+        loader = new QxPluginLoader;
+        loader->loadPlugin(TestSupport::binDir() + "/quillbar.trdx");
+        QxDataReader* r = QxDataReaderRepository::instance()->getObj(QxAtom("com.Corvane.Trendoria.quillbar"));
+        if (r)
+            r->addRef();
+        return r;
+    }();
+    QxDataReaderRepository* readers = QxDataReaderRepository::instance();
+    if (reader && !readers->getObj(reader->id()))
+        readers->addObj(reader);
+    return reader;
+}
+
+// Whether every control of the dialog lies wholly inside its client area
+// and none stands on another; what is wrong, when not.
+std::string laidOutWhole(wxDialog* dialog)
+{
+    const wxRect client(dialog->GetClientSize());
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : dialog->GetChildren())
+        if (child->IsShown())
+            shown.push_back(child);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const wxRect r = shown[i]->GetRect();
+        if (!client.Contains(r))
+            return wxString(shown[i]->GetClassInfo()->GetClassName()).utf8_string() + " " +
+                   shown[i]->GetLabel().utf8_string() + " reaches out of the dialog";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (r.Intersects(shown[j]->GetRect()))
+                return shown[i]->GetLabel().utf8_string() + " and " + shown[j]->GetLabel().utf8_string() +
+                       " overlap";
+    }
+    return std::string();
+}
+
+} // namespace
+
+// Change Database under a window manager, with the user's keys: the dialog
+// shows all of itself; a database file's path typed into Location and
+// Return open it; a Quillbar folder's path typed into the folder chooser and
+// Return choose it.
+TEST(DataSelectorDialog, TheUserTypesTheLocationOrTheFolderAndEverythingShows)
+{
+    TestSupport::Desktop desktop(1000);
+    ASSERT_TRUE(desktop.ok());
+    framestest::ScopedApplication scoped;
+    QxDataReader* history = historyReader();
+    QxDataReader* quillbar = quillbarReader();
+    ASSERT_TRUE(history && quillbar);
+    const std::string dir = TestSupport::makeTempDir("change-database");
+
+    const std::string newFile = dir + "/typed/new.trddb";
+    const std::string folder = TestSupport::fixturePath("quillbar/daily-40");
+    const struct {
+        const char* what;
+        QxDataReader* format;
+        std::string typed;
+        bool browsed; // typed into the folder chooser Browse opens, else into Location
+        std::string opened;
+    } ways[] = {
+        {"location typed", history, newFile, false, newFile},
+        {"folder typed in the chooser", quillbar, folder, true, folder},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        QxDataSelectorDlg dialog(nullptr);
+        std::string laidOut = "not looked at";
+        wxString shownLocation;
+        TestSupport::DialogAnswers answers(TestSupport::DialogAnswers::kShowBoxes,
+                                           TestSupport::DialogAnswers::Others::Show);
+        TestSupport::DialogsLookedAt looked(
+            [&](wxDialog* d) {
+                if (d != &dialog) {
+                    // Browse's folder chooser: the path typed, then Return.
+                    EXPECT_TRUE(TestSupport::xdotool({"key", "ctrl+l"}));
+                    EXPECT_TRUE(TestSupport::xdotool({"type", "--delay", "20", way.typed}));
+                    xdotoolLater({"key", "Return"});
+                    return;
+                }
+                laidOut = laidOutWhole(d);
+                auto* format = static_cast<wxChoice*>(d->FindWindow(wxWindow::FindWindowByLabel("Data &Format:", d)
+                                                                        ->GetNextSibling()->GetId()));
+                ASSERT_NE(format, nullptr);
+                format->SetStringSelection(way.format->displayName());
+                wxCommandEvent chosen(wxEVT_CHOICE, format->GetId());
+                chosen.SetEventObject(format);
+                format->ProcessWindowEvent(chosen);
+                wxWindow* browse = wxWindow::FindWindowByLabel("&Browse ...", d);
+                auto* location = static_cast<wxTextCtrl*>(browse->GetPrevSibling());
+                if (way.browsed) {
+                    EXPECT_TRUE(TestSupport::clickAt(browse, wxPoint(browse->GetSize().x / 2, browse->GetSize().y / 2)));
+                    EXPECT_TRUE(TestSupport::pumpUntil([&] { return !location->GetValue().empty(); }, 10000))
+                        << "the chooser gave its folder";
+                    shownLocation = location->GetValue();
+                    wxWindow* ok = d->FindWindow(wxID_OK);
+                    EXPECT_TRUE(TestSupport::clickAt(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
+                } else {
+                    EXPECT_TRUE(TestSupport::clickAt(location, wxPoint(20, location->GetSize().y / 2)));
+                    EXPECT_TRUE(TestSupport::xdotool({"type", "--delay", "20", way.typed}));
+                    shownLocation = location->GetValue();
+                    xdotoolLater({"key", "Return"});
+                }
+            },
+            "change-database-");
+        EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+        EXPECT_EQ(laidOut, "") << "laid out whole";
+        EXPECT_EQ(shownLocation, wxString(way.typed));
+        ASSERT_TRUE(dialog.database());
+        EXPECT_EQ(pathOf(dialog.database()), fs::weakly_canonical(way.opened).string());
+    }
 }

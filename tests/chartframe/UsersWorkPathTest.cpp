@@ -268,9 +268,16 @@ TEST_F(UsersWorkPath, CtrlQSavesEachChangedChartInADialogOverItNamingIt)
     QxChartFrame* orcl = newChart(m_orcl);
     ASSERT_NE(orcl, nullptr);
     QxChartView* orclView = orcl->getChartView();
-    ASSERT_TRUE(clickAt(orcl->annotationToolbar(), orcl->annotationToolbar()->GetToolRect(31000).GetPosition() +
-                                                       wxPoint(8, 8)));
-    ASSERT_EQ(orclView->getAnnotTool(), 31000);
+    // The tool clicked once the frame is laid out and takes clicks (again
+    // when a loaded machine let the first click go by).
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+        settle();
+        const wxRect tool = orcl->annotationToolbar()->GetToolRect(31000);
+        chosen = clickAt(orcl->annotationToolbar(), wxPoint(tool.x + tool.width / 2, tool.y + tool.height / 2)) &&
+                 pumpUntil([&] { return orclView->getAnnotTool() == 31000; }, 3000);
+    }
+    ASSERT_TRUE(chosen) << "the trend line tool is chosen";
     ASSERT_TRUE(clickAt(orclView, at(orclView, 0.3, 0.7)));
     ASSERT_TRUE(clickAt(orclView, at(orclView, 0.7, 0.3)));
     ASSERT_TRUE(pumpUntil([&] { return orclView->getAnnots(0)->size() == 1; }, 5000)) << "the line is drawn";

@@ -5,7 +5,10 @@
 #include "configdlg/QxPricePatternDetectionDlg.h"
 #include "configdlg/wxPenPicker.h"
 #include "core/platform/wxConfigEx.h"
+#include "support/DialogsLookedAt.h"
 #include "support/ModalScript.h"
+#include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +71,28 @@ TEST_F(PricePatternDlgTest, AColourPickerRecoloursOnlyItsPenAndCancelStoresNothi
     EXPECT_EQ(top.GetColour(), wxColour(117, 0, 0)) << "the other pen keeps its colour";
     EXPECT_FALSE(wxConfigEx::get().HasEntry("/preferences/pattern_configs/zigzag/filter"));
     EXPECT_FALSE(wxConfigEx::get().HasGroup("/preferences/pattern_configs/price_pattern/top_pen"));
+}
+
+// Under a window manager, as the first window of the program it frames:
+// every row of the dialog shows whole, the last one as the others.
+TEST_F(PricePatternDlgTest, UnderAWindowManagerEveryRowShowsWhole)
+{
+    TestSupport::Desktop desktop(1000);
+    ASSERT_TRUE(desktop.ok());
+    QxPricePatternDetectionDlg dlg(nullptr, QxPricePatternConfig());
+    dlg.SetTitle("Double Top detection configuration");
+    dlg.setMessage("Please provide configuration parameters for detecting\ndouble top patterns in price movement.");
+    int top = 0, bottom = 0;
+    wxSize client, needed;
+    TestSupport::DialogsLookedAt looked([&](wxDialog*) {
+        top = dlg.topColourPicker()->GetSize().y;
+        bottom = dlg.bottomColourPicker()->GetSize().y;
+        client = dlg.GetClientSize();
+        needed = dlg.GetSizer()->GetMinSize();
+        TestSupport::xdotoolLater({"key", "Escape"});
+    }, "price-pattern-");
+    dlg.ShowModal();
+    EXPECT_EQ(bottom, top) << "the down-trend row as high as the uptrend row";
+    EXPECT_GE(client.y, needed.y);
+    EXPECT_GE(client.x, needed.x);
 }

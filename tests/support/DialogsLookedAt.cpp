@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -21,7 +20,12 @@ DialogsLookedAt::DialogsLookedAt(Then then, std::string shotPrefix)
     Register();
 }
 
-DialogsLookedAt::~DialogsLookedAt() { Unregister(); }
+DialogsLookedAt::~DialogsLookedAt()
+{
+    Unregister();
+    for (auto& timer : m_timers)
+        timer->Stop();
+}
 
 int DialogsLookedAt::Enter(wxDialog* dialog)
 {
@@ -33,7 +37,8 @@ int DialogsLookedAt::Enter(wxDialog* dialog)
         message = box->GetMessage();
     else if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         message = files->GetMessage();
-    auto* timer = new wxTimer();
+    m_timers.push_back(std::make_unique<wxTimer>());
+    wxTimer* timer = m_timers.back().get();
     wxWeakRef<wxDialog> weak(dialog);
     auto last = std::make_shared<wxRect>();
     auto held = std::make_shared<int>(0);
@@ -54,7 +59,6 @@ int DialogsLookedAt::Enter(wxDialog* dialog)
             EXPECT_TRUE(saveScreenShot(m_shotPrefix + name.Lower().utf8_string() + ".png"));
             m_then(weak.get());
         }
-        wxTheApp->CallAfter([timer] { delete timer; });
     });
     timer->Start(20);
     return wxID_NONE;

@@ -4,8 +4,10 @@
 // and a picture of the screen.
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +41,8 @@ private:
     Then m_then;
     std::string m_shotPrefix;
     std::set<wxDialog*> m_watched;
+    // One per dialog looked at, stopped once it has looked.
+    std::vector<std::unique_ptr<wxTimer>> m_timers;
 };
 
 } // namespace TestSupport
