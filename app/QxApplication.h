@@ -2,7 +2,7 @@
 // The one application object of the program: start-up, the current
 // database, the plug-ins, the configuration store, frame tracking, the
 // idle-task queue's driver and the orderly shutdown.
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 #include "core/QxDatabase.h"
 #include "core/QxObject.h"
 #include "core/platform/wxConfigEx.h"

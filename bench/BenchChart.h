@@ -3,7 +3,7 @@
 // 10,000 daily bars of a deterministic random walk from 1975, candles and
 // volume, with BBANDS, RSI and MACD, 1200 pixels wide.  One definition, so
 // that the picture the test compares is the one the benchmark paints.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxColorScheme.h"

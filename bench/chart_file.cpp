@@ -5,7 +5,7 @@
 // look-up and the window are left out). The baseline is the same document
 // written and read as plain XML without the archive. Needs a display (run
 // under xvfb-run).
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxTemplate.h"

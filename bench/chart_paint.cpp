@@ -7,7 +7,7 @@
 // (run under xvfb-run).
 #include "bench/BenchChart.h"
 #include "bench/Baseline.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 
 #include <benchmark/benchmark.h>
 

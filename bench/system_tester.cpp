@@ -12,7 +12,7 @@
 // makes the same trades (their number is checked) without a report; and
 // "answered": the tester's trading and report alone, with the system's
 // answers looked up from a table made beforehand.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxCalculator.h"
 #include "core/QxErrorCode.h"
 #include "core/QxIndicator.h"

@@ -9,7 +9,7 @@
 // attributes (the bound on attributes per element lifted), read and written.
 // Needs a display (run under xvfb-run): the chart readers fill in defaults
 // from the toolkit.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "bench/Baseline.h"
 #include "bench/BenchOrcl.h"
 #include "chart/QxChart.h"

@@ -4,7 +4,7 @@
 #include "chart/QxScale.h"
 #include "chart/QxDrawingHelpers.h"
 #include "core/QxErrorCode.h"
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 
 #include <wx/dcmemory.h>
 #include <wx/intl.h>

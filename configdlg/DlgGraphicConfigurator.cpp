@@ -3,7 +3,7 @@
 #include "chart/QxDrawable.h"
 #include "configdlg/PanelColorSchemeConfigurator.h"
 #include "configdlg/QxOptParamCheck.h"
-#include "core/QxIndicSeriesSelector.h"
+#include "configdlg/QxIndicSeriesSelector.h"
 #include "core/QxIndicator.h"
 #include "ui/QxDialogLayout.h"
 #include "ui/QxMessages.h"

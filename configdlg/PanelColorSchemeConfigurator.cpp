@@ -4,7 +4,7 @@
 #include "chart/QxColorSchemeRegistry.h"
 #include "chart/QxDrawable.h"
 #include "configdlg/DlgGraphicConfigurator.h"
-#include "core/QxIndicSeriesSelector.h"
+#include "configdlg/QxIndicSeriesSelector.h"
 #include "core/QxIndicator.h"
 #include "ui/QxMessages.h"
 

@@ -3,7 +3,7 @@
 #include "chart/QxDrawable.h"
 #include "chart/QxDrawableRegistry.h"
 #include "core/QxIndicator.h"
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 
 namespace {
 

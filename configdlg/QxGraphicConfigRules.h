@@ -5,7 +5,7 @@
 // bound, which list buttons are enabled, and the text that describes a
 // graphic's bindings.
 #include "core/QxAtom.h"
-#include "core/QxIndicSeriesSelector.h"
+#include "configdlg/QxIndicSeriesSelector.h"
 #include "core/QxSeriesId.h"
 
 #include <wx/string.h>

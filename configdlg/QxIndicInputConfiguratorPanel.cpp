@@ -5,7 +5,7 @@
 #include "configdlg/QxIndicatorSelectionDlg.h"
 #include "core/QxIndicator.h"
 #include "core/QxIndicatorLinks.h"
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 #include "ui/QxMessages.h"
 
 #include <wx/button.h>

@@ -3,7 +3,7 @@
 // indicator's one free input from a price field or from an output of another
 // indicator, which the user may pick and configure here. A choice is written
 // into the indicator at once, and again on OK; Cancel undoes none of it.
-#include "core/QxIndicSeriesSelector.h"
+#include "configdlg/QxIndicSeriesSelector.h"
 
 #include <wx/panel.h>
 

@@ -1,7 +1,7 @@
 #include "configdlg/QxIndicatorSelectionDlg.h"
 
 #include "app/QxApplication.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "configdlg/QxIndicatorSelectionPanel.h"
 #include "core/QxIndicator.h"
 #include "core/QxUtils.h"

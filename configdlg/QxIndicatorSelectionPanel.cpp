@@ -1,6 +1,6 @@
 #include "configdlg/QxIndicatorSelectionPanel.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxIndicator.h"
 
 #include <wx/intl.h>

@@ -6,7 +6,7 @@
 // it. Equal indicators (same name, inputs and parameter values) share one
 // computation; nothing is evicted until the hub discards a period or the
 // last calculator of the security goes.
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 #include "core/QxObject.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSeries.h"

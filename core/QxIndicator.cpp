@@ -1,11 +1,11 @@
 #include "core/QxIndicator.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxColorScheme.h"
 #include "chart/QxDrawable.h"
 #include "core/QxErrorCode.h"
 #include "core/QxIndicatorLinks.h"
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 
 #include <wx/xml/xml.h>
 

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxChartConfiguration.h"
 #include "chartframe/QxChartDocument.h"
 #include "core/QxCalculator.h"

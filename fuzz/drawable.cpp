@@ -2,7 +2,7 @@
 // with several outputs and written back.
 #include "FuzzSupport.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxColorScheme.h"
 #include "chart/QxDrawable.h"
 #include "core/QxIndicator.h"

@@ -16,7 +16,7 @@
 // opens at once: the lists and trees are virtual, rows are made with their
 // names, and their values are computed a few hundred at a time from idle
 // time (the first ones at once), each text measured once for its column.
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 #include "chartview/QxCursorMgrMixin.h"
 #include "core/portfolio/QxPortfolioBook.h"
 #include "core/portfolio/QxPortfolioPriceFeed.h"

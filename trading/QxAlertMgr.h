@@ -15,7 +15,7 @@
 // database, or no database at all) are carried through the run, listed as
 // orphans that the user may remove, and written back as they came. A file it cannot read
 // is renamed out of the way (the user is told once) and never written over.
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 #include "core/QxDataReactors.h"
 #include "core/QxSecurity.h"
 #include "core/QxSecurityKey.h"

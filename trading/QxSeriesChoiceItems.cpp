@@ -2,7 +2,7 @@
 
 #include "core/QxIndicator.h"
 #include "core/trading/QxCondition.h"
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 #include "core/trading/QxSignal.h"
 
 #include <wx/intl.h>

@@ -5,7 +5,7 @@
 #include "core/QxSeries.h"
 #include "core/QxXmlAppender.h"
 #include "core/trading/QxConditionFactory.h"
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 
 #include <wx/intl.h>
 #include <wx/xml/xml.h>

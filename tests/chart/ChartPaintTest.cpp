@@ -4,7 +4,7 @@
 // look at.
 #include "support/ChartFixtures.h"
 #include "app/QxGlobalVars.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "app/QxPluginLoader.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"

@@ -1,6 +1,6 @@
 // The default graphics of catalogue indicators and the template form of an
 // indicator with its drawables.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxColorScheme.h"
 #include "chart/QxCurve.h"
 #include "chart/QxHorzLine.h"

@@ -3,7 +3,7 @@
 // zones; and the view's own pointer work: status values, zone borders and
 // pattern tooltips.
 #include "app/QxGlobalVars.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "support/ChartFixtures.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"

@@ -25,7 +25,7 @@
 #include "core/QxDataReaderRepository.h"
 #include "core/QxDatabase.h"
 #include "core/QxIndicator.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxXmlFile.h"
 #include "support/ModalScript.h"
 #include "support/TestSupport.h"

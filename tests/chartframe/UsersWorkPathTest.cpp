@@ -6,7 +6,7 @@
 // once by Ctrl+Q, which Cancel keeps running and No ends.
 #include "app/QxGatewayFrame.h"
 #include "app/QxGlobalVars.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"

@@ -4,7 +4,7 @@
 // opens in front with the keys, and a dialog stands centred on its chart.
 #include "app/QxGatewayFrame.h"
 #include "app/QxGlobalVars.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"

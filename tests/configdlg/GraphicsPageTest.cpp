@@ -7,7 +7,7 @@
 #include "configdlg/DlgGraphicConfigurator.h"
 #include "configdlg/PanelColorSchemeConfigurator.h"
 #include "configdlg/QxIndicGraphicsConfiguratorPanel.h"
-#include "core/QxIndicSeriesSelector.h"
+#include "configdlg/QxIndicSeriesSelector.h"
 #include "configdlg/FramedPage.h"
 #include "support/ModalScript.h"
 #include "support/RealInput.h"

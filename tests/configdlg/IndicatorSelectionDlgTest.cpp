@@ -1,7 +1,7 @@
 // The indicator selection dialog over the real catalogue: its pages and
 // rows, Explain following the page's selection, the drag switch, and the
 // copies chooseIndicator hands back.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "configdlg/QxIndicConfigDlg.h"
 #include "configdlg/QxIndicatorSelectionDlg.h"
 #include "configdlg/QxIndicatorSelectionPanel.h"

@@ -1,7 +1,7 @@
 // The Input Series page: price entries, the outputs of source indicators
 // added through a private selection dialog and applied at once, inputs
 // without an entry, and the limit on sources.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "configdlg/QxGraphicConfigRules.h"
 #include "configdlg/QxIndicConfigDlg.h"
 #include "configdlg/QxIndicInputConfiguratorPanel.h"

@@ -4,7 +4,7 @@
 // function set computes.
 #include "support/CalcFakes.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxCalculator.h"
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxErrorCode.h"

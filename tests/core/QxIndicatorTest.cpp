@@ -3,10 +3,10 @@
 // its own drawables.
 #include "support/CalcFakes.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxIndicator.h"
 #include "core/QxSeriesId.h"
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>

@@ -6,7 +6,7 @@
 // showed once the frame is closed.
 #include "app/FBCommonFrame.h"
 #include "app/QxGlobalVars.h"
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 #include "core/portfolio/QxPortfolioNames.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"

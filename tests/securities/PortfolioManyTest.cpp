@@ -2,7 +2,7 @@
 // watchlist: it shows at once with every name, takes the values in from idle
 // time, sorts, follows new prices and then rests, its columns wide enough
 // for every text and no work left waiting.
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/portfolio/QxPortfolioFiles.h"
 #include "core/portfolio/QxPortfolioValues.h"

@@ -3,7 +3,7 @@
 // server on 127.0.0.1, sorting, the sash, a chart on a double click, and the
 // files written back when it closes.
 #include "app/QxCommonFrame.h"
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 #include "app/QxPluginLoader.h"
 #include "chartframe/QxChartFrame.h"
 #include "core/QxDataProvider.h"

@@ -3,7 +3,7 @@
 // outputs are moving means of its first input, a drawable and a colour
 // scheme with one indicator-kind role, and a security whose daily history
 // lives in memory and which logs what the calculator asks of it.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxColorScheme.h"
 #include "chart/QxDrawable.h"
 #include "core/QxCategory.h"

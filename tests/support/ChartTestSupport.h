@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the chart tests: an indicator with one int32 parameter and
 // its own XML form, registered under a name of the test's choice.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxErrorCode.h"
 #include "chart/QxDrawable.h"
 #include "core/QxIndicator.h"

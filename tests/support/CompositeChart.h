@@ -3,7 +3,7 @@
 // highs and a BBANDS of the lows on the prices, and an SMA(9) dropped onto
 // the curve of an RSI(14) in that RSI's zone; and what the chart files and
 // templates tests compare of two such charts.
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"

@@ -5,7 +5,7 @@
 #include "support/CalcFakes.h"
 #include "support/TestSupport.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxCalculator.h"
 #include "core/QxIndicator.h"
 #include "core/trading/QxAlertSetting.h"

@@ -7,7 +7,7 @@
 
 #include "app/FBCommonFrame.h"
 #include "app/QxGatewayFrame.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
 #include "core/trading/QxTradingSystemMgr.h"

@@ -7,7 +7,7 @@
 #include "app/QxGlobalVars.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxTemplate.h"
 #include "chart/QxZone.h"
 #include "chartview/QxChartView.h"

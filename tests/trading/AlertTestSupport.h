@@ -8,7 +8,7 @@
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
 
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 #include "core/QxCategory.h"
 #include "core/QxDatabase.h"
 #include "core/QxTime.h"

@@ -10,7 +10,7 @@
 #include "trading/DlgSystemManager.h"
 
 #include "app/QxCommonFrame.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "configdlg/DlgInputTaker.h"
 
 #include "support/FramesTestSupport.h"

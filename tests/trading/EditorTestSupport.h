@@ -7,7 +7,7 @@
 #include "trading/DlgConditionEditor.h"
 #include "trading/DlgSystemEditor.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "configdlg/DlgInputTaker.h"
 #include "configdlg/QxIndicConfigDlg.h"
 #include "configdlg/QxIndicatorSelectionDlg.h"

@@ -5,7 +5,7 @@
 #include "support/TradingFakes.h"
 
 #include "app/QxCommonFrame.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/platform/wxConfigEx.h"
 #include "securities/QxSecurityListCtrl.h"
 #include "securities/QxSymbolSelectionDlg.h"

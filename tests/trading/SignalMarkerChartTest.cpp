@@ -9,7 +9,7 @@
 #include "support/TradingFakes.h"
 
 #include "app/QxGlobalVars.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"

@@ -4,7 +4,7 @@
 // a short-only one, and answers for the manager and selection dialogs.
 #include "AlertTestSupport.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxErrorCode.h"
 #include "core/platform/wxConfigEx.h"
 #include "securities/QxSecurityListCtrl.h"

@@ -1,7 +1,7 @@
 // The checks and storing rules of the chart page of the preferences.
 #include "app/QxChartPrefs.h"
 #include "app/QxGlobalVars.h"
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "chart/QxTemplate.h"
 
 #include "support/TestSupport.h"

@@ -8,7 +8,7 @@
 #include "support/TestSupport.h"
 #include "support/TradingFakes.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"

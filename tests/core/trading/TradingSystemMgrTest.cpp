@@ -6,7 +6,7 @@
 
 #include "support/Fixtures.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxErrorCode.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"

@@ -3,7 +3,7 @@
 // systems, reverse sibling order and a golden file.
 #include "support/TradingFakes.h"
 
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxErrorCode.h"
 #include "core/QxIndicator.h"
 #include "core/QxValue.h"

@@ -1,4 +1,4 @@
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 
 #include "core/QxIndicator.h"
 #include "core/QxSeriesId.h"

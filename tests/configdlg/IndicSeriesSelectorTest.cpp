@@ -1,6 +1,6 @@
 // The drop-down of an indicator's output series and those of its source.
 #include "chart/QxDrawable.h"
-#include "core/QxIndicSeriesSelector.h"
+#include "configdlg/QxIndicSeriesSelector.h"
 
 #include "support/FramesTestSupport.h"
 #include "support/StandInIndicators.h"

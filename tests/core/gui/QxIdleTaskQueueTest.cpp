@@ -2,7 +2,7 @@
 // budget, passes ended by posting, re-entrance, clearing, handlers that are
 // destroyed while their calls wait, and a loop that sleeps while only later
 // entries wait.
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

@@ -1,4 +1,4 @@
-#include "app/QxIndicatorRegistry.h"
+#include "core/QxIndicatorRegistry.h"
 
 #include "core/QxErrorCode.h"
 #include "core/QxIndicator.h"

@@ -1,4 +1,4 @@
-#include "app/QxIdleTaskQueue.h"
+#include "core/QxIdleTaskQueue.h"
 
 #include <wx/app.h>
 #include <wx/time.h>

@@ -1,6 +1,6 @@
-#include "core/QxIndicSeriesSelector.h"
+#include "configdlg/QxIndicSeriesSelector.h"
 
-#include "core/trading/QxSeriesText.h"
+#include "core/QxSeriesText.h"
 
 namespace {
 
