@@ -6,6 +6,7 @@
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxSecurity.h"
 #include "core/QxUtils.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "core/platform/wxConfigEx.h"
 #include "securities/QxAddSymbolDlg.h"
 #include "ui/QxMessages.h"
@@ -199,8 +200,6 @@ void QxSymbolSelectionDlg::restorePlacement(wxConfigBase& config)
     config.SetPath(kConfigPath);
     const long x = config.Read("pos_x", -1L);
     const long y = config.Read("pos_y", -1L);
-    if (x != -1 || y != -1)
-        Move(static_cast<int>(x), static_cast<int>(y));
     const wxSize current = GetSize();
     long width = config.Read("size_x", static_cast<long>(current.x));
     long height = config.Read("size_y", static_cast<long>(current.y));
@@ -209,7 +208,22 @@ void QxSymbolSelectionDlg::restorePlacement(wxConfigBase& config)
         width = current.x;
     if (height <= 0 || height > 20000)
         height = current.y;
-    SetSize(static_cast<int>(width), static_cast<int>(height));
+    // The size stored is the window's with the window manager's frame, as
+    // it was left; so is the place.
+    if (x != -1 || y != -1)
+        qxRestorePlace(this, wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                                    static_cast<int>(height)));
+    else
+        SetSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+bool QxSymbolSelectionDlg::Show(bool show)
+{
+    // Taken while shown: a hidden window knows neither its frame nor, under
+    // every window manager, its place.
+    if (!show && IsShownOnScreen())
+        m_leftAt = qxOuterRect(this);
+    return FBSymbolSelectionDlg::Show(show);
 }
 
 void QxSymbolSelectionDlg::savePreferences(wxConfigBase& config)
@@ -221,12 +235,16 @@ void QxSymbolSelectionDlg::savePreferences(wxConfigBase& config)
     QxConfigPathGuard guard(config);
     config.SetPath(kConfigPath);
     config.Write("preferred_categories", preferred);
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
-    config.Write("pos_x", static_cast<long>(pos.x));
-    config.Write("pos_y", static_cast<long>(pos.y));
-    config.Write("size_x", static_cast<long>(size.x));
-    config.Write("size_y", static_cast<long>(size.y));
+    if (IsShownOnScreen())
+        m_leftAt = qxOuterRect(this);
+    // Not shown since it was made (a database changed meanwhile, say): the
+    // place stored is still the one the user left it at.
+    if (m_leftAt.IsEmpty())
+        return;
+    config.Write("pos_x", static_cast<long>(m_leftAt.x));
+    config.Write("pos_y", static_cast<long>(m_leftAt.y));
+    config.Write("size_x", static_cast<long>(m_leftAt.width));
+    config.Write("size_y", static_cast<long>(m_leftAt.height));
 }
 
 // ---------------------------------------------------------------------------

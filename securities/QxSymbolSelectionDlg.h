@@ -76,6 +76,9 @@ public:
     // keeping the proportion of the two current widths.
     static int proportionalFirstWidth(int width, int first, int second);
 
+    // Notes where it is when it is hidden, to store it.
+    bool Show(bool show = true) override;
+
 protected:
     void OnInitDialog(wxInitDialogEvent& event) override;
     void OnCategoryDeselected(wxListEvent& event) override;
@@ -104,4 +107,7 @@ private:
     std::vector<unsigned> m_selectedIds;
     std::unique_ptr<wxImageList> m_imageList;
     wxString m_promptText;
+    // Where the user left it, frame included, when last shown; empty until
+    // it is.
+    wxRect m_leftAt;
 };

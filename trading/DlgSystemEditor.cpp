@@ -6,6 +6,7 @@
 #include "trading/DlgConditionEditor.h"
 #include "trading/PanelSystemSignal.h"
 #include "ui/QxMessages.h"
+#include "ui/QxWindowFit.h"
 
 #include <wx/sizer.h>
 
@@ -54,9 +55,7 @@ DlgSystemEditor::DlgSystemEditor(wxWindow* parent, QxTradingSystem* system)
         addLongPages();
         m_both->SetValue(true);
     }
-    const wxSize current = GetSize();
-    const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
-    SetSize(std::max(current.x, fitting.x), std::max(current.y, fitting.y));
+    growToFittingSize(this);
     m_ok->SetDefault();
 }
 

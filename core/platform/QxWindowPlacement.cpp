@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -180,6 +181,23 @@ Window activeWindow()
     return xid;
 }
 
+// The windows that were given back their remembered place.
+std::vector<wxWeakRef<wxTopLevelWindow>>& restoredWindows()
+{
+    static std::vector<wxWeakRef<wxTopLevelWindow>> windows;
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [](const wxWeakRef<wxTopLevelWindow>& w) { return !w; }),
+                  windows.end());
+    return windows;
+}
+
+bool keepsRestoredPlace(const wxTopLevelWindow* window)
+{
+    const auto& windows = restoredWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](const wxWeakRef<wxTopLevelWindow>& w) { return w.get() == window; });
+}
+
 class DialogPlacer : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
@@ -188,6 +206,10 @@ protected:
         if (dynamic_cast<wxMessageDialogBase*>(dialog))
             return wxID_NONE;
         wxTopLevelWindow* anchor = anchorOf(dialog);
+        if (keepsRestoredPlace(dialog)) {
+            new ShownWindowFitter(dialog, dialog, false); // only kept on its screen
+            return wxID_NONE;
+        }
         // The toolkit's file dialog takes its size only once it is shown.
         if (!dynamic_cast<wxFileDialogBase*>(dialog)) {
             const wxRect area = qxScreenAreaOf(anchor);
@@ -265,6 +287,17 @@ void qxPlaceNewFrame(wxTopLevelWindow* frame)
     new ShownWindowFitter(frame, opener, false); // deletes itself
 }
 
+
+wxRect qxOuterRect(const wxTopLevelWindow* window) { return outerRect(window); }
+
+void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer)
+{
+    if (!window)
+        return;
+    placeBeforeShown(window, outer);
+    if (!keepsRestoredPlace(window))
+        restoredWindows().emplace_back(window);
+}
 
 bool qxBringToFront(wxTopLevelWindow* window)
 {

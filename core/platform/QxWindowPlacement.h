@@ -33,6 +33,17 @@ wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window);
 // once shown and framed by the window manager, it is kept there.
 void qxPlaceNewFrame(wxTopLevelWindow* frame);
 
+// The place and size of a shown window with the window manager's frame
+// around it, as the desktop has them; the window's own idea of them while it
+// is not shown.
+wxRect qxOuterRect(const wxTopLevelWindow* window);
+
+// Gives a window not yet shown the place and size, frame included, it was
+// left at (as qxOuterRect gave them), and has it keep them when it is shown
+// rather than be placed anew over the window it is opened from; it is only
+// fitted onto the screen, should the screen have changed since.
+void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer);
+
 // Makes a shown window of this program the desktop's active one, in front
 // with the keys, as a click on it would, and waits (a moment at most) until
 // the window manager has done so: a dialog the program opens for that window

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -74,6 +75,31 @@ std::string windowTitle(Display* d, Window w)
 }
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// The windows programs made as their top-level ones: the root's children
+// and, under a window manager that frames them, the windows inside its
+// frames (a few levels down).
+std::vector<Window> topLevelWindows(Display* d)
+{
+    std::vector<Window> found;
+    std::vector<std::pair<Window, int>> pending{{DefaultRootWindow(d), 0}};
+    while (!pending.empty()) {
+        const auto [window, depth] = pending.back();
+        pending.pop_back();
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, window, &root, &parent, &children, &count))
+            continue;
+        for (unsigned i = 0; i < count; ++i) {
+            found.push_back(children[i]);
+            if (depth < 3)
+                pending.emplace_back(children[i], depth + 1);
+        }
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
 
 } // namespace
 
@@ -137,20 +163,16 @@ unsigned long ProgramRunner::waitForOtherWindow(const std::string& title, unsign
     Display* d = dpy(m_display);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!m_reaped && std::chrono::steady_clock::now() < end) {
-        Window root = DefaultRootWindow(d), parent, *children = nullptr;
-        unsigned count = 0;
         Window found = 0;
-        if (XQueryTree(d, root, &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                if (windowPid(d, children[i]) != m_pid)
-                    continue;
-                XWindowAttributes attrs;
-                if (children[i] != except && XGetWindowAttributes(d, children[i], &attrs) &&
-                    attrs.map_state == IsViewable && windowTitle(d, children[i]) == title)
-                    found = children[i];
+        for (Window candidate : topLevelWindows(d)) {
+            if (windowPid(d, candidate) != m_pid)
+                continue;
+            XWindowAttributes attrs;
+            if (candidate != except && XGetWindowAttributes(d, candidate, &attrs) && attrs.map_state == IsViewable &&
+                windowTitle(d, candidate) == title) {
+                found = candidate;
+                break;
             }
-            if (children)
-                XFree(children);
         }
         if (found)
             return found;

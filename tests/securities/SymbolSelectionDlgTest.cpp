@@ -223,16 +223,26 @@ TEST_F(SymbolSelectionTest, PreferencesPersistAcrossRuns)
     wxConfigBase& config = wxConfigEx::get();
     const wxString path = config.GetPath();
     {
+        // Shown, sized and moved, then hidden until the end of the run.
         QxSymbolSelectionDlg* dlg = QxSymbolSelectionDlg::get(true);
         ASSERT_TRUE(dlg->selectCategory(findCategory(db.get(), "US.NYSE.STOCK", "Google").get()));
+        dlg->Show();
         dlg->SetSize(720, 480);
         dlg->Move(40, 30);
+        ASSERT_TRUE(TestSupport::pumpUntil([dlg] { return dlg->GetScreenPosition() == wxPoint(40, 30); }, 5000));
+        dlg->Hide();
         QxSymbolSelectionDlg::destroy();
         EXPECT_EQ(QxSymbolSelectionDlg::instance(), nullptr);
+        // Made again (a database changed, say) and gone without being
+        // shown: where the user left it is kept, not the corner.
+        QxSymbolSelectionDlg::get(true);
+        QxSymbolSelectionDlg::destroy();
     }
     EXPECT_EQ(config.Read("/dlg/symbol_selection/preferred_categories", "?"), "Google:US.NYSE.STOCK;");
     EXPECT_EQ(config.Read("/dlg/symbol_selection/size_x", 0L), 720);
     EXPECT_EQ(config.Read("/dlg/symbol_selection/size_y", 0L), 480);
+    EXPECT_EQ(config.Read("/dlg/symbol_selection/pos_x", 0L), 40);
+    EXPECT_EQ(config.Read("/dlg/symbol_selection/pos_y", 0L), 30);
     EXPECT_EQ(config.GetPath(), path) << "the store's path is given back";
     config.Flush();
 

@@ -4,8 +4,12 @@
 // rows, Cancel leaving the system as it was, and the whole road from the
 // manager's New to the files the store writes and back into the editor.
 #include "EditorTestSupport.h"
+#include "support/DialogsLookedAt.h"
+#include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/TradingFakes.h"
 
+#include "core/platform/QxWindowPlacement.h"
 #include "core/trading/QxCondition.h"
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
+#include <wx/sizer.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
@@ -460,4 +465,30 @@ TEST_F(SystemEditor, UserPathFromNewToTheDefinitionFileAndBack)
     EXPECT_EQ(selectedText(editor.secondSeriesList()), "1234.57");
     EXPECT_EQ(pressOk(&editor), wxID_OK);
     EXPECT_EQ(editor.getCondition()->getSecondSeries().value(), 1234.5678);
+}
+
+// On a desktop 1000 pixels high, under a window manager, as the first
+// window the program shows there: the editor lies wholly on the desktop and
+// shows all of its layout.
+TEST_F(SystemEditor, OnASmallDesktopTheEditorFitsIt)
+{
+    TestSupport::Desktop desktop(1000);
+    ASSERT_TRUE(desktop.ok());
+    const wxRect area = TestSupport::workAreaOfTheScreen();
+    qxPlaceDialogsOverTheirParents(); // as the program's first frame does
+    QxObjectSmartPtr<QxTradingSystem> system(new QxTradingSystem);
+    DlgSystemEditor dlg(nullptr, system.get());
+    wxRect outer;
+    wxSize inside, needed;
+    TestSupport::DialogsLookedAt looked(
+        [&](wxDialog* d) {
+            outer = TestSupport::outerRectOnScreen(d);
+            inside = d->GetClientSize();
+            needed = d->GetSizer()->GetMinSize();
+            TestSupport::xdotoolLater({"key", "Escape"});
+        },
+        "tall-");
+    dlg.ShowModal();
+    EXPECT_TRUE(area.Contains(outer)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+    EXPECT_GE(inside.y, std::min(needed.y, area.height - (outer.height - inside.y)));
 }
