@@ -338,7 +338,9 @@ int QxBaseChartView::calcHorzScrollInc(wxScrollWinEvent& event)
         step = QxHorzScrollModel::eThumb;
     else if (t == wxEVT_SCROLLWIN_BOTTOM)
         step = QxHorzScrollModel::eBottom;
-    const bool ctrl = QxKeyState::isDown(WXK_CONTROL);
+    // A key brings its own Ctrl; the scroll bar's events carry none, so the
+    // key's state is asked for then.
+    const bool ctrl = m_keyCtrl >= 0 ? m_keyCtrl == 1 : QxKeyState::isDown(WXK_CONTROL);
     return m_scroll.increment(step, horzPos(), event.GetPosition(), ctrl);
 }
 
@@ -417,7 +419,11 @@ bool QxBaseChartView::handleScrollKey(const wxKeyEvent& event)
     default: return false;
     }
     wxScrollWinEvent scroll = scrollEvent(this, type, orient, pos);
+    // Ctrl as the key had it: asked for now, on a busy machine, it may
+    // already be up again, and Ctrl+Left would move one bar, not a page.
+    m_keyCtrl = ctrl ? 1 : 0;
     onScroll(scroll);
+    m_keyCtrl = -1;
     return true;
 }
 

@@ -219,6 +219,7 @@ protected:
     wxPoint m_lastMousePos{0, 0}; // device coordinates
     bool m_skipNextScrollbar = false;
     int m_wheelRotation = 0; // turned but not yet a whole notch
+    int m_keyCtrl = -1;      // while a key scrolls, its Ctrl (1 held, 0 not)
     QxOverlay m_overlay;
     wxString m_statusPrompt;
     QxChartAnnotHandler m_annotHandler;

@@ -13,6 +13,8 @@
 #include "core/TaLibIndicator.h"
 #include "core/ta/QxTaFunctionSet.h"
 
+#include <cstdlib>
+
 #include <wx/statusbr.h>
 
 using namespace TestSupport;
@@ -84,6 +86,12 @@ TEST_F(ChartKeysTest, HomeEndAndPagesMoveThroughTheBars)
     EXPECT_EQ(last(), kBars - 2);
     ASSERT_TRUE(pressKeys({"ctrl+Left"})); // a page back
     EXPECT_NEAR(double(last()), double(kBars - 2 - page), 2.0);
+    // A busy program takes a key after Ctrl is up again: typed here while
+    // the chart takes no events, Ctrl+Right still moves a page.
+    const unsigned before = last();
+    ASSERT_EQ(std::system("xdotool key ctrl+Right"), 0);
+    ASSERT_TRUE(pumpUntil([&] { return last() != before; }, 10000));
+    EXPECT_NEAR(double(last()), double(kBars - 2), 2.0);
 
     // Up and Down move the zones by a line; with Ctrl, Home and End also
     // go to the top and the bottom.
