@@ -8,7 +8,7 @@
 #include "core/portfolio/QxPortfolioValues.h"
 #include "securities/QxPortfolioManagerFrame.h"
 #include "securities/QxPortfolioView.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"

@@ -6,6 +6,7 @@
 #include "app/QxGlobalVars.h"
 #include "core/QxDatabase.h"
 
+#include "support/CurrentDatabase.h"
 #include "support/DialogAnswers.h"
 #include "support/WindowShot.h"
 
@@ -17,9 +18,11 @@
 
 namespace framestest {
 
-// Makes a QxApplication the running application for its lifetime (frames
-// then register with it and read its current database); the test program's
-// own application object and settings come back afterwards.
+// Makes a QxApplication the running application for its lifetime, as the
+// program's own: frames register with it, it drives the idle-task queue and
+// holds the settings store, and it starts with no current database. The
+// test program's own application object, settings and current database
+// come back afterwards.
 class ScopedApplication {
 public:
     ScopedApplication();
@@ -32,6 +35,7 @@ private:
     // The settings held in memory, back as they were when it goes: windows
     // keep their sizes there, and the next test opens them afresh.
     QxGlobalVars m_savedVars;
+    TestSupport::ScopedCurrentDatabase m_database;
     QxApplication* m_app;
 };
 
