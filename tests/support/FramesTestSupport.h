@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace framestest {
@@ -37,6 +38,24 @@ private:
     QxGlobalVars m_savedVars;
     TestSupport::ScopedCurrentDatabase m_database;
     QxApplication* m_app;
+};
+
+// What most window tests need of the running program without an application
+// object: a current database (none at first) and the settings held in
+// memory, back as they were when it goes. The windows reach both through
+// the program's own facades.
+class ScopedDatabase {
+public:
+    ScopedDatabase() : m_savedVars(QxGlobalVars::get()) {}
+    ~ScopedDatabase() { QxGlobalVars::get() = m_savedVars; }
+    ScopedDatabase(const ScopedDatabase&) = delete;
+    ScopedDatabase& operator=(const ScopedDatabase&) = delete;
+    // As the user's change of database makes it.
+    void changeDatabase(QxObjectSmartPtr<QxDatabase> database) { m_database.set(std::move(database)); }
+
+private:
+    QxGlobalVars m_savedVars;
+    TestSupport::ScopedCurrentDatabase m_database;
 };
 
 using TestSupport::SeenDialog;
