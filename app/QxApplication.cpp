@@ -236,38 +236,6 @@ void QxApplication::loadPlugins()
 
 wxString QxApplication::getErrorDesc(int code) const { return qxErrorDesc(code); }
 
-int QxApplication::addIndicator(QxIndicator* indicator)
-{
-    return QxIndicatorRegistry::instance()->addIndicator(indicator);
-}
-
-QxIndicator* QxApplication::getIndicator(const QxAtom& name)
-{
-    return QxIndicatorRegistry::instance()->getIndicator(name);
-}
-
-const QxIndicator* QxApplication::getIndicator(const QxAtom& name) const
-{
-    return static_cast<const QxIndicatorRegistry*>(QxIndicatorRegistry::instance())->getIndicator(name);
-}
-
-int QxApplication::removeIndicator(const QxAtom& name)
-{
-    return QxIndicatorRegistry::instance()->removeIndicator(name);
-}
-
-int QxApplication::getIndicatorGroups(std::vector<QxAtom>& groups) const
-{
-    return QxIndicatorRegistry::instance()->getIndicatorGroups(groups);
-}
-
-int QxApplication::getIndicatorNames(const QxAtom& group, std::vector<QxAtom>& names) const
-{
-    return QxIndicatorRegistry::instance()->getIndicatorNames(group, names);
-}
-
-void QxApplication::addBuiltInIndicators() { QxIndicatorRegistry::instance()->addBuiltInIndicators(); }
-
 void QxApplication::checkForUpdate(bool silent) const { QxUpdateCheck::run(silent); }
 
 void QxApplication::readGlobalVars() { QxGlobalVars::get().readGlobal(m_config); }
@@ -344,7 +312,7 @@ bool QxApplication::OnInit()
     }
 
     runUpdateSchedule(m_config, wxDateTime::Now(), [this] { checkForUpdate(true); });
-    addBuiltInIndicators();
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
     readGlobalVars();
 
     m_hiddenParent = new QxTopLevelWindow(nullptr, wxID_ANY, wxString(), wxPoint(-1000, -100),

@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class QxIndicator;
 class QxPluginLoader;
 class QxTopLevelWindow;
 class wxFrame;
@@ -107,16 +106,6 @@ public:
     void checkForUpdate(bool silent) const;
     // The text of an error code; "UNKNOWN ERROR" outside the table.
     wxString getErrorDesc(int code) const;
-
-    // The indicator registry.
-    int addIndicator(QxIndicator* indicator);
-    QxIndicator* getIndicator(const QxAtom& name);
-    const QxIndicator* getIndicator(const QxAtom& name) const;
-    int removeIndicator(const QxAtom& name);
-    int getIndicatorGroups(std::vector<QxAtom>& groups) const;
-    int getIndicatorNames(const QxAtom& group, std::vector<QxAtom>& names) const;
-    // Registers the indicators of the catalogue.
-    void addBuiltInIndicators();
 
     // The global settings record from and to "/global/".
     void readGlobalVars();
