@@ -1,6 +1,6 @@
 #include "app/QxAboutBox.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxMessages.h"
 #include "app/DlgThirdPartyLicense.h"
 #include "app/QxLicenseTexts.h"
 
@@ -9,7 +9,7 @@
 
 QxAboutBox::QxAboutBox(wxWindow* parent) : FBAboutBoxBase(parent)
 {
-    m_title->SetLabel(QxApplication::appTitle());
+    m_title->SetLabel(qxProgramTitle());
 }
 
 void QxAboutBox::OnInitDialog(wxInitDialogEvent& event)

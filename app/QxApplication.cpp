@@ -13,6 +13,7 @@
 #include "chart/QxDrawableRegistry.h"
 #include "app/QxPluginLoader.h"
 #include "app/QxTopLevelWindow.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxDataProviderRepository.h"
 #include "core/QxDataReaderRepository.h"
@@ -21,7 +22,7 @@
 #include "core/QxUserNotice.h"
 #include "core/platform/CorvAlloc.h"
 #include "securities/QxSymbolSelectionDlg.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 #include "core/trading/QxConditionFactory.h"
 #include "trading/QxIdeaFindingThread.h"
 #include "core/trading/QxTradingSystemMgr.h"
@@ -127,9 +128,7 @@ wxFrame* QxFrameTracker::mostRecent() const
 // ---------------------------------------------------------------------------
 // QxApplication
 
-const wxString& QxApplication::appTitle() { return qxProgramTitle(); }
-
-QxApplication::QxApplication() : m_appTitle(qxProgramTitle())
+QxApplication::QxApplication()
 {
     // Only windows that ask for idle events get them; the application's own
     // idle processing still runs.
@@ -140,12 +139,13 @@ QxApplication::QxApplication() : m_appTitle(qxProgramTitle())
     // one made before (on demand) comes back when we go, so that the
     // framework still deletes it.
     m_previousConfig = wxConfigBase::Set(&m_config);
+    m_previousContext = qxSetAppContext(this);
 }
 
 QxApplication::~QxApplication()
 {
     QxSymbolSelectionDlg::destroy(); // it holds the database's categories
-    m_currentDatabase = nullptr;
+    qxSetCurrentDatabase(nullptr);
     QxGlobalVars::get().defaultTemplate = nullptr;
     QxIdleTaskQueue::destroy();
     QxDrawableRegistry::destroy();
@@ -162,6 +162,7 @@ QxApplication::~QxApplication()
     if (wxConfigBase::Get(false) == &m_config)
         wxConfigBase::Set(m_previousConfig);
     m_previousConfig = nullptr;
+    qxSetAppContext(m_previousContext);
 }
 
 QxApplication* QxApplication::getApp() { return dynamic_cast<QxApplication*>(wxTheApp); }
@@ -170,15 +171,15 @@ int QxApplication::setCurrentDatabase(QxDatabase* database)
 {
     if (!database)
         return eInvalidInputObject;
-    if (m_currentDatabase)
+    if (qxCurrentDatabase())
         return eDatabaseAlreadyInUse;
-    m_currentDatabase = database;
+    qxSetCurrentDatabase(database);
     return eNoError;
 }
 
 void QxApplication::changeDatabase(QxObjectSmartPtr<QxDatabase> database)
 {
-    m_currentDatabase = std::move(database);
+    qxSetCurrentDatabase(std::move(database));
 }
 
 wxWindow* QxApplication::GetTopWindow() const { return m_topWindow; }
@@ -234,38 +235,6 @@ void QxApplication::loadPlugins()
 }
 
 wxString QxApplication::getErrorDesc(int code) const { return qxErrorDesc(code); }
-
-int QxApplication::addIndicator(QxIndicator* indicator)
-{
-    return QxIndicatorRegistry::instance()->addIndicator(indicator);
-}
-
-QxIndicator* QxApplication::getIndicator(const QxAtom& name)
-{
-    return QxIndicatorRegistry::instance()->getIndicator(name);
-}
-
-const QxIndicator* QxApplication::getIndicator(const QxAtom& name) const
-{
-    return static_cast<const QxIndicatorRegistry*>(QxIndicatorRegistry::instance())->getIndicator(name);
-}
-
-int QxApplication::removeIndicator(const QxAtom& name)
-{
-    return QxIndicatorRegistry::instance()->removeIndicator(name);
-}
-
-int QxApplication::getIndicatorGroups(std::vector<QxAtom>& groups) const
-{
-    return QxIndicatorRegistry::instance()->getIndicatorGroups(groups);
-}
-
-int QxApplication::getIndicatorNames(const QxAtom& group, std::vector<QxAtom>& names) const
-{
-    return QxIndicatorRegistry::instance()->getIndicatorNames(group, names);
-}
-
-void QxApplication::addBuiltInIndicators() { QxIndicatorRegistry::instance()->addBuiltInIndicators(); }
 
 void QxApplication::checkForUpdate(bool silent) const { QxUpdateCheck::run(silent); }
 
@@ -331,18 +300,19 @@ bool QxApplication::OnInit()
     {
         wxBusyCursor busy;
         wxString why;
-        m_currentDatabase = QxDataSelectorDlg::loadDefaultDataSource(&why);
-        if (!m_currentDatabase) {
+        QxObjectSmartPtr<QxDatabase> database = QxDataSelectorDlg::loadDefaultDataSource(&why);
+        if (!database) {
             startup.Hide();
             // Nothing of this run is kept: the next start is still a first one.
             m_config.DisableAutoSave();
             showStartupFailure(why);
             return false;
         }
+        qxSetCurrentDatabase(std::move(database));
     }
 
     runUpdateSchedule(m_config, wxDateTime::Now(), [this] { checkForUpdate(true); });
-    addBuiltInIndicators();
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
     readGlobalVars();
 
     m_hiddenParent = new QxTopLevelWindow(nullptr, wxID_ANY, wxString(), wxPoint(-1000, -100),

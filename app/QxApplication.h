@@ -2,10 +2,11 @@
 // The one application object of the program: start-up, the current
 // database, the plug-ins, the configuration store, frame tracking, the
 // idle-task queue's driver and the orderly shutdown.
-#include "core/QxIdleTaskQueue.h"
 #include "core/QxDatabase.h"
+#include "core/QxIdleTaskQueue.h"
 #include "core/QxObject.h"
 #include "core/platform/wxConfigEx.h"
+#include "ui/QxAppContext.h"
 
 #include <wx/app.h>
 #include <wx/datetime.h>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class QxIndicator;
 class QxPluginLoader;
 class QxTopLevelWindow;
 class wxFrame;
@@ -50,7 +50,7 @@ private:
     uint32_t m_counter = 0;
 };
 
-class QxApplication : public wxApp, public QxIdleEventHandler {
+class QxApplication : public wxApp, public QxIdleEventHandler, public QxAppContext {
 public:
     QxApplication();
     ~QxApplication() override;
@@ -61,24 +61,18 @@ public:
 
     wxConfigEx& getConfig() { return m_config; }
 
-    QxDatabase* currentDatabase() { return m_currentDatabase.get(); }
-    const QxDatabase* currentDatabase() const { return m_currentDatabase.get(); }
+    // The current database (qxCurrentDatabase) is set here only.
     // eInvalidInputObject for null, eDatabaseAlreadyInUse when a database is
-    // set already (the first stays); else keeps a reference to it.
+    // set already (the first stays); else makes it the current one.
     int setCurrentDatabase(QxDatabase* database);
     // Replaces the current database unconditionally.
     void changeDatabase(QxObjectSmartPtr<QxDatabase> database);
 
-    // "Corvane Trendoria 2014": message-box captions and frame titles.
-    const wxString& getAppName() const { return m_appTitle; }
-    // The same title, for windows shown with no application object.
-    static const wxString& appTitle();
-
     wxWindow* GetTopWindow() const override;
     // The hidden parent window of dialogs that must block every frame.
-    wxWindow* appModalParent() const;
+    wxWindow* appModalParent() const override;
 
-    wxFrame* activeFrame() const { return m_frames.active(); }
+    wxFrame* activeFrame() const override { return m_frames.active(); }
     void setActiveFrame(wxFrame* frame);
     // Registers a new frame; returns the number of live frames.
     unsigned newFrameCreated(wxFrame* frame);
@@ -112,16 +106,6 @@ public:
     void checkForUpdate(bool silent) const;
     // The text of an error code; "UNKNOWN ERROR" outside the table.
     wxString getErrorDesc(int code) const;
-
-    // The indicator registry.
-    int addIndicator(QxIndicator* indicator);
-    QxIndicator* getIndicator(const QxAtom& name);
-    const QxIndicator* getIndicator(const QxAtom& name) const;
-    int removeIndicator(const QxAtom& name);
-    int getIndicatorGroups(std::vector<QxAtom>& groups) const;
-    int getIndicatorNames(const QxAtom& group, std::vector<QxAtom>& names) const;
-    // Registers the indicators of the catalogue.
-    void addBuiltInIndicators();
 
     // The global settings record from and to "/global/".
     void readGlobalVars();
@@ -160,13 +144,12 @@ private:
     // together once the home window is up.
     void tellUser(const wxString& text);
 
-    QxObjectSmartPtr<QxDatabase> m_currentDatabase;
     std::unique_ptr<QxPluginLoader> m_plugins;
     wxConfigEx m_config;
     wxConfigBase* m_previousConfig = nullptr; // the framework's, made before ours
     QxFrameTracker m_frames;
     QxTopLevelWindow* m_hiddenParent = nullptr;
-    wxString m_appTitle;
+    QxAppContext* m_previousContext = nullptr; // the one installed before ours
     bool m_socketsInitialised = false;
     bool m_startupDone = false;
     std::vector<wxString> m_startupNotices;

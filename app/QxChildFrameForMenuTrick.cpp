@@ -1,6 +1,6 @@
 #include "app/QxChildFrameForMenuTrick.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 
 #include <wx/clrpicker.h>
 #include <wx/combo.h>
@@ -23,8 +23,7 @@ QxChildFrameForMenuTrick* documentFrameOf(wxWindow* dialog)
     if (wxWindow* active = wxGetActiveWindow())
         if (auto* frame = dynamic_cast<QxChildFrameForMenuTrick*>(wxGetTopLevelParent(active)))
             return frame;
-    QxApplication* app = QxApplication::getApp();
-    return app ? dynamic_cast<QxChildFrameForMenuTrick*>(app->activeFrame()) : nullptr;
+    return dynamic_cast<QxChildFrameForMenuTrick*>(qxActiveFrame());
 }
 
 // Whether a top-level window not among before is shown.

@@ -13,6 +13,7 @@
 #include "chartview/QxChartView.h"
 #include "chartview/QxPointAndFigureView.h"
 #include "chartframe/QxProToolsToolbar.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDatabase.h"
 #include "core/QxErrorCode.h"
 #include "core/QxSecurity.h"
@@ -23,7 +24,7 @@
 #include "securities/QxPortfolioManagerFrame.h"
 #include "securities/QxSymbolSelectionDlg.h"
 #include "trading/DlgSystemManager.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 #include "trading/QxAlertMgrFrame.h"
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxIdeaFinderReportView.h"
@@ -32,6 +33,7 @@
 #include "core/trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 
+#include "ui/QxAppContext.h"
 #include "ui/QxMessages.h"
 #include "ui/QxPricesWait.h"
 
@@ -147,8 +149,7 @@ unsigned chooseSecurityId()
 QxObjectSmartPtr<QxSecurity> QxCommonFrame::chooseSecurity()
 {
     const unsigned id = chooseSecurityId();
-    QxApplication* app = QxApplication::getApp();
-    QxDatabase* database = app ? app->currentDatabase() : nullptr;
+    QxDatabase* database = qxCurrentDatabase();
     if (id == 0 || !database)
         return nullptr;
     return QxObjectSmartPtr<QxSecurity>(database->getSecurity(id));
@@ -260,8 +261,7 @@ void QxCommonFrame::OnQuoteEditor(wxCommandEvent&)
 
 void QxCommonFrame::OnUpdateQuoteEditor(wxUpdateUIEvent& event)
 {
-    QxApplication* app = QxApplication::getApp();
-    event.Enable(quoteEditorEnabled(app ? app->currentDatabase() : nullptr));
+    event.Enable(quoteEditorEnabled(qxCurrentDatabase()));
 }
 
 void QxCommonFrame::OnDatabaseInfo(wxCommandEvent&)
@@ -366,13 +366,12 @@ bool QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase> database)
         if (frame && !wxPendingDelete.Member(frame) && showsSecuritiesOfItsDatabase(frame))
             closing.push_back(frame);
     }
-    QxApplication* app = QxApplication::getApp();
-    if (!mayCloseAll(closing, app ? app->activeFrame() : nullptr))
+    if (!mayCloseAll(closing, qxActiveFrame()))
         return false;
     // A scan works on ids of the old database.
     QxIdeaFindingThread::stopAllAndWait();
     // What waits for prices of the old database opens nothing over the new one.
-    QxPricesWait::databaseLeft(app ? app->currentDatabase() : nullptr);
+    QxPricesWait::databaseLeft(qxCurrentDatabase());
     std::vector<const wxObject*> gone(closing.begin(), closing.end());
     for (QxCommonFrame* frame : closing)
         frame->Destroy();

@@ -1,7 +1,7 @@
 #include "app/QxDataSelectorDlg.h"
 
-#include "app/QxApplication.h"
 #include "app/QxCab.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxErrorCode.h"
 #include "core/QxUserNotice.h"
@@ -367,8 +367,7 @@ int QxDataSelectorDlg::showMessage(const wxString& text, long style)
 
 const QxDatabase* QxDataSelectorDlg::openDatabaseOfProgram() const
 {
-    const QxApplication* app = QxApplication::getApp();
-    return app ? app->currentDatabase() : nullptr;
+    return qxCurrentDatabase();
 }
 
 wxConfigBase& QxDataSelectorDlg::config() const { return wxConfigEx::get(); }

@@ -1,6 +1,6 @@
 #include "app/QxGatewayFrame.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxMessages.h"
 #include "app/QxGlobalVars.h"
 #include "chartframe/QxChartGeneralToolbar.h"
 #include "chartframe/QxPortfolioToolbar.h"
@@ -13,12 +13,6 @@
 
 namespace {
 QxGatewayFrame* g_gateway = nullptr;
-
-wxString appTitle()
-{
-    QxApplication* app = QxApplication::getApp();
-    return app ? app->getAppName() : QxApplication::appTitle();
-}
 } // namespace
 
 QxGatewayFrame* QxGatewayFrame::instance() { return g_gateway; }
@@ -37,7 +31,7 @@ int QxGatewayFrame::widestTool(const std::vector<wxAuiToolBar*>& toolbars)
 }
 
 QxGatewayFrame::QxGatewayFrame()
-    : QxCommonFrame(nullptr, wxID_ANY, appTitle(), wxDefaultPosition, wxDefaultSize)
+    : QxCommonFrame(nullptr, wxID_ANY, qxProgramTitle(), wxDefaultPosition, wxDefaultSize)
 {
     g_gateway = this;
     GetStatusBar()->Hide();

@@ -1,6 +1,6 @@
 #include "app/QxStartupDlg.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxMessages.h"
 #include <wx/artprov.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -8,7 +8,7 @@
 QxStartupDlg::QxStartupDlg(wxWindow* parent)
     : FBStartupDlg(parent, wxID_ANY, _("About Corvane Trendoria"), wxDefaultPosition, wxSize(605, 362))
 {
-    m_title->SetLabel(QxApplication::appTitle());
+    m_title->SetLabel(qxProgramTitle());
     const wxIcon icon = wxArtProvider::GetIcon("QxART_trendoria", wxART_OTHER, wxSize(128, 128));
     if (icon.IsOk())
         m_bitmap->SetIcon(icon);

@@ -27,7 +27,7 @@
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
 #include "support/FakeDataObjects.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,12 +5,13 @@
 #include "chartframe/QxChartDocument.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
-#include "app/QxApplication.h"
 #include "core/QxCategory.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDatabase.h"
 #include "core/QxErrorCode.h"
 #include "core/QxSecurity.h"
 #include "core/platform/QxFileDialogExt.h"
+#include "ui/QxAppContext.h"
 #include "ui/QxMessages.h"
 
 #include <wx/filedlg.h>
@@ -152,8 +153,7 @@ void QxChartFrame::OnClose(wxCloseEvent& event)
 
 void QxChartFrame::openChartFile()
 {
-    QxApplication* app = QxApplication::getApp();
-    wxWindow* opener = app ? app->activeFrame() : nullptr;
+    wxWindow* opener = qxActiveFrame();
     wxFileDialog dialog(opener, _("Open Trendoria Chart"), wxEmptyString, wxEmptyString,
                         wxGetTranslation(kChartWildcard), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     const wxString path = qxChooseFile(dialog);
@@ -177,7 +177,7 @@ void QxChartFrame::openChartFile()
         return;
     }
 
-    QxDatabase* database = app ? app->currentDatabase() : nullptr;
+    QxDatabase* database = qxCurrentDatabase();
     QxObjectSmartPtr<QxCategory> category(
         database ? database->findCategory(header.category.utf8_str(), header.provider.utf8_str()) : nullptr);
     if (!category) {

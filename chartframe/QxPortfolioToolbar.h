@@ -4,7 +4,7 @@
 // menu bar. It watches the alert manager from construction to destruction,
 // and the alert tool's icon tells whether alerts are waiting. The creator
 // calls Realize.
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include <wx/aui/auibar.h>
 

@@ -1,6 +1,7 @@
 #include "chartview/QxChartView.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
+#include "ui/QxAppContext.h"
 #include "chart/QxChart.h"
 #include "chart/QxDateAxis.h"
 #include "chart/QxPrice.h"
@@ -40,13 +41,6 @@
 #include <memory>
 
 namespace {
-
-wxString appTitle()
-{
-    if (QxApplication* app = QxApplication::getApp())
-        return app->getAppName();
-    return QxApplication::appTitle();
-}
 
 // A scale for zones that do not exist: maps nothing anywhere useful.
 class NullScale : public QxScale {
@@ -117,7 +111,7 @@ QxZone* QxChartView::zone(int index) const
     return c && index >= 0 ? c->zoneAt(static_cast<unsigned>(index)) : nullptr;
 }
 
-wxString QxChartView::frameTitle(const wxString& chartTitle) { return appTitle() + " [" + chartTitle + "]"; }
+wxString QxChartView::frameTitle(const wxString& chartTitle) { return qxProgramTitle() + " [" + chartTitle + "]"; }
 
 // ---------------------------------------------------------------------------
 // Opening
@@ -127,8 +121,7 @@ QxChartView* QxChartView::createChartView(QxSecurity* security, Qx::QxPeriod per
 {
     if (!security)
         return nullptr;
-    QxApplication* app = QxApplication::getApp();
-    wxWindow* parent = waitOver ? waitOver : app ? app->activeFrame() : nullptr;
+    wxWindow* parent = waitOver ? waitOver : qxActiveFrame();
     // The new bars first: the program answers meanwhile, and the chart opens
     // once they are in, unless the user cancels the wait.
     auto view = std::make_shared<QxChartView*>(nullptr);
@@ -192,8 +185,7 @@ QxChartView* QxChartView::createChartView(unsigned securityId, Qx::QxPeriod peri
 {
     if (securityId == 0)
         return nullptr;
-    QxApplication* app = QxApplication::getApp();
-    QxDatabase* db = app ? app->currentDatabase() : nullptr;
+    QxDatabase* db = qxCurrentDatabase();
     QxObjectSmartPtr<QxSecurity> security(db ? db->getSecurity(securityId) : nullptr);
     if (!security.get())
         return nullptr;

@@ -1,6 +1,6 @@
 #include "chartview/QxPointAndFigure.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "chart/QxChartConfiguration.h"
 #include "chartview/QxAnnot.h"
 #include "chart/QxDrawingHelpers.h"
@@ -629,8 +629,7 @@ void QxPointAndFigure::setParams(const QxPointAndFigureParam& params)
 
 bool QxPointAndFigure::configure(const std::function<bool(size_t)>& mayRemoveAnnotations)
 {
-    QxApplication* app = QxApplication::getApp();
-    QxPointAndFigureConfigDlg dialog(app ? app->activeFrame() : nullptr, params());
+    QxPointAndFigureConfigDlg dialog(qxActiveFrame(), params());
     dialog.setHighestPrice(highestPrice());
     if (dialog.ShowModal() != wxID_OK)
         return false;

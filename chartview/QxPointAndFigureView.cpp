@@ -1,6 +1,7 @@
 #include "chartview/QxPointAndFigureView.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxMessages.h"
+#include "ui/QxAppContext.h"
 #include "chartview/QxAnnot.h"
 #include "chartview/QxPointAndFigureFrame.h"
 #include "core/QxCalculator.h"
@@ -22,10 +23,9 @@ QxPointAndFigureView* QxPointAndFigureView::create(QxSecurity* security, wxWindo
 {
     if (!security)
         return nullptr;
-    QxApplication* app = QxApplication::getApp();
     auto view = std::make_shared<QxPointAndFigureView*>(nullptr);
     QxObjectSmartPtr<QxSecurity> held(security);
-    wxWindow* parent = waitOver ? waitOver : app ? app->activeFrame() : nullptr;
+    wxWindow* parent = waitOver ? waitOver : qxActiveFrame();
     QxPricesWait::start(security, parent, [held, view](const QxPricesWait::Result& r) {
         if (r.ready)
             *view = openOverStoredPrices(held.get(), r.download);
@@ -40,9 +40,7 @@ QxPointAndFigureView* QxPointAndFigureView::openOverStoredPrices(QxSecurity* sec
     auto* view = new QxPointAndFigureView(security);
     if (view->createWindow() != eNoError)
         return nullptr; // createWindow has destroyed the view with its frame
-    QxApplication* app = QxApplication::getApp();
-    const wxString appName = app ? app->getAppName() : QxApplication::appTitle();
-    view->m_frame->SetTitle(appName + " [" + wxString::FromUTF8(security->name()) + "]");
+    view->m_frame->SetTitle(qxProgramTitle() + " [" + wxString::FromUTF8(security->name()) + "]");
     view->SetFocus();
     if (download.failed()) {
         QxCalculator* calc = view->getCalc();

@@ -1,6 +1,6 @@
 #include "chartview/QxPricePattern.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "chart/QxScale.h"
 #include "chartview/QxAnnot.h"
 #include "chart/QxDrawingHelpers.h"
@@ -174,8 +174,7 @@ void QxPricePattern::display(wxDC& dc, unsigned first, unsigned last, const QxSc
 
 bool QxPricePattern::configureWith(const wxString& title, const wxString& message)
 {
-    QxApplication* app = QxApplication::getApp();
-    QxPricePatternDetectionDlg dialog(app ? app->activeFrame() : nullptr, *this);
+    QxPricePatternDetectionDlg dialog(qxActiveFrame(), *this);
     dialog.SetTitle(title);
     dialog.setMessage(message);
     if (dialog.ShowModal() != wxID_OK)

@@ -1,6 +1,6 @@
 #include "chartview/QxZigZagPattern.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "chart/QxScale.h"
 #include "chartview/QxAnnot.h"
 #include "chart/QxDrawingHelpers.h"
@@ -35,8 +35,7 @@ wxString QxZigZagPattern::getDisplayText() const
 
 bool QxZigZagPattern::configure()
 {
-    QxApplication* app = QxApplication::getApp();
-    QxZiagzagConfigDlg dialog(app ? app->activeFrame() : nullptr, *this);
+    QxZiagzagConfigDlg dialog(qxActiveFrame(), *this);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     filter = dialog.filter;

@@ -1,6 +1,6 @@
 #include "configdlg/QxCdlPatternSelectorDlg.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "core/QxUtils.h"
 #include "core/ta/QxTaFunctionSet.h"
 #include "ui/QxMessages.h"
@@ -49,8 +49,7 @@ QxCdlPatternSelectorDlg* QxCdlPatternSelectorDlg::instance()
 {
     if (!g_instance) {
         // Not the active frame: the dialog outlives the frame of its first use.
-        QxApplication* app = QxApplication::getApp();
-        g_instance = new QxCdlPatternSelectorDlg(app ? app->appModalParent() : nullptr);
+        g_instance = new QxCdlPatternSelectorDlg(qxModalParent());
     }
     return g_instance;
 }
@@ -80,8 +79,7 @@ bool QxCdlPatternSelectorDlg::choosePatterns(std::vector<const TA_FuncInfo*>& de
     if (!m_patterns->IsEmpty())
         m_patterns->SetFirstItem(std::max(firstChosen, 0));
 
-    QxApplication* app = QxApplication::getApp();
-    if (wxFrame* over = app ? app->activeFrame() : nullptr) {
+    if (wxFrame* over = qxActiveFrame()) {
         const wxRect frame = over->GetScreenRect();
         const wxSize size = GetSize();
         Move(frame.x + (frame.width - size.x) / 2, frame.y + (frame.height - size.y) / 2);

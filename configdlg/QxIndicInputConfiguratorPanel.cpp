@@ -1,6 +1,6 @@
 #include "configdlg/QxIndicInputConfiguratorPanel.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "configdlg/QxGraphicConfigRules.h"
 #include "configdlg/QxIndicatorSelectionDlg.h"
 #include "core/QxIndicator.h"
@@ -125,9 +125,8 @@ void QxIndicInputConfiguratorPanel::addFromIndicatorOutput()
 {
     if (m_sources.size() >= kMaxInputSources)
         return;
-    QxApplication* app = QxApplication::getApp();
     // A private dialog: the shared one may be running already.
-    QxIndicatorSelectionDlg dlg(app ? app->activeFrame() : nullptr);
+    QxIndicatorSelectionDlg dlg(qxActiveFrame());
     QxObjectSmartPtr<QxIndicator> chosen(dlg.chooseIndicator(5, false));
     if (!chosen || chosen->outputInfos().empty())
         return;

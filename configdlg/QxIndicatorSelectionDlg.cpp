@@ -1,6 +1,6 @@
 #include "configdlg/QxIndicatorSelectionDlg.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "core/QxIndicatorRegistry.h"
 #include "configdlg/QxIndicatorSelectionPanel.h"
 #include "core/QxIndicator.h"
@@ -47,8 +47,7 @@ QxIndicatorSelectionDlg::~QxIndicatorSelectionDlg()
 QxIndicatorSelectionDlg* QxIndicatorSelectionDlg::get()
 {
     if (!g_instance) {
-        QxApplication* app = QxApplication::getApp();
-        g_instance = new QxIndicatorSelectionDlg(app ? app->appModalParent() : nullptr);
+        g_instance = new QxIndicatorSelectionDlg(qxModalParent());
     }
     return g_instance;
 }

@@ -2,7 +2,7 @@
 // indicator, with Cancel putting back what the dialog's pages changed.
 #include "core/TaLibIndicator.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "chart/QxDrawable.h"
 #include "configdlg/QxIndicConfigDlg.h"
 #include "configdlg/QxIndicGraphicsConfiguratorPanel.h"
@@ -14,19 +14,6 @@
 
 #include <vector>
 
-namespace {
-
-// The application's hidden parent of dialogs that block every frame; the
-// top window when another application object runs (tests).
-wxWindow* qxAppModalParent()
-{
-    if (QxApplication* app = QxApplication::getApp())
-        return app->appModalParent();
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
-
-} // namespace
-
 bool TaLibIndicator::configure(unsigned flags)
 {
     if (paramInfos().empty() && outputInfos().empty())
@@ -34,8 +21,14 @@ bool TaLibIndicator::configure(unsigned flags)
     // Keeps this indicator alive while the dialog works on it; an indicator
     // nobody holds yet is left to its creator.
     QxObjectSmartPtr<QxIndicator> self(numRefs() > 0 ? this : nullptr);
-    QxApplication* app = QxApplication::getApp();
-    wxWindow* parent = app && app->activeFrame() ? app->activeFrame() : qxAppModalParent();
+    // Over the frame the user works in, else over the hidden parent of
+    // dialogs that block every frame; with no application installed (tests),
+    // over the toolkit's top window.
+    wxWindow* parent = qxActiveFrame();
+    if (!parent)
+        parent = qxModalParent();
+    if (!parent && wxTheApp)
+        parent = wxTheApp->GetTopWindow();
     QxIndicConfigDlg dlg(this, flags, parent);
 
     if ((flags & QxIndicConfigDlg::ePageParams) && dlg.getParamPanel() && m_function) {

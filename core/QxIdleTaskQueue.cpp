@@ -67,7 +67,7 @@ void QxIdleTaskQueue::wakeAt(int64_t when)
             wxWakeUpIdle();
         return;
     }
-    if (!wxTheApp)
+    if (!wxAppConsole::GetInstance())
         return; // no loop to wake
     if (!m_wake) {
         m_wake = std::make_unique<wxTimer>();

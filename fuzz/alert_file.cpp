@@ -2,7 +2,7 @@
 // at exit that carries its contents over.
 #include "FuzzSupport.h"
 
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include <wx/filename.h>
 

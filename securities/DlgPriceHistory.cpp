@@ -1,6 +1,6 @@
 #include "securities/DlgPriceHistory.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxAssetClass.h"
 #include "core/QxCategory.h"
 #include "core/QxDataChangeReactorMgr.h"
@@ -19,12 +19,6 @@
 
 namespace {
 
-QxDatabase* currentDatabase()
-{
-    QxApplication* app = QxApplication::getApp();
-    return app ? app->currentDatabase() : nullptr;
-}
-
 // Index of the first quote at or after date; numBars when every quote is earlier.
 unsigned firstIndexAtOrAfter(const QxPriceHistory& h, int64_t date)
 {
@@ -36,7 +30,7 @@ unsigned firstIndexAtOrAfter(const QxPriceHistory& h, int64_t date)
 
 int DlgPriceHistory::showFor(unsigned securityId, wxWindow* parent)
 {
-    QxDatabase* database = currentDatabase();
+    QxDatabase* database = qxCurrentDatabase();
     QxObjectSmartPtr<QxSecurity> security(database && securityId ? database->getSecurity(securityId) : nullptr);
     if (!security) {
         qxPriceEditError(parent, _("The security could not be found in the current database."));
@@ -49,7 +43,7 @@ int DlgPriceHistory::showFor(unsigned securityId, wxWindow* parent)
 DlgPriceHistory::DlgPriceHistory(unsigned securityId, wxWindow* parent)
     : FBDlgPriceHistoryBase(parent), m_securityId(securityId)
 {
-    QxDatabase* database = currentDatabase();
+    QxDatabase* database = qxCurrentDatabase();
     m_readOnly = !database || database->isReadOnly();
     if (m_readOnly) {
         for (wxButton* b : {m_add, m_modify, m_delete, m_detectSplits, m_split})
@@ -70,7 +64,7 @@ void DlgPriceHistory::onInitDialog(wxInitDialogEvent& event)
     wxDialog::OnInitDialog(event);
     if (m_calc)
         return; // set up on the first showing
-    QxDatabase* database = currentDatabase();
+    QxDatabase* database = qxCurrentDatabase();
     QxObjectSmartPtr<QxSecurity> security(database ? database->getSecurity(m_securityId) : nullptr);
     if (!security) {
         // Gone since the editor was asked for: nothing to edit.
@@ -385,7 +379,7 @@ void DlgPriceHistory::onSave(wxCommandEvent&)
 {
     if (!m_edited || m_readOnly)
         return;
-    QxObjectSmartPtr<QxDatabase> database(currentDatabase());
+    QxObjectSmartPtr<QxDatabase> database(qxCurrentDatabase());
     QxObjectSmartPtr<QxSecurity> security(database ? database->getSecurity(m_securityId) : nullptr);
     const int code = security ? writeChanges(database.get(), security.get()) : eObjectNotFound;
     if (code != 0) {
@@ -429,7 +423,7 @@ bool DlgPriceHistory::confirmClose()
     if (!m_save->IsEnabled())
         return true;
     return qxPriceEditAsk(this, _("Changes have not been saved.\nAre you sure to close and loose the changes?"),
-                          QxApplication::appTitle());
+                          qxProgramTitle());
 }
 
 void DlgPriceHistory::onCancel(wxCommandEvent&)

@@ -1,6 +1,6 @@
 #include "securities/QxAddCategoryDlg.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxCategory.h"
 #include "core/QxCountryInfoTable.h"
 #include "core/QxDataProviderRepository.h"
@@ -76,8 +76,7 @@ void QxAddCategoryDlg::onOK(wxCommandEvent&)
     const wxString name = categoryName(QxCountryInfoTable::getCountryInfoAt(row).code, exchange, m_stock->GetValue());
     const wxString providerName = m_provider->GetString(static_cast<unsigned>(provider));
 
-    QxApplication* app = QxApplication::getApp();
-    QxObjectSmartPtr<QxDatabase> database(app ? app->currentDatabase() : nullptr);
+    QxObjectSmartPtr<QxDatabase> database(qxCurrentDatabase());
     QxObjectSmartPtr<QxCategory> created(database ? database->createCategory(name.utf8_str(), providerName.utf8_str())
                                                    : nullptr);
     if (!created) {

@@ -1,6 +1,6 @@
 #include "securities/QxAddSymbolDlg.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxCategory.h"
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxSecurity.h"
@@ -14,8 +14,7 @@
 
 QxAddSymbolDlg::QxAddSymbolDlg(wxWindow* parent) : FBAddSymbolDlg(parent)
 {
-    QxApplication* app = QxApplication::getApp();
-    m_database = app ? app->currentDatabase() : nullptr;
+    m_database = qxCurrentDatabase();
     if (m_database) {
         std::vector<QxObjectSmartPtr<QxCategory>> categories;
         // A database that cannot list its categories offers none.

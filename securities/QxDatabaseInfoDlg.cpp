@@ -1,14 +1,13 @@
 #include "securities/QxDatabaseInfoDlg.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDataReader.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxUtils.h"
 
 QxDatabaseInfoDlg::QxDatabaseInfoDlg(wxWindow* parent) : FBDatabaseInfoDlg(parent)
 {
-    QxApplication* app = QxApplication::getApp();
-    QxObjectSmartPtr<QxDatabase> database(app ? app->currentDatabase() : nullptr);
+    QxObjectSmartPtr<QxDatabase> database(qxCurrentDatabase());
     if (!database)
         return; // both fields stay empty
     // A reader no longer registered leaves the format empty.

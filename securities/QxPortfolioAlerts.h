@@ -6,7 +6,7 @@
 // remove the one selected. The list and its label belong to the manager's
 // layout; this object fills them.
 #include "core/QxSecurity.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include <map>
 #include <memory>

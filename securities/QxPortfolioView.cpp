@@ -1,6 +1,6 @@
 #include "securities/QxPortfolioView.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
 #include "app/QxGlobalVars.h"
 #include "chartview/QxChartView.h"
 #include "core/QxDatabase.h"
@@ -25,12 +25,6 @@ const char* const kPortfolioColumns[] = {"Name", "Last", "Change", "%Change", "B
                                          "Quantity", "Investment", "Value", "Gain", "%Gain"};
 const char* const kWatchlistColumns[] = {"Name", "Last", "Change", "%Change", "Watch Start",
                                          "Start Price", "Gain", "%Gain"};
-
-QxDatabase* currentDatabase()
-{
-    QxApplication* app = QxApplication::getApp();
-    return app ? app->currentDatabase() : nullptr;
-}
 
 long selectedRow(const wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
@@ -256,7 +250,7 @@ void QxPortfolioView::measureWatchlistName(int id)
 
 void QxPortfolioView::loadLists()
 {
-    m_book.load(currentDatabase());
+    m_book.load(qxCurrentDatabase());
     Freeze();
     // Rows come with their names; their values are computed a chunk at a
     // time, the first ones now.

@@ -1,6 +1,7 @@
 #include "securities/QxSymbolSelectionDlg.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
+#include "ui/QxAppContext.h"
 #include "core/QxCalculator.h"
 #include "core/QxCategory.h"
 #include "core/QxDataChangeReactorMgr.h"
@@ -55,9 +56,8 @@ wxBitmap providerBitmap(const char* artId)
 QxSymbolSelectionDlg* QxSymbolSelectionDlg::get(bool single)
 {
     if (!g_instance) {
-        QxApplication* app = QxApplication::getApp();
-        wxWindow* parent = app ? app->appModalParent() : nullptr;
-        QxDatabase* database = app ? app->currentDatabase() : nullptr;
+        wxWindow* parent = qxModalParent();
+        QxDatabase* database = qxCurrentDatabase();
         const bool hideParent = parent && !parent->IsShown();
         if (hideParent)
             parent->Show();

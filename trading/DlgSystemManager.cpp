@@ -7,7 +7,7 @@
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
 #include "trading/DlgSystemEditor.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>

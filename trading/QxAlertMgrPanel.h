@@ -5,7 +5,7 @@
 // a row outlives the manager emptying itself at exit.
 #include "securities/QxProviderImages.h"
 #include "trading/FBAlertMgrPanel.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include <wx/imaglist.h>
 

@@ -1,6 +1,6 @@
 #include "trading/QxSignalMarker.h"
 
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "chart/QxScale.h"
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
@@ -57,8 +57,7 @@ wxColour QxSignalMarker::defaultColour(unsigned kind)
 
 bool QxSignalMarker::configure()
 {
-    QxApplication* app = QxApplication::getApp();
-    QxSignalMarkerConfigDlg dialog(app ? app->activeFrame() : nullptr, this);
+    QxSignalMarkerConfigDlg dialog(qxActiveFrame(), this);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     const QxObjectSmartPtr<QxTradingSystem> oldSystem = system;

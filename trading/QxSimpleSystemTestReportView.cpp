@@ -1,6 +1,6 @@
 #include "trading/QxSimpleSystemTestReportView.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
 #include "app/QxGlobalVars.h"
 #include "chartview/QxChartView.h"
 #include "core/QxDatabase.h"
@@ -29,7 +29,7 @@ void showError(const wxString& message, wxWindow* parent)
 
 QxSimpleSystemTestReportView::QxSimpleSystemTestReportView(unsigned securityId, Qx::QxPeriod period,
                                                            std::string report)
-    : QxCommonFrame(nullptr, wxID_ANY, QxApplication::appTitle() + _(" [Simple System Test Report]")),
+    : QxCommonFrame(nullptr, wxID_ANY, qxProgramTitle() + _(" [Simple System Test Report]")),
       m_securityId(securityId), m_period(period), m_report(std::move(report)),
       m_placement(QxGlobalVars::get().simpleSystemTestReportFrameSize,
                   &QxGlobalVars::get().simpleSystemTestReportFrameIsMaximized)
@@ -129,8 +129,7 @@ void QxSimpleSystemTestReportView::OnOpenChart(wxCommandEvent&) { showChart(); }
 
 void QxSimpleSystemTestReportView::showChart()
 {
-    QxApplication* app = QxApplication::getApp();
-    QxDatabase* database = app ? app->currentDatabase() : nullptr;
+    QxDatabase* database = qxCurrentDatabase();
     if (m_securityId == 0 || !database)
         return;
     // A security deleted since the test gives no chart rather than an empty one.

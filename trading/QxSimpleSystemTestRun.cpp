@@ -1,6 +1,6 @@
 // runSimpleSystemTest: the dialog, the simulation over the security's bars
 // through the trading system, and the report frame.
-#include "app/QxApplication.h"
+#include "ui/QxAppContext.h"
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
@@ -50,8 +50,7 @@ bool openReport(const QxSimpleSystemTesterDlgData& chosen)
 
 bool runSimpleSystemTest()
 {
-    QxApplication* app = QxApplication::getApp();
-    wxWindow* parent = app ? app->activeFrame() : nullptr;
+    wxWindow* parent = qxActiveFrame();
     QxSimpleSystemTesterDlgData chosen;
     {
         QxSimpleSystemTesterDlg dialog(parent);

@@ -1,6 +1,6 @@
 #include "trading/QxStockIdeaFinderDlg.h"
 
-#include "app/QxApplication.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDatabase.h"
 #include "core/QxSecurity.h"
 #include "core/QxUtils.h"
@@ -22,17 +22,8 @@
 
 namespace {
 
-QxDatabase* currentDatabase()
-{
-    QxApplication* app = QxApplication::getApp();
-    return app ? app->currentDatabase() : nullptr;
-}
-
-wxConfigBase* config()
-{
-    QxApplication* app = QxApplication::getApp();
-    return app ? static_cast<wxConfigBase*>(&app->getConfig()) : wxConfigBase::Get();
-}
+// The application's store, which it makes the framework's.
+wxConfigBase* config() { return wxConfigBase::Get(); }
 
 // Runs with the configuration's current path set to the dialog's group.
 template <class F>
@@ -191,7 +182,7 @@ void QxStockIdeaFinderDlg::onRemoveSymbols(wxCommandEvent&)
 
 void QxStockIdeaFinderDlg::addSecurities(const std::vector<unsigned>& securityIds)
 {
-    QxDatabase* db = currentDatabase();
+    QxDatabase* db = qxCurrentDatabase();
     if (!db)
         return;
     std::vector<QxIdeaFinderSymbolList::Row> rows;
@@ -237,7 +228,7 @@ bool QxStockIdeaFinderDlg::saveTo(const wxString& path, wxString* why)
     params.from = m_from;
     params.till = m_till;
     params.periodicity = m_periodicity;
-    QxDatabase* db = currentDatabase();
+    QxDatabase* db = qxCurrentDatabase();
     for (unsigned id : m_symbols.ids()) {
         QxIdeaFinderSymbol symbol;
         if (ideaFinderSymbolOf(db, id, symbol))
@@ -278,7 +269,7 @@ void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
     case QxIdeaFinderLoad::eLoaded: break;
     }
     std::vector<QxIdeaFinderSymbolList::Row> rows;
-    for (const QxResolvedSymbol& symbol : resolveIdeaFinderSymbols(params.symbols, currentDatabase()))
+    for (const QxResolvedSymbol& symbol : resolveIdeaFinderSymbols(params.symbols, qxCurrentDatabase()))
         rows.push_back({symbol.id, symbol.ticker.utf8_string(), symbol.name.utf8_string()});
     m_symbols.clear();
     m_symbols.add(std::move(rows));

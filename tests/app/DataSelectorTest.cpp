@@ -353,7 +353,7 @@ TEST(DataSelectorDialog, TheUserTypesTheLocationOrTheFolderAndEverythingShows)
 {
     TestSupport::Desktop desktop(1000);
     ASSERT_TRUE(desktop.ok());
-    framestest::ScopedApplication scoped;
+    framestest::ScopedDatabase scoped;
     QxDataReader* history = historyReader();
     QxDataReader* quillbar = quillbarReader();
     ASSERT_TRUE(history && quillbar);

@@ -1,4 +1,4 @@
-// Save Chart and Open Saved Chart on a running application over a history
+// Save Chart and Open Saved Chart over the program's current history
 // database: a chart with its period, hidden volume, indicator zones and
 // annotations comes back as it was saved; damaged or foreign files are
 // refused with their message and open nothing; a failed save keeps the file
@@ -116,7 +116,7 @@ wxImage picture(const QxChartist& chartist)
 struct ChartFileTest : ::testing::Test {
     static void SetUpTestSuite()
     {
-        scoped = new framestest::ScopedApplication;
+        scoped = new framestest::ScopedDatabase;
         QxIndicatorRegistry::instance()->addBuiltInIndicators();
         QxDataReader* reader = historyReader();
         ASSERT_NE(reader, nullptr) << "trddb.trdx did not load";
@@ -131,12 +131,12 @@ struct ChartFileTest : ::testing::Test {
         QxObjectSmartPtr<QxPriceHistory> history(charttest::makeWalk(600));
         ASSERT_EQ(security->saveHistory(history.get()), eNoError);
         securityId = security->id();
-        scoped->app().changeDatabase(database);
+        scoped->changeDatabase(database);
     }
     static void TearDownTestSuite()
     {
         if (scoped)
-            scoped->app().changeDatabase(nullptr);
+            scoped->changeDatabase(nullptr);
         database = nullptr;
         delete scoped;
         scoped = nullptr;
@@ -198,7 +198,7 @@ struct ChartFileTest : ::testing::Test {
         return dir + "/" + name;
     }
 
-    static framestest::ScopedApplication* scoped;
+    static framestest::ScopedDatabase* scoped;
     static QxObjectSmartPtr<QxDatabase> database;
     static unsigned securityId;
     unsigned framesBefore = 0;
@@ -208,7 +208,7 @@ private:
     QxGlobalVars m_saved;
 };
 
-framestest::ScopedApplication* ChartFileTest::scoped = nullptr;
+framestest::ScopedDatabase* ChartFileTest::scoped = nullptr;
 QxObjectSmartPtr<QxDatabase> ChartFileTest::database;
 unsigned ChartFileTest::securityId = 0;
 
@@ -749,11 +749,11 @@ TEST_F(ChartFileTest, ACompositeChartComesBackAfterCloseAndAfterARestart)
     for (QxChartFrame* f : cframetest::liveChartFrames())
         f->Close(true);
     ASSERT_TRUE(cframetest::destroyChartFrames());
-    scoped->app().changeDatabase(nullptr);
+    scoped->changeDatabase(nullptr);
     delete scoped;
-    scoped = new framestest::ScopedApplication;
+    scoped = new framestest::ScopedDatabase;
     QxIndicatorRegistry::instance()->addBuiltInIndicators();
-    scoped->app().changeDatabase(database);
+    scoped->changeDatabase(database);
     {
         const auto [messages, back] = open(path);
         EXPECT_TRUE(messages.empty());

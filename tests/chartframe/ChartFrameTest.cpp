@@ -14,7 +14,7 @@
 #include "chartframe/QxProToolsToolbar.h"
 #include "chartframe/QxZoomHorzToolbar.h"
 #include "core/QxErrorCode.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include "ChartFrameTestSupport.h"
 #include "support/ModalScript.h"

@@ -146,9 +146,9 @@ void collectLabels(const wxMenu* menu, std::vector<wxString>& out)
 
 class ChartContextMenuFixture : public ::testing::Test {
 protected:
-    // The running application the chart frames register with; it also
-    // owns the configuration the charts read.
-    static void SetUpTestSuite() { s_app = new framestest::ScopedApplication; }
+    // The program's current database (none) and its settings, back as they
+    // were after the suite.
+    static void SetUpTestSuite() { s_app = new framestest::ScopedDatabase; }
     static void TearDownTestSuite()
     {
         delete s_app;
@@ -239,13 +239,13 @@ protected:
         return shown;
     }
 
-    static framestest::ScopedApplication* s_app;
+    static framestest::ScopedDatabase* s_app;
     QxObjectSmartPtr<QxSecurity> m_security;
     QxChartView* m_view = nullptr;
     QxChartFrame* m_frame = nullptr;
 };
 
-framestest::ScopedApplication* ChartContextMenuFixture::s_app = nullptr;
+framestest::ScopedDatabase* ChartContextMenuFixture::s_app = nullptr;
 
 } // namespace
 

@@ -22,7 +22,7 @@
 #include <cstring>
 
 using framestest::DialogCatcher;
-using framestest::ScopedApplication;
+using framestest::ScopedDatabase;
 
 namespace {
 
@@ -66,7 +66,7 @@ protected:
     {
         db = sectest::newDatabase("road");
         ASSERT_TRUE(db);
-        scoped.app().changeDatabase(db);
+        scoped.changeDatabase(db);
         QxDataProviderRepository::instance()->addObj(new QuietProvider);
     }
     void TearDown() override
@@ -75,7 +75,7 @@ protected:
         db = nullptr;
     }
 
-    ScopedApplication scoped;
+    ScopedDatabase scoped;
     QxObjectSmartPtr<QxDatabase> db;
     TestSupport::DialogAnswers script;
 };

@@ -17,7 +17,7 @@
 #include "securities/QxPortfolioView.h"
 #include "securities/QxSymbolSelectionDlg.h"
 #include "securities/QxTransactionDlg.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 #include "trading/QxAlertSettingsDlg.h"
 #include "ui/QxMessages.h"
 

@@ -8,7 +8,7 @@
 #include "core/portfolio/QxPortfolioValues.h"
 #include "securities/QxPortfolioManagerFrame.h"
 #include "securities/QxPortfolioView.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include "support/FramesTestSupport.h"
 #include "support/MemData.h"
@@ -58,7 +58,7 @@ std::vector<wxString> column(wxListCtrl* list, int c)
 
 TEST(PortfolioManyRows, ThousandsOfRowsShowAtOnceFillFromIdleTimeAndThenRest)
 {
-    framestest::ScopedApplication scoped;
+    framestest::ScopedDatabase scoped;
     QxAlertMgr::destroy();
     QxObjectSmartPtr<TestSupport::MemDatabase> db(new TestSupport::MemDatabase);
     TestSupport::MemCategory* nyse = db->add("US.NYSE.STOCK", "");
@@ -68,7 +68,7 @@ TEST(PortfolioManyRows, ThousandsOfRowsShowAtOnceFillFromIdleTimeAndThenRest)
         securities.back()->put(20240102000000000LL, 100);
         securities.back()->put(20240103000000000LL, 100 + i % 7);
     }
-    scoped.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(db.get()));
+    scoped.changeDatabase(QxObjectSmartPtr<QxDatabase>(db.get()));
     std::ostringstream portfolios;
     portfolios << "<portfolios>";
     double investment = 0, value = 0;
@@ -167,5 +167,5 @@ TEST(PortfolioManyRows, ThousandsOfRowsShowAtOnceFillFromIdleTimeAndThenRest)
 
     EXPECT_TRUE(TestSupport::destroyAndWait(frame));
     QxIdleTaskQueue::instance()->clear();
-    scoped.app().changeDatabase(QxObjectSmartPtr<QxDatabase>());
+    scoped.changeDatabase(QxObjectSmartPtr<QxDatabase>());
 }

@@ -11,7 +11,7 @@
 #include "core/QxErrorCode.h"
 #include "securities/QxPortfolioManagerFrame.h"
 #include "securities/QxPortfolioView.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include "support/WebProviderTestSupport.h"
 #include "support/FramesTestSupport.h"

@@ -11,7 +11,7 @@
 #include <ostream>
 
 using framestest::DialogCatcher;
-using framestest::ScopedApplication;
+using framestest::ScopedDatabase;
 
 namespace {
 
@@ -25,7 +25,7 @@ void setDate(wxDatePickerCtrl* picker, int day, int month, int year)
 
 TEST(PriceDialogs, EachQuoteFieldIsRefusedWithItsFocusAndACorrectedDateIsStored)
 {
-    ScopedApplication scoped;
+    ScopedDatabase scoped;
     TestSupport::DialogAnswers script;
     struct Refusal {
         const char* field;
@@ -81,7 +81,7 @@ TEST(PriceDialogs, EachQuoteFieldIsRefusedWithItsFocusAndACorrectedDateIsStored)
 
 TEST(PriceDialogs, AModifiedQuoteKeepsItsDateAndAFundEditsItsNetAssetValue)
 {
-    ScopedApplication scoped;
+    ScopedDatabase scoped;
     TestSupport::DialogAnswers script;
     bool dateEnabled = true;
     wxString shownOpen, shownVolume;
@@ -126,7 +126,7 @@ TEST(PriceDialogs, AModifiedQuoteKeepsItsDateAndAFundEditsItsNetAssetValue)
 
 TEST(PriceDialogs, SplitSharesAreCheckedAndKeptInLowestTerms)
 {
-    ScopedApplication scoped;
+    ScopedDatabase scoped;
     TestSupport::DialogAnswers script;
     wxString startOld, startNew;
     bool startsToday = false, oldFocused = false, newFocused = false;

@@ -28,7 +28,7 @@
 #include <ostream>
 
 using framestest::DialogCatcher;
-using framestest::ScopedApplication;
+using framestest::ScopedDatabase;
 
 namespace {
 
@@ -98,7 +98,7 @@ protected:
     {
         db = sectest::newDatabase("editor");
         ASSERT_TRUE(db);
-        scoped.app().changeDatabase(db);
+        scoped.changeDatabase(db);
         category = db->createCategory("US.NASDAQ.STOCK", "");
         ASSERT_TRUE(category);
         security = category->addSecurity("NVDA", "Nvidia");
@@ -138,7 +138,7 @@ protected:
         };
     }
 
-    ScopedApplication scoped;
+    ScopedDatabase scoped;
     QxObjectSmartPtr<QxDatabase> db;
     QxObjectSmartPtr<QxCategory> category;
     QxObjectSmartPtr<QxSecurity> security;
@@ -502,7 +502,7 @@ TEST_F(PriceEditorTest, ARefusedSaveChangesNothingAndAnOpenChartRedrawsAfterSave
 TEST_F(PriceEditorTest, OnAReadOnlyDatabaseNothingCanBeEdited)
 {
     QxObjectSmartPtr<QxDatabase> readOnly(new ReadOnlyView(db.get()));
-    scoped.app().changeDatabase(readOnly);
+    scoped.changeDatabase(readOnly);
     bool anyEnabled = true, modifyAfterSelect = true;
     int rows = 0;
     const int result = runEditor([&](DlgPriceHistory* ed) {

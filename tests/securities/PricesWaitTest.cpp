@@ -8,6 +8,7 @@
 #include "chartview/QxChartView.h"
 #include "chartview/QxPointAndFigureFrame.h"
 #include "app/QxPluginLoader.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDataProviderRepository.h"
 #include "core/QxPriceHistory.h"
 #include "core/platform/QxServiceAddress.h"
@@ -412,7 +413,7 @@ TEST_F(PricesWaitTest, AWaitEndsWhenTheProgramLeavesItsDatabase)
     QxObjectSmartPtr<wptest::MemDatabase> next(new wptest::MemDatabase);
     ASSERT_TRUE(QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase>(next.get())));
     EXPECT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxPricesWait>().empty(); }, 2000));
-    ASSERT_TRUE(TestSupport::pumpUntil([&] { return scoped.app().currentDatabase() == next.get(); }, 5000));
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return qxCurrentDatabase() == next.get(); }, 5000));
     // The old database's bars come; nothing opens over the new one.
     ASSERT_TRUE(TestSupport::pumpUntil([&] { return security->lastTime() == daysAgo(0); }, 20000));
     ASSERT_TRUE(TestSupport::settle());

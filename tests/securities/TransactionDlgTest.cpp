@@ -16,7 +16,7 @@
 #include <limits>
 
 using framestest::DialogCatcher;
-using framestest::ScopedApplication;
+using framestest::ScopedDatabase;
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
     {
         db = sectest::newDatabase("transactions");
         ASSERT_TRUE(db);
-        scoped.app().changeDatabase(db);
+        scoped.changeDatabase(db);
         // No provider: the foreground price request reads what is stored.
         QxObjectSmartPtr<QxCategory> category(db->createCategory("US.NASDAQ.STOCK", ""));
         ASSERT_TRUE(category);
@@ -58,7 +58,7 @@ protected:
 
     double lastClose() const { return history->close()[history->numBars() - 1]; }
 
-    ScopedApplication scoped;
+    ScopedDatabase scoped;
     QxObjectSmartPtr<QxDatabase> db;
     QxObjectSmartPtr<QxSecurity> security;
     QxObjectSmartPtr<QxPriceHistory> history;

@@ -6,6 +6,7 @@
 #include "app/QxGlobalVars.h"
 #include "core/QxDatabase.h"
 
+#include "support/CurrentDatabase.h"
 #include "support/DialogAnswers.h"
 #include "support/WindowShot.h"
 
@@ -13,13 +14,16 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace framestest {
 
-// Makes a QxApplication the running application for its lifetime (frames
-// then register with it and read its current database); the test program's
-// own application object and settings come back afterwards.
+// Makes a QxApplication the running application for its lifetime, as the
+// program's own: frames register with it, it drives the idle-task queue and
+// holds the settings store, and it starts with no current database. The
+// test program's own application object, settings and current database
+// come back afterwards.
 class ScopedApplication {
 public:
     ScopedApplication();
@@ -32,7 +36,26 @@ private:
     // The settings held in memory, back as they were when it goes: windows
     // keep their sizes there, and the next test opens them afresh.
     QxGlobalVars m_savedVars;
+    TestSupport::ScopedCurrentDatabase m_database;
     QxApplication* m_app;
+};
+
+// What most window tests need of the running program without an application
+// object: a current database (none at first) and the settings held in
+// memory, back as they were when it goes. The windows reach both through
+// the program's own facades.
+class ScopedDatabase {
+public:
+    ScopedDatabase() : m_savedVars(QxGlobalVars::get()) {}
+    ~ScopedDatabase() { QxGlobalVars::get() = m_savedVars; }
+    ScopedDatabase(const ScopedDatabase&) = delete;
+    ScopedDatabase& operator=(const ScopedDatabase&) = delete;
+    // As the user's change of database makes it.
+    void changeDatabase(QxObjectSmartPtr<QxDatabase> database) { m_database.set(std::move(database)); }
+
+private:
+    QxGlobalVars m_savedVars;
+    TestSupport::ScopedCurrentDatabase m_database;
 };
 
 using TestSupport::SeenDialog;

@@ -41,7 +41,7 @@ protected:
         return messages;
     }
 
-    framestest::ScopedApplication scoped;
+    framestest::ScopedDatabase scoped;
     QxObjectSmartPtr<AlertMarket> market{new AlertMarket};
     TickerSecurity* security = nullptr;
 };

@@ -12,12 +12,13 @@
 #include "core/portfolio/QxPortfolioFiles.h"
 #include "core/portfolio/QxPortfolioValues.h"
 #include "core/QxCalculator.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxPriceHistory.h"
 #include "core/trading/QxAlertSetting.h"
 #include "core/trading/QxIdeaScan.h"
 #include "securities/QxPortfolioManagerFrame.h"
 #include "securities/QxPortfolioView.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 #include "trading/QxAlertMgrFrame.h"
 #include "trading/QxAlertMgrPanel.h"
 
@@ -129,7 +130,7 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
         EXPECT_EQ(asked, std::vector<wxString>{"The chart has changed since it was saved to \"abc.trdc\".\n"
                                                "Save the changes?"});
     }
-    EXPECT_EQ(scoped.app().currentDatabase(), before.get());
+    EXPECT_EQ(qxCurrentDatabase(), before.get());
     EXPECT_EQ(liveCharts().size(), 2u);
     EXPECT_EQ(QxPortfolioManagerFrame::instance(), portfolios);
     EXPECT_EQ(lastFindingSecurityIds().size(), 2u);
@@ -138,7 +139,7 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
     {
         DialogCatcher catcher([](wxDialog*) { return static_cast<int>(wxID_NO); });
         EXPECT_TRUE(QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase>(after.get())));
-        ASSERT_TRUE(TestSupport::pumpUntil([&] { return scoped.app().currentDatabase() == after.get(); }, 5000));
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return qxCurrentDatabase() == after.get(); }, 5000));
         TestSupport::settle();
     }
     EXPECT_TRUE(liveCharts().empty());

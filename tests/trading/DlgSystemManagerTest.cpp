@@ -164,7 +164,7 @@ TEST(SystemManagerRows, NamesGoInAscendingOrderIgnoringCase)
 
 TEST_F(SystemManagerDialog, TheMenuCommandAndTheToolListTheShippedSystems)
 {
-    framestest::ScopedApplication scoped;
+    framestest::ScopedDatabase scoped;
     auto* frame = new QxCommonFrame(nullptr, wxID_ANY, "systems");
     wxAuiPaneInfo pane;
     pane.Name("tools").Top();

@@ -30,7 +30,7 @@
 
 #include "app/QxGatewayFrame.h"
 #include "core/trading/QxAlertSetting.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>

@@ -115,7 +115,7 @@ protected:
         market->lastSecurityId = 600;
         for (const auto& s : securities)
             s.category->add(TestSupport::fixtureHistory(s.file).get(), {s.name, s.ticker, nullptr, true, true});
-        scoped.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(market.get()));
+        scoped.changeDatabase(QxObjectSmartPtr<QxDatabase>(market.get()));
         QxSymbolSelectionDlg::destroy(); // built over this database when asked
     }
     void TearDown() override
@@ -124,10 +124,10 @@ protected:
         EXPECT_TRUE(TestSupport::destroyWindows([](wxWindow* w) { return dynamic_cast<wxFrame*>(w); }));
         QxSymbolSelectionDlg::destroy();
         QxTradingSystemMgr::destroy();
-        scoped.app().changeDatabase(nullptr);
+        scoped.changeDatabase(nullptr);
     }
 
-    framestest::ScopedApplication scoped;
+    framestest::ScopedDatabase scoped;
     QxObjectSmartPtr<TestSupport::MemDatabase> market{new TestSupport::MemDatabase};
 };
 

@@ -101,7 +101,7 @@ protected:
         QxObjectSmartPtr<QxPriceHistory> history = TestSupport::fixtureHistory("orcl-1995-2014.csv", 1000);
         ASSERT_EQ(history->numBars(), 1000u);
         ASSERT_EQ(security->saveHistory(history.get()), 0);
-        scoped.app().changeDatabase(database);
+        scoped.changeDatabase(database);
     }
     void TearDown() override
     {
@@ -109,7 +109,7 @@ protected:
             if (auto* f = dynamic_cast<QxChartFrame*>(w))
                 f->Destroy();
         TestSupport::settle();
-        scoped.app().changeDatabase(nullptr);
+        scoped.changeDatabase(nullptr);
         QxTradingSystemMgr::destroy();
         QxGlobalVars::get().chartFrameSize = m_savedSize;
     }
@@ -168,7 +168,7 @@ protected:
         }
     }
 
-    framestest::ScopedApplication scoped;
+    framestest::ScopedDatabase scoped;
     QxObjectSmartPtr<QxDatabase> database;
     QxObjectSmartPtr<QxSecurity> security;
     wxSize m_savedSize;

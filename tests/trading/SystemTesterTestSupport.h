@@ -33,7 +33,7 @@ protected:
         nvda = market->addSecurity(TestSupport::fixtureHistory("nvda-1999-2014.csv").get(), "NVDA",
                                    "NVIDIA Corporation");
         ASSERT_GT(nvda->stored->numBars(), 3000u);
-        scoped.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(market.get()));
+        scoped.changeDatabase(QxObjectSmartPtr<QxDatabase>(market.get()));
         QxSymbolSelectionDlg::destroy(); // built over this database when asked
     }
     void TearDown() override
@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(dialog->confirmSelection());
     }
 
-    framestest::ScopedApplication scoped;
+    framestest::ScopedDatabase scoped;
     QxObjectSmartPtr<alerttest::AlertMarket> market{new alerttest::AlertMarket};
     alerttest::TickerSecurity* nvda = nullptr;
 };

@@ -2,6 +2,7 @@
 // commands behind them and the enabling rules.
 #include "app/QxCommonFrame.h"
 #include "app/QxGatewayFrame.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxUtils.h"
 #include "core/platform/QxHelpBook.h"
 #include "core/platform/QxServiceAddress.h"
@@ -169,7 +170,7 @@ TEST(CommonFrame, CommandsRunTheirHandlers)
         EXPECT_EQ(shown, c.text);
     }
     // Cancelling the data selector keeps the database.
-    EXPECT_EQ(scoped.app().currentDatabase(), database.get());
+    EXPECT_EQ(qxCurrentDatabase(), database.get());
     EXPECT_TRUE(TestSupport::destroyAndWait(frame));
 }
 

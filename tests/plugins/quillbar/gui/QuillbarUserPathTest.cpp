@@ -9,6 +9,7 @@
 #include "chartview/QxChartView.h"
 #include "core/QxCalculator.h"
 #include "core/QxCategory.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
@@ -141,7 +142,7 @@ TEST(QuillbarUserPath, AFolderIsChosenBrowsedChartedAndKeptReadOnly)
     EXPECT_NE(std::find(formats.begin(), formats.end(), "Quillbar Format"), formats.end());
     EXPECT_NE(std::find(formats.begin(), formats.end(), "Trendoria History Database"), formats.end());
     EXPECT_EQ(browseMessage, "Please select folder where (E/X)MASTER file(s) are located");
-    QxDatabase* db = scoped.app().currentDatabase();
+    QxDatabase* db = qxCurrentDatabase();
     ASSERT_TRUE(db);
     EXPECT_EQ(db->readerId(), QxAtom("com.Corvane.Trendoria.quillbar"));
     EXPECT_EQ(wxString::FromUTF8(db->path()), folderText);
@@ -268,7 +269,7 @@ TEST(QuillbarUserPath, AFolderWithoutIndexFilesAndAMissingPriceFileAreToldInWord
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_EQ(answers.messages()[0], "There was an error while trying to open database:\n"
                            "The chosen location holds none of the files this data format needs.");
-    QxDatabase* db = scoped.app().currentDatabase();
+    QxDatabase* db = qxCurrentDatabase();
     ASSERT_TRUE(db);
     ASSERT_EQ(db->readerId(), QxAtom("com.Corvane.Trendoria.quillbar"));
 

@@ -183,7 +183,7 @@ TEST_F(AlertMgrTest, TheFileRoundTripsAndKeepsWhatDoesNotResolve)
     ASSERT_TRUE(QxAlertMgr::get()->save());
     EXPECT_EQ(readFile(QxAlertMgr::filePath().ToStdString()), first);
     QxAlertMgr::destroy();
-    scoped.app().changeDatabase(nullptr);
+    scoped.set(nullptr);
     QxAlertMgr* none = QxAlertMgr::get();
     EXPECT_TRUE(none->settingsIndex().empty());
     ASSERT_TRUE(none->save());

@@ -1,7 +1,7 @@
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
-#include "app/QxApplication.h"
 #include "core/QxCalculator.h"
+#include "core/QxCurrentDatabase.h"
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxDataProviderRepository.h"
 #include "core/QxDatabase.h"
@@ -38,12 +38,6 @@ struct QxAlertEvalTask {
     QxObjectSmartPtr<QxCalculator> calculator;
     QxAlertSettingPtr setting;
 };
-
-QxDatabase* currentDatabase()
-{
-    QxApplication* app = QxApplication::getApp();
-    return app ? app->currentDatabase() : nullptr;
-}
 
 // An element with the name and attributes of element and no children.
 wxXmlNode* shallowCopy(const wxXmlNode* element)
@@ -122,7 +116,7 @@ void QxAlertMgr::load()
         m_file.content.clear();
         return;
     }
-    QxDatabase* database = currentDatabase();
+    QxDatabase* database = qxCurrentDatabase();
     for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE)
             loadSetting(child, database);
@@ -641,7 +635,7 @@ void QxAlertMgr::unwatchAll()
 
 void QxAlertMgr::eodPriceHistoryChanged(unsigned securityId)
 {
-    QxDatabase* database = currentDatabase();
+    QxDatabase* database = qxCurrentDatabase();
     if (QxSecurity* security = database ? database->getSecurity(securityId) : nullptr) {
         QxSecurityPtr held(security);
         scheduleEvaluation(security, nullptr);

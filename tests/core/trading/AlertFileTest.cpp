@@ -2,7 +2,7 @@
 // what a run cannot resolve passes through it unchanged.
 #include "core/QxTime.h"
 #include "core/QxUserNotice.h"
-#include "trading/QxAlertMgr.h"
+#include "core/trading/QxAlertMgr.h"
 
 #include "support/TestSupport.h"
 
