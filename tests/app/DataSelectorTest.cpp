@@ -1,7 +1,6 @@
 // Opening the database to start with, and the data selector dialog.
 #include "app/QxCab.h"
 #include "app/QxDataSelectorDlg.h"
-#include "app/QxPluginLoader.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxUserNotice.h"
 #include "core/platform/wxConfigEx.h"
@@ -302,23 +301,11 @@ TEST(DataSelectorDialog, OkOpensTheChosenDatabaseAndStoresTheChoice)
 
 namespace {
 
-// The Quillbar reader, loaded once for the process, registered again after a
-// stand-in application emptied the registry.
+// The Quillbar reader, registered again after a stand-in application
+// emptied the registry.
 QxDataReader* quillbarReader()
 {
-    static QxPluginLoader* loader = nullptr;
-    static QxDataReader* reader = [] {
-        loader = new QxPluginLoader;
-        loader->loadPlugin(TestSupport::binDir() + "/quillbar.trdx");
-        QxDataReader* r = QxDataReaderRepository::instance()->getObj(QxAtom("com.Corvane.Trendoria.quillbar"));
-        if (r)
-            r->addRef();
-        return r;
-    }();
-    QxDataReaderRepository* readers = QxDataReaderRepository::instance();
-    if (reader && !readers->getObj(reader->id()))
-        readers->addObj(reader);
-    return reader;
+    return TestSupport::pluginReader("quillbar.trdx", "com.Corvane.Trendoria.quillbar");
 }
 
 // Whether every control of the dialog lies wholly inside its client area

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -34,25 +35,31 @@ bool g_guiAvailable = false;
 
 std::string binDir() { return TRENDORIA_BIN_DIR; }
 
-QxDataReader* historyReader()
+QxDataReader* pluginReader(const std::string& fileName, const char* id)
 {
-    // Static, so neither the loader nor the held reader counts as a leak.
-    static QxPluginLoader* loader = nullptr;
-    static QxDataReader* reader = [] {
-        loader = new QxPluginLoader;
-        loader->loadPlugin(binDir() + "/trddb.trdx");
-        QxDataReader* r = QxDataReaderRepository::instance()->getObj(QxAtom("com.Corvane.Trendoria.trddb"));
+    // Static, so neither the loaders nor the held readers count as a leak.
+    struct Loaded {
+        QxPluginLoader* loader;
+        QxDataReader* reader;
+    };
+    static auto* loaded = new std::map<std::string, Loaded>;
+    auto it = loaded->find(fileName);
+    if (it == loaded->end()) {
+        auto* loader = new QxPluginLoader;
+        loader->loadPlugin(binDir() + "/" + fileName);
+        QxDataReader* r = QxDataReaderRepository::instance()->getObj(QxAtom(id));
         if (r)
             r->addRef();
-        return r;
-    }();
-    // A stand-in application empties the registry when it goes: whoever looks
-    // the reader up there after it finds it again.
-    QxDataReaderRepository* readers = QxDataReaderRepository::instance();
-    if (reader && !readers->getObj(reader->id()))
-        readers->addObj(reader);
+        it = loaded->emplace(fileName, Loaded{loader, r}).first;
+    }
+    QxDataReader* reader = it->second.reader;
+    QxDataReaderRepository* registry = QxDataReaderRepository::instance();
+    if (reader && !registry->getObj(reader->id()))
+        registry->addObj(reader);
     return reader;
 }
+
+QxDataReader* historyReader() { return pluginReader("trddb.trdx", "com.Corvane.Trendoria.trddb"); }
 
 std::string artifactPath(const std::string& fileName)
 {

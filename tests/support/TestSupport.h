@@ -23,9 +23,12 @@ std::string artifactPath(const std::string& fileName);
 std::string makeTempDir(const std::string& hint = "tmp");
 // The private HOME this test process runs with.
 std::string homeDir();
-// The real history-database plug-in's reader, loaded once and held for the
-// whole program, and registered with the readers' registry whenever asked
-// for: stand-in applications empty the registries when they go.
+// The reader of the plug-in binDir()/fileName, registered as id: loaded once
+// and held for the whole program, and registered with the readers' registry
+// again whenever asked for, as stand-in applications empty the registries
+// when they go.
+QxDataReader* pluginReader(const std::string& fileName, const char* id);
+// The real history-database plug-in's reader.
 QxDataReader* historyReader();
 // Whether the toolkit's GUI part was started for this executable.
 bool guiAvailable();
