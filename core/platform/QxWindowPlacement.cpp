@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -104,10 +105,57 @@ wxTopLevelWindow* anchorOf(wxDialog* dialog)
     return qxOpenerOf(dialog);
 }
 
+// Whether the window manager has taken a shown window in: mapped it in its
+// frame and marked it as managed. Until then the display still has the
+// place and size the window was made with, however long a busy window
+// manager takes. Without a window manager, once it is mapped.
+bool takenByWindowManager(const wxTopLevelWindow* window)
+{
+    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk))
+        return true;
+    Display* display = GDK_WINDOW_XDISPLAY(gdk);
+    const Window xid = gdk_x11_window_get_xid(gdk);
+    GdkDisplay* gdkDisplay = gdk_window_get_display(gdk);
+    gdk_x11_display_error_trap_push(gdkDisplay); // the window may be gone meanwhile
+    XWindowAttributes attributes{};
+    bool taken = XGetWindowAttributes(display, xid, &attributes) && attributes.map_state == IsViewable;
+    if (taken && XGetSelectionOwner(display, gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_S0")) != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        taken = XGetWindowProperty(display, xid, gdk_x11_get_xatom_by_name_for_display(gdkDisplay, "WM_STATE"), 0,
+                                   1, False, AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+                type != None && items > 0;
+        if (data)
+            XFree(data);
+    }
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return taken;
+}
+
+// Whether a window has been given its size: a busy desktop may map it first
+// at the few pixels it was made with and size it a moment later. Less than
+// half of what its layout needs (or of the screen) is taken for that.
+bool givenItsSize(const wxTopLevelWindow* window)
+{
+    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    wxSizer* sizer = window->GetSizer();
+    if (!gdk || !sizer)
+        return true;
+    const wxSize needed = sizer->GetMinSize();
+    const wxRect area = qxScreenAreaOf(window);
+    return gdk_window_get_width(gdk) >= std::min(needed.x, area.width) / 2 &&
+           gdk_window_get_height(gdk) >= std::min(needed.y, area.height) / 2;
+}
+
 // Watches a window from the moment it is shown until the window manager has
-// framed it (its place held from one tick to the next), then keeps it
-// wholly on its anchor's screen, centred on the anchor when asked; ends
-// with the window, or after a few seconds.
+// taken it in at its size and framed it (its place held from one tick to the
+// next), then keeps it wholly on its anchor's screen, centred on the anchor
+// when asked; ends with the window, or after a few seconds.
 class ShownWindowFitter : public wxTimer {
 public:
     ShownWindowFitter(wxTopLevelWindow* window, wxTopLevelWindow* anchor, bool centre)
@@ -123,7 +171,7 @@ public:
             finish();
             return;
         }
-        if (!m_window->IsShownOnScreen())
+        if (!m_window->IsShownOnScreen() || !takenByWindowManager(m_window.get()) || !givenItsSize(m_window.get()))
             return;
         const wxRect now = outerRect(m_window.get());
         if (now != m_last) {

@@ -12,8 +12,6 @@
 #include <wx/fileconf.h>
 #include <wx/gdicmn.h>
 
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -22,33 +20,6 @@ namespace {
 
 const char* const kHomeTitle = "Corvane Trendoria 2014";
 const int kTimeoutMs = 60000;
-
-// A window of the program with the window manager's frame around it, as the
-// display has it.
-wxRect outerRect(unsigned long window)
-{
-    Display* d = XOpenDisplay(nullptr);
-    if (!d)
-        return wxRect();
-    Window w = window;
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, w, &root, &parent, &children, &count))
-            break;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            break;
-        w = parent;
-    }
-    Window root = 0;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    const bool ok = XGetGeometry(d, w, &root, &x, &y, &width, &height, &border, &depth);
-    XCloseDisplay(d);
-    return ok ? wxRect(x, y, int(width + 2 * border), int(height + 2 * border)) : wxRect();
-}
 
 // Keys typed into a window of the program as a user does: the window made
 // active first.
@@ -80,12 +51,12 @@ bool drag(const wxPoint& from, const wxPoint& to)
 // it then has, frame included.
 wxRect leaveAt(unsigned long window, const wxPoint& corner, const wxSize& size)
 {
-    wxRect now = outerRect(window);
+    wxRect now = TestSupport::outerRectOnScreen(window);
     const wxPoint grip(now.width / 2, 8); // on the title bar
     drag(now.GetTopLeft() + grip, corner + grip);
-    now = outerRect(window);
+    now = TestSupport::outerRectOnScreen(window);
     drag(now.GetBottomRight() - wxPoint(1, 1), now.GetTopLeft() + size - wxSize(2, 2));
-    return outerRect(window);
+    return TestSupport::outerRectOnScreen(window);
 }
 
 // Waits until the window's rectangle has held still for a moment (placed
@@ -94,7 +65,7 @@ wxRect settledRect(unsigned long window)
 {
     wxRect last;
     for (int held = 0, i = 0; held < 5 && i < 200; ++i) {
-        const wxRect now = outerRect(window);
+        const wxRect now = TestSupport::outerRectOnScreen(window);
         held = now == last && !now.IsEmpty() ? held + 1 : 0;
         last = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
@@ -137,8 +108,9 @@ TEST(RememberedWindowsProgram, TwentyStartsKeepEverySizeAndPlace)
         ASSERT_NE(frame, 0u) << program.stderrText();
         ASSERT_TRUE(program.waitUntilDrawn(frame));
         const wxRect homeNow = settledRect(frame);
-        if (!homeFrame.IsEmpty())
+        if (!homeFrame.IsEmpty()) {
             EXPECT_EQ(homeNow.GetSize(), homeFrame.GetSize()) << describe(homeNow);
+        }
         homeFrame = homeNow;
 
         ASSERT_TRUE(keys(frame, "ctrl+n"));
@@ -147,16 +119,18 @@ TEST(RememberedWindowsProgram, TwentyStartsKeepEverySizeAndPlace)
         ASSERT_TRUE(program.waitUntilDrawn(selection));
         const wxRect pickerNow = settledRect(selection);
         EXPECT_TRUE(desktop.Contains(pickerNow)) << describe(pickerNow);
-        if (!picker.IsEmpty())
+        if (!picker.IsEmpty()) {
             EXPECT_EQ(pickerNow, picker) << describe(pickerNow) << " left at " << describe(picker);
+        }
         picker = pickerNow;
         if (start == 1)
             picker = leaveAt(selection, wxPoint(0, 0), wxSize(600, 480));
         else if (start == 11)
             picker = leaveAt(selection, wxPoint(520, 310), wxSize(700, 560));
-        if (start == 1 || start == 11)
+        if (start == 1 || start == 11) {
             EXPECT_TRUE(program.screenshot(selection, TestSupport::artifactPath("remembered-picker-" +
                                                                                  std::to_string(start) + ".png")));
+        }
         ASSERT_TRUE(keys(selection, "Escape"));
         for (int i = 0; i < 100 && program.isViewable(selection); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
@@ -168,8 +142,9 @@ TEST(RememberedWindowsProgram, TwentyStartsKeepEverySizeAndPlace)
         ASSERT_TRUE(program.waitUntilDrawn(manager));
         const wxRect managerNow = settledRect(manager);
         EXPECT_TRUE(desktop.Contains(managerNow)) << describe(managerNow);
-        if (!portfolios.IsEmpty())
+        if (!portfolios.IsEmpty()) {
             EXPECT_EQ(managerNow.GetSize(), portfolios.GetSize()) << describe(managerNow);
+        }
         portfolios = managerNow;
         if (start == 1 || start == 7)
             portfolios = leaveAt(manager, managerNow.GetTopLeft(), managerNow.GetSize() - wxSize(90, 70));

@@ -113,6 +113,29 @@ bool hasProperty(Display* d, unsigned long window, Atom property)
     return has;
 }
 
+// An X window's rectangle with the window manager's frame around it: the
+// frame is the ancestor just below the root.
+wxRect frameRect(Display* d, unsigned long xid)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, xid, &root, &parent, &children, &count))
+            return wxRect();
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        xid = parent;
+    }
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(d, xid, &root, &x, &y, &width, &height, &border, &depth))
+        return wxRect();
+    return wxRect(x, y, int(width + 2 * border), int(height + 2 * border));
+}
+
 bool windowManagerRuns(Display* d) { return XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None; }
 
 // A property of 32-bit items (cardinals, windows) of a window, in full.
@@ -324,24 +347,17 @@ wxRect outerRectOnScreen(wxTopLevelWindow* window)
     if (!window->IsShownOnScreen() &&
         (!XGetWindowAttributes(d, xid, &attributes) || attributes.map_state != IsViewable))
         return wxRect();
-    // The window manager's frame is the ancestor just below the root.
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, xid, &root, &parent, &children, &count))
-            return wxRect();
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            break;
-        xid = parent;
-    }
-    Window root = 0;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (!XGetGeometry(d, xid, &root, &x, &y, &width, &height, &border, &depth))
+    return frameRect(d, xid);
+}
+
+wxRect outerRectOnScreen(unsigned long xid)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
         return wxRect();
-    return wxRect(x, y, int(width + 2 * border), int(height + 2 * border));
+    const wxRect rect = frameRect(d, xid);
+    XCloseDisplay(d);
+    return rect;
 }
 
 wxRect workAreaOfTheScreen()

@@ -89,6 +89,8 @@ void flushDisplay();
 // The window's rectangle on the screen with the window manager's frame
 // around it, as the X server has it; empty while it is not shown.
 wxRect outerRectOnScreen(wxTopLevelWindow* window);
+// The same for an X window of any program on the display named by DISPLAY.
+wxRect outerRectOnScreen(unsigned long xid);
 // The usable area of the screen as the window manager announces it (the
 // whole screen without one).
 wxRect workAreaOfTheScreen();
