@@ -262,8 +262,10 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
         m_view->addAnnot(0, annot);
         m_view->refreshChart();
         settle();
+        // Under a window manager the click reaches the chart once the
+        // manager has let it through, which a busy one does later.
         EXPECT_TRUE(clickAt(m_view, corner + wxPoint(50, 0)));
-        EXPECT_EQ(m_view->getActiveAnnot(), annot);
+        EXPECT_TRUE(pumpUntil([&] { return m_view->getActiveAnnot() == annot; }, 5000)) << "the drawing is selected";
     };
     // A name of a menu shortcut runs that shortcut's command; the others are
     // the chart's own keys, with what they do.
@@ -353,6 +355,9 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
             EXPECT_TRUE(pressKeys({chord})) << chord;
             return chord;
         };
+        // Alt+F4 is the window manager's: the window hears of it once the
+        // manager has handled the key, which a busy one does later.
+        auto commandSeen = [&] { return pumpUntil([&] { return !seen.empty(); }, 2000); };
 
         ASSERT_TRUE(focusFrame(m_frame, m_view));
         // Weekly before Daily: a period in force chosen again sends nothing.
@@ -376,6 +381,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
             }
             const wxString shortcut = key != keys.end() ? wxString(key->sameAs) : name;
             const std::string chord = type(name);
+            commandSeen();
             EXPECT_EQ(seen, expected(chartShortcuts, shortcut)) << name << " typed as " << chord;
         }
 
@@ -386,6 +392,7 @@ TEST_F(FrameKeysTest, EveryKeyOfTheManualAndTheMenusWorksOnEveryLayout)
             if (!pnfShortcuts.count(shortcut))
                 continue;
             const std::string chord = type(name);
+            commandSeen();
             EXPECT_EQ(seen, expected(pnfShortcuts, shortcut)) << "point and figure: " << name << " typed as " << chord;
         }
     }
