@@ -390,6 +390,10 @@ TEST(DataSelectorDialog, TheUserTypesTheLocationOrTheFolderAndEverythingShows)
                         << "the chooser gave its folder";
                     shownLocation = location->GetValue();
                     wxWindow* ok = d->FindWindow(wxID_OK);
+                    // The chooser's frame stays over OK until a busy window
+                    // manager has taken its closing in; the dialog activated
+                    // through the manager comes after that.
+                    EXPECT_TRUE(TestSupport::focusFrame(d, ok));
                     EXPECT_TRUE(TestSupport::clickAt(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2)));
                 } else {
                     EXPECT_TRUE(TestSupport::clickAt(location, wxPoint(20, location->GetSize().y / 2)));
