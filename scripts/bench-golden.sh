@@ -16,7 +16,7 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-display=(xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp")
+display=(xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp -noreset")
 filter='--benchmark_filter=ScanAsTheProgramRunsIt'
 
 git -C "$root" worktree add --detach "$scratch/tree" "$commit" >/dev/null

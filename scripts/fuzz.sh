@@ -62,7 +62,7 @@ for t in "${targets[@]}"; do
   marker="$build/.fuzz_$t.started"
   touch "$marker"
   # The readers fill in chart defaults from the toolkit, which wants a display.
-  if ! xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$build/fuzz-bin/fuzz_$t" "$limit" -timeout=30 \
+  if ! xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$build/fuzz-bin/fuzz_$t" "$limit" -timeout=30 \
         -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "$root/fuzz/corpus/$t" 2>"$build/fuzz_$t.log"; then
     failed+=("$t")
   fi

@@ -11,5 +11,8 @@ cmake --build "$build"
 # suppressions (tests/CMakeLists.txt).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 cd "$build"
-xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp" \
+# The shared display serves the programs that start no display of their own.
+# -noreset: Xvfb otherwise resets whenever its last client leaves, and a
+# program connecting at that moment is turned away.
+xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp -noreset" \
   ctest --output-on-failure -j "$(nproc)" "$@"

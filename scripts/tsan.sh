@@ -28,7 +28,7 @@ mkdir -p "$logs"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0:second_deadlock_stack=1:history_size=4:exitcode=66:suppressions=$root/tests/support/tsan-desktop.supp:log_path=$logs/report}"
 status=0
 cd "$build"
-xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96 -nolisten tcp -noreset" \
   ctest --output-on-failure -j 4 -R "$regex" --timeout 900 2>&1 | tee "$logs/ctest.log" || status=1
 grep -q "tests passed, 0 tests failed" "$logs/ctest.log" || status=1
 
