@@ -159,14 +159,14 @@ void QxDetailsTree::setChildren(QxDetailsItem top, const std::vector<Child>& chi
     for (auto& child : parent.children)
         forget(*child);
     parent.children.clear();
-    for (const Child& spec : children) {
+    for (const Child& wanted : children) {
         auto child = std::make_unique<QxDetailsNode>();
         child->key = parent.key;
-        child->lot = spec.lot;
-        child->time = spec.time;
+        child->lot = wanted.lot;
+        child->time = wanted.time;
         child->parent = &parent;
         child->texts.resize(parent.texts.size());
-        child->texts[0] = spec.name.utf8_string();
+        child->texts[0] = wanted.name.utf8_string();
         measure(*child, 0);
         parent.children.push_back(std::move(child));
     }

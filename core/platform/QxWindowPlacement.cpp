@@ -25,6 +25,13 @@ namespace {
 // a title bar, so that the older frame's title stays in sight.
 constexpr int kCascadeStep = 32;
 
+// The display's window of a window of this program; null while it has none.
+GdkWindow* gdkWindowOf(const wxWindow* window)
+{
+    auto* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    return widget ? gtk_widget_get_window(widget) : nullptr;
+}
+
 // The window manager's frame around a top-level window as the desktop has
 // it: where its corner is and its size with the title bar and borders. The
 // toolkit's own idea of it (GetRect) while the window is not on the screen:
@@ -34,8 +41,7 @@ wxRect outerRect(const wxTopLevelWindow* window)
 {
     if (!window)
         return wxRect();
-    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
-    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    GdkWindow* gdk = gdkWindowOf(window);
     if (!gdk || !window->IsShownOnScreen())
         return window->GetRect();
     GdkRectangle frame{};
@@ -59,16 +65,16 @@ void placeBeforeShown(wxTopLevelWindow* window, const wxRect& rect)
 // window hears of it as of any move and size.
 void setOuterRect(wxTopLevelWindow* window, const wxRect& outer)
 {
-    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
-    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    GdkWindow* gdk = gdkWindowOf(window);
     if (!gdk)
         return;
     const wxRect now = outerRect(window);
     const int frameWidth = now.width - gdk_window_get_width(gdk);
     const int frameHeight = now.height - gdk_window_get_height(gdk);
-    gtk_window_move(GTK_WINDOW(widget), outer.x, outer.y);
+    auto* gtk = GTK_WINDOW(window->GetHandle());
+    gtk_window_move(gtk, outer.x, outer.y);
     if (outer.GetSize() != now.GetSize())
-        gtk_window_resize(GTK_WINDOW(widget), std::max(1, outer.width - frameWidth),
+        gtk_window_resize(gtk, std::max(1, outer.width - frameWidth),
                           std::max(1, outer.height - frameHeight));
 }
 
@@ -111,8 +117,7 @@ wxTopLevelWindow* anchorOf(wxDialog* dialog)
 // manager takes. Without a window manager, once it is mapped.
 bool takenByWindowManager(const wxTopLevelWindow* window)
 {
-    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
-    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    GdkWindow* gdk = gdkWindowOf(window);
     if (!gdk || !GDK_IS_X11_WINDOW(gdk))
         return true;
     Display* display = GDK_WINDOW_XDISPLAY(gdk);
@@ -141,8 +146,7 @@ bool takenByWindowManager(const wxTopLevelWindow* window)
 // half of what its layout needs (or of the screen) is taken for that.
 bool givenItsSize(const wxTopLevelWindow* window)
 {
-    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
-    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    GdkWindow* gdk = gdkWindowOf(window);
     wxSizer* sizer = window->GetSizer();
     if (!gdk || !sizer)
         return true;
@@ -204,14 +208,6 @@ private:
     wxRect m_last;
     int m_ticks = 0;
 };
-
-// The X window of a top-level window of this program; 0 while it has none.
-Window xWindowOf(const wxWindow* window)
-{
-    auto* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
-    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
-    return gdk && GDK_IS_X11_WINDOW(gdk) ? gdk_x11_window_get_xid(gdk) : 0;
-}
 
 // The window the desktop has made active, as its window manager announces
 // it: 0 for none, None when no window manager tells.
@@ -349,15 +345,14 @@ void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer)
 
 bool qxBringToFront(wxTopLevelWindow* window)
 {
-    auto* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
-    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    GdkWindow* gdk = gdkWindowOf(window);
     if (!gdk || !GDK_IS_X11_WINDOW(gdk) || !window->IsShown())
         return false;
     // As though the user had clicked it now: a window manager refuses a
     // program the focus for a window the user did not touch last.
     const guint32 now = gdk_x11_get_server_time(gdk);
     gdk_x11_window_set_user_time(gdk, now);
-    gtk_window_present_with_time(GTK_WINDOW(widget), now);
+    gtk_window_present_with_time(GTK_WINDOW(window->GetHandle()), now);
     const Window xid = gdk_x11_window_get_xid(gdk);
     // The window manager takes a moment; a dialog opened over the window
     // before then would be put beneath the window still active.
