@@ -116,8 +116,13 @@ void QxAlertMgr::load()
         m_file.content.clear();
         return;
     }
-    QxDatabase* database = qxCurrentDatabase();
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
+    loadRoot(doc.GetRoot(), qxCurrentDatabase());
+}
+
+void QxAlertMgr::loadRoot(const wxXmlNode* root, QxDatabase* database)
+{
+    m_kept.clear();
+    for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE)
             loadSetting(child, database);
 }
@@ -138,8 +143,12 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
     // A setting whose system is gone comes as one that is not evaluated:
     // it keeps its security and alerts, and its system may come back.
     QxAlertSettingPtr setting(QxAlertSetting::fromXml(element));
-    if (!setting)
+    if (!setting) {
+        // Not a setting this version knows (a later one's, say): it goes
+        // back into the file as it came.
+        m_kept.emplace_back(qxKeptElement(*element));
         return;
+    }
     std::unique_ptr<wxXmlNode> kept;
     std::optional<QxXmlAppender> keptChildren;
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
@@ -323,9 +332,7 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     m_securityIds.clear();
     m_deleted.clear();
     m_unresolved.clear();
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            loadSetting(child, database);
+    loadRoot(doc.GetRoot(), database);
     m_loading = false;
 }
 
@@ -362,6 +369,8 @@ void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
     }
     for (const Unresolved& kept : m_unresolved)
         settings.addChild(qxCopyXmlNode(*kept.element));
+    for (const auto& element : m_kept)
+        settings.addChild(qxCopyXmlNode(*element));
 }
 
 QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
