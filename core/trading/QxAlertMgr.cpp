@@ -287,6 +287,23 @@ void QxAlertMgr::changed()
         (void)write(); // a failure is told by write, and the next change writes again
 }
 
+void QxAlertMgr::alertsFired()
+{
+    if (m_loading)
+        return;
+    if (m_changeDepth > 0) {
+        m_changedInBatch = true;
+        return;
+    }
+    // Evaluations come by themselves, as prices arrive: a failure already
+    // told is not told again at each one until a write succeeds.
+    const bool toldBefore = m_lastWriteFailed;
+    m_lastWhy.clear();
+    const QxOwnedWrite result = writeFile(&m_lastWhy);
+    if (result == QxOwnedWrite::eWritten || !toldBefore)
+        (void)tellWritten(result, false);
+}
+
 void QxAlertMgr::databaseChanged(QxDatabase* database)
 {
     // The settings as the file holds them, by their securities' keys; every
@@ -352,7 +369,9 @@ QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
     wxXmlDocument doc;
     buildDocument(doc);
     const std::string text = qxXmlText(doc, 2);
-    return qxWriteOwnedFile(filePath(), text, kAlertFileLimits, m_file, why);
+    const QxOwnedWrite result = qxWriteOwnedFile(filePath(), text, kAlertFileLimits, m_file, why);
+    m_lastWriteFailed = result != QxOwnedWrite::eWritten;
+    return result;
 }
 
 bool QxAlertMgr::write()
@@ -712,12 +731,15 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
     for (int64_t ts : deleted)
         if (ts >= nextStart)
             m_deleted[alerts].insert(ts);
+    bool fired = false;
     for (; i < n; ++i) {
         if (deleted.count(times[i]) || !setting->isTriggered(calculator, i))
             continue;
         const QxAlert alert{times[i], QxAlert::eNew};
-        if (alerts->emplace(alert.timestamp, alert).second)
+        if (alerts->emplace(alert.timestamp, alert).second) {
+            fired = true;
             notifyAlertAdded(alert, security, setting);
+        }
     }
     // While bars are still coming the marker stays just after the last one
     // evaluated, so that the bars that arrive later, older than now, are
@@ -725,4 +747,9 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
     QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security);
     const int64_t marker = provider && provider->isUpdating(security) ? times[n - 1] + 1 : timestampNow();
     alerts->emplace(marker, QxAlert{marker, QxAlert::eMarker});
+    // The user may have seen them: they are in the file before anything
+    // else can happen. A marker that moved alone is written with the next
+    // change; until then the next start looks at those bars again.
+    if (fired)
+        alertsFired();
 }

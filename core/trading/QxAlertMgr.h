@@ -4,9 +4,9 @@
 // its alert list. Settings are evaluated at idle time whenever a security's
 // daily prices change or a setting is added; observers hear of every change.
 // The manager is created at the end of start-up, loads "alert_repo.xml" from
-// the user data folder, and writes it whenever the user changes something
-// (a setting added or removed, an alert read, marked unread or deleted) and
-// at exit; a failed write is told once and the state stays in memory. A
+// the user data folder, and writes it whenever something changes (a setting
+// added or removed, alerts fired, an alert read, marked unread or deleted)
+// and at exit; a failed write is told once and the state stays in memory. A
 // file another Trendoria changed since this one read it is not written over.
 //
 // A setting whose trading system the store no longer lists or cannot read
@@ -212,6 +212,9 @@ private:
     void loadSetting(const wxXmlNode* element, QxDatabase* database);
     // The user changed something: written now, or when the last Changes ends.
     void changed();
+    // An evaluation found new alerts: written as a change is, a failure
+    // told once until a write succeeds.
+    void alertsFired();
     // Writes the file as the manager holds it now; why says what failed.
     QxOwnedWrite writeFile(wxString* why);
     // Tells the user what result means (a failure as a loss when last) and
@@ -262,4 +265,5 @@ private:
     QxWriteFailureNotice m_writeNotice;
     wxString m_lastWhy; // why the last write failed
     bool m_lossAccepted = false; // the user chose to end without what is not written
+    bool m_lastWriteFailed = false;
 };
