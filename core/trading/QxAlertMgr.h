@@ -209,7 +209,7 @@ private:
     void load();
     // The alert file's document as the manager holds it now.
     void buildDocument(wxXmlDocument& doc) const;
-    void loadSetting(const wxXmlNode* element, QxDatabase* database);
+    void loadSetting(const wxXmlNode* element, QxDatabase* database, QxSecurityResolver& resolver);
     // The user changed something: written now, or when the last Changes ends.
     void changed();
     // Writes the file as the manager holds it now; why says what failed.
