@@ -11,16 +11,21 @@
 #include "core/QxErrorCode.h"
 #include "core/QxSecurity.h"
 #include "core/platform/QxFileDialogExt.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "ui/QxAppContext.h"
 #include "ui/QxMessages.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <sys/stat.h>
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,33 @@ void showOpenError(const wxString& message, wxWindow* over)
 void showCorrupt(wxWindow* over)
 {
     showOpenError(_("Could not open because file supplied appears to be corrupt."), over);
+}
+
+// Whether two paths name one file: the same path once made absolute, or,
+// both being there, the same file on disk (a link, another spelling).
+bool sameFile(const wxString& a, const wxString& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    wxFileName fa(a), fb(b);
+    fa.MakeAbsolute();
+    fb.MakeAbsolute();
+    if (fa.GetFullPath() == fb.GetFullPath())
+        return true;
+    struct stat sa, sb;
+    return ::stat(fa.GetFullPath().fn_str(), &sa) == 0 && ::stat(fb.GetFullPath().fn_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The chart frames that are open and not on their way out, oldest first.
+std::vector<QxChartFrame*> liveChartFrames()
+{
+    std::vector<QxChartFrame*> frames;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<QxChartFrame*>(window);
+            frame && !frame->IsBeingDeleted() && !wxPendingDelete.Member(frame))
+            frames.push_back(frame);
+    return frames;
 }
 
 } // namespace
@@ -89,6 +121,16 @@ bool QxChartFrame::saveChartAs()
 
 bool QxChartFrame::writeChartTo(const wxString& path)
 {
+    // One file, one window: two windows writing it in turn would keep only
+    // the last one's work.
+    if (const QxChartFrame* holder = frameOfFile(path, this)) {
+        qxShowError(wxString::Format(_("\"%s\" is open in another window: %s.\n"
+                                       "This chart is not saved there. Save it under another name, or close "
+                                       "that window first."),
+                                     wxFileName(path).GetFullName(), holder->chartName()),
+                    this);
+        return false;
+    }
     QxObjectSmartPtr<QxChartist> c(chartist());
     wxXmlDocument doc;
     const std::string text = chartDocumentText(c.get(), &doc);
@@ -112,15 +154,42 @@ void QxChartFrame::setChartFile(const wxString& path)
 
 bool QxChartFrame::hasUnsavedChanges() const { return chartDocumentText(chartist()) != m_savedDocument; }
 
-wxString QxChartFrame::unsavedWork() const
+QxChartFrame* QxChartFrame::frameOfFile(const wxString& path, const QxChartFrame* except)
 {
-    if (!hasUnsavedChanges())
-        return wxString();
+    for (QxChartFrame* frame : liveChartFrames())
+        if (frame != except && sameFile(frame->m_chartFile, path))
+            return frame;
+    return nullptr;
+}
+
+wxString QxChartFrame::chartName() const
+{
     const QxChartist* c = chartist();
     const wxString title = c ? c->title() : wxString();
-    return m_chartFile.empty() ? wxString::Format(_("Chart %s (never saved)"), title)
-                               : wxString::Format(_("Chart %s (%s)"), title, wxFileName(m_chartFile).GetFullName());
+    // Told apart from the other charts open: by the file's name, its whole
+    // path when another chart's file has the same name; a new chart by the
+    // order the new charts of its security were opened in.
+    unsigned sameName = 0, newOfTitle = 0, position = 0;
+    for (const QxChartFrame* frame : liveChartFrames()) {
+        const QxChartist* other = frame->chartist();
+        if (!m_chartFile.empty() && frame != this && !frame->m_chartFile.empty() &&
+            wxFileName(frame->m_chartFile).GetFullName() == wxFileName(m_chartFile).GetFullName())
+            ++sameName;
+        if (m_chartFile.empty() && frame->m_chartFile.empty() && other && other->title() == title) {
+            ++newOfTitle;
+            if (frame == this)
+                position = newOfTitle;
+        }
+    }
+    if (!m_chartFile.empty())
+        return wxString::Format(_("Chart %s (%s)"), title,
+                                sameName ? m_chartFile : wxFileName(m_chartFile).GetFullName());
+    if (newOfTitle > 1 && position > 0)
+        return wxString::Format(_("Chart %s (new chart %u, never saved)"), title, position);
+    return wxString::Format(_("Chart %s (never saved)"), title);
 }
+
+wxString QxChartFrame::unsavedWork() const { return hasUnsavedChanges() ? chartName() : wxString(); }
 
 bool QxChartFrame::mayDiscardChanges()
 {
@@ -159,6 +228,12 @@ void QxChartFrame::openChartFile()
     const wxString path = qxChooseFile(dialog);
     if (path.empty())
         return;
+    // Open already: that window is the chart, and a second one would write
+    // the file over the first one's work.
+    if (QxChartFrame* open = frameOfFile(path)) {
+        qxBringToFront(open);
+        return;
+    }
     if (!wxFileName::FileExists(path)) {
         showOpenError(_("File does not exist.\nPlease select an existing file."), opener);
         return;
@@ -195,6 +270,14 @@ void QxChartFrame::openChartFile()
         chart->showVolumeZone(header.volumesShown);
         if (header.zoomFactor > 0.0)
             chart->setZoomFactor(header.zoomFactor);
+        // Opened meanwhile in another window (it waited for the same new
+        // bars): that one stays, in front, and this one goes.
+        if (QxChartFrame* open = frameOfFile(path, view->getFrame())) {
+            if (QxChartFrame* frame = view->getFrame())
+                frame->Destroy();
+            qxBringToFront(open);
+            return;
+        }
         QxLeftOut leftOut;
         const auto byIndex = zoneIndexMap(zones, &leftOut.zones);
         readChartZones(*chart, byIndex, &leftOut);

@@ -31,8 +31,12 @@ public:
     ~QxChartFrame() override;
 
     // Asks for a chart file and opens it in a new chart frame, reporting its
-    // own failures.
+    // own failures. A file open in a chart frame already brings that frame
+    // to the front instead: a chart file is open in one window at most.
     static void openChartFile();
+    // The chart frame (other than except) whose chart file path names, or
+    // null.
+    static QxChartFrame* frameOfFile(const wxString& path, const QxChartFrame* except = nullptr);
     // Save Chart: writes the chart to its file; a chart without one asks
     // for a file as Save Chart As does.
     void saveChartFile(wxCommandEvent& event);
@@ -43,7 +47,8 @@ public:
     [[nodiscard]] bool saveChart();
     [[nodiscard]] bool saveChartAs();
     // Writes the chart to path and makes it the chart's file; a failure is
-    // told (what failed, in words) and false.
+    // told (what failed, in words) and false. A file another chart frame
+    // holds is refused, with that frame named.
     [[nodiscard]] bool writeChartTo(const wxString& path);
     // The chart file the chart was opened from or last saved to (empty for
     // a chart that never had one), and whether the chart now differs from
@@ -56,6 +61,11 @@ public:
     // asking Yes / No / Cancel about unsaved changes (Yes saves them).
     bool mayDiscardChanges();
     bool mayEndProgram() override { return mayDiscardChanges(); }
+    // The chart as the user tells it from the others: "Chart <title>
+    // (<file name>)", the whole path when another chart's file has that
+    // name; "Chart <title> (never saved)", numbered in the order they were
+    // opened when several new charts of that title are open.
+    wxString chartName() const;
     wxString unsavedWork() const override;
     bool saveWork() override { return saveChart(); }
 

@@ -54,6 +54,8 @@ DlgPriceHistory::DlgPriceHistory(unsigned securityId, wxWindow* parent)
 
 DlgPriceHistory::~DlgPriceHistory()
 {
+    if (m_listening)
+        QxDataChangeReactorMgr::instance()->remPriceHistoryChangeReactor(m_securityId, this);
     // It shows and holds the history: it goes first.
     delete m_splitDetails;
     m_splitDetails = nullptr;
@@ -74,6 +76,7 @@ void DlgPriceHistory::onInitDialog(wxInitDialogEvent& event)
         return;
     }
     m_calc = new QxCalculator(security.get(), Qx::eDaily);
+    m_listening = QxDataChangeReactorMgr::instance()->addPriceHistoryChangeReactor(m_securityId, this);
     SetTitle(wxString::FromUTF8(security->ticker()));
 
     const int width = m_list->GetClientSize().x / 6;
@@ -104,6 +107,65 @@ void DlgPriceHistory::pricesIn(const QxPricesWait::Result& result)
                               : wxString::Format(_("The editor shows the prices stored up to %s."),
                                                  qxLastBarDate(stored)),
                          none, this);
+}
+
+void DlgPriceHistory::eodPriceHistoryChanged(unsigned securityId)
+{
+    // Once the notice has gone round (the editor's own Save sends several):
+    // the stored history is read again then, not from inside a write.
+    if (securityId != m_securityId || m_refreshPending)
+        return;
+    m_refreshPending = true;
+    CallAfter(&DlgPriceHistory::showNewlyStored);
+}
+
+void DlgPriceHistory::showNewlyStored()
+{
+    m_refreshPending = false;
+    if (m_wait)
+        return; // shown once the wait ends
+    QxPriceHistory* stored = storedHistory();
+    std::vector<int64_t> selected;
+    if (const QxPriceHistory* shown = shownHistory())
+        for (long row : selectedRows()) {
+            const long index = m_list->indexOfRow(row);
+            if (index >= 0 && static_cast<unsigned>(index) < shown->numBars())
+                selected.push_back(shown->timestamp()[index]);
+        }
+    if (!m_edited) {
+        if (!stored || stored == shownHistory())
+            return;
+        m_list->setPriceHistory(stored);
+    } else {
+        bool joined = false;
+        for (unsigned i = 0; stored && i < stored->numBars(); ++i) {
+            const int64_t day = stored->timestamp()[i];
+            const unsigned at = firstIndexAtOrAfter(*m_edited, day);
+            if ((at < m_edited->numBars() && m_edited->timestamp()[at] == day) ||
+                std::binary_search(m_deletedDates.begin(), m_deletedDates.end(), day))
+                continue;
+            QxQuote quote;
+            if (stored->getQuote(i, quote) != 0)
+                continue;
+            quote.securityType = m_edited->getSecurityType();
+            m_edited->insertOrReplaceQuote(quote);
+            joined = true;
+        }
+        if (!joined)
+            return;
+        m_list->setPriceHistory(m_edited.get());
+    }
+    // The rows moved: the same days are selected again.
+    for (long row : selectedRows())
+        m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    const QxPriceHistory* shown = shownHistory();
+    for (int64_t day : selected) {
+        const unsigned index = firstIndexAtOrAfter(*shown, day);
+        if (index < shown->numBars() && shown->timestamp()[index] == day)
+            m_list->SetItemState(m_list->indexOfRow(static_cast<long>(index)), wxLIST_STATE_SELECTED,
+                                 wxLIST_STATE_SELECTED);
+    }
+    refreshFrom(0);
 }
 
 void DlgPriceHistory::enableEditing(bool on)
@@ -228,19 +290,29 @@ void DlgPriceHistory::onAdd(wxCommandEvent&)
 
 bool DlgPriceHistory::mayReplaceDay(const QxQuote& typed)
 {
-    const QxPriceHistory* shown = shownHistory();
-    const unsigned n = shown ? shown->numBars() : 0;
-    const int64_t* times = n ? shown->timestamp() : nullptr;
-    const int64_t* day = times ? std::lower_bound(times, times + n, typed.time) : nullptr;
-    if (!day || day == times + n || *day != typed.time)
+    // Asked of what the quote goes into and of what is stored now, not of
+    // the rows on the screen: bars a download stored since they were filled
+    // are not lost without a word.
+    auto dayIn = [&typed](const QxPriceHistory* h, double& value) {
+        const unsigned n = h ? h->numBars() : 0;
+        const unsigned index = n ? firstIndexAtOrAfter(*h, typed.time) : 0;
+        if (index >= n || h->timestamp()[index] != typed.time)
+            return false;
+        value = h->getSecurityType() == Qx::eFund ? h->nav()[index] : h->close()[index];
         return true;
-    const unsigned index = static_cast<unsigned>(day - times);
-    const double stored = shown->getSecurityType() == Qx::eFund ? shown->nav()[index] : shown->close()[index];
-    const wxString what = shown->getSecurityType() == Qx::eFund ? _("net asset value") : _("close");
+    };
+    const QxPriceHistory* stored = storedHistory();
+    const QxPriceHistory* target = m_edited ? m_edited.get() : stored;
+    double value = 0;
+    const bool storedDay = !std::binary_search(m_deletedDates.begin(), m_deletedDates.end(), typed.time);
+    if (!dayIn(target, value) && !(storedDay && dayIn(stored, value)))
+        return true;
+    const bool fund = (target ? target : stored)->getSecurityType() == Qx::eFund;
+    const wxString what = fund ? _("net asset value") : _("close");
     QxMessage question(QxMessageKind::Question,
                        wxString::Format(_("There is a quote of %s already (%s %s).\nReplace it with the quote you "
                                           "typed?\n\nNo goes back to your quote, to change its date."),
-                                        formatTimestamp(typed.time, "%x"), what, wxString::Format("%4.4lf", stored)),
+                                        formatTimestamp(typed.time, "%x"), what, wxString::Format("%4.4lf", value)),
                        this, QxMessageButtons::YesNo);
     question.caption = qxProductName();
     question.noDefault = true; // a hurried Enter keeps the stored day
@@ -375,20 +447,23 @@ void DlgPriceHistory::onDetectSplits(wxCommandEvent&)
         qxPriceEditInfo(this, _("No split detected"));
 }
 
-void DlgPriceHistory::onSave(wxCommandEvent&)
+void DlgPriceHistory::onSave(wxCommandEvent&) { (void)saveEdits(); } // a failure is told there
+
+bool DlgPriceHistory::saveEdits()
 {
     if (!m_edited || m_readOnly)
-        return;
+        return true;
     QxObjectSmartPtr<QxDatabase> database(qxCurrentDatabase());
     QxObjectSmartPtr<QxSecurity> security(database ? database->getSecurity(m_securityId) : nullptr);
     const int code = security ? writeChanges(database.get(), security.get()) : eObjectNotFound;
     if (code != 0) {
         // Save stays enabled: the edits are kept for another attempt.
         qxPriceEditError(this, _("The changes could not be saved to the database.\nThe stored prices are unchanged."));
-        return;
+        return false;
     }
     m_deletedDates.clear();
     m_save->Disable();
+    return true;
 }
 
 int DlgPriceHistory::writeChanges(QxDatabase* database, QxSecurity* security)
@@ -422,8 +497,17 @@ bool DlgPriceHistory::confirmClose()
 {
     if (!m_save->IsEnabled())
         return true;
-    return qxPriceEditAsk(this, _("Changes have not been saved.\nAre you sure to close and loose the changes?"),
-                          qxProgramTitle());
+    // Yes, the default, keeps the work: a hurried Return saves it.
+    switch (qxAskYesNoCancel(_("Changes have not been saved.\nSave them before the editor closes?\n\n"
+                               "No closes it and you lose the changes."),
+                             this)) {
+    case QxAnswer::Yes:
+        return saveEdits(); // a failed save keeps the editor open, the edits in it
+    case QxAnswer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void DlgPriceHistory::onCancel(wxCommandEvent&)

@@ -2,7 +2,10 @@
 // The modal editor of one security's daily price history. Every edit goes
 // to a private copy; Save writes the changes to the database in one
 // transaction, and the database's change notice makes charts re-read.
+// Bars stored while it is open (a download the user stopped waiting for)
+// join what it shows, so that no edit is made over a day it did not show.
 #include "core/QxCalculator.h"
+#include "core/QxDataReactors.h"
 #include "core/QxPriceHistory.h"
 #include "securities/FBDlgPriceHistoryBase.h"
 #include "ui/QxPricesWait.h"
@@ -14,7 +17,7 @@ class DlgSplitDetails;
 class QxDatabase;
 class QxSecurity;
 
-class DlgPriceHistory : public FBDlgPriceHistoryBase {
+class DlgPriceHistory : public FBDlgPriceHistoryBase, private QxPriceHistoryChangeReactor {
 public:
     // The editor of a security of the current database, run modally over
     // parent. Every command that edits prices starts here: an id the
@@ -65,6 +68,12 @@ protected:
     void onSave(wxCommandEvent& event) override;
 
 private:
+    void eodPriceHistoryChanged(unsigned securityId) override;
+    void intradayPriceHistoryChanged(unsigned) override {}
+    // Shows the bars stored since the list was filled: the stored history
+    // itself before the first edit, else the days the copy lacks (those
+    // deleted in the editor left out) join it. Selected days stay selected.
+    void showNewlyStored();
     QxPriceHistory* storedHistory() const;
     // The new bars are in, or the user chose not to wait: the list shows
     // what is stored and editing starts; a failed download is told.
@@ -78,7 +87,12 @@ private:
     // replace the one there.
     bool mayReplaceDay(const QxQuote& typed);
     void refreshFrom(long row);
+    // Whether the editor may close: at once when nothing is unsaved, else
+    // as the user answers Yes (save, then close), No (close) or Cancel.
     bool confirmClose();
+    // Save's work: true once the edits are stored (or none were made); a
+    // failure is told and the edits stay.
+    bool saveEdits();
     // Deletions and the copy in one transaction; 0 or why it failed (then
     // nothing was changed).
     int writeChanges(QxDatabase* database, QxSecurity* security);
@@ -90,4 +104,6 @@ private:
     DlgSplitDetails* m_splitDetails = nullptr;
     QxPricesWait* m_wait = nullptr;
     bool m_readOnly = false;
+    bool m_listening = false;    // told of the security's stored prices
+    bool m_refreshPending = false;
 };

@@ -4,6 +4,7 @@
 #include "securities/QxPriceEditMessages.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,15 +13,18 @@ bool isFund(const QxQuote& q) { return q.securityType == Qx::eFund; }
 bool hasOpenInterest(const QxQuote& q) { return q.securityType == Qx::eFuture || q.securityType == Qx::eOption; }
 
 // A finite number above 0 (or at 0 where zero is allowed), surrounding
-// blanks ignored.
-bool readValue(const wxTextCtrl* field, bool zeroAllowed, double& out)
+// blanks ignored. A text left as it was shown stands for the value it
+// showed, which its rounding would change.
+bool readValue(const wxTextCtrl* field, const wxString& shown, double original, bool zeroAllowed, double& out)
 {
     wxString text = field->GetValue();
     text.Trim(true).Trim(false);
     double v = 0;
-    if (!text.ToDouble(&v) || !std::isfinite(v))
+    if (!shown.empty() && text == shown)
+        v = original;
+    else if (!text.ToDouble(&v))
         return false;
-    if (v < 0 || (v == 0 && !zeroAllowed))
+    if (!std::isfinite(v) || v < 0 || (v == 0 && !zeroAllowed))
         return false;
     out = v;
     return true;
@@ -49,13 +53,19 @@ bool DlgQuote::TransferDataToWindow()
     const wxDateTime date = quote.time == 0 ? dateTimeFromTimestamp(todayTimestamp()) : dateTimeFromTimestamp(quote.time);
     if (date.IsValid())
         m_date->SetValue(date);
-    m_open->ChangeValue(wxString::Format("%4.4lf", quote.open));
-    m_high->ChangeValue(wxString::Format("%4.4lf", quote.high));
-    m_low->ChangeValue(wxString::Format("%4.4lf", quote.low));
-    m_close->ChangeValue(wxString::Format("%4.4lf", quote.close));
-    m_volume->ChangeValue(wxString::Format("%.0lf", quote.volume));
-    m_openInterest->ChangeValue(wxString::Format("%.0lf", quote.openInterest));
-    m_nav->ChangeValue(wxString::Format("%4.4lf", quote.nav));
+    const std::pair<wxTextCtrl*, wxString> texts[] = {
+        {m_open, wxString::Format("%4.4lf", quote.open)},
+        {m_high, wxString::Format("%4.4lf", quote.high)},
+        {m_low, wxString::Format("%4.4lf", quote.low)},
+        {m_close, wxString::Format("%4.4lf", quote.close)},
+        {m_volume, wxString::Format("%.0lf", quote.volume)},
+        {m_openInterest, wxString::Format("%.0lf", quote.openInterest)},
+        {m_nav, wxString::Format("%4.4lf", quote.nav)}};
+    m_shown.clear();
+    for (const auto& [field, text] : texts) {
+        field->ChangeValue(text);
+        m_shown[field] = text;
+    }
     return true;
 }
 
@@ -100,19 +110,22 @@ bool DlgQuote::TransferDataFromWindow()
         double* value;
         bool zeroAllowed;
     };
+    // Index days trade no shares of their own: a volume of 0 is a quote.
     std::vector<Field> fields;
     if (isFund(q)) {
         fields.push_back({m_nav, &q.nav, false});
     } else {
         for (const Field& f : {Field{m_open, &q.open, false}, Field{m_high, &q.high, false},
                                Field{m_low, &q.low, false}, Field{m_close, &q.close, false},
-                               Field{m_volume, &q.volume, false}})
+                               Field{m_volume, &q.volume, true}})
             fields.push_back(f);
         if (hasOpenInterest(q))
             fields.push_back({m_openInterest, &q.openInterest, true});
     }
     for (const Field& f : fields) {
-        if (!readValue(f.ctrl, f.zeroAllowed, *f.value)) {
+        const auto shown = m_shown.find(f.ctrl);
+        if (!readValue(f.ctrl, shown == m_shown.end() ? wxString() : shown->second, *f.value, f.zeroAllowed,
+                       *f.value)) {
             qxPriceEditError(this, _("Invalid data in quote price"));
             f.ctrl->SetFocus();
             f.ctrl->SelectAll();

@@ -6,6 +6,8 @@
 #include "core/QxQuote.h"
 #include "securities/FBDlgQuoteBase.h"
 
+#include <map>
+
 struct DlgQuoteData {
     QxQuote quote;
 };
@@ -19,7 +21,9 @@ public:
 
     bool TransferDataToWindow() override;
     // Reads every shown field, the date of a new quote included, on each
-    // attempt; the record changes only when all of them are valid.
+    // attempt; the record changes only when all of them are valid. A field
+    // whose text is still the one shown keeps its value exactly: the text
+    // is rounded, the stored value is not.
     bool TransferDataFromWindow() override;
 
     wxDatePickerCtrl* dateCtrl() const { return m_date; }
@@ -41,4 +45,5 @@ private:
 
     bool m_isNew = true;
     bool m_offeredAgain = false;
+    std::map<const wxTextCtrl*, wxString> m_shown; // each field's text as shown
 };

@@ -9,6 +9,7 @@
 #include "core/portfolio/QxPortfolio.h"
 #include "core/portfolio/QxWatchlist.h"
 #include "core/QxObject.h"
+#include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/QxXmlWriter.h"
 
@@ -31,12 +32,6 @@ bool qxParseFileDouble(const wxString& text, double* value);
 
 // What became of reading one of the files, and of writing it since.
 using QxListFileState = QxOwnedFile;
-
-// A copy of an element of a file that is kept as it was read and written
-// back (one whose security is not in the database). The indentation the
-// writer puts before an element that follows text is taken off that text,
-// so that the element reads back the same after every save.
-wxXmlNode* qxKeptElement(const wxXmlNode& element);
 
 wxString qxPortfoliosFilePath();
 wxString qxWatchlistsFilePath();

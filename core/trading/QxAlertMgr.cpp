@@ -117,9 +117,14 @@ void QxAlertMgr::load()
         m_file.content.clear();
         return;
     }
-    QxDatabase* database = qxCurrentDatabase();
+    loadRoot(doc.GetRoot(), qxCurrentDatabase());
+}
+
+void QxAlertMgr::loadRoot(const wxXmlNode* root, QxDatabase* database)
+{
+    m_kept.clear();
     QxSecurityResolver resolver(database);
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
+    for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE)
             loadSetting(child, database, resolver);
 }
@@ -140,8 +145,12 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database, QxS
     // A setting whose system is gone comes as one that is not evaluated:
     // it keeps its security and alerts, and its system may come back.
     QxAlertSettingPtr setting(QxAlertSetting::fromXml(element));
-    if (!setting)
+    if (!setting) {
+        // Not a setting this version knows (a later one's, say): it goes
+        // back into the file as it came.
+        m_kept.emplace_back(qxKeptElement(*element));
         return;
+    }
     std::unique_ptr<wxXmlNode> kept;
     std::optional<QxXmlAppender> keptChildren;
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
@@ -289,6 +298,23 @@ void QxAlertMgr::changed()
         (void)write(); // a failure is told by write, and the next change writes again
 }
 
+void QxAlertMgr::alertsFired()
+{
+    if (m_loading)
+        return;
+    if (m_changeDepth > 0) {
+        m_changedInBatch = true;
+        return;
+    }
+    // Evaluations come by themselves, as prices arrive: a failure already
+    // told is not told again at each one until a write succeeds.
+    const bool toldBefore = m_lastWriteFailed;
+    m_lastWhy.clear();
+    const QxOwnedWrite result = writeFile(&m_lastWhy);
+    if (result == QxOwnedWrite::eWritten || !toldBefore)
+        (void)tellWritten(result, false);
+}
+
 void QxAlertMgr::databaseChanged(QxDatabase* database)
 {
     // The settings as the file holds them, by their securities' keys; every
@@ -308,10 +334,7 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     m_securityIds.clear();
     m_deleted.clear();
     m_unresolved.clear();
-    QxSecurityResolver resolver(database);
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            loadSetting(child, database, resolver);
+    loadRoot(doc.GetRoot(), database);
     m_loading = false;
 }
 
@@ -348,13 +371,18 @@ void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
     }
     for (const Unresolved& kept : m_unresolved)
         settings.addChild(qxCopyXmlNode(*kept.element));
+    for (const auto& element : m_kept)
+        settings.addChild(qxCopyXmlNode(*element));
 }
 
 QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
 {
     wxXmlDocument doc;
     buildDocument(doc);
-    return qxWriteOwnedFile(filePath(), qxXmlTextFor(doc, 2, kAlertFileLimits), kAlertFileLimits, m_file, why);
+    const QxOwnedWrite result =
+        qxWriteOwnedFile(filePath(), qxXmlTextFor(doc, 2, kAlertFileLimits), kAlertFileLimits, m_file, why);
+    m_lastWriteFailed = result != QxOwnedWrite::eWritten;
+    return result;
 }
 
 bool QxAlertMgr::write()
@@ -714,12 +742,15 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
     for (int64_t ts : deleted)
         if (ts >= nextStart)
             m_deleted[alerts].insert(ts);
+    bool fired = false;
     for (; i < n; ++i) {
         if (deleted.count(times[i]) || !setting->isTriggered(calculator, i))
             continue;
         const QxAlert alert{times[i], QxAlert::eNew};
-        if (alerts->emplace(alert.timestamp, alert).second)
+        if (alerts->emplace(alert.timestamp, alert).second) {
+            fired = true;
             notifyAlertAdded(alert, security, setting);
+        }
     }
     // While bars are still coming the marker stays just after the last one
     // evaluated, so that the bars that arrive later, older than now, are
@@ -727,4 +758,9 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
     QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security);
     const int64_t marker = provider && provider->isUpdating(security) ? times[n - 1] + 1 : timestampNow();
     alerts->emplace(marker, QxAlert{marker, QxAlert::eMarker});
+    // The user may have seen them: they are in the file before anything
+    // else can happen. A marker that moved alone is written with the next
+    // change; until then the next start looks at those bars again.
+    if (fired)
+        alertsFired();
 }

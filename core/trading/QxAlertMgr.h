@@ -4,16 +4,17 @@
 // its alert list. Settings are evaluated at idle time whenever a security's
 // daily prices change or a setting is added; observers hear of every change.
 // The manager is created at the end of start-up, loads "alert_repo.xml" from
-// the user data folder, and writes it whenever the user changes something
-// (a setting added or removed, an alert read, marked unread or deleted) and
-// at exit; a failed write is told once and the state stays in memory. A
+// the user data folder, and writes it whenever something changes (a setting
+// added or removed, alerts fired, an alert read, marked unread or deleted)
+// and at exit; a failed write is told once and the state stays in memory. A
 // file another Trendoria changed since this one read it is not written over.
 //
 // A setting whose trading system the store no longer lists or cannot read
 // stays with its security and alerts, not evaluated, until the user removes
 // it. Securities the manager cannot resolve in this run (of another
 // database, or no database at all) are carried through the run, listed as
-// orphans that the user may remove, and written back as they came. A file it cannot read
+// orphans that the user may remove, and written back as they came, as are
+// elements of the file that describe no setting. A file it cannot read
 // is renamed out of the way (the user is told once) and never written over.
 #include "core/QxIdleTaskQueue.h"
 #include "core/QxDataReactors.h"
@@ -207,11 +208,16 @@ private:
     QxAlertMgr& operator=(const QxAlertMgr&) = delete;
 
     void load();
+    // The settings of the file's root element, resolved in database.
+    void loadRoot(const wxXmlNode* root, QxDatabase* database);
     // The alert file's document as the manager holds it now.
     void buildDocument(wxXmlDocument& doc) const;
     void loadSetting(const wxXmlNode* element, QxDatabase* database, QxSecurityResolver& resolver);
     // The user changed something: written now, or when the last Changes ends.
     void changed();
+    // An evaluation found new alerts: written as a change is, a failure
+    // told once until a write succeeds.
+    void alertsFired();
     // Writes the file as the manager holds it now; why says what failed.
     QxOwnedWrite writeFile(wxString* why);
     // Tells the user what result means (a failure as a loss when last) and
@@ -250,6 +256,8 @@ private:
         std::vector<std::pair<unsigned, wxXmlNode*>> securities; // orphan id, "Security" child
     };
     std::vector<Unresolved> m_unresolved;
+    // Elements of the file that describe no setting, written back as read.
+    std::vector<std::unique_ptr<wxXmlNode>> m_kept;
     unsigned m_nextOrphanId = 1;
     // Alerts the user deleted whose bars may be evaluated again, by pair.
     std::map<const QxAlertList*, std::set<int64_t>> m_deleted;
@@ -262,4 +270,5 @@ private:
     QxWriteFailureNotice m_writeNotice;
     wxString m_lastWhy; // why the last write failed
     bool m_lossAccepted = false; // the user chose to end without what is not written
+    bool m_lastWriteFailed = false;
 };

@@ -105,7 +105,9 @@ std::vector<Window> topLevelWindows(Display* d)
 
 ProgramRunner::ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv)
 {
-    m_stderrPath = home + "/../" + fs::path(home).filename().string() + "-stderr.txt";
+    // One file per run: two runs on one home each keep what they said.
+    static int runs = 0;
+    m_stderrPath = home + "/../" + fs::path(home).filename().string() + "-stderr-" + std::to_string(++runs) + ".txt";
     std::vector<std::string> env;
     const char* overridden[] = {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME="};
     for (char** e = environ; *e; ++e) {

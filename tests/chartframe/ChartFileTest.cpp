@@ -278,7 +278,11 @@ TEST_F(ChartFileTest, WeeklyChartWithZonesAndAnnotationsComesBackAsSaved)
         EXPECT_EQ(n, 4u);
     }
 
-    const auto [messages, reopened] = open(path);
+    // A copy: the file itself is open in the chart's window, which a second
+    // Open Saved Chart of it only brings to the front.
+    const wxString copy = dir + "/weekly-copy.trdc";
+    ASSERT_TRUE(wxCopyFile(path, copy));
+    const auto [messages, reopened] = open(copy);
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? wxString() : messages[0]);
     ASSERT_NE(reopened, nullptr);
     QxChartist* back = reopened->getChartist();
@@ -374,6 +378,7 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
 TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
 {
     const wxString path = savedChart("kept.trdc");
+    ASSERT_TRUE(cframetest::destroyChartFrames()); // the file is another chart's to write
     const wxString before = fileBytes(path);
     ASSERT_FALSE(before.empty());
 
@@ -607,7 +612,10 @@ TEST_F(ChartFileTest, SaveChartGoesBackToTheChartsFileAndSaveAsAsksForAnother)
         if (step.writes != first) {
             EXPECT_EQ(fileBytes(first), before) << "the file it was opened from stays as it was";
         }
-        const auto [messages, back] = open(step.writes);
+        // Read back from a copy: the file itself is open in this window.
+        const wxString copy = dir + "/copy.trdc";
+        ASSERT_TRUE(wxCopyFile(step.writes, copy, true));
+        const auto [messages, back] = open(copy);
         ASSERT_NE(back, nullptr);
         const auto& annots = back->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily);
         ASSERT_FALSE(annots.empty());
@@ -635,7 +643,7 @@ TEST_F(ChartFileTest, ExitAsksOnceForEveryChangedChart)
     opened->getChartist()->getChart()->getMainZone()->addAnnot(text, Qx::eDaily);
     const std::vector<QxCommonFrame*> all{fresh->getFrame(), opened->getFrame(), untouched->getFrame()};
     const wxString question = "2 windows have changes that are not saved:\n\n"
-                              "    Chart Walker Mills (never saved)\n"
+                              "    Chart Walker Mills (new chart 1, never saved)\n"
                               "    Chart Walker Mills (b.trdc)\n\nSave them?";
     const wxString newFile = dir + "/a.trdc";
     const struct {

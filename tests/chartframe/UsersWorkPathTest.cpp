@@ -3,7 +3,9 @@
 // dashed for its third click with the status bar saying so, then the new
 // chart is asked about before Alt+F4 takes it (Cancel keeps it, Yes saves
 // it with the retracement); two new charts with indicators are asked about
-// once by Ctrl+Q, which Cancel keeps running and No ends.
+// once by Ctrl+Q, which Cancel keeps running and No ends. A chart file is
+// open in one window at most, and the exit question tells charts of one
+// security apart.
 #include "app/QxGatewayFrame.h"
 #include "app/QxGlobalVars.h"
 #include "core/QxIndicatorRegistry.h"
@@ -40,6 +42,8 @@
 #include <wx/timer.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -364,4 +368,106 @@ TEST_F(UsersWorkPath, CtrlQSavesEachChangedChartInADialogOverItNamingIt)
     }
     EXPECT_TRUE(wxFileExists(orclFile));
     EXPECT_TRUE(wxFileExists(yhooFile));
+}
+
+// One chart file is open in one window at most. YHOO's chart saved by
+// Ctrl+S as comp.trdc; Open Saved Chart of that file (Ctrl+O in the home
+// window) brings that chart to the front and opens no second one. A second
+// new chart of YHOO saved as comp.trdc (Ctrl+Shift+S) is refused by a
+// message over it naming the window that holds the file, which keeps what
+// it held. With the saved chart changed and a third chart of YHOO, Ctrl+Q
+// names each of the three so that they can be told apart.
+TEST_F(UsersWorkPath, AChartFileIsOpenInOneWindowAndEachChartIsNamedAtExit)
+{
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    auto* home = new QxGatewayFrame();
+    home->Show();
+    ASSERT_TRUE(waitUntilPlaced(home));
+    const wxString file = m_dir + "/comp.trdc";
+    auto fileText = [&file] {
+        std::ifstream in(file.utf8_string(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    QxChartFrame* saved = newChart(m_yhoo);
+    ASSERT_NE(saved, nullptr);
+    {
+        MessageBoxes boxes;
+        boxes.files([&](wxFileDialog&) { return file; });
+        ASSERT_TRUE(focusFrame(saved, saved->getChartView()));
+        ASSERT_TRUE(pressKeys({"ctrl+s"}));
+        ASSERT_TRUE(pumpUntil([&] { return saved->chartFile() == file; }, 10000));
+    }
+    const std::string written = fileText();
+    ASSERT_FALSE(written.empty());
+
+    // Open Saved Chart of the same file, from the home window.
+    ASSERT_TRUE(focusFrame(home));
+    int asked = 0;
+    {
+        MessageBoxes boxes;
+        boxes.files([&](wxFileDialog&) {
+            ++asked;
+            return file;
+        });
+        ASSERT_TRUE(pressKeys({"ctrl+o"}));
+        ASSERT_TRUE(pumpUntil([&] { return asked == 1; }, 10000));
+        settle();
+        EXPECT_TRUE(boxes.texts().empty());
+    }
+    EXPECT_EQ(liveChartFrames(), std::set<QxChartFrame*>{saved}) << "no second window of the file";
+    EXPECT_TRUE(pumpUntil([&] { return isActiveInFront(saved); }, 5000)) << "its window is brought to the front";
+
+    // A second chart of YHOO, with an indicator, saved as the same file.
+    QxChartFrame* second = newChart(m_yhoo);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->getChartView()->getChartist()->addIndicator(charttest::catalogueIndicator("RSI").get()),
+              eNoError);
+    second->getChartView()->refreshChart();
+    const wxString refusal = "\"comp.trdc\" is open in another window: Chart Yahoo! Inc. (comp.trdc).\n"
+                             "This chart is not saved there. Save it under another name, or close that window first.";
+    {
+        DialogAnswers shown(DialogAnswers::kShowBoxes, DialogAnswers::Others::Show);
+        shown.files([&](wxFileDialog&) { return file; });
+        std::vector<bool> overSecond;
+        DialogsLookedAt dialogs(
+            [&](wxDialog* d) {
+                overSecond.push_back(outerRectOnScreen(d).Intersects(outerRectOnScreen(second)) &&
+                                     pumpUntil([d] { return isActiveInFront(d); }, 5000));
+                xdotoolLater({"key", "Return"});
+            },
+            "one-file-");
+        ASSERT_TRUE(focusFrame(second, second->getChartView()));
+        ASSERT_TRUE(pressKeys({"ctrl+shift+s"}));
+        ASSERT_TRUE(pumpUntil([&] { return !overSecond.empty(); }, 10000))
+            << "Save As onto the file of another window is refused";
+        settle();
+        EXPECT_EQ(shown.messages(), std::vector<wxString>{refusal});
+        EXPECT_EQ(overSecond, std::vector<bool>{true}) << "the message stands over the chart it is about, in front";
+    }
+    EXPECT_EQ(fileText(), written) << "the file keeps the first window's chart";
+    EXPECT_TRUE(second->chartFile().empty());
+    EXPECT_TRUE(second->hasUnsavedChanges());
+
+    // The saved chart changed, a third chart of YHOO: Ctrl+Q names each.
+    ASSERT_EQ(saved->getChartView()->getChartist()->addIndicator(charttest::catalogueIndicator("MACD").get()),
+              eNoError);
+    saved->getChartView()->refreshChart();
+    QxChartFrame* third = newChart(m_yhoo);
+    ASSERT_NE(third, nullptr);
+    ASSERT_EQ(third->getChartView()->getChartist()->addIndicator(charttest::catalogueIndicator("MACD").get()),
+              eNoError);
+    third->getChartView()->refreshChart();
+    EXPECT_TRUE(saveWindowShot(third, "one-file-third-chart.png"));
+    MessageBoxes cancel(wxID_CANCEL);
+    ASSERT_TRUE(askedAfter(third, "ctrl+q", cancel));
+    settle();
+    EXPECT_EQ(cancel.texts(), std::vector<wxString>{"3 windows have changes that are not saved:\n\n"
+                                                    "    Chart Yahoo! Inc. (comp.trdc)\n"
+                                                    "    Chart Yahoo! Inc. (new chart 1, never saved)\n"
+                                                    "    Chart Yahoo! Inc. (new chart 2, never saved)\n\n"
+                                                    "Save them?"});
+    EXPECT_EQ(liveChartFrames(), (std::set<QxChartFrame*>{saved, second, third})) << "Cancel keeps them all";
+    EXPECT_EQ(fileText(), written);
 }

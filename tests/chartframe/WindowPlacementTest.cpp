@@ -304,6 +304,9 @@ TEST_F(WindowPlacementTest, OpenSavedChartTellsWhyOverItsChartWithNoTooltipLeft)
         answers.files([&](wxFileDialog&) { return saved; });
         ASSERT_TRUE(frame->saveChartAs());
     }
+    // The chart's window holds its file: another copy of it is what is opened.
+    const wxString elsewhere = dir + "/walker-copy.trdc";
+    ASSERT_TRUE(wxCopyFile(saved, elsewhere));
     const wxString corrupt = dir + "/corrupt.trdc";
     {
         wxFile file(corrupt, wxFile::write);
@@ -325,7 +328,7 @@ TEST_F(WindowPlacementTest, OpenSavedChartTellsWhyOverItsChartWithNoTooltipLeft)
         bool typed; // into the toolkit's file dialog, else answered without it
     } cases[] = {
         {"corrupt", corrupt, "Could not open because file supplied appears to be corrupt.", false, true},
-        {"category-gone", saved, "Category Stocks could not be found.", true, false},
+        {"category-gone", elsewhere, "Category Stocks could not be found.", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -205,14 +205,17 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         ASSERT_EQ(tech, view->existingWatchlistTree(view->currentWatchlistId()));
         EXPECT_EQ(topRows(tech, 5), (std::vector<wxString>{"50.0000"}));
         EXPECT_EQ(topRows(tech, 6), (std::vector<wxString>{"50.0000"}));
-        // With the focus in the details, both lists keep their rows shown as
-        // chosen without a selection; back in a list, the selections return.
+        // With the focus in the details, the list whose details show keeps
+        // its row shown as chosen without a selection, and the other shows
+        // none chosen; back in a list, its selection returns.
         tech->SetFocus();
         EXPECT_TRUE(TestSupport::pumpUntil([&] { return sectest::focused(tech); }));
         TestSupport::settle();
         EXPECT_EQ(view->watchlistList()->GetSelectedItemCount(), 0);
         EXPECT_EQ(view->watchlistList()->GetItemBackgroundColour(0),
                   wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+        for (long row = 0; row < portfolios->GetItemCount(); ++row)
+            EXPECT_NE(portfolios->GetItemBackgroundColour(row), wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
         EXPECT_EQ(view->shownTree(), tech);
         portfolios->SetFocus();
         EXPECT_TRUE(TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == portfolios; }));
@@ -220,7 +223,7 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         EXPECT_FALSE(view->watchlistMode());
         EXPECT_EQ(portfolios->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
         EXPECT_EQ(view->shownTree(), income);
-        EXPECT_EQ(view->watchlistList()->GetSelectedItemCount(), 1);
+        EXPECT_EQ(view->watchlistList()->GetSelectedItemCount(), 0) << "only what shows looks chosen";
         EXPECT_NE(view->watchlistList()->GetItemBackgroundColour(0),
                   wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
         // A click into the empty part of the list leaves the row selected.

@@ -12,6 +12,7 @@
 #include "securities/DlgSplit.h"
 #include "securities/DlgSplitDetails.h"
 
+#include "support/DialogsLookedAt.h"
 #include "support/RealInput.h"
 #include "support/ToolkitDesktop.h"
 #include "support/SecuritiesTestSupport.h"
@@ -31,6 +32,9 @@ using framestest::DialogCatcher;
 using framestest::ScopedDatabase;
 
 namespace {
+
+const wxString kCloseQuestion =
+    "Changes have not been saved.\nSave them before the editor closes?\n\nNo closes it and you lose the changes.";
 
 struct Bar {
     int64_t time;
@@ -305,11 +309,11 @@ TEST_F(PriceEditorTest, SplitsAreAppliedBeforeTheirDateAndDetectedGapsProposed)
         TestSupport::pressButton(ed->splitButton());
         afterSplit = bars(ed->shownHistory());
 
-        // Unsaved: Cancel asks; No stays, Yes leaves without storing.
-        script.setBoxAnswer(wxID_NO);
+        // Unsaved: Cancel asks; Cancel stays, No leaves without storing.
+        script.setBoxAnswer(wxID_CANCEL);
         TestSupport::pressButton(ed, wxID_CANCEL);
         EXPECT_TRUE(ed->IsModal());
-        script.setBoxAnswer(wxID_YES);
+        script.setBoxAnswer(wxID_NO);
         TestSupport::pressButton(ed, wxID_CANCEL);
     });
     const std::vector<wxString> expectedProposals = {formatTimestamp(d1, "%x") + " 1:2",
@@ -330,9 +334,86 @@ TEST_F(PriceEditorTest, SplitsAreAppliedBeforeTheirDateAndDetectedGapsProposed)
         EXPECT_NEAR(afterSplit[i].low, afterApplyAll[i].low * factor, 1e-9) << i;
         EXPECT_NEAR(afterSplit[i].volume, afterApplyAll[i].volume / factor, 1e-6) << i;
     }
-    EXPECT_EQ(script.messages(),
-              std::vector<wxString>(2, "Changes have not been saved.\nAre you sure to close and loose the changes?"));
+    EXPECT_EQ(script.messages(), std::vector<wxString>(2, kCloseQuestion));
     EXPECT_EQ(storedBars(security.get()), stored) << "closed without Save: nothing stored";
+}
+
+// Closing with unsaved edits offers to save them, and saving is the default
+// answer: Yes to the close box saves and closes. Modify stores the fields
+// the user left alone exactly as they were (not as rounded for the
+// screen), and a volume of 0 is a quote while a price of 0 is refused.
+TEST_F(PriceEditorTest, TheCloseQuestionSavesByDefaultAndModifyKeepsWhatWasNotTouched)
+{
+    // The newest day as a service stores it: more decimals than are shown.
+    QxObjectSmartPtr<QxPriceHistory> precise(original->clone());
+    QxQuote newest;
+    ASSERT_EQ(precise->getQuote(precise->numBars() - 1, newest), 0);
+    newest.open = 22.7749995;
+    newest.high = 23.123456789;
+    newest.low = 21.00004999;
+    newest.close = 22.5;
+    newest.volume = 1234567.6;
+    precise->insertOrReplaceQuote(newest);
+    ASSERT_EQ(security->saveHistory(precise.get()), 0);
+    const int64_t indexDay = makeTimestamp(5, 1, 2015);
+    std::vector<wxString> refusedFields;
+    std::vector<long> closeStyles;
+    bool keptOpenByCancel = false;
+    const int result = runEditor([&](DlgPriceHistory* ed) {
+        selectRows(ed->list(), {0});
+        quoteAnswer = [](DlgQuote* d) {
+            d->closeCtrl()->ChangeValue("23");
+            TestSupport::pressButton(d, wxID_OK);
+        };
+        TestSupport::pressButton(ed->modifyButton());
+        // An index's day: no volume of its own. A price of 0 and a negative
+        // volume are refused first, each field focused.
+        quoteAnswer = [&](DlgQuote* d) {
+            setDate(d->dateCtrl(), indexDay);
+            for (const char* open : {"0", "20"}) {
+                d->openCtrl()->ChangeValue(open);
+                d->highCtrl()->ChangeValue("22");
+                d->lowCtrl()->ChangeValue("19");
+                d->closeCtrl()->ChangeValue("21");
+                d->volumeCtrl()->ChangeValue(open == std::string("0") ? "0" : "-1");
+                TestSupport::pressButton(d, wxID_OK);
+                refusedFields.push_back(sectest::focused(d->openCtrl()) ? "open"
+                                        : sectest::focused(d->volumeCtrl()) ? "volume"
+                                                                            : "?");
+            }
+            d->volumeCtrl()->ChangeValue("0");
+            TestSupport::pressButton(d, wxID_OK);
+        };
+        TestSupport::pressButton(ed->addButton());
+        // Cancel to the close question keeps the editor; Yes saves and closes.
+        script.setBoxAnswer(wxID_CANCEL);
+        TestSupport::pressButton(ed, wxID_CANCEL);
+        keptOpenByCancel = ed->IsModal() && ed->saveButton()->IsEnabled();
+        script.setBoxAnswer(wxID_YES);
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, ed->GetId());
+        close.SetEventObject(ed);
+        close.SetCanVeto(true);
+        ed->ProcessWindowEvent(close);
+    });
+    for (const TestSupport::SeenDialog& seen : script.seen())
+        if (seen.message == kCloseQuestion)
+            closeStyles.push_back(seen.style);
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(refusedFields, (std::vector<wxString>{"open", "volume"}));
+    EXPECT_EQ(script.messages(), (std::vector<wxString>{"Invalid data in quote price", "Invalid data in quote price",
+                                                        kCloseQuestion, kCloseQuestion}));
+    ASSERT_EQ(closeStyles.size(), 2u);
+    for (long style : closeStyles) {
+        EXPECT_EQ(style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+        EXPECT_FALSE(style & wxNO_DEFAULT) << "Yes, which saves, is the default";
+    }
+    EXPECT_TRUE(keptOpenByCancel);
+    const std::vector<Bar> stored = storedBars(security.get());
+    ASSERT_EQ(stored.size(), 401u) << "Yes saved the edits";
+    const Bar modified = stored[399];
+    EXPECT_EQ(modified, (Bar{newest.time, 22.7749995, 23.123456789, 21.00004999, 23, 1234567.6}))
+        << "only the close was touched";
+    EXPECT_EQ(stored.back(), (Bar{indexDay, 20, 22, 19, 21, 0}));
 }
 
 
@@ -364,7 +445,8 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
 
     auto centre = [](wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2); };
     bool detailsShown = false, editorRowTaken = false, detailsRowTaken = false, applied = false;
-    bool hiddenAfterClose = false, saveEnabledAfterApply = false, savedByClick = false;
+    bool hiddenAfterClose = false, saveEnabledAfterApply = false, savedByClick = false, questionInFront = false;
+    int64_t deletedDay = 0;
     std::vector<Bar> shownAfterApply;
     script.each<DlgPriceHistory>([&](DlgPriceHistory* ed) {
         ed->Move(0, 0);
@@ -403,13 +485,30 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
         hiddenAfterClose = TestSupport::pumpUntil([&] { return !details->IsShown(); }, 3000);
         TestSupport::settle();
 
-        // The editor takes clicks again: Save, then Cancel.
+        // The editor takes clicks again: Save, then a row deleted and
+        // Cancel. The question comes in front, and Return, as a hurried
+        // user presses it, keeps the deletion: saved, and the editor closes.
         ASSERT_TRUE(TestSupport::clickAt(ed->saveButton(), centre(ed->saveButton())));
         savedByClick = !ed->saveButton()->IsEnabled();
+        selectRows(list, {});
+        ASSERT_TRUE(list->GetItemRect(list->GetTopItem() + 2, rect)); // a row in view
+        ASSERT_TRUE(TestSupport::clickAt(list, rect.GetPosition() + wxPoint(20, rect.height / 2)));
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return ed->deleteButton()->IsEnabled(); }, 3000));
+        ASSERT_TRUE(TestSupport::clickAt(ed->deleteButton(), centre(ed->deleteButton())));
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return ed->saveButton()->IsEnabled(); }, 3000));
+        deletedDay = ed->deletedDates().empty() ? 0 : ed->deletedDates().front();
+        script.setBoxAnswer(TestSupport::DialogAnswers::kShowBoxes);
+        TestSupport::DialogsLookedAt boxes(
+            [&](wxDialog* box) {
+                questionInFront = TestSupport::pumpUntil([box] { return TestSupport::isActiveInFront(box); }, 5000);
+                TestSupport::xdotoolLater({"key", "Return"});
+            },
+            "editor-close-");
         wxWindow* cancel = ed->FindWindow(wxID_CANCEL);
         ASSERT_NE(cancel, nullptr);
         ASSERT_TRUE(TestSupport::clickAt(cancel, centre(cancel)));
-        TestSupport::pumpUntil([&] { return !ed->IsModal(); }, 3000);
+        TestSupport::pumpUntil([&] { return !ed->IsModal(); }, 10000);
+        script.setBoxAnswer(wxID_OK);
     });
     const int result = DlgPriceHistory::showFor(security->id(), frame);
 
@@ -421,12 +520,18 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
     EXPECT_TRUE(hiddenAfterClose);
     EXPECT_TRUE(savedByClick) << "Save after Close";
     EXPECT_EQ(result, wxID_CANCEL) << "Cancel after Close ends the editor";
-    EXPECT_TRUE(script.messages().empty()) << script.messages().front();
+    EXPECT_EQ(script.messages(), std::vector<wxString>{kCloseQuestion});
+    EXPECT_TRUE(questionInFront);
     ASSERT_EQ(shownAfterApply.size(), plain.size());
     const std::vector<Bar> stored = storedBars(security.get());
-    ASSERT_EQ(stored.size(), plain.size());
-    for (size_t i = 0; i < plain.size(); ++i)
-        ASSERT_NEAR(stored[i].close, plain[i].close, 1e-9) << "the applied split is saved, bar " << i;
+    ASSERT_EQ(stored.size(), plain.size() - 1) << "Return saved the deletion";
+    ASSERT_NE(deletedDay, 0);
+    for (size_t i = 0, j = 0; i < plain.size(); ++i) {
+        if (plain[i].time == deletedDay)
+            continue;
+        ASSERT_EQ(stored[j].time, plain[i].time);
+        ASSERT_NEAR(stored[j++].close, plain[i].close, 1e-9) << "the applied split is saved, bar " << i;
+    }
 
     // The home window takes clicks again and closes.
     TestSupport::settle();
@@ -601,10 +706,12 @@ TEST_F(PriceEditorTest, ANewSecuritysTypedQuotesAreSavedAfterOneOfThemIsDeleted)
     EXPECT_EQ(storedDates, (std::vector<int64_t>{dates[0], dates[1], dates[2], dates[4]}));
 }
 
+// Two newer days are stored while the editor is open: they are shown at
+// once, the rows the user had selected stay on their days, and Delete takes
+// exactly those.
 TEST_F(PriceEditorTest, DeleteTakesTheSelectedQuotesWhenADownloadRefreshedThePricesMeanwhile)
 {
     const std::vector<Bar> before = bars(original.get());
-    // Two newer days arrive while the editor is open, before its first edit.
     QxObjectSmartPtr<QxPriceHistory> downloaded(original->clone());
     for (int day = 5; day <= 6; ++day) {
         QxQuote quote;
@@ -614,17 +721,21 @@ TEST_F(PriceEditorTest, DeleteTakesTheSelectedQuotesWhenADownloadRefreshedThePri
         quote.volume = 1000;
         downloaded->insertOrReplaceQuote(quote);
     }
-    std::vector<int64_t> shownDates, deleted;
+    const std::vector<int64_t> selectedDays = {before[400 - 1 - 3].time, before[400 - 1 - 7].time};
+    std::vector<long> selectedAfter;
+    std::vector<int64_t> deleted;
     std::vector<Bar> edited;
     runEditor([&](DlgPriceHistory* ed) {
         WndHistListCtrl* list = ed->list();
         ASSERT_EQ(list->GetItemCount(), 400);
+        selectRows(list, {3, 7});
         ASSERT_EQ(security->saveHistory(downloaded.get()), 0);
         TestSupport::settle(); // whatever the new prices set off has run
-        // What the user sees at rows 3 and 7, newest first.
-        for (long row : {3L, 7L})
-            shownDates.push_back(ed->shownHistory()->timestamp()[list->indexOfRow(row)]);
-        selectRows(list, {3, 7});
+        EXPECT_EQ(list->GetItemCount(), 402) << "the new days are shown";
+        EXPECT_EQ(list->GetItemText(0, 0), formatTimestamp(makeTimestamp(6, 1, 2015), "%x"));
+        for (long r = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
+             r = list->GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            selectedAfter.push_back(r);
         script.setBoxAnswer(wxID_YES);
         TestSupport::pressButton(ed->deleteButton());
         script.setBoxAnswer(wxID_OK);
@@ -633,13 +744,11 @@ TEST_F(PriceEditorTest, DeleteTakesTheSelectedQuotesWhenADownloadRefreshedThePri
         TestSupport::pressButton(ed, wxID_SAVE);
         TestSupport::pressButton(ed, wxID_CANCEL);
     });
-    ASSERT_EQ(shownDates.size(), 2u);
-    EXPECT_EQ(shownDates[0], before[400 - 1 - 3].time);
-    EXPECT_EQ(shownDates[1], before[400 - 1 - 7].time);
-    EXPECT_EQ(deleted, (std::vector<int64_t>{shownDates[1], shownDates[0]})) << "exactly the selected quotes";
+    EXPECT_EQ(selectedAfter, (std::vector<long>{5, 9})) << "the selection moved down with its days";
+    EXPECT_EQ(deleted, (std::vector<int64_t>{selectedDays[1], selectedDays[0]})) << "exactly the selected quotes";
     std::vector<Bar> expected = bars(downloaded.get());
     expected.erase(std::remove_if(expected.begin(), expected.end(),
-                                  [&](const Bar& b) { return b.time == shownDates[0] || b.time == shownDates[1]; }),
+                                  [&](const Bar& b) { return b.time == selectedDays[0] || b.time == selectedDays[1]; }),
                    expected.end());
     ASSERT_EQ(expected.size(), 400u);
     EXPECT_EQ(edited, expected) << "the downloaded days kept, the two selected quotes gone";

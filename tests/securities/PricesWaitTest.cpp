@@ -9,10 +9,12 @@
 #include "chartview/QxPointAndFigureFrame.h"
 #include "app/QxPluginLoader.h"
 #include "core/QxCurrentDatabase.h"
+#include "core/QxDataProvider.h"
 #include "core/QxDataProviderRepository.h"
 #include "core/QxPriceHistory.h"
 #include "core/platform/QxServiceAddress.h"
 #include "securities/DlgPriceHistory.h"
+#include "securities/DlgQuote.h"
 #include "securities/QxTransactionDlg.h"
 #include "core/trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
@@ -267,6 +269,90 @@ TEST_F(PricesWaitTest, CancellingTheWaitOpensNothingAndNothingToDownloadWaitsFor
     const std::vector<std::string> asked = server.tickers();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "LOCAL"), 0);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "NOW"), 0);
+}
+
+// The quote editor's wait is cancelled at once; the download goes on and
+// stores its bars while the editor is open. They join what the editor
+// shows, whether nothing was edited yet or a day was modified before they
+// came, and Add over one of their days asks before it replaces the stored
+// quote: No, the default, goes back to the quote typed, whose Cancel leaves
+// the day as the service stored it.
+TEST_F(PricesWaitTest, BarsStoredAfterTheEditorsWaitWasCancelledAreShownAndNeverReplacedUnasked)
+{
+    server.mode = wptest::PriceServer::Mode::Slow;
+    server.slowMs = 1500;
+    const int64_t yesterday = daysAgo(1);
+    const double served = wptest::serverClose(wptest::dayFromToday(-1));
+    const wxString asked = "There is a quote of " + formatTimestamp(yesterday, "%x") + " already (close " +
+                           wxString::Format("%4.4lf", served) +
+                           ").\nReplace it with the quote you typed?\n\nNo goes back to your quote, to change its date.";
+    for (const bool modifyFirst : {false, true}) {
+        SCOPED_TRACE(modifyFirst ? "a day modified before the bars came" : "nothing edited");
+        wptest::MemSecurity* s = security;
+        if (modifyFirst) {
+            s = category->add("SLOW2", "Slowly served too");
+            for (int d = 40; d >= 4; --d)
+                s->putQuote(wptest::MemSecurity::flatBar(daysAgo(d), 100));
+        }
+        QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(s);
+        ASSERT_NE(provider, nullptr);
+        TestSupport::DialogAnswers user(wxID_NO, TestSupport::DialogAnswers::Others::Show, 40000);
+        int quotes = 0;
+        bool added = false;
+        user.each<DlgQuote>([&](DlgQuote* d) {
+            ++quotes;
+            const bool adding = d->dateCtrl()->IsEnabled();
+            if (adding && added) {
+                ModalScript::press(d, wxID_CANCEL); // back with the quote typed: not added after all
+                return;
+            }
+            if (adding) {
+                added = true;
+                d->dateCtrl()->SetValue(dateTimeFromTimestamp(yesterday));
+            }
+            for (wxTextCtrl* field : {d->openCtrl(), d->highCtrl(), d->lowCtrl(), d->closeCtrl()})
+                field->ChangeValue("77");
+            d->volumeCtrl()->ChangeValue("1000");
+            ModalScript::press(d, wxID_OK);
+        });
+        std::vector<int64_t> shownDays;
+        user.when<DlgPriceHistory>([&](DlgPriceHistory* editor) {
+            QxPricesWait* wait = editor->pricesWait();
+            ASSERT_NE(wait, nullptr);
+            TestSupport::pressButton(wait->cancelButton());
+            ASSERT_TRUE(TestSupport::pumpUntil([&] { return editor->pricesWait() == nullptr; }, 5000));
+            ASSERT_EQ(editor->shownHistory()->numBars(), 37u);
+            ASSERT_TRUE(provider->isUpdating(s)) << "the service has not answered yet";
+            if (modifyFirst) {
+                editor->list()->SetItemState(36, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED); // the oldest
+                TestSupport::pressButton(editor->modifyButton());
+            }
+            ASSERT_TRUE(TestSupport::pumpUntil([&] { return !provider->isUpdating(s); }, 20000));
+            ASSERT_TRUE(TestSupport::settle());
+            for (unsigned i = 0; i < editor->shownHistory()->numBars(); ++i)
+                shownDays.push_back(editor->shownHistory()->timestamp()[i]);
+            TestSupport::pressButton(editor->addButton());
+            TestSupport::pressButton(editor, wxID_SAVE);
+            TestSupport::pressButton(editor, wxID_CANCEL);
+        });
+        EXPECT_EQ(DlgPriceHistory::showFor(s->id(), nullptr), wxID_CANCEL);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(quotes, modifyFirst ? 3 : 2);
+        EXPECT_EQ(user.messages(), std::vector<wxString>{asked});
+        for (const TestSupport::SeenDialog& seen : user.seen())
+            if (seen.message == asked)
+                EXPECT_TRUE(seen.style & wxNO_DEFAULT) << "No is the default";
+        std::vector<int64_t> storedDays;
+        for (unsigned i = 0; i < s->numBars(); ++i)
+            storedDays.push_back(s->bar(i).time);
+        EXPECT_GT(storedDays.size(), 37u) << "the download stored its bars";
+        EXPECT_EQ(shownDays, storedDays) << "the editor shows every stored day";
+        ASSERT_EQ(s->lastTime() >= yesterday, true);
+        for (unsigned i = 0; i < s->numBars(); ++i)
+            if (s->bar(i).time == yesterday)
+                EXPECT_EQ(s->bar(i).close, served) << "the stored day is as the service sent it";
+        EXPECT_EQ(s->bar(0).close, modifyFirst ? 77 : 100) << "the modified day is saved";
+    }
 }
 
 // New Chart from the home window's command, with the service answering

@@ -315,9 +315,9 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     QxAnswer& answer = questions.answer;
     ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), market->barTime(0)));
     runIdle(500);
-    ASSERT_EQ(mgr->numNewAlerts(), 3) << "found by the evaluation, written at exit";
+    ASSERT_EQ(mgr->numNewAlerts(), 3);
     const std::string before = alertFile();
-    ASSERT_EQ(before.find("Status=\"2\""), std::string::npos);
+    ASSERT_NE(before.find("Status=\"2\""), std::string::npos) << "written as they are found";
     const wxString question = "The alert settings could not be written to \"" + QxAlertMgr::filePath() +
                               "\": writing the file failed (No space left on device).\n\nThey are lost if Trendoria "
                               "ends now. To keep them, stay in Trendoria and free some space on the disk: they are "

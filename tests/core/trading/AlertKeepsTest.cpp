@@ -29,6 +29,7 @@ TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndEveryFailureIsTold)
     EXPECT_NE(alertFile().find("PriceOfInterest=\"100.0000\""), std::string::npos) << "written as it is set";
     runIdle(500);
     ASSERT_EQ(mgr->numNewAlerts(), 3);
+    EXPECT_NE(alertFile().find("Status=\"2\""), std::string::npos) << "written as they fire";
 
     QxAlert first = mgr->alertsOf(security, setting.get())->begin()->second;
     mgr->setAlertStatus(first, QxAlert::eRead, security, setting.get());
@@ -68,6 +69,36 @@ TEST_F(AlertMgrTest, EveryChangeIsWrittenWhenItIsMadeAndEveryFailureIsTold)
     ASSERT_EQ(told.texts.size(), 5u);
     for (size_t i : {3u, 4u})
         EXPECT_TRUE(told.texts[i].Contains("was changed by another program")) << told.texts[i];
+}
+
+// Alerts that fire while the disk is full are told once, not at every
+// evaluation; the next change writes them all.
+TEST_F(AlertMgrTest, AlertsFiredOnAFullDiskAreToldOnceAndWrittenWithTheNextChange)
+{
+    auto* security = market->add("AAA", {110, 120, 130});
+    QxAlertMgr* mgr = startManager();
+    QxObjectSmartPtr<QxAlertSetting> above100 = priceSetting(9, 100);
+    {
+        const QxAlertMgr::Changes batch;
+        ASSERT_TRUE(mgr->addSetting(security, above100.get(), market->barTime(0)));
+        ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 115).get(), market->barTime(0)));
+    }
+    Told told;
+    qxSetWriteSpaceForTests(0);
+    runIdle(1000);
+    qxSetWriteSpaceForTests(-1);
+    ASSERT_EQ(mgr->numNewAlerts(), 3 + 2);
+    EXPECT_EQ(told.texts.size(), 1u) << "two evaluations fired alerts that could not be written";
+    EXPECT_EQ(alertFile().find("Status=\"2\""), std::string::npos);
+
+    QxAlert first = mgr->alertsOf(security, above100.get())->begin()->second;
+    mgr->setAlertStatus(first, QxAlert::eRead, security, above100.get());
+    const std::string written = alertFile();
+    size_t fresh = 0;
+    for (size_t at = written.find("Status=\"2\""); at != std::string::npos; at = written.find("Status=\"2\"", at + 1))
+        ++fresh;
+    EXPECT_EQ(fresh, 4u) << written;
+    EXPECT_EQ(told.texts.size(), 1u);
 }
 
 // A deleted alert of today's bar is not fired again when the program starts
