@@ -67,7 +67,8 @@ TEST(IdeaScanPrivateCopy, EvaluatesLikeTheOriginalAndSharesNothing)
 
     QxObjectSmartPtr<QxPriceHistory> history(market.calc()->prices(false)->clone());
     const size_t cached = QxCalcCache::size();
-    const std::vector<QxIdeaHit> hits = evaluateIdeaScan(*copy, 15, history.get(), 0, INT64_MAX);
+    const std::vector<QxIdeaHit> hits =
+        evaluateIdeaScan(*copy, 15, runBarsOfDates(history.get(), Qx::eDaily, 0, INT64_MAX));
     EXPECT_EQ(QxCalcCache::size(), cached) << "no cache entry of its own";
     std::vector<QxIdeaHit> expected;
     for (unsigned bar = 0; bar < closes.size(); ++bar)
