@@ -11,6 +11,7 @@
 #include "core/QxObject.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
+#include "core/QxXmlWriter.h"
 
 #include <wx/string.h>
 #include <wx/xml/xml.h>
@@ -48,14 +49,16 @@ std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept = nullptr);
 
-// The files' texts as they are written: the lists, then what was kept.
-std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios,
-                             const QxKeptElements& kept = QxKeptElements());
-std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists,
-                             const QxKeptElements& kept = QxKeptElements());
+// The files' texts as they are written (the lists, then what was kept),
+// with whether their reader takes them.
+QxXmlText qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios,
+                           const QxKeptElements& kept = QxKeptElements());
+QxXmlText qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists,
+                           const QxKeptElements& kept = QxKeptElements());
 
 using QxListWrite = QxOwnedWrite;
 // Writes text to path through a temporary file, unless the file there is
 // no longer what state says this program last read or wrote (another
 // program changed or made it since). On success state holds text.
-[[nodiscard]] QxListWrite qxWriteListFile(const wxString& path, const std::string& text, QxListFileState& state, wxString* why);
+[[nodiscard]] QxListWrite qxWriteListFile(const wxString& path, const QxXmlText& text, QxListFileState& state,
+                                          wxString* why);

@@ -212,7 +212,7 @@ private:
     void loadRoot(const wxXmlNode* root, QxDatabase* database);
     // The alert file's document as the manager holds it now.
     void buildDocument(wxXmlDocument& doc) const;
-    void loadSetting(const wxXmlNode* element, QxDatabase* database);
+    void loadSetting(const wxXmlNode* element, QxDatabase* database, QxSecurityResolver& resolver);
     // The user changed something: written now, or when the last Changes ends.
     void changed();
     // An evaluation found new alerts: written as a change is, a failure

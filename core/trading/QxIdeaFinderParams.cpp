@@ -3,6 +3,7 @@
 #include "core/QxCategory.h"
 #include "core/QxDatabase.h"
 #include "core/QxSecurity.h"
+#include "core/QxSecurityKey.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -229,16 +232,20 @@ std::vector<QxResolvedSymbol> resolveIdeaFinderSymbols(const std::vector<QxIdeaF
     std::vector<QxResolvedSymbol> found;
     if (!db)
         return found;
+    // A file may name one security many times: each is looked up once.
+    std::unordered_set<std::string> seen;
+    QxSecurityResolver resolver(db);
     for (const QxIdeaFinderSymbol& symbol : symbols) {
-        QxCategory* category = db->findCategory(symbol.category.utf8_str().data(),
-                                                symbol.dataProvider.utf8_str().data());
-        if (!category)
+        const std::string provider = symbol.dataProvider.utf8_string();
+        const std::string category = symbol.category.utf8_string();
+        const std::string ticker = symbol.symbol.utf8_string();
+        std::string triple = provider;
+        triple.append(1, '\0').append(category).append(1, '\0').append(ticker);
+        if (!seen.insert(std::move(triple)).second)
             continue;
-        QxSecurity* security = category->findSecurity(symbol.symbol.utf8_str().data());
-        if (!security)
-            continue;
-        found.push_back(
-            {security->id(), symbol.symbol, wxString::FromUTF8(security->name()), ideaFinderSymbolBytes(symbol)});
+        if (QxSecurity* security = resolver.find(provider, category, ticker))
+            found.push_back({security->id(), symbol.symbol, wxString::FromUTF8(security->name()),
+                             ideaFinderSymbolBytes(symbol)});
     }
     return found;
 }

@@ -69,7 +69,8 @@ struct QxResolvedSymbol {
 };
 
 // The symbols whose category (with its provider) and security the database
-// knows, in file order; the others are left out.
+// knows, in file order, each once (where it first stands); the others are
+// left out.
 std::vector<QxResolvedSymbol> resolveIdeaFinderSymbols(const std::vector<QxIdeaFinderSymbol>& symbols,
                                                        QxDatabase* db);
 

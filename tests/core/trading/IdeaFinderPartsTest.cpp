@@ -388,11 +388,10 @@ TEST(IdeaFinderParams, SymbolsResolveByCategoryProviderAndTickerOrAreSkipped)
         {"NYSE", "tickpuller", "IBM"},
     };
     const std::vector<QxResolvedSymbol> found = resolveIdeaFinderSymbols(symbols, &db);
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 2u) << "a symbol named twice stands once";
     EXPECT_EQ(found[0].id, 21u);
     EXPECT_EQ(found[1].id, 12u);
     EXPECT_EQ(found[1].ticker, "IBM");
-    EXPECT_EQ(found[2].id, 12u) << "the same security may stand twice";
     EXPECT_TRUE(resolveIdeaFinderSymbols(symbols, nullptr).empty());
 
     QxIdeaFinderSymbol symbol;
