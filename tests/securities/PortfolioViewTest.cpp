@@ -14,6 +14,7 @@
 #include "core/trading/QxAlertMgr.h"
 
 #include "support/WebProviderTestSupport.h"
+#include "support/DialogAnswers.h"
 #include "support/FramesTestSupport.h"
 #include "support/SecuritiesTestSupport.h"
 #include "support/TestSupport.h"
@@ -25,12 +26,14 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -122,6 +125,8 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
     wptest::ScopedPriceService server;
     ASSERT_TRUE(server.started());
     server.mode = wptest::PriceServer::Mode::Error500;
+    // No message box comes up for the failed updates of the window.
+    auto boxes = std::make_unique<TestSupport::DialogAnswers>();
     {
         QxPluginLoader loader;
         for (const char* name : {"tickpuller", "barfetcher"})
@@ -267,6 +272,21 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         EXPECT_TRUE(TestSupport::pumpUntil([&] { return !downloading(); }));
         TestSupport::settle();
         EXPECT_EQ(consolidated->text(alpha, 1), "100.0000");
+        // They are told in the window's status bar: the one that failed
+        // last, and how many more.
+        const wxString refused = ": the service refused the request (HTTP status 500).";
+        const wxString more = " 1 more security could not be updated either.";
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return frame->downloadFailureLine().EndsWith(more); }))
+            << frame->downloadFailureLine();
+        wxStatusBar* status = frame->GetStatusBar();
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->IsShown());
+        EXPECT_EQ(status->GetStatusText(), frame->downloadFailureLine());
+        EXPECT_TRUE(frame->downloadFailureLine() == "Trendoria could not get the prices of AAA" + refused + more ||
+                    frame->downloadFailureLine() == "Trendoria could not get the prices of BBB" + refused + more)
+            << frame->downloadFailureLine();
+        EXPECT_TRUE(boxes->seen().empty()) << boxes->seen().front().message;
+        boxes.reset();
         server.mode = wptest::PriceServer::Mode::Normal;
         aaa->updateFromProvider(true);
         const wxString lastClose = qxFixedText(wptest::serverClose(wxDateTime::Today()), 4);
@@ -276,6 +296,11 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
             EXPECT_EQ(tree->text(topRow(tree, "Alpha Corp"), 1), lastClose);
         EXPECT_EQ(childRows(consolidated, alpha, 1), (std::vector<wxString>{lastClose, lastClose}));
         EXPECT_EQ(consolidated->text(topRow(consolidated, "Beta Inc"), 1), "100.0000") << "BBB got nothing new";
+        // AAA is up to date: what is left to tell is BBB's failure.
+        EXPECT_TRUE(TestSupport::pumpUntil(
+            [&] { return frame->downloadFailureLine() == "Trendoria could not get the prices of BBB" + refused; }))
+            << frame->downloadFailureLine();
+        EXPECT_EQ(status->GetStatusText(), frame->downloadFailureLine());
         const double close = wptest::serverClose(wxDateTime::Today());
         EXPECT_EQ(listColumn(portfolios, 2),
                   (std::vector<wxString>{qxFixedText(close * 30 + 100.0 * 10, 2), qxFixedText(close * 5, 2),
@@ -349,6 +374,12 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         view->openChartOfSelection();
         EXPECT_EQ(openChartFrames(), charts + 1);
         EXPECT_TRUE(TestSupport::destroyWindows([](wxWindow* w) { return dynamic_cast<QxChartFrame*>(w) != nullptr; }));
+
+        // BBB's bars come too: nothing is left to tell, and the status bar goes.
+        bbb->updateFromProvider(true);
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return frame->downloadFailureLine().empty(); }))
+            << frame->downloadFailureLine();
+        EXPECT_FALSE(status->IsShown());
 
         // Closing writes both files: what was read, the unresolved position
         // included, comes back.
