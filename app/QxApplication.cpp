@@ -186,6 +186,14 @@ wxWindow* QxApplication::GetTopWindow() const { return m_topWindow; }
 
 wxWindow* QxApplication::appModalParent() const { return m_hiddenParent; }
 
+wxWindow* QxApplication::makeAppModalParent()
+{
+    if (!m_hiddenParent)
+        m_hiddenParent = new QxTopLevelWindow(nullptr, wxID_ANY, wxString(), wxPoint(-1000, -100), wxDefaultSize,
+                                              wxDEFAULT_FRAME_STYLE, "frame");
+    return m_hiddenParent;
+}
+
 void QxApplication::setActiveFrame(wxFrame* frame) { m_frames.setActive(frame); }
 
 unsigned QxApplication::newFrameCreated(wxFrame* frame) { return m_frames.add(frame); }
@@ -315,9 +323,7 @@ bool QxApplication::OnInit()
     QxIndicatorRegistry::instance()->addBuiltInIndicators();
     readGlobalVars();
 
-    m_hiddenParent = new QxTopLevelWindow(nullptr, wxID_ANY, wxString(), wxPoint(-1000, -100),
-                                          wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
-    SetTopWindow(m_hiddenParent);
+    SetTopWindow(makeAppModalParent());
 
     startup.Hide();
     if (!QxGatewayFrame::instance())

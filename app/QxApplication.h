@@ -71,6 +71,8 @@ public:
     wxWindow* GetTopWindow() const override;
     // The hidden parent window of dialogs that must block every frame.
     wxWindow* appModalParent() const override;
+    // Makes that window (once; start-up makes it the program's top window).
+    wxWindow* makeAppModalParent();
 
     wxFrame* activeFrame() const override { return m_frames.active(); }
     void setActiveFrame(wxFrame* frame);

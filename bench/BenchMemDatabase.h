@@ -158,9 +158,11 @@ inline QxObjectSmartPtr<Database>& database()
 // The main of a benchmark of the program's windows over a database of n
 // securities: the toolkit on the display, the program's application object
 // with its art and the database, a loop running; prepare (given the scratch
-// home) runs before the benchmarks. All of it goes again at the end.
+// home) runs before the benchmarks, finish after them, while the
+// application still stands. All of it goes again at the end.
 inline int runOver(unsigned n, int argc, char** argv, const char* name,
-                   const std::function<void(const std::string& home)>& prepare)
+                   const std::function<void(const std::string& home)>& prepare,
+                   const std::function<void()>& finish = {})
 {
     const std::string home = startBenchmarkGui(argc, argv, name);
     if (home.empty())
@@ -175,6 +177,8 @@ inline int runOver(unsigned n, int argc, char** argv, const char* name,
     app->changeDatabase(QxObjectSmartPtr<QxDatabase>(database().get()));
     benchmark::RunSpecifiedBenchmarks();
     app->changeDatabase(nullptr);
+    if (finish)
+        finish();
     database() = nullptr;
     delete app;
     wxApp::SetInstance(toolkitApp);

@@ -439,8 +439,8 @@ void BM_ScanCore(benchmark::State& state)
         hits = plainHits = 0;
         for (unsigned id : e.ids) {
             plain.measured([&] {
-                QxObjectSmartPtr<QxPriceHistory> h = ideaScanHistory(e.db.get(), id, Qx::eDaily);
-                hits += evaluateIdeaScan(*e.copy, kLookFor, h.get(), 0, INT64_MAX).size();
+                QxObjectSmartPtr<QxPriceHistory> h = ideaScanHistory(e.db.get(), id);
+                hits += evaluateIdeaScan(*e.copy, kLookFor, runBarsOfDates(h.get(), Qx::eDaily, 0, INT64_MAX)).size();
             });
             plain.baseline(state, [&] { plainHits += e.plainScan(id, 0, INT64_MAX); });
         }
@@ -460,7 +460,7 @@ void BM_PrepareEachSecurity(benchmark::State& state)
     for (auto _ : state) {
         for (unsigned id : e.ids) {
             baseline.measured([&] {
-                QxObjectSmartPtr<QxPriceHistory> h = ideaScanHistory(e.db.get(), id, Qx::eDaily);
+                QxObjectSmartPtr<QxPriceHistory> h = ideaScanHistory(e.db.get(), id);
                 bars += h ? h->numBars() : 0;
             });
             baseline.baseline(state, [&] { e.read(id); });
@@ -479,13 +479,14 @@ void BM_EvaluateEachSecurity(benchmark::State& state)
     Env& e = env();
     std::vector<QxObjectSmartPtr<QxPriceHistory>> histories;
     for (unsigned id : e.ids)
-        histories.push_back(ideaScanHistory(e.db.get(), id, Qx::eDaily));
+        histories.push_back(ideaScanHistory(e.db.get(), id));
     Baseline baseline("read");
     size_t hits = 0;
     for (auto _ : state) {
         for (size_t k = 0; k < histories.size(); ++k) {
             baseline.measured([&] {
-                hits += evaluateIdeaScan(*e.copy, kLookFor, histories[k].get(), 0, INT64_MAX).size();
+                hits += evaluateIdeaScan(*e.copy, kLookFor,
+                                         runBarsOfDates(histories[k].get(), Qx::eDaily, 0, INT64_MAX)).size();
             });
             baseline.baseline(state, [&] { e.read(e.ids[k]); });
         }

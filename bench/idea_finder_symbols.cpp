@@ -13,6 +13,11 @@
 //    than the 16 MB a parameter file may be.
 //    Baseline ("x_read_resolve"): reading the file and finding each of its
 //    securities in the database.
+//  - LoadFile/n, LoadOneRepeatedFile/n: the same over a history database
+//    file of 100,000 securities as the trddb plug-in keeps them (see
+//    BenchTrddbDatabase.h), where every lookup is a statement run on the
+//    file. Baseline ("x_read_resolve"): reading the file, and finding each
+//    distinct security in the database.
 //
 // The ratios stay flat from the smallest size to the largest when the
 // list's own work grows no faster than sorting. Needs a display (xvfb-run).
@@ -20,6 +25,9 @@
 #include "bench/Baseline.h"
 #include "bench/BenchGui.h"
 #include "bench/BenchMemDatabase.h"
+#include "bench/BenchTrddbDatabase.h"
+#include "core/QxCurrentDatabase.h"
+#include "core/QxSecurityKey.h"
 #include "core/ArtProvider.h"
 #include "core/trading/QxIdeaFinderParams.h"
 #include "trading/QxStockIdeaFinderDlg.h"
@@ -36,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,7 +156,65 @@ void runLoad(benchmark::State& state, bool oneRepeated)
     baseline.reportTime(state);
 }
 
+constexpr unsigned kFileSecurities = 100000;
+
+QxObjectSmartPtr<QxDatabase>& fileDatabase()
+{
+    static QxObjectSmartPtr<QxDatabase> db;
+    return db;
+}
+
+std::string& fileDatabaseDir()
+{
+    static std::string dir;
+    return dir;
+}
+
+std::string writeFileParams(unsigned n, bool oneRepeated)
+{
+    const std::string path =
+        home() + "/file-ideas-" + std::to_string(n) + (oneRepeated ? "-one" : "") + ".xml";
+    std::ofstream out(path);
+    out << "<TrendoriaIdeaFinder Version=\"1\"><Data System=\"\" LookFor=\"1\" From=\"3\" Till=\"0\" "
+           "Periodicity=\"86400\"><Symbols>";
+    for (unsigned i = 0; i < n; ++i) {
+        const unsigned number = oneRepeated ? 1u : 1 + static_cast<unsigned>((uint64_t(i) * 7919) % kFileSecurities);
+        out << "<Symbol Category=\"" << benchtrddb::categoryOf(number) << "\" DataProvider=\"\" Symbol=\""
+            << benchtrddb::tickerOf(number) << "\"/>";
+    }
+    out << "</Symbols></Data></TrendoriaIdeaFinder>";
+    return path;
+}
+
+void runLoadFile(benchmark::State& state, bool oneRepeated)
+{
+    const unsigned n = static_cast<unsigned>(state.range(0));
+    const std::string path = writeFileParams(n, oneRepeated);
+    const size_t expected = oneRepeated ? 1 : n;
+    qxSetCurrentDatabase(fileDatabase());
+    Baseline baseline("read_resolve");
+    timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->loadFrom(wxString::FromUTF8(path)); },
+                 expected, [&] {
+                     QxIdeaFinderParams params;
+                     loadIdeaFinderParams(wxString::FromUTF8(path), wxDateTime::Today(), params);
+                     // Each distinct security once, all in one read of the file.
+                     std::set<std::string> keys;
+                     for (const QxIdeaFinderSymbol& symbol : params.symbols)
+                         keys.insert("|" + symbol.category.utf8_string() + "|" + symbol.symbol.utf8_string());
+                     size_t found = 0;
+                     const int token = fileDatabase()->beginTransaction();
+                     for (const std::string& key : keys)
+                         found += QxObjectSmartPtr<QxSecurity>(findSecurityByKey(fileDatabase().get(), key)) ? 1 : 0;
+                     (void)fileDatabase()->commit(token);
+                     benchmark::DoNotOptimize(found);
+                 });
+    qxSetCurrentDatabase(QxObjectSmartPtr<QxDatabase>(database().get()));
+    baseline.reportTime(state);
+}
+
 void BM_Load(benchmark::State& state) { runLoad(state, false); }
+void BM_LoadFile(benchmark::State& state) { runLoadFile(state, false); }
+void BM_LoadOneRepeatedFile(benchmark::State& state) { runLoadFile(state, true); }
 void BM_LoadOneRepeated(benchmark::State& state) { runLoad(state, true); }
 
 BENCHMARK(BM_Add)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -155,14 +222,20 @@ BENCHMARK(BM_Add)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kM
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LoadOneRepeated)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+BENCHMARK(BM_LoadFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadOneRepeatedFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return benchmem::runOver(kSecurities, argc, argv, "idea-finder-symbols-bench", [](const std::string& scratch) {
+    const int rc = benchmem::runOver(kSecurities, argc, argv, "idea-finder-symbols-bench", [](const std::string& scratch) {
         home() = scratch;
         // "System mentioned does not exist": the files name none; told to nobody.
         qxSetMessageSink([](const QxMessage&) { return QxAnswer::Ok; });
-    });
+        fileDatabase() = benchtrddb::make(kFileSecurities, 0, fileDatabaseDir());
+    }, [] { fileDatabase() = nullptr; });
+    std::error_code ec;
+    std::filesystem::remove_all(fileDatabaseDir(), ec);
+    return rc;
 }

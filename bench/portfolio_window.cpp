@@ -2,12 +2,21 @@
 // watchlist of many items, as the menu command opens it: from the frame
 // being made to a settled window (shown, its lists and the details shown
 // filled, its idle work done, no event waiting). The files are written once
-// for each size; the frame is closed outside the timer.
+// for each size; the frame is closed outside the timer. Each runs over the
+// in-memory database of 100,000 securities (.../memory, where a security
+// is found in constant time) and over a history database file of the same
+// securities as the trddb plug-in keeps it (.../file, 65,535 to a
+// category, the first 1,000 with prices; see BenchTrddbDatabase.h).
 //
 //  - Portfolios/n: n portfolios, each holding one position in one of 100
 //    securities (so CONSOLIDATED shows 100 positions), and no watchlist.
 //  - Watchlist/n: one portfolio, and one watchlist of n securities, which
 //    the window shows as it opens.
+//  - AddPortfolio/n, SetWatchItem/n: one change in the window open over n
+//    portfolios (Add Portfolio), or over a watchlist of n items (a watch
+//    item set), from the command to the window settled again with the file
+//    written. Baseline ("x_write"): making the file's text and writing it
+//    where it belongs, as a plain program would, with no check.
 //
 // Baseline ("x_window_and_values"): what opening the window cannot avoid:
 // opening it over empty files, settled the same way, plus reading the two
@@ -23,6 +32,12 @@
 #include "bench/Baseline.h"
 #include "bench/BenchGui.h"
 #include "bench/BenchMemDatabase.h"
+#include "bench/BenchTrddbDatabase.h"
+#include "core/QxCurrentDatabase.h"
+#include "core/QxXmlAppender.h"
+#include "core/QxXmlFile.h"
+
+#include <wx/xml/xml.h>
 #include "core/ArtProvider.h"
 #include "core/portfolio/QxPortfolioBook.h"
 #include "core/portfolio/QxPortfolioFiles.h"
@@ -55,8 +70,35 @@ using Clock = std::chrono::steady_clock;
 
 using benchmem::database;
 
+// The database a benchmark runs over: 0 the in-memory one, 1 the file.
+enum Db { kMemory = 0, kFile = 1 };
+
+QxObjectSmartPtr<QxDatabase>& fileDatabase()
+{
+    static QxObjectSmartPtr<QxDatabase> db;
+    return db;
+}
+
+std::string& fileDatabaseDir()
+{
+    static std::string dir;
+    return dir;
+}
+
+// Makes db the program's database.
+void useDatabase(Db db)
+{
+    qxSetCurrentDatabase(db == kFile ? fileDatabase() : QxObjectSmartPtr<QxDatabase>(database().get()));
+}
+
+const char* dbName(Db db) { return db == kFile ? "file" : "memory"; }
+
+Db currentDb = kMemory;
+
 std::string keyOf(unsigned id)
 {
+    if (currentDb == kFile)
+        return benchtrddb::keyOf(id);
     char key[64];
     std::snprintf(key, sizeof key, "|US.NYSE.STOCK|S%07u", id);
     return key;
@@ -68,7 +110,7 @@ std::string& scratch()
     return dir;
 }
 
-std::string fullPath(const char* which) { return scratch() + "/full-" + which; }
+std::string fullPath(const char* which) { return scratch() + "/full-" + dbName(currentDb) + "-" + which; }
 std::string emptyPath(const char* which) { return scratch() + "/empty-" + which; }
 
 // Puts the full files (or the empty ones) where the window reads them.
@@ -120,6 +162,7 @@ double msSince(Clock::time_point start)
 
 void runOpening(benchmark::State& state, int portfolios, int watchItems)
 {
+    useDatabase(currentDb);
     writeFiles(portfolios, watchItems);
     Baseline baseline("window_and_values");
     double shownMs = 0;
@@ -158,7 +201,7 @@ void runOpening(benchmark::State& state, int portfolios, int watchItems)
             const auto start = Clock::now();
             QxPortfolioBook book(wxString::FromUTF8(fullPath("portfolios.xml")),
                                  wxString::FromUTF8(fullPath("watchlists.xml")));
-            book.load(database().get());
+            book.load(qxCurrentDatabase());
             loadMs += msSince(start);
             QxPortfolioPriceFeed feed([](const std::string&) {});
             auto closesOf = [&feed](QxSecurity* security) { return feed.closesOf(security); };
@@ -191,18 +234,121 @@ void runOpening(benchmark::State& state, int portfolios, int watchItems)
     baseline.reportTime(state);
 }
 
-void BM_Portfolios(benchmark::State& state) { runOpening(state, static_cast<int>(state.range(0)), 0); }
-void BM_Watchlist(benchmark::State& state) { runOpening(state, 1, static_cast<int>(state.range(0))); }
+// One change in the window open over the files: add is the command (on the
+// view), done whether the window shows it.
+template <class Add, class Done>
+void runChange(benchmark::State& state, int portfolios, int watchItems, Add&& add, Done&& done)
+{
+    useDatabase(currentDb);
+    writeFiles(portfolios, watchItems);
+    Baseline baseline("write");
+    double gapMs = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        placeFiles(true);
+        QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
+        QxPortfolioView* view = frame->view();
+        if (watchItems > 0)
+            view->showWatchlist(view->book().watchlists().begin()->first);
+        failures += settle() ? 0 : 1;
+        state.ResumeTiming();
+        baseline.measured([&] {
+            add(view);
+            failures += benchSettle([&] { return done(view); }, std::chrono::minutes(5), &gapMs) ? 0 : 1;
+        });
+        std::vector<const QxPortfolio*> lists;
+        for (const auto& entry : view->book().portfolios())
+            lists.push_back(entry.second.get());
+        std::vector<const QxWatchlist*> watchlists;
+        for (const auto& entry : view->book().watchlists())
+            watchlists.push_back(entry.second.get());
+        baseline.baseline(state, [&] {
+            wxXmlDocument doc;
+            auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, watchItems > 0 ? "watchlists" : "portfolios");
+            doc.SetRoot(root);
+            QxXmlAppender children(root);
+            if (watchItems > 0)
+                for (const QxWatchlist* w : watchlists)
+                    children.addChild(w->toXml(nullptr));
+            else
+                for (const QxPortfolio* p : lists)
+                    children.addChild(p->toXml(nullptr));
+            if (!qxSaveBytesFile(qxXmlText(doc, 2), wxString::FromUTF8(scratch() + "/plain.xml")))
+                ++failures;
+        });
+        state.PauseTiming();
+        frame->Destroy();
+        settle();
+        state.ResumeTiming();
+    }
+    if (failures)
+        state.SkipWithError("the window did not settle");
+    state.counters["max_gap_ms"] = gapMs;
+    state.counters["rows"] = portfolios + watchItems;
+    baseline.reportTime(state);
+}
 
-BENCHMARK(BM_Portfolios)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Watchlist)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+Db dbOf(const benchmark::State& state) { return static_cast<Db>(state.range(1)); }
+
+void BM_Portfolios(benchmark::State& state)
+{
+    currentDb = dbOf(state);
+    runOpening(state, static_cast<int>(state.range(0)), 0);
+}
+void BM_Watchlist(benchmark::State& state)
+{
+    currentDb = dbOf(state);
+    runOpening(state, 1, static_cast<int>(state.range(0)));
+}
+void BM_AddPortfolio(benchmark::State& state)
+{
+    currentDb = dbOf(state);
+    const int n = static_cast<int>(state.range(0));
+    runChange(
+        state, n, 0, [](QxPortfolioView* view) { view->addPortfolio(); },
+        [n](QxPortfolioView* view) { return view->book().portfolios().size() == size_t(n) + 1 && view->book().portfoliosSaved(); });
+}
+void BM_SetWatchItem(benchmark::State& state)
+{
+    currentDb = dbOf(state);
+    const int n = static_cast<int>(state.range(0));
+    runChange(
+        state, 1, n,
+        [](QxPortfolioView* view) {
+            // The item of the first security again, a week later at another price.
+            QxSecurity* security = view->watchlist(view->currentWatchlistId())->items().begin()->second.security.get();
+            view->setWatchItem(security, 20240109000000000LL, 77.5);
+        },
+        [](QxPortfolioView* view) {
+            const QxWatchlist* w = view->watchlist(view->currentWatchlistId());
+            return w->items().begin()->second.price == 77.5 && view->book().watchlistsSaved();
+        });
+}
+
+void sizesOverBoth(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"n", "file"});
+    for (int64_t db : {kMemory, kFile})
+        for (int64_t n : {1000, 10000, 100000})
+            b->Args({n, db});
+}
+
+BENCHMARK(BM_Portfolios)->Apply(sizesOverBoth)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Watchlist)->Apply(sizesOverBoth)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AddPortfolio)->Apply(sizesOverBoth)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SetWatchItem)->Apply(sizesOverBoth)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return benchmem::runOver(100000, argc, argv, "portfolio-window-bench", [](const std::string& home) {
+    const int rc = benchmem::runOver(100000, argc, argv, "portfolio-window-bench", [](const std::string& home) {
         wxFileName::Mkdir(wxFileName(qxPortfoliosFilePath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         scratch() = home;
-    });
+        fileDatabase() = benchtrddb::make(100000, 1000, fileDatabaseDir());
+    }, [] { fileDatabase() = nullptr; });
+    std::error_code ec;
+    std::filesystem::remove_all(fileDatabaseDir(), ec);
+    return rc;
 }

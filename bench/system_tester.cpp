@@ -150,7 +150,8 @@ void BM_SimulationVsIndicators(benchmark::State& state)
         state.ResumeTiming();
         baseline.measured([&] {
             QxSimpleTestResult result;
-            simulateSimpleSystemTest(*calc.prices(false), resolvedSystemEvaluator(*system, &calc), params, result);
+            simulateSimpleSystemTest(runBarsOfDates(calc.prices(false), Qx::eDaily, params.startDate, params.endDate),
+                                     resolvedSystemEvaluator(*system, &calc), params, result);
             trades = result.trades.size();
             benchmark::DoNotOptimize(result.report.data());
         });
@@ -190,12 +191,14 @@ void BM_SimulationWithoutEvaluation(benchmark::State& state)
         baseline.measured([&] {
             QxSimpleTestResult result;
             simulateSimpleSystemTest(
-                walk->history(), [&](unsigned mask, unsigned bar) { return answers[bar] & mask; }, params, result);
+                runBarsOfDates(&walk->history(), Qx::eDaily, params.startDate, params.endDate),
+                [&](unsigned mask, unsigned bar) { return answers[bar] & mask; }, params, result);
             benchmark::DoNotOptimize(result.report.data());
         });
         baseline.baseline(state, [&] {
             QxSimpleTestResult result;
-            simulateSimpleSystemTest(walk->history(), resolvedSystemEvaluator(*system, &calc), params, result);
+            simulateSimpleSystemTest(runBarsOfDates(&walk->history(), Qx::eDaily, params.startDate, params.endDate),
+                                     resolvedSystemEvaluator(*system, &calc), params, result);
             benchmark::DoNotOptimize(result.report.data());
         });
     }
@@ -362,7 +365,8 @@ void BM_TesterOnOrcl(benchmark::State& state)
         baseline.measured([&] {
             answered.measured([&] {
                 QxSimpleTestResult result;
-                simulateSimpleSystemTest(*history, resolvedSystemEvaluator(*system, &calc), params, result);
+                simulateSimpleSystemTest(runBarsOfDates(history, Qx::eDaily, params.startDate, params.endDate),
+                                         resolvedSystemEvaluator(*system, &calc), params, result);
                 trades = result.trades.size();
                 benchmark::DoNotOptimize(result.report.data());
             });
@@ -371,7 +375,8 @@ void BM_TesterOnOrcl(benchmark::State& state)
         answered.baseline(state, [&] {
             QxSimpleTestResult result;
             simulateSimpleSystemTest(
-                *history, [&](unsigned mask, unsigned bar) { return answers[bar] & mask; }, params, result);
+                runBarsOfDates(history, Qx::eDaily, params.startDate, params.endDate),
+                [&](unsigned mask, unsigned bar) { return answers[bar] & mask; }, params, result);
             answeredTrades = result.trades.size();
             benchmark::DoNotOptimize(result.report.data());
         });

@@ -267,6 +267,12 @@ int QxChart::calcCandleSize(wxDC& dc)
     return eNoError;
 }
 
+void QxChart::setCalc(QxCalculator* calculator)
+{
+    m_calc = calculator;
+    m_layoutDirty = true;
+}
+
 int QxChart::setup(wxDC& dc)
 {
     if (m_chartWidth < 1)

@@ -96,6 +96,9 @@ public:
     int plotWidth() const { return m_plotWidth; }
     bool isLayoutDirty() const { return m_layoutDirty; }
     QxCalculator* getCalc() const { return m_calc.get(); }
+    // Draws another calculator's prices from the next layout on: an exported
+    // picture shows the bars as they stood at its end date.
+    void setCalc(QxCalculator* calculator);
     QxDateAxis* getDateAxis() const { return m_dateAxis.get(); }
 
     int leftMargin() const;

@@ -9,6 +9,7 @@
 #include "core/QxIndicatorLinks.h"
 #include "core/QxSecurity.h"
 #include "core/QxXmlFile.h"
+#include "core/QxXmlWriter.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -21,6 +22,7 @@
 #include <wx/zipstrm.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,11 +228,15 @@ bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* wh
     // The text first, in one piece (the document writes in many small
     // pieces, each costly to compress on its own), and only when the reader
     // of chart files takes it.
-    const std::string text = qxXmlText(doc, 2);
+    const QxXmlText checked = qxXmlTextFor(doc, 2, {kMaxChartDocumentBytes, kMaxChartDocumentDepth});
+    const std::string& text = checked.text;
     if (text.empty())
         return notArchived();
-    if (!qxReaderTakes(text, {kMaxChartDocumentBytes, kMaxChartDocumentDepth}, why))
+    if (!checked.taken) {
+        if (why)
+            *why = checked.why;
         return false;
+    }
     {
         wxZipOutputStream zip(archive);
         if (!zip.PutNextEntry(kEntryName, wxDateTime::Now()) || !zip.WriteAll(text.data(), text.size()) ||
@@ -263,16 +269,32 @@ QxChartFileRead readChartFile(const wxString& path, wxXmlDocument& doc, size_t m
     if (!entry || !zip.OpenEntry(*entry))
         return QxChartFileRead::eCorrupt;
 
+    // What the archive may unpack to: within maxBytes, and some hundred
+    // times its size, so that a small file costs little whatever it holds.
+    const wxFileOffset archiveSize = file.GetLength();
+    size_t allowed = kMinChartDocumentBytes;
+    if (archiveSize > 0 && static_cast<unsigned long long>(archiveSize) < maxBytes / kMaxChartExpansion)
+        allowed = std::max(allowed, static_cast<size_t>(archiveSize) * kMaxChartExpansion);
+    else if (archiveSize > 0)
+        allowed = maxBytes;
+    allowed = std::min(allowed, maxBytes);
+    // An entry that says it is larger is refused unread; one that says less
+    // than it holds is stopped once past the bound.
+    const wxFileOffset declared = entry->GetSize();
+    if (declared != wxInvalidOffset && declared >= 0 && static_cast<unsigned long long>(declared) > allowed)
+        return QxChartFileRead::eCorrupt;
     // Read up to one byte past the limit, so a larger entry is seen as such
     // whatever size its header claims.
     std::vector<char> bytes;
+    if (declared > 0)
+        bytes.reserve(static_cast<size_t>(declared) + 1);
     char buffer[65536];
     while (true) {
         zip.Read(buffer, sizeof buffer);
         const size_t n = zip.LastRead();
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > maxBytes)
+        if (bytes.size() + n > allowed)
             return QxChartFileRead::eCorrupt;
+        bytes.insert(bytes.end(), buffer, buffer + n);
         if (zip.GetLastError() == wxSTREAM_EOF)
             break;
         if (zip.GetLastError() != wxSTREAM_NO_ERROR || n == 0)

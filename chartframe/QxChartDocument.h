@@ -83,9 +83,18 @@ enum class QxChartFileRead {
 // The largest "chart.xml" read: a chart with thousands of annotations is a
 // few megabytes.
 constexpr size_t kMaxChartDocumentBytes = 64u << 20;
+// How many times the archive's size "chart.xml" may be: the program's large
+// charts are some 20 times their archive, the most repetitive it can make
+// (one line drawn thousands of times, the same average a hundred times)
+// under 200, as far as deflating element after element goes. An entry
+// larger than that (a bomb of 96 kB that unpacks 690 times) is refused
+// before it is read; archives of any size may hold kMinChartDocumentBytes.
+constexpr size_t kMaxChartExpansion = 400;
+constexpr size_t kMinChartDocumentBytes = 1u << 20;
 // The deepest element nesting read; a chart document needs a dozen levels.
 constexpr int kMaxChartDocumentDepth = 256;
 
-// Reads the entry "chart.xml" (exact case) of the archive at path into doc.
+// Reads the entry "chart.xml" (exact case) of the archive at path into doc:
+// at most maxBytes, and at most kMaxChartExpansion times the archive's size.
 [[nodiscard]] QxChartFileRead readChartFile(const wxString& path, wxXmlDocument& doc,
                               size_t maxBytes = kMaxChartDocumentBytes);

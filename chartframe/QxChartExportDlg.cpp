@@ -53,21 +53,17 @@ void showError(wxWindow* parent, const wxString& message)
 
 } // namespace
 
-bool exportBarRange(const QxPriceHistory& prices, int64_t start, int64_t end, unsigned& first, unsigned& last)
+bool exportBarRange(const QxPriceHistory* base, Qx::QxPeriod period, int64_t start, int64_t end, QxRunBars& run)
 {
-    const unsigned n = prices.numBars();
-    if (n == 0)
-        return false;
-    const int64_t* begin = prices.timestamp();
-    first = static_cast<unsigned>(std::lower_bound(begin, begin + n, start) - begin);
-    // An end after the last bar would point one past it.
-    last = std::min(static_cast<unsigned>(std::lower_bound(begin, begin + n, end) - begin), n - 1);
-    return first < last;
+    run = runBarsOfDates(base, period, start, end);
+    return !run.empty() && run.range.size() >= 2;
 }
 
 QxChartExportDlg::QxChartExportDlg(const QxChartist& chartist, wxWindow* parent)
     : FBChartExportDlg(parent), m_chartist(new QxChartist(chartist))
 {
+    if (QxChart* chart = m_chartist->getChart())
+        m_calc = chart->getCalc();
     m_preview = new WndBitmapView(this);
     m_mainSizer->Add(m_preview, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
@@ -124,9 +120,8 @@ void QxChartExportDlg::onInitDialog(wxInitDialogEvent& event)
     const wxSize size = GetSize();
     SetSize(wxSize(static_cast<int>(config.ReadLong(kWidthKey, size.x)),
                    static_cast<int>(config.ReadLong(kHeightKey, size.y))));
-    QxChart* chart = m_chartist->getChart();
-    QxCalculator* calc = chart ? chart->getCalc() : nullptr;
-    const QxPriceHistory* prices = calc ? calc->prices(calc->currentTimeframe(), false) : nullptr;
+    // The last trading day, not the day a week or month bar is dated by.
+    const QxPriceHistory* prices = basePrices();
     if (!prices || prices->numBars() == 0) {
         // Otherwise the dialog would open on a blank preview without a word.
         showError(this, _("There is nothing to preview: the chart has no prices."));
@@ -146,6 +141,15 @@ void QxChartExportDlg::onInitDialog(wxInitDialogEvent& event)
 
 void QxChartExportDlg::onUpdatePreview(wxCommandEvent&) { renderPreview(); }
 
+QxPriceHistory* QxChartExportDlg::basePrices() const
+{
+    if (!m_calc)
+        return nullptr;
+    const Qx::QxPeriod period = m_calc->currentTimeframe();
+    return m_calc->prices(static_cast<long long>(period) < static_cast<long long>(Qx::eDaily) ? period : Qx::eDaily,
+                          false);
+}
+
 void QxChartExportDlg::renderPreview()
 {
     wxWindowUpdateLocker frozen(this);
@@ -158,20 +162,25 @@ void QxChartExportDlg::renderPreview()
         return;
     }
     QxObjectSmartPtr<QxChart> chart(m_chartist->getChart());
-    QxCalculator* calc = chart ? chart->getCalc() : nullptr;
-    const QxPriceHistory* prices = calc ? calc->prices(calc->currentTimeframe(), false) : nullptr;
-    if (!prices || prices->numBars() == 0) {
+    QxPriceHistory* prices = basePrices();
+    if (!chart || !prices || prices->numBars() == 0) {
         showError(this, _("There is nothing to preview: the chart has no prices."));
         return;
     }
-    unsigned first = 0, last = 0;
-    if (!exportBarRange(*prices, start, end, first, last)) {
+    QxRunBars run;
+    if (!exportBarRange(prices, m_calc->currentTimeframe(), start, end, run)) {
         // A picture needs two bars; a blank preview would not say so.
         showError(this, wxString::Format(_("There is nothing to preview: from %s to %s the chart has fewer than two "
                                            "bars.\nChoose a longer date range."),
                                          formatTimestamp(start, "%x"), formatTimestamp(end, "%x")));
         return;
     }
+
+    // Nothing after the end date reaches the picture: the chart and its
+    // indicators are drawn over the bars as they stood then.
+    chart->setCalc(new QxCalculator(run.history.get()));
+    const auto first = static_cast<unsigned>(run.range.begin);
+    const auto last = static_cast<unsigned>(run.range.end - 1);
 
     wxBitmap scratch(1000, 1000);
     wxMemoryDC dc(scratch);
@@ -221,8 +230,7 @@ void QxChartExportDlg::saveImage()
     wxBitmap* bitmap = m_preview->getBitmap();
     if (!bitmap || !bitmap->IsOk())
         return;
-    const QxChart* chart = m_chartist->getChart();
-    const QxSecurity* security = chart && chart->getCalc() ? chart->getCalc()->getSecurity() : nullptr;
+    const QxSecurity* security = m_calc ? m_calc->getSecurity() : nullptr;
     const wxString ticker = security ? wxString::FromUTF8(security->ticker()) : wxString();
     wxFileDialog dialog(this, _("Export chart as"), wxEmptyString, qxProposedFileName(ticker, wxString()),
                         _("PNG Image (*.png)|*.png|PCX Image (*.pcx)|*.pcx|JPG Image (*.jpg)|*.jpg|BMP Image "

@@ -5,22 +5,26 @@
 // chartist, so the chart on screen keeps its width and scroll position.
 #include "chartframe/FBChartExportDlg.h"
 #include "core/QxObject.h"
+#include "core/trading/QxBarRange.h"
 
 #include <wx/bitmap.h>
 
 #include <cstdint>
 
+class QxCalculator;
 class QxChartist;
 class QxPriceHistory;
+class QxSecurity;
 class WndBitmapView;
 
 // The widest and tallest bitmap the toolkit draws into (cairo's limit).
 constexpr int kMaxExportPixels = 32767;
 
-// The bars from the first on or after start to the first on or after end,
-// the latter held to the last bar. False when that leaves fewer than two
-// bars.
-bool exportBarRange(const QxPriceHistory& prices, int64_t start, int64_t end, unsigned& first, unsigned& last);
+// The bars a picture from start to end shows, in period, made of base (the
+// daily bars, or those of a shorter period): as they stood at the close of
+// end, from the first bar holding a trading day on or after start
+// (runBarsOfDates). False when that leaves fewer than two bars.
+bool exportBarRange(const QxPriceHistory* base, Qx::QxPeriod period, int64_t start, int64_t end, QxRunBars& run);
 
 class QxChartExportDlg : public FBChartExportDlg {
 public:
@@ -50,7 +54,14 @@ protected:
     void onHelp(wxCommandEvent& event);
 
 private:
+    // The bars the pictures are made of: the daily ones, or the chart's own
+    // when its period is shorter.
+    QxPriceHistory* basePrices() const;
+
     QxObjectSmartPtr<QxChartist> m_chartist;
+    // The copy's own calculator: the chart draws over one of the bars as
+    // they stood at the end date, made anew for each preview.
+    QxObjectSmartPtr<QxCalculator> m_calc;
     WndBitmapView* m_preview = nullptr;
     wxButton* m_save = nullptr;
     wxButton* m_help = nullptr;

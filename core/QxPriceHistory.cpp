@@ -288,7 +288,7 @@ int QxPriceHistory::deleteQuote(unsigned index)
     return 0;
 }
 
-QxPriceHistory* QxPriceHistory::transform(Qx::QxPeriod period) const
+QxPriceHistory* QxPriceHistory::transform(Qx::QxPeriod period, std::vector<unsigned>* lastBars) const
 {
     const long long target = static_cast<long long>(period);
     const long long own = static_cast<long long>(m_period);
@@ -313,6 +313,10 @@ QxPriceHistory* QxPriceHistory::transform(Qx::QxPeriod period) const
 
     auto* result = new QxPriceHistory(m_type, period);
     result->reserve(static_cast<unsigned>(estimate));
+    if (lastBars) {
+        lastBars->clear();
+        lastBars->reserve(static_cast<size_t>(estimate));
+    }
 
     const bool ohlc = usesOhlc();
     const bool oi = usesOpenInterest();
@@ -332,6 +336,8 @@ QxPriceHistory* QxPriceHistory::transform(Qx::QxPeriod period) const
         const size_t last = end - 1;
 
         result->m_timestamp.push_back(key);
+        if (lastBars)
+            lastBars->push_back(static_cast<unsigned>(last));
         if (ohlc) {
             double high = m_high[first];
             double low = m_low[first];

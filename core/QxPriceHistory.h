@@ -81,8 +81,9 @@ public:
     // Bars of a longer period built from this history: null for a shorter
     // period or an empty history; this very history (not a copy, do not
     // delete it separately) for the same period; otherwise a new history
-    // owned by the caller.
-    QxPriceHistory* transform(Qx::QxPeriod period) const;
+    // owned by the caller. With lastBars, each new bar's index of the last
+    // bar of this history it was made from (when a new history is made).
+    QxPriceHistory* transform(Qx::QxPeriod period, std::vector<unsigned>* lastBars = nullptr) const;
 
     // Adjusts the bars strictly before date for a split of ratio a:b: prices
     // and nav times a/b, volume and open interest times b/a. Nothing changes

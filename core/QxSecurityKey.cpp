@@ -67,6 +67,61 @@ QxSecurity* findSecurityByKey(QxDatabase* database, const std::string& key)
     return category->findSecurity(ticker.c_str());
 }
 
+QxSecurityResolver::QxSecurityResolver(QxDatabase* database) : m_database(database) {}
+
+QxSecurityResolver::~QxSecurityResolver()
+{
+    m_securities.clear();
+    m_symbols.clear();
+    m_categories.clear();
+    // Nothing was written inside: the end of a read.
+    if (m_begun && m_transaction != 0)
+        (void)m_database->commit(m_transaction);
+}
+
+QxCategory* QxSecurityResolver::categoryOf(const std::string& provider, const std::string& name)
+{
+    auto [it, added] = m_categories.try_emplace({provider, name});
+    if (added)
+        it->second = m_database->findCategory(name.c_str(), provider.c_str());
+    return it->second.get();
+}
+
+QxSecurity* QxSecurityResolver::find(const std::string& provider, const std::string& category,
+                                     const std::string& ticker)
+{
+    auto [it, added] = m_symbols.try_emplace({provider, category, ticker});
+    if (added)
+        it->second = lookUp(provider, category, ticker);
+    return it->second.get();
+}
+
+QxSecurity* QxSecurityResolver::lookUp(const std::string& provider, const std::string& category,
+                                       const std::string& ticker)
+{
+    if (!m_database)
+        return nullptr;
+    if (!m_begun) {
+        m_begun = true;
+        m_transaction = m_database->beginTransaction(); // 0: read without one
+    }
+    QxCategory* found = categoryOf(provider, category);
+    return found ? found->findSecurity(ticker.c_str()) : nullptr;
+}
+
+QxSecurity* QxSecurityResolver::find(const std::string& key)
+{
+    const auto known = m_securities.find(key);
+    if (known != m_securities.end())
+        return known->second.get();
+    QxSecurity* security = nullptr;
+    const std::string::size_type first = key.find('|');
+    const std::string::size_type second = first == std::string::npos ? first : key.find('|', first + 1);
+    if (second != std::string::npos)
+        security = lookUp(key.substr(0, first), key.substr(first + 1, second - first - 1), key.substr(second + 1));
+    return m_securities.emplace(key, security).first->second.get();
+}
+
 int compareDataObjects(const QxCategory* a, const QxCategory* b)
 {
     if (a == b)

@@ -2,7 +2,13 @@
 // Security keys name a security across runs, independently of database ids:
 // provider name, category name and ticker joined by "|". The ordering
 // functions give the key order of the containers of securities.
+#include "core/QxObject.h"
+
+#include <map>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 class QxCategory;
 class QxDatabase;
@@ -13,6 +19,38 @@ std::string makeSecurityKey(const QxSecurity* security);
 // The security the key names in the database, or null. The ticker is all the
 // text after the second "|" and may itself hold "|".
 QxSecurity* findSecurityByKey(QxDatabase* database, const std::string& key);
+
+// Resolves the many keys of one file against a database: each distinct key
+// once (the same security is handed out for it again), each category once,
+// and all of it inside one transaction of the database, which a database
+// file reads as one read rather than a lock and a check of the file for
+// every lookup. Live for one pass over a file only, on the database's
+// thread: nothing is written to the database while it is held.
+class QxSecurityResolver {
+public:
+    explicit QxSecurityResolver(QxDatabase* database);
+    ~QxSecurityResolver();
+    QxSecurityResolver(const QxSecurityResolver&) = delete;
+    QxSecurityResolver& operator=(const QxSecurityResolver&) = delete;
+
+    // The security the key names, as findSecurityByKey finds it, or null.
+    // The resolver holds a count on it while it lives.
+    QxSecurity* find(const std::string& key);
+    // The security of ticker in the category of that name and provider.
+    QxSecurity* find(const std::string& provider, const std::string& category, const std::string& ticker);
+
+private:
+    QxCategory* categoryOf(const std::string& provider, const std::string& name);
+    // Looked up now, with a count of 0.
+    QxSecurity* lookUp(const std::string& provider, const std::string& category, const std::string& ticker);
+
+    QxDatabase* m_database;
+    int m_transaction = 0;
+    bool m_begun = false;
+    std::unordered_map<std::string, QxObjectSmartPtr<QxSecurity>> m_securities;
+    std::map<std::tuple<std::string, std::string, std::string>, QxObjectSmartPtr<QxSecurity>> m_symbols;
+    std::map<std::pair<std::string, std::string>, QxObjectSmartPtr<QxCategory>> m_categories;
+};
 
 // Three-way comparisons (-1, 0, 1): by id, then by owner (database of a
 // category, category of a security) as object identities.

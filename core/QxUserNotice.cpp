@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -13,10 +14,38 @@ std::function<void(const wxString&)>& sink()
     return current;
 }
 
+// The holds that live, the last made last.
+std::vector<QxUserNoticeHold*>& holds()
+{
+    static std::vector<QxUserNoticeHold*> all;
+    return all;
+}
+
 } // namespace
+
+QxUserNoticeHold::QxUserNoticeHold() { holds().push_back(this); }
+
+QxUserNoticeHold::~QxUserNoticeHold() { release(); }
+
+void QxUserNoticeHold::release()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    std::vector<QxUserNoticeHold*>& all = holds();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    std::vector<wxString> held;
+    held.swap(m_held);
+    for (const wxString& text : held)
+        qxNotifyUser(text);
+}
 
 void qxNotifyUser(const wxString& text)
 {
+    if (!holds().empty()) {
+        holds().back()->m_held.push_back(text);
+        return;
+    }
     if (sink())
         sink()(text);
     else

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <vector>
 #include <utility>
 
 // Passes the text to the sink set by the application; without one it goes
@@ -14,6 +15,25 @@ void qxNotifyUser(const wxString& text);
 
 // The sink for qxNotifyUser; an empty function restores the default.
 void qxSetUserNoticeSink(std::function<void(const wxString&)> sink);
+
+// While one of these lives, notices wait in it, in the order told, until it
+// lets them go (release, or its end): a notice about an action then comes
+// after what the action shows, such as the editor of a new row's name. The
+// last one made takes them.
+class QxUserNoticeHold {
+public:
+    QxUserNoticeHold();
+    ~QxUserNoticeHold(); // releases
+    QxUserNoticeHold(const QxUserNoticeHold&) = delete;
+    QxUserNoticeHold& operator=(const QxUserNoticeHold&) = delete;
+    // Passes the held notices on and holds no more.
+    void release();
+
+private:
+    friend void qxNotifyUser(const wxString& text);
+    std::vector<wxString> m_held;
+    bool m_holding = true;
+};
 
 // Tells the user that a file holding the user's work could not be written,
 // at every write that fails: each change that is not saved is told, so that

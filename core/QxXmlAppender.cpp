@@ -73,3 +73,32 @@ wxXmlNode* qxCopyXmlNode(const wxXmlNode& node)
     }
     return root;
 }
+
+namespace {
+
+void dropWriterIndentation(wxXmlNode* node)
+{
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        const wxXmlNode* next = child->GetNext();
+        if (child->GetType() == wxXML_TEXT_NODE && next && next->GetType() != wxXML_TEXT_NODE) {
+            // "\n" and spaces: what the writer adds before the next element.
+            wxString text = child->GetContent();
+            const size_t end = text.find_last_not_of(" \t\r\n");
+            const size_t newline = text.find('\n', end == wxString::npos ? 0 : end + 1);
+            if (newline != wxString::npos) {
+                text.erase(newline);
+                child->SetContent(text);
+            }
+        }
+        dropWriterIndentation(child);
+    }
+}
+
+} // namespace
+
+wxXmlNode* qxKeptElement(const wxXmlNode& element)
+{
+    wxXmlNode* copy = qxCopyXmlNode(element);
+    dropWriterIndentation(copy);
+    return copy;
+}

@@ -31,3 +31,10 @@ private:
 // A deep copy of node (its children, their attributes and content) with no
 // parent and no next sibling, made in time linear in its size.
 wxXmlNode* qxCopyXmlNode(const wxXmlNode& node);
+
+// A copy of an element of a file that is kept as it was read and written
+// back (one the reader does not take, or whose security is not in the
+// database). The indentation the writer puts before an element that follows
+// text is taken off that text, so that the element reads back the same
+// after every save.
+wxXmlNode* qxKeptElement(const wxXmlNode& element);

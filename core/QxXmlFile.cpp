@@ -3,6 +3,7 @@
 #include "core/QxInterruptedWrites.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlWriter.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -231,15 +232,15 @@ std::string qxXmlText(const wxXmlDocument& doc, int indent)
 bool qxSaveXmlFile(const wxXmlDocument& doc, const wxString& path, int indent, const QxXmlLimits& limits,
                    wxString* why)
 {
-    // The document writes in many small pieces: made in memory first, it
-    // reaches the file in one write rather than a call to the system each.
-    std::string text;
-    if (!saveText(doc, indent, text)) {
+    // Made in memory first, the text reaches the file in one write; whether
+    // its reader takes it is decided as it is made.
+    const QxXmlText text = qxXmlTextFor(doc, indent, limits);
+    if (!text.taken) {
         if (why)
-            *why = _("there is no document to write");
+            *why = text.why;
         return false;
     }
-    return qxReaderTakes(text, limits, why) && qxSaveBytesFile(text, path, why);
+    return qxSaveBytesFile(text.text, path, why);
 }
 
 bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* why)
@@ -249,9 +250,6 @@ bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* w
 }
 
 namespace {
-
-// What reading the text with the parser gave.
-enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eTooDense, eDocumentType, eMalformed };
 
 // Builds the tree of a document while the parser goes over the text once,
 // as wxXmlDocument::Load would build it (elements, text without the runs
@@ -459,10 +457,7 @@ private:
 
 } // namespace
 
-namespace {
-
-// Why a reader refuses a text of the given shape, in a sentence for the user.
-wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits, const TreeBuilder& parse)
+wxString qxXmlRefusalReason(QxXmlShape shape, const QxXmlLimits& limits, size_t nodes, size_t bytesRead)
 {
     switch (shape) {
     case QxXmlShape::eFits:
@@ -470,7 +465,7 @@ wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits, const TreeBu
     case QxXmlShape::eTooDense:
         return wxString::Format(_("It holds more elements, attributes and texts for its size than any file of this "
                                   "program (%zu in its first %zu bytes)."),
-                                parse.nodes(), parse.bytesRead());
+                                nodes, bytesRead);
     case QxXmlShape::eTooDeep:
         return wxString::Format(_("Its elements are nested deeper than %d levels."), limits.maxDepth);
     case QxXmlShape::eTooManyAttributes:
@@ -481,6 +476,13 @@ wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits, const TreeBu
         return _("It is not well-formed XML (damaged or cut short).");
     }
     return wxString();
+}
+
+namespace {
+
+wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits, const TreeBuilder& parse)
+{
+    return qxXmlRefusalReason(shape, limits, parse.nodes(), parse.bytesRead());
 }
 
 } // namespace
@@ -503,23 +505,28 @@ QxXmlRead qxParseXml(const char* text, size_t size, wxXmlDocument& doc, const Qx
     return QxXmlRead::eRead;
 }
 
+wxString qxNotReadBack(size_t size, const QxXmlLimits& limits, const wxString& reason)
+{
+    const wxString what =
+        size > limits.maxBytes
+            ? wxString::Format(_("the file would be %llu bytes, more than the %llu bytes Trendoria reads back"),
+                               static_cast<unsigned long long>(size), static_cast<unsigned long long>(limits.maxBytes))
+            : wxString::Format(_("Trendoria would not read the file back (%s)"), reason);
+    return what + _(", so the file there keeps what it held");
+}
+
 bool qxReaderTakes(const std::string& text, const QxXmlLimits& limits, wxString* why)
 {
     wxString reason;
-    if (text.size() > limits.maxBytes) {
-        reason = wxString::Format(_("the file would be %llu bytes, more than the %llu bytes Trendoria reads back"),
-                                  static_cast<unsigned long long>(text.size()),
-                                  static_cast<unsigned long long>(limits.maxBytes));
-    } else {
+    if (text.size() <= limits.maxBytes) {
         TreeBuilder checker(limits, false);
         const QxXmlShape shape = checker.parse(text.data(), text.size());
         if (shape == QxXmlShape::eFits)
             return true;
-        reason = wxString::Format(_("Trendoria would not read the file back (%s)"),
-                                  refusalReason(shape, limits, checker));
+        reason = refusalReason(shape, limits, checker);
     }
     if (why)
-        *why = reason + _(", so the file there keeps what it held");
+        *why = qxNotReadBack(text.size(), limits, reason);
     return false;
 }
 
@@ -595,13 +602,17 @@ bool qxReadWholeFile(const wxString& path, size_t limit, std::string* bytes)
     return false;
 }
 
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, const std::string& text, const QxXmlLimits& limits,
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& checked, const QxXmlLimits& limits,
                               QxOwnedFile& state, wxString* why)
 {
     if (!state.writable)
         return QxOwnedWrite::eRefused;
-    if (!qxReaderTakes(text, limits, why))
+    if (!checked.taken) {
+        if (why)
+            *why = checked.why;
         return QxOwnedWrite::eFailed;
+    }
+    const std::string& text = checked.text;
     std::string onDisk;
     // A file that is gone holds nothing of anyone's to lose.
     if (qxReadWholeFile(path, limits.maxBytes, &onDisk) ? !state.present || onDisk != state.content

@@ -37,6 +37,18 @@ struct QxXmlLimits {
     static constexpr size_t kNodeAllowance = 256;
 };
 
+// What a reader with limits makes of a text: it fits, or the first thing
+// that makes it refuse the text.
+enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eTooDense, eDocumentType, eMalformed };
+// Why a reader refuses a text of that shape (not eFits), in a sentence for
+// the user; nodes and bytesRead are the count that went past the limits'
+// density and where.
+wxString qxXmlRefusalReason(QxXmlShape shape, const QxXmlLimits& limits, size_t nodes, size_t bytesRead);
+// The words of a refused write: the text would be size bytes, and reason
+// (from qxXmlRefusalReason; ignored when size is past limits.maxBytes) is
+// why its reader refuses it.
+wxString qxNotReadBack(size_t size, const QxXmlLimits& limits, const wxString& reason);
+
 // Whether a reader with limits accepts text, checked by the same parse
 // qxParseXml runs (without building the tree); when not, why says so in a
 // few words for a message about a write that was not made. Writers check
@@ -135,10 +147,11 @@ enum class QxOwnedWrite {
     eChangedElsewhere, // the file is not what this program last read or wrote: left alone
     eRefused,          // a damaged file that could not be kept aside stays in place
 };
-// Writes text to path through a temporary file (its folder made when
-// missing), unless its reader, which accepts what limits allow, would
-// refuse text (eFailed, the file there kept) or the file there is no
-// longer what state says this program last read or wrote: a file changed
-// or made since is left alone. On success state holds text.
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, const std::string& text, const QxXmlLimits& limits,
+struct QxXmlText;
+// Writes text (see QxXmlWriter.h) to path through a temporary file (its
+// folder made when missing), unless its reader would refuse it (eFailed,
+// the file there kept) or the file there is no longer what state says this
+// program last read or wrote: a file changed or made since is left alone.
+// limits are those of the reader. On success state holds the text.
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& text, const QxXmlLimits& limits,
                               QxOwnedFile& state, wxString* why);

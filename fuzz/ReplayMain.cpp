@@ -24,8 +24,13 @@
 // count, one space, and a text that is appended that many times, with
 // "{i}" in it replaced by the number of the copy from 0, "{n}" by that
 // number plus one, and "{r}" by the count less that number (counting down
-// to 1).
+// to 1). A recipe with the line "#! zip <name>" stands for a ZIP archive
+// holding what the other lines make, deflated, as its one entry <name>
+// (a chart file whose document unpacks to a hundred times its size).
 #include "FuzzSupport.h"
+
+#include <wx/mstream.h>
+#include <wx/zipstrm.h>
 
 #include <algorithm>
 #include <atomic>
@@ -102,11 +107,27 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
+// A ZIP archive of one entry holding content, deflated.
+bool zipped(const std::string& entry, const std::vector<uint8_t>& content, std::vector<uint8_t>& archive)
+{
+    wxMemoryOutputStream out;
+    {
+        wxZipOutputStream zip(out, 9);
+        if (!zip.PutNextEntry(wxString::FromUTF8(entry)) || !zip.WriteAll(content.data(), content.size()) ||
+            !zip.CloseEntry() || !zip.Close())
+            return false;
+    }
+    archive.resize(static_cast<size_t>(out.GetLength()));
+    out.CopyTo(archive.data(), archive.size());
+    return true;
+}
+
 // The input a ".gen" recipe stands for; false when a line is no recipe line.
 bool expandRecipe(const std::vector<uint8_t>& recipe, std::vector<uint8_t>& input)
 {
     input.clear();
     std::string text(recipe.begin(), recipe.end());
+    std::string zipEntry;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -114,6 +135,8 @@ bool expandRecipe(const std::vector<uint8_t>& recipe, std::vector<uint8_t>& inpu
             end = text.size();
         const std::string line = text.substr(start, end - start);
         start = end + 1;
+        if (line.rfind("#! zip ", 0) == 0)
+            zipEntry = line.substr(7);
         if (line.empty() || line[0] == '#')
             continue;
         const size_t space = line.find(' ');
@@ -133,6 +156,12 @@ bool expandRecipe(const std::vector<uint8_t>& recipe, std::vector<uint8_t>& inpu
             input.insert(input.end(), copy.begin(), copy.end());
         }
     }
+    if (zipEntry.empty())
+        return true;
+    std::vector<uint8_t> archive;
+    if (!zipped(zipEntry, input, archive))
+        return false;
+    input.swap(archive);
     return true;
 }
 

@@ -1,13 +1,16 @@
 #include "securities/QxPortfolioManagerFrame.h"
 
 #include "app/QxGlobalVars.h"
+#include "core/QxDownloadOutcome.h"
 #include "securities/QxPortfolioView.h"
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
 #include <wx/display.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 QxPortfolioManagerFrame::QxPortfolioManagerFrame()
@@ -25,6 +28,12 @@ QxPortfolioManagerFrame::QxPortfolioManagerFrame()
     addToolPanesRight();
 
     m_view = new QxPortfolioView(this);
+    // A failed background update is told in the status bar, not in a box
+    // that would interrupt whatever the user does.
+    m_downloadTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &QxPortfolioManagerFrame::onDownloadTimer, this, m_downloadTimer.GetId());
+    m_view->prices().setDownloadListener([this] { followDownloads(); });
+    followDownloads(); // the view asked for its first prices as it was made
     auiManager().AddPane(m_view, wxAuiPaneInfo().Name("portfolios").CenterPane().PaneBorder(false));
     auiManager().Update();
     // Until the user gives it a size of their own, the frame is as large as
@@ -43,8 +52,56 @@ QxPortfolioManagerFrame::QxPortfolioManagerFrame()
 
 QxPortfolioManagerFrame::~QxPortfolioManagerFrame()
 {
+    m_downloadTimer.Stop();
+    if (m_view)
+        m_view->prices().setDownloadListener(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void QxPortfolioManagerFrame::onDownloadTimer(wxTimerEvent&)
+{
+    if (m_view)
+        m_view->prices().checkDownloads();
+    followDownloads();
+}
+
+void QxPortfolioManagerFrame::followDownloads()
+{
+    if (!m_view)
+        return;
+    const QxPortfolioPriceFeed& feed = m_view->prices();
+    if (feed.awaitingDownloads() != m_downloadTimer.IsRunning()) {
+        if (feed.awaitingDownloads())
+            m_downloadTimer.Start(kDownloadPollMs);
+        else
+            m_downloadTimer.Stop();
+    }
+    // The one that failed last, and how many more.
+    const auto& failed = feed.failedDownloads();
+    wxString line;
+    if (!failed.empty()) {
+        auto latest = failed.find(feed.latestFailure());
+        if (latest == failed.end())
+            latest = std::prev(failed.end());
+        line = qxDownloadFailureText(latest->second.ticker, latest->second.outcome);
+        if (failed.size() > 1)
+            line << " "
+                 << wxString::Format(wxPLURAL("%zu more security could not be updated either.",
+                                              "%zu more securities could not be updated either.", failed.size() - 1),
+                                     failed.size() - 1);
+    }
+    if (line == m_failureLine)
+        return;
+    m_failureLine = line;
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar)
+        return;
+    bar->SetStatusText(line);
+    if (bar->IsShown() != !line.empty()) {
+        bar->Show(!line.empty());
+        SendSizeEvent();
+    }
 }
 
 void QxPortfolioManagerFrame::onSize(wxSizeEvent& event)

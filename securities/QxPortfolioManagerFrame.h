@@ -3,6 +3,8 @@
 #include "app/QxCommonFrame.h"
 #include "core/platform/QxFramePlacement.h"
 
+#include <wx/timer.h>
+
 class QxPortfolioView;
 
 class QxPortfolioManagerFrame : public QxCommonFrame {
@@ -17,6 +19,13 @@ public:
 
     QxPortfolioView* view() const { return m_view; }
 
+    // The status bar's line about the window's background price updates
+    // that failed (the security and what happened); empty, and the status
+    // bar hidden, while none has.
+    wxString downloadFailureLine() const { return m_failureLine; }
+    // How often the window looks whether the downloads it waits for ended.
+    static constexpr int kDownloadPollMs = 200;
+
     // Changes the window could not save are lost when it goes: it asks
     // first (save them now, lose them, or stay).
     bool mayEndProgram() override { return mayCloseKeepingWork(); }
@@ -27,8 +36,13 @@ protected:
 private:
     bool mayCloseKeepingWork();
     void onSize(wxSizeEvent& event);
+    void onDownloadTimer(wxTimerEvent& event);
+    // Follows the downloads of the view's prices and tells those that failed.
+    void followDownloads();
 
     static inline QxPortfolioManagerFrame* s_instance = nullptr;
     QxPortfolioView* m_view = nullptr;
     QxFramePlacement m_placement;
+    wxTimer m_downloadTimer;
+    wxString m_failureLine;
 };

@@ -211,9 +211,9 @@ wxString QxPortfolioView::watchlistText(long row, long column) const
 
 wxItemAttr* QxPortfolioView::chosenAttr(const wxListCtrl* list, long row) const
 {
-    if (m_listFocused)
-        return nullptr;
     const bool portfolios = list == m_portfolioList;
+    if (m_listFocused || portfolios == m_watchMode)
+        return nullptr;
     const int id = portfolios ? portfolioIdAt(row) : watchlistIdAt(row);
     const int chosen = portfolios ? m_currentPortfolio : m_currentWatchlist;
     return id == chosen && id != -1 ? const_cast<wxItemAttr*>(&m_chosenAttr) : nullptr;
@@ -825,6 +825,7 @@ void QxPortfolioView::setDetailsMode(bool watchMode)
     if (m_watchMode == watchMode)
         return;
     m_watchMode = watchMode;
+    showChosen(); // the row chosen moves to the other list
     const char* addArt = watchMode ? "QxART_add" : "QxART_transaction_add";
     const char* removeArt = watchMode ? "QxART_delete" : "QxART_transaction_remove";
     const wxString addLabel = watchMode ? _("Add Watch Item") : _("Add Transaction");
@@ -852,21 +853,25 @@ void QxPortfolioView::activateList(bool watchMode)
     (watchMode ? static_cast<wxWindow*>(m_watchlistList) : m_portfolioList)->SetFocus();
 }
 
-// Each list shows one row as chosen, the row of its current id, and no
-// other: selected while one of the lists has the focus, otherwise painted as
-// selected (GTK would show nothing of a selection elsewhere). Commands act
-// on the current ids, never on rows, so that a re-sort or the focus moving
-// to a label editor cannot make them act on another row than the one seen.
+// One row looks chosen, the current row of the list whose details show:
+// selected while one of the lists has the focus, otherwise painted as
+// selected (GTK would show nothing of a selection elsewhere). The other
+// list's current row only keeps its place, so that nothing looks chosen
+// there that is not shown. Commands act on the current ids, never on rows,
+// so that a re-sort or the focus moving to a label editor cannot make them
+// act on another row than the one seen.
 void QxPortfolioView::showChosen(wxListCtrl* list)
 {
     const bool portfolios = list == m_portfolioList;
     const long row = portfolios ? portfolioRow(m_currentPortfolio) : watchlistRow(m_currentWatchlist);
+    const bool shown = portfolios != m_watchMode;
     m_choosing = true;
     // Only the chosen row has a state; its look while the lists have no
     // focus comes from chosenAttr.
     static_cast<QxVirtualListCtrl*>(list)->unselectAll();
     if (row >= 0)
-        list->SetItemState(row, m_listFocused ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : wxLIST_STATE_FOCUSED,
+        list->SetItemState(row,
+                           m_listFocused && shown ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_choosing = false;
     list->Refresh();
@@ -1113,12 +1118,13 @@ void QxPortfolioView::onIdle(unsigned, long arg)
             showChosen(m_watchlistList);
         break;
     case eEditPortfolioLabel:
-        if (m_currentPortfolio != kConsolidatedId && portfolioRow(m_currentPortfolio) >= 0)
-            m_portfolioList->EditLabel(portfolioRow(m_currentPortfolio));
+        if (m_currentPortfolio == kConsolidatedId || portfolioRow(m_currentPortfolio) < 0 ||
+            !m_portfolioList->EditLabel(portfolioRow(m_currentPortfolio)))
+            m_namingHold.reset(); // no editor: what waits is told now
         break;
     case eEditWatchlistLabel:
-        if (watchlistRow(m_currentWatchlist) >= 0)
-            m_watchlistList->EditLabel(watchlistRow(m_currentWatchlist));
+        if (watchlistRow(m_currentWatchlist) < 0 || !m_watchlistList->EditLabel(watchlistRow(m_currentWatchlist)))
+            m_namingHold.reset();
         break;
     default:
         break;
@@ -1231,6 +1237,7 @@ bool QxPortfolioView::toolEnabled(int toolId) const
 void QxPortfolioView::addPortfolio()
 {
     activateList(false);
+    holdNoticesWhileNaming();
     const int id = m_book.addPortfolio();
     m_portfolioOrder.insert(m_portfolioOrder.begin(), id);
     measurePortfolioName(id);
@@ -1306,8 +1313,23 @@ void QxPortfolioView::onPortfolioBeginLabelEdit(wxListEvent& event)
         event.Veto();
 }
 
+void QxPortfolioView::holdNoticesWhileNaming()
+{
+    // The user sees the new row's name editor first and types its name into
+    // it; a message box before it would take the keys.
+    m_namingHold = std::make_unique<QxUserNoticeHold>();
+}
+
+void QxPortfolioView::noticesAfterNaming()
+{
+    // Once the list has ended the edit, after what the rename tells.
+    if (m_namingHold)
+        CallAfter([this] { m_namingHold.reset(); });
+}
+
 void QxPortfolioView::onPortfolioEndLabelEdit(wxListEvent& event)
 {
+    noticesAfterNaming();
     if (event.IsEditCancelled())
         return;
     // The list shows the book's names, sorted: the row follows the book.
@@ -1350,6 +1372,7 @@ void QxPortfolioView::tellRenameRefused(wxListCtrl* list, long row, const wxStri
 void QxPortfolioView::addWatchlist()
 {
     activateList(true);
+    holdNoticesWhileNaming();
     const int id = m_book.addWatchlist();
     m_watchlistOrder.insert(m_watchlistOrder.begin(), id);
     measureWatchlistName(id);
@@ -1403,6 +1426,7 @@ void QxPortfolioView::renameWatchlist()
 
 void QxPortfolioView::onWatchlistEndLabelEdit(wxListEvent& event)
 {
+    noticesAfterNaming();
     if (event.IsEditCancelled())
         return;
     // The list shows the book's names: a refused name leaves the old one.

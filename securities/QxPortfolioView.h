@@ -17,6 +17,7 @@
 // names, and their values are computed a few hundred at a time from idle
 // time (the first ones at once), each text measured once for its column.
 #include "core/QxIdleTaskQueue.h"
+#include "core/QxUserNotice.h"
 #include "chartview/QxCursorMgrMixin.h"
 #include "core/portfolio/QxPortfolioBook.h"
 #include "core/portfolio/QxPortfolioPriceFeed.h"
@@ -205,6 +206,9 @@ protected:
     void onRenameWatchlistUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_RENAME_WATCHLIST)); }
     void onWatchlistEndLabelEdit(wxListEvent& event) override;
     // Says why the row of list keeps its name rather than take name.
+    // A new row's notices wait for its name editor (see m_namingHold).
+    void holdNoticesWhileNaming();
+    void noticesAfterNaming();
     void tellRenameRefused(wxListCtrl* list, long row, const wxString& name);
     void onAddTransaction(wxCommandEvent&) override { addTransactionOrItem(); }
     void onAddTransactionUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_ADD_TRANSACTION)); }
@@ -330,4 +334,7 @@ private:
     // Whether the user has moved the sash: the left column keeps that width.
     bool m_sashMoved = false;
     bool m_sortingTrees = false;
+    // What adding a portfolio or a watchlist tells (a write that failed)
+    // waits until its name editor is done.
+    std::unique_ptr<QxUserNoticeHold> m_namingHold;
 };

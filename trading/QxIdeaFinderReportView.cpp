@@ -135,15 +135,15 @@ bool QxIdeaFinderReportView::startScan(QxTradingSystem* system, unsigned lookFor
     return true;
 }
 
-QxIdeaPrepared QxIdeaFinderReportView::prepareSecurity(size_t index, size_t count, unsigned securityId,
-                                                       Qx::QxPeriod period, bool first, bool workerMayRead)
+QxIdeaPrepared QxIdeaFinderReportView::prepareSecurity(size_t index, size_t count, unsigned securityId, bool first,
+                                                       bool workerMayRead)
 {
     bool hasProvider = false;
-    return prepare(index, count, securityId, period, first, workerMayRead, hasProvider);
+    return prepare(index, count, securityId, first, workerMayRead, hasProvider);
 }
 
-QxIdeaPrepared QxIdeaFinderReportView::prepare(size_t index, size_t count, unsigned securityId, Qx::QxPeriod period,
-                                               bool first, bool workerMayRead, bool& hasProvider)
+QxIdeaPrepared QxIdeaFinderReportView::prepare(size_t index, size_t count, unsigned securityId, bool first,
+                                               bool workerMayRead, bool& hasProvider)
 {
     hasProvider = false;
     // The progress row's text says it at once; the screen shows it at the
@@ -176,13 +176,13 @@ QxIdeaPrepared QxIdeaFinderReportView::prepare(size_t index, size_t count, unsig
         ++m_readByWorker;
         return prepared;
     }
-    prepared.history = ideaScanHistory(db, securityId, period);
+    prepared.history = ideaScanHistory(db, securityId);
     return prepared;
 }
 
 std::vector<QxIdeaPrepared> QxIdeaFinderReportView::prepareSecurities(size_t index, size_t count,
                                                                       const std::vector<unsigned>& securityIds,
-                                                                      Qx::QxPeriod period, bool workerMayRead)
+                                                                      bool workerMayRead)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -190,7 +190,7 @@ std::vector<QxIdeaPrepared> QxIdeaFinderReportView::prepareSecurities(size_t ind
     batch.reserve(securityIds.size());
     for (size_t k = 0; k < securityIds.size(); ++k) {
         bool hasProvider = false;
-        batch.push_back(prepare(index + k, count, securityIds[k], period, true, workerMayRead, hasProvider));
+        batch.push_back(prepare(index + k, count, securityIds[k], true, workerMayRead, hasProvider));
         // Downloads go one at a time, each after the rows of the securities
         // before it; bars read here are held until the worker has them.
         if (hasProvider || batch.back().history || Clock::now() - start >= kPrepareBudget)

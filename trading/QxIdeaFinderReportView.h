@@ -49,18 +49,18 @@ public:
     // The worker's calls, run on the GUI thread. The first prepareSecurity
     // of a security (first set) shows the progress (index counts from 0) and
     // asks the security's provider for its new bars in the background; each
-    // hands out the stored history, or that the bars are still coming, or,
+    // hands out the stored daily history, or that the bars are still coming, or,
     // when the worker may read (it has its own handle on the database) and
     // what it would read is what this thread would, that it reads them.
-    QxIdeaPrepared prepareSecurity(size_t index, size_t count, unsigned securityId, Qx::QxPeriod period,
-                                   bool first, bool workerMayRead = false);
+    QxIdeaPrepared prepareSecurity(size_t index, size_t count, unsigned securityId, bool first,
+                                   bool workerMayRead = false);
     // The first preparation of securityIds in order, as prepareSecurity with
     // first set, the first of them at index: one answer each, up to and
     // including the first whose provider was asked for bars or whose history
     // was read here, and no more than a few milliseconds take. So downloads
     // still go one at a time, each after the rows before it.
     std::vector<QxIdeaPrepared> prepareSecurities(size_t index, size_t count, const std::vector<unsigned>& securityIds,
-                                                  Qx::QxPeriod period, bool workerMayRead);
+                                                  bool workerMayRead);
     // Rows of one or more securities, in scan order (the rows of a security
     // together, in bar order). Each is announced as an inserted item, as a
     // list that holds its items would.
@@ -123,8 +123,8 @@ private:
     };
     // prepareSecurity; hasProvider tells whether the security has a
     // provider (asked for its bars when first is set).
-    QxIdeaPrepared prepare(size_t index, size_t count, unsigned securityId, Qx::QxPeriod period, bool first,
-                           bool workerMayRead, bool& hasProvider);
+    QxIdeaPrepared prepare(size_t index, size_t count, unsigned securityId, bool first, bool workerMayRead,
+                           bool& hasProvider);
     bool isProgressRow(long item) const { return m_progressRow && item == static_cast<long>(m_rows.size()); }
     // The text and kind of a signal mask, made once per mask.
     const wxString& signalText(unsigned mask) const;

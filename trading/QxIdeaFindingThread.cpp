@@ -176,12 +176,11 @@ bool QxIdeaFindingThread::prepareFrom(size_t k, std::vector<QxIdeaPrepared>& bat
     const size_t n = m_job.securityIds.size();
     const auto first = m_job.securityIds.begin() + static_cast<std::ptrdiff_t>(k);
     std::vector<unsigned> ids(first, first + static_cast<std::ptrdiff_t>(std::min(kBatch, n - k)));
-    const Qx::QxPeriod period = m_job.periodicity;
     const bool workerMayRead = static_cast<bool>(m_job.reader);
     if (!flushRows() ||
-        !QxIdeaScanState::runOnGuiThread(state, [prepared, k, n, ids = std::move(ids), period,
+        !QxIdeaScanState::runOnGuiThread(state, [prepared, k, n, ids = std::move(ids),
                                                  workerMayRead](QxIdeaFinderReportView& view) {
-            *prepared = view.prepareSecurities(k, n, ids, period, workerMayRead);
+            *prepared = view.prepareSecurities(k, n, ids, workerMayRead);
         }))
         return false;
     batch = std::move(*prepared);
@@ -193,7 +192,6 @@ bool QxIdeaFindingThread::historyOf(size_t k, QxIdeaPrepared prepared, QxObjectS
     const std::shared_ptr<QxIdeaScanState>& state = m_job.state;
     const size_t n = m_job.securityIds.size();
     const unsigned id = m_job.securityIds[k];
-    const Qx::QxPeriod period = m_job.periodicity;
     bool workerMayRead = static_cast<bool>(m_job.reader);
     for (;;) {
         if (prepared.pending) {
@@ -201,7 +199,7 @@ bool QxIdeaFindingThread::historyOf(size_t k, QxIdeaPrepared prepared, QxObjectS
             if (!flushRows() || !state->pauseUnlessCancelled(kDownloadPollMs))
                 return false;
         } else if (prepared.readByWorker) {
-            history = ideaScanHistoryFromReader(m_job.reader.get(), id, period);
+            history = ideaScanHistoryFromReader(m_job.reader.get(), id);
             if (history)
                 return true;
             // Nothing came over the worker's handle: no bars, or a read that
@@ -213,9 +211,9 @@ bool QxIdeaFindingThread::historyOf(size_t k, QxIdeaPrepared prepared, QxObjectS
             return true;
         }
         auto again = std::make_shared<QxIdeaPrepared>();
-        if (!flushRows() || !QxIdeaScanState::runOnGuiThread(state, [again, k, n, id, period, workerMayRead](
+        if (!flushRows() || !QxIdeaScanState::runOnGuiThread(state, [again, k, n, id, workerMayRead](
                                                                         QxIdeaFinderReportView& view) {
-                *again = view.prepareSecurity(k, n, id, period, false, workerMayRead);
+                *again = view.prepareSecurity(k, n, id, false, workerMayRead);
             }))
             return false;
         prepared = std::move(*again);
@@ -257,16 +255,20 @@ void QxIdeaFindingThread::scan()
                 return;
             if (!history)
                 continue;
+            // The bars as they stood at the end date, in the scan's period.
+            const QxRunBars run = runBarsOfDates(history.get(), m_job.periodicity, m_job.from, m_job.till);
+            if (run.empty())
+                continue;
             // A stop is seen at the next bar.
-            const std::vector<QxIdeaHit> hits = evaluateIdeaScan(*m_job.system, m_job.lookFor, history.get(),
-                                                                 m_job.from, m_job.till, &state->cancelledFlag());
+            const std::vector<QxIdeaHit> hits =
+                evaluateIdeaScan(*m_job.system, m_job.lookFor, run, &state->cancelledFlag());
             if (state->cancelled())
                 return;
             if (hits.empty())
                 continue;
             if (!m_rows)
                 m_rows = std::make_shared<std::vector<QxIdeaResultRow>>();
-            appendIdeaResultRows(*m_rows, m_job.securityIds[at], *history, hits, m_job.from, m_job.till);
+            appendIdeaResultRows(*m_rows, m_job.securityIds[at], run, hits);
         }
     }
     if (flushRows())

@@ -4,7 +4,6 @@
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
-#include "core/trading/QxResolvedSystem.h"
 #include "core/trading/QxSimpleSystemTest.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
@@ -24,10 +23,9 @@ namespace {
 bool openReport(const QxSimpleSystemTesterDlgData& chosen)
 {
     wxBusyCursor busy;
-    QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(chosen.security.get(), Qx::eDaily));
-    calculator->setCurrentTimeframe(chosen.period);
-    QxPriceHistory* history = calculator->storedPrices(chosen.period);
-    if (!history || history->numBars() == 0)
+    QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(chosen.security.get(), Qx::eDaily));
+    QxPriceHistory* daily = stored->storedPrices(Qx::eDaily);
+    if (!daily || daily->numBars() == 0)
         return false;
 
     QxSimpleTestParams params;
@@ -38,8 +36,9 @@ bool openReport(const QxSimpleSystemTesterDlgData& chosen)
     params.systemName = chosen.system->getName().string();
     params.ticker = wxString::FromUTF8(chosen.security->ticker());
     QxSimpleTestResult result;
-    if (!simulateSimpleSystemTest(*history, resolvedSystemEvaluator(*chosen.system, calculator.get()), params,
-                                  result))
+    // Over the bars as they stood at the end date: a week or month under
+    // way then closes on that day.
+    if (!simulateSimpleSystemTest(*chosen.system, daily, chosen.period, params, result))
         return false;
     auto* view = new QxSimpleSystemTestReportView(chosen.security->id(), chosen.period, std::move(result.report));
     view->Show();

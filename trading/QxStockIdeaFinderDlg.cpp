@@ -19,6 +19,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -187,18 +188,39 @@ void QxStockIdeaFinderDlg::addSecurities(const std::vector<unsigned>& securityId
         return;
     std::vector<QxIdeaFinderSymbolList::Row> rows;
     rows.reserve(securityIds.size());
+    std::unordered_set<unsigned> asked;
+    // The list is one the parameter file can hold: rows past that are not
+    // added, and the user is told why.
+    const size_t capacity = ideaFinderSymbolsCapacity();
+    size_t bytes = m_symbols.fileBytes();
+    size_t refused = 0;
     for (unsigned id : securityIds) {
         // Listed already, or asked for twice: looked up once.
-        if (m_symbols.contains(id))
+        if (m_symbols.contains(id) || !asked.insert(id).second)
             continue;
         // The database hands the security out uncounted: held here, let go at the end.
         QxObjectSmartPtr<QxSecurity> security(db->getSecurity(id));
-        if (security)
-            rows.push_back({id, security->ticker() ? security->ticker() : "",
-                            security->name() ? security->name() : ""});
+        QxIdeaFinderSymbol symbol;
+        if (!security || !ideaFinderSymbolOf(db, id, symbol))
+            continue;
+        const size_t rowBytes = ideaFinderSymbolBytes(symbol);
+        if (refused > 0 || bytes + rowBytes > capacity) {
+            ++refused;
+            continue;
+        }
+        bytes += rowBytes;
+        rows.push_back({id, security->ticker() ? security->ticker() : "", security->name() ? security->name() : "",
+                        rowBytes});
     }
     if (m_symbols.add(std::move(rows)) > 0)
         showSymbols();
+    if (refused > 0)
+        showError(wxString::Format(wxPLURAL("%zu security was not added", "%zu securities were not added", refused),
+                                   refused) +
+                      wxString::Format(_(": with it the list could not be saved, as its file would be more than the "
+                                         "%zu bytes Trendoria reads back. The list holds %zu securities."),
+                                       ideaFinderParamsMaxBytes(), m_symbols.size()),
+                  this);
 }
 
 void QxStockIdeaFinderDlg::onAddSymbols(wxCommandEvent&)
@@ -270,7 +292,7 @@ void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
     }
     std::vector<QxIdeaFinderSymbolList::Row> rows;
     for (const QxResolvedSymbol& symbol : resolveIdeaFinderSymbols(params.symbols, qxCurrentDatabase()))
-        rows.push_back({symbol.id, symbol.ticker.utf8_string(), symbol.name.utf8_string()});
+        rows.push_back({symbol.id, symbol.ticker.utf8_string(), symbol.name.utf8_string(), symbol.fileBytes});
     m_symbols.clear();
     m_symbols.add(std::move(rows));
     showSymbols();

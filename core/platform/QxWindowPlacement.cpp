@@ -242,6 +242,21 @@ bool keepsRestoredPlace(const wxTopLevelWindow* window)
                        [window](const wxWeakRef<wxTopLevelWindow>& w) { return w.get() == window; });
 }
 
+// A modal dialog whose parent is the application's hidden window blocks
+// every window of the program, but a window manager keeps a dialog above
+// only the window it belongs to, and that one is never on the screen: a
+// click on any frame would bury the dialog. Belonging to no one window, it
+// belongs to the program's group of windows and stays above all of them.
+// Done once it is shown: the toolkit gives it its parent while showing it.
+void keepAboveEveryWindow(wxDialog* dialog)
+{
+    wxWeakRef<wxDialog> weak(dialog);
+    wxTheApp->CallAfter([weak] {
+        if (weak && weak->IsShown() && !shownTopLevelOf(weak->GetParent()))
+            gtk_window_set_transient_for(GTK_WINDOW(weak->GetHandle()), nullptr);
+    });
+}
+
 class DialogPlacer : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
@@ -250,6 +265,8 @@ protected:
         if (dynamic_cast<wxMessageDialogBase*>(dialog))
             return wxID_NONE;
         wxTopLevelWindow* anchor = anchorOf(dialog);
+        if (!shownTopLevelOf(dialog->GetParent()))
+            keepAboveEveryWindow(dialog);
         if (keepsRestoredPlace(dialog)) {
             new ShownWindowFitter(dialog, dialog, false); // only kept on its screen
             return wxID_NONE;

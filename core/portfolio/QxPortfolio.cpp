@@ -32,7 +32,7 @@ size_t QxPortfolio::numHeldPositions() const
     return held;
 }
 
-QxPortfolio* QxPortfolio::fromXml(const wxXmlNode* element, QxDatabase* database)
+QxPortfolio* QxPortfolio::fromXml(const wxXmlNode* element, QxSecurityResolver& resolver)
 {
     if (!element)
         return nullptr;
@@ -41,7 +41,7 @@ QxPortfolio* QxPortfolio::fromXml(const wxXmlNode* element, QxDatabase* database
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         const std::string key = child->GetAttribute("security").utf8_string();
-        QxSecurity* security = database && !key.empty() ? findSecurityByKey(database, key) : nullptr;
+        QxSecurity* security = !key.empty() ? resolver.find(key) : nullptr;
         if (!security) {
             portfolio->m_unresolved.emplace_back(qxKeptElement(*child));
             continue;

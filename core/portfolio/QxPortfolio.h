@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class QxDatabase;
+class QxSecurityResolver;
 class wxXmlNode;
 
 class QxPortfolio : public QxObject {
@@ -38,9 +38,9 @@ public:
     // those of securities of another database.
     size_t numHeldPositions() const;
 
-    // A new portfolio from a "portfolio" element: positions resolved against
-    // database (none resolve without one).
-    static QxPortfolio* fromXml(const wxXmlNode* element, QxDatabase* database);
+    // A new portfolio from a "portfolio" element: positions resolved by
+    // resolver (none resolve without a database).
+    static QxPortfolio* fromXml(const wxXmlNode* element, QxSecurityResolver& resolver);
     // Appends a "portfolio" element: the positions that have transactions,
     // in key order, then the unresolved ones as they came.
     wxXmlNode* toXml(wxXmlNode* parent) const;

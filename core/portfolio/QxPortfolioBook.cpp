@@ -94,9 +94,10 @@ void QxPortfolioBook::rebind(QxDatabase* database)
 {
     // Through the elements the files hold: positions whose security is not
     // in database are kept aside exactly as reading a file keeps them.
-    auto again = [database](const auto& list) {
+    QxSecurityResolver resolver(database);
+    auto again = [&resolver](const auto& list) {
         std::unique_ptr<wxXmlNode> element(list->toXml(nullptr));
-        return std::remove_pointer_t<decltype(list.get())>::fromXml(element.get(), database);
+        return std::remove_pointer_t<decltype(list.get())>::fromXml(element.get(), resolver);
     };
     for (auto& [id, p] : m_portfolios)
         p = again(p);
@@ -243,7 +244,7 @@ bool QxPortfolioBook::removeWatchItem(int id, const std::string& key)
     return true;
 }
 
-bool QxPortfolioBook::write(const wxString& path, const std::string& text, QxListFileState& state, Writes& writes,
+bool QxPortfolioBook::write(const wxString& path, const QxXmlText& text, QxListFileState& state, Writes& writes,
                             const wxString& what)
 {
     writes.why.clear();

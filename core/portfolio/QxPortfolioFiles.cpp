@@ -1,5 +1,6 @@
 #include "core/portfolio/QxPortfolioFiles.h"
 
+#include "core/QxSecurityKey.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
@@ -51,7 +52,7 @@ bool loadListFile(const wxString& path, wxXmlDocument& doc, QxListFileState* sta
 }
 
 template <class T>
-std::string listText(const char* rootName, const std::vector<const T*>& lists, const QxKeptElements& kept)
+QxXmlText listText(const char* rootName, const std::vector<const T*>& lists, const QxKeptElements& kept)
 {
     wxXmlDocument doc;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
@@ -62,7 +63,7 @@ std::string listText(const char* rootName, const std::vector<const T*>& lists, c
             children.addChild(list->toXml(nullptr));
     for (const auto& element : kept)
         children.addChild(qxCopyXmlNode(*element));
-    return qxXmlText(doc, 2);
+    return qxXmlTextFor(doc, 2, kListFileLimits);
 }
 
 // Reads the lists of the file at path: each child of the root named
@@ -117,35 +118,6 @@ bool qxParseFileDouble(const wxString& text, double* value)
     return true;
 }
 
-namespace {
-
-void dropWriterIndentation(wxXmlNode* node)
-{
-    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        const wxXmlNode* next = child->GetNext();
-        if (child->GetType() == wxXML_TEXT_NODE && next && next->GetType() != wxXML_TEXT_NODE) {
-            // "\n" and spaces: what the writer adds before the next element.
-            wxString text = child->GetContent();
-            const size_t end = text.find_last_not_of(" \t\r\n");
-            const size_t newline = text.find('\n', end == wxString::npos ? 0 : end + 1);
-            if (newline != wxString::npos) {
-                text.erase(newline);
-                child->SetContent(text);
-            }
-        }
-        dropWriterIndentation(child);
-    }
-}
-
-} // namespace
-
-wxXmlNode* qxKeptElement(const wxXmlNode& element)
-{
-    wxXmlNode* copy = qxCopyXmlNode(element);
-    dropWriterIndentation(copy);
-    return copy;
-}
-
 wxString qxPortfoliosFilePath()
 {
     return wxFileName(wxeStandardPaths().GetUserDataDir(), "portfolios.xml").GetFullPath();
@@ -159,30 +131,32 @@ wxString qxWatchlistsFilePath()
 std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept)
 {
-    return loadLists<QxPortfolio>(path, state, kept, "portfolio", [database](const wxXmlNode* element) {
-        return QxPortfolio::fromXml(element, database);
+    QxSecurityResolver resolver(database);
+    return loadLists<QxPortfolio>(path, state, kept, "portfolio", [&resolver](const wxXmlNode* element) {
+        return QxPortfolio::fromXml(element, resolver);
     });
 }
 
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept)
 {
-    return loadLists<QxWatchlist>(path, state, kept, "watchlist", [database](const wxXmlNode* element) {
-        return QxWatchlist::fromXml(element, database);
+    QxSecurityResolver resolver(database);
+    return loadLists<QxWatchlist>(path, state, kept, "watchlist", [&resolver](const wxXmlNode* element) {
+        return QxWatchlist::fromXml(element, resolver);
     });
 }
 
-std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios, const QxKeptElements& kept)
+QxXmlText qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios, const QxKeptElements& kept)
 {
     return listText("portfolios", portfolios, kept);
 }
 
-std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists, const QxKeptElements& kept)
+QxXmlText qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists, const QxKeptElements& kept)
 {
     return listText("watchlists", watchlists, kept);
 }
 
-QxListWrite qxWriteListFile(const wxString& path, const std::string& text, QxListFileState& state, wxString* why)
+QxListWrite qxWriteListFile(const wxString& path, const QxXmlText& text, QxListFileState& state, wxString* why)
 {
     return qxWriteOwnedFile(path, text, kListFileLimits, state, why);
 }

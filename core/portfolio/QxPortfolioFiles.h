@@ -9,7 +9,9 @@
 #include "core/portfolio/QxPortfolio.h"
 #include "core/portfolio/QxWatchlist.h"
 #include "core/QxObject.h"
+#include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
+#include "core/QxXmlWriter.h"
 
 #include <wx/string.h>
 #include <wx/xml/xml.h>
@@ -31,12 +33,6 @@ bool qxParseFileDouble(const wxString& text, double* value);
 // What became of reading one of the files, and of writing it since.
 using QxListFileState = QxOwnedFile;
 
-// A copy of an element of a file that is kept as it was read and written
-// back (one whose security is not in the database). The indentation the
-// writer puts before an element that follows text is taken off that text,
-// so that the element reads back the same after every save.
-wxXmlNode* qxKeptElement(const wxXmlNode& element);
-
 wxString qxPortfoliosFilePath();
 wxString qxWatchlistsFilePath();
 
@@ -53,14 +49,16 @@ std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept = nullptr);
 
-// The files' texts as they are written: the lists, then what was kept.
-std::string qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios,
-                             const QxKeptElements& kept = QxKeptElements());
-std::string qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists,
-                             const QxKeptElements& kept = QxKeptElements());
+// The files' texts as they are written (the lists, then what was kept),
+// with whether their reader takes them.
+QxXmlText qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios,
+                           const QxKeptElements& kept = QxKeptElements());
+QxXmlText qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists,
+                           const QxKeptElements& kept = QxKeptElements());
 
 using QxListWrite = QxOwnedWrite;
 // Writes text to path through a temporary file, unless the file there is
 // no longer what state says this program last read or wrote (another
 // program changed or made it since). On success state holds text.
-[[nodiscard]] QxListWrite qxWriteListFile(const wxString& path, const std::string& text, QxListFileState& state, wxString* why);
+[[nodiscard]] QxListWrite qxWriteListFile(const wxString& path, const QxXmlText& text, QxListFileState& state,
+                                          wxString* why);

@@ -1,6 +1,8 @@
 #include "core/portfolio/QxPortfolioPriceFeed.h"
 
 #include "core/QxDataChangeReactorMgr.h"
+#include "core/QxDataProvider.h"
+#include "core/QxDataProviderRepository.h"
 #include "core/QxSecurity.h"
 
 #include <vector>
@@ -30,7 +32,38 @@ QxCalculator* QxPortfolioPriceFeed::calculatorOf(QxSecurity* security)
 QxCloses QxPortfolioPriceFeed::closesOf(QxSecurity* security)
 {
     QxCalculator* calculator = calculatorOf(security);
-    return qxClosesOf(calculator ? calculator->prices(Qx::eDaily, true) : nullptr);
+    const QxCloses closes = qxClosesOf(calculator ? calculator->prices(Qx::eDaily, true) : nullptr);
+    // The provider tells no one when a download ends, nor that it failed
+    // (nothing is stored then): the window asks until it has ended.
+    QxDataProvider* provider = security ? QxDataProviderRepository::instance()->providerOf(security) : nullptr;
+    if (provider && provider->isUpdating(security) && m_awaited.insert(QxObjectSmartPtr<QxSecurity>(security)).second &&
+        m_downloadListener)
+        m_downloadListener();
+    return closes;
+}
+
+bool QxPortfolioPriceFeed::checkDownloads()
+{
+    bool changed = false;
+    for (auto it = m_awaited.begin(); it != m_awaited.end();) {
+        QxSecurity* security = it->get();
+        QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security);
+        if (provider && provider->isUpdating(security)) {
+            ++it;
+            continue;
+        }
+        const std::string key = makeSecurityKey(security);
+        const QxDownloadOutcome outcome = provider ? provider->lastDownload(security) : QxDownloadOutcome();
+        if (outcome.failed()) {
+            m_failed[key] = FailedDownload{wxString::FromUTF8(security->ticker()), outcome};
+            m_latestFailure = key;
+            changed = true;
+        } else {
+            changed = m_failed.erase(key) > 0 || changed;
+        }
+        it = m_awaited.erase(it);
+    }
+    return changed;
 }
 
 void QxPortfolioPriceFeed::eodPriceHistoryChanged(unsigned securityId)
@@ -45,4 +78,10 @@ void QxPortfolioPriceFeed::eodPriceHistoryChanged(unsigned securityId)
             keys.push_back(makeSecurityKey(entry.first.get()));
     for (const std::string& key : keys)
         m_listener(key);
+    // New bars stored: whatever failed before, the security is up to date.
+    bool cleared = false;
+    for (const std::string& key : keys)
+        cleared = m_failed.erase(key) > 0 || cleared;
+    if (cleared && m_downloadListener)
+        m_downloadListener();
 }

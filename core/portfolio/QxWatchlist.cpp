@@ -18,7 +18,7 @@ void QxWatchlist::setItem(const QxWatchItem& item)
 
 bool QxWatchlist::removeItem(const std::string& key) { return m_items.erase(key) > 0; }
 
-QxWatchlist* QxWatchlist::fromXml(const wxXmlNode* element, QxDatabase* database)
+QxWatchlist* QxWatchlist::fromXml(const wxXmlNode* element, QxSecurityResolver& resolver)
 {
     if (!element || element->GetAttribute("name").empty())
         return nullptr;
@@ -33,7 +33,7 @@ QxWatchlist* QxWatchlist::fromXml(const wxXmlNode* element, QxDatabase* database
             !qxParseFileDouble(child->GetAttribute("price"), &item.price))
             continue;
         item.time = time;
-        item.security = database ? findSecurityByKey(database, key) : nullptr;
+        item.security = resolver.find(key);
         if (item.security)
             watchlist->setItem(item);
         else

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class QxDatabase;
+class QxSecurityResolver;
 class wxXmlNode;
 
 struct QxWatchItem {
@@ -42,8 +42,8 @@ public:
     size_t numUnresolved() const { return m_unresolved.size(); }
 
     // A new watchlist from a "watchlist" element, or null when its name is
-    // empty or missing; items resolved against database.
-    static QxWatchlist* fromXml(const wxXmlNode* element, QxDatabase* database);
+    // empty or missing; items resolved by resolver.
+    static QxWatchlist* fromXml(const wxXmlNode* element, QxSecurityResolver& resolver);
     // Appends a "watchlist" element: the items in key order, then the
     // unresolved ones as they came.
     wxXmlNode* toXml(wxXmlNode* parent) const;

@@ -8,6 +8,7 @@
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlWriter.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
 
@@ -116,10 +117,16 @@ void QxAlertMgr::load()
         m_file.content.clear();
         return;
     }
-    QxDatabase* database = qxCurrentDatabase();
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
+    loadRoot(doc.GetRoot(), qxCurrentDatabase());
+}
+
+void QxAlertMgr::loadRoot(const wxXmlNode* root, QxDatabase* database)
+{
+    m_kept.clear();
+    QxSecurityResolver resolver(database);
+    for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE)
-            loadSetting(child, database);
+            loadSetting(child, database, resolver);
 }
 
 void QxAlertMgr::keepUnresolved(std::unique_ptr<wxXmlNode> element, const wxString& reason)
@@ -133,13 +140,17 @@ void QxAlertMgr::keepUnresolved(std::unique_ptr<wxXmlNode> element, const wxStri
     m_unresolved.push_back(std::move(kept));
 }
 
-void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
+void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database, QxSecurityResolver& resolver)
 {
     // A setting whose system is gone comes as one that is not evaluated:
     // it keeps its security and alerts, and its system may come back.
     QxAlertSettingPtr setting(QxAlertSetting::fromXml(element));
-    if (!setting)
+    if (!setting) {
+        // Not a setting this version knows (a later one's, say): it goes
+        // back into the file as it came.
+        m_kept.emplace_back(qxKeptElement(*element));
         return;
+    }
     std::unique_ptr<wxXmlNode> kept;
     std::optional<QxXmlAppender> keptChildren;
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
@@ -156,7 +167,7 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database)
         // A name that finds no security (none at all, say) is kept with the
         // other securities this database does not know.
         QxSecurity* security =
-            database && !name.empty() ? findSecurityByKey(database, name.utf8_string()) : nullptr;
+            !name.empty() ? resolver.find(name.utf8_string()) : nullptr;
         if (!security) { // another database's security, or no database now
             if (!kept) {
                 kept.reset(shallowCopy(element));
@@ -323,9 +334,7 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     m_securityIds.clear();
     m_deleted.clear();
     m_unresolved.clear();
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            loadSetting(child, database);
+    loadRoot(doc.GetRoot(), database);
     m_loading = false;
 }
 
@@ -362,14 +371,16 @@ void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
     }
     for (const Unresolved& kept : m_unresolved)
         settings.addChild(qxCopyXmlNode(*kept.element));
+    for (const auto& element : m_kept)
+        settings.addChild(qxCopyXmlNode(*element));
 }
 
 QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
 {
     wxXmlDocument doc;
     buildDocument(doc);
-    const std::string text = qxXmlText(doc, 2);
-    const QxOwnedWrite result = qxWriteOwnedFile(filePath(), text, kAlertFileLimits, m_file, why);
+    const QxOwnedWrite result =
+        qxWriteOwnedFile(filePath(), qxXmlTextFor(doc, 2, kAlertFileLimits), kAlertFileLimits, m_file, why);
     m_lastWriteFailed = result != QxOwnedWrite::eWritten;
     return result;
 }

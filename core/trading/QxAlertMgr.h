@@ -13,7 +13,8 @@
 // stays with its security and alerts, not evaluated, until the user removes
 // it. Securities the manager cannot resolve in this run (of another
 // database, or no database at all) are carried through the run, listed as
-// orphans that the user may remove, and written back as they came. A file it cannot read
+// orphans that the user may remove, and written back as they came, as are
+// elements of the file that describe no setting. A file it cannot read
 // is renamed out of the way (the user is told once) and never written over.
 #include "core/QxIdleTaskQueue.h"
 #include "core/QxDataReactors.h"
@@ -207,9 +208,11 @@ private:
     QxAlertMgr& operator=(const QxAlertMgr&) = delete;
 
     void load();
+    // The settings of the file's root element, resolved in database.
+    void loadRoot(const wxXmlNode* root, QxDatabase* database);
     // The alert file's document as the manager holds it now.
     void buildDocument(wxXmlDocument& doc) const;
-    void loadSetting(const wxXmlNode* element, QxDatabase* database);
+    void loadSetting(const wxXmlNode* element, QxDatabase* database, QxSecurityResolver& resolver);
     // The user changed something: written now, or when the last Changes ends.
     void changed();
     // An evaluation found new alerts: written as a change is, a failure
@@ -253,6 +256,8 @@ private:
         std::vector<std::pair<unsigned, wxXmlNode*>> securities; // orphan id, "Security" child
     };
     std::vector<Unresolved> m_unresolved;
+    // Elements of the file that describe no setting, written back as read.
+    std::vector<std::unique_ptr<wxXmlNode>> m_kept;
     unsigned m_nextOrphanId = 1;
     // Alerts the user deleted whose bars may be evaluated again, by pair.
     std::map<const QxAlertList*, std::set<int64_t>> m_deleted;

@@ -3,6 +3,7 @@
 #include "core/QxCategory.h"
 #include "core/QxDatabase.h"
 #include "core/QxSecurity.h"
+#include "core/QxSecurityKey.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -94,10 +98,10 @@ int ideaFinderDaysBefore(const wxDateTime& today, const wxDateTime& date)
     return static_cast<int>(std::lround(seconds / 86400.0));
 }
 
-bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params, const wxDateTime& today,
-                          wxString* why)
+namespace {
+
+void buildParamsDocument(const QxIdeaFinderParams& params, const wxDateTime& today, wxXmlDocument& doc)
 {
-    wxXmlDocument doc;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "TrendoriaIdeaFinder");
     root->AddAttribute("Version", "1");
     doc.SetRoot(root);
@@ -119,7 +123,68 @@ bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params
         node->AddAttribute("DataProvider", symbol.dataProvider);
         node->AddAttribute("Symbol", symbol.symbol);
     }
+}
+
+// The bytes of value as the writer puts it in an attribute: UTF-8, with
+// what it escapes there.
+size_t attributeBytes(const char* name, const wxString& value)
+{
+    size_t bytes = 1 + std::strlen(name) + 2 + 1; // ' name="' and '"'
+    for (wxUniChar c : value) {
+        const wxUint32 code = c.GetValue();
+        switch (code) {
+        case '<':
+        case '>': bytes += 4; break;                    // &lt; &gt;
+        case '&':
+        case '\t':
+        case '\n':
+        case '\r': bytes += 5; break;                   // &amp; &#x9; &#xA; &#xD;
+        case '"': bytes += 6; break;                    // &quot;
+        default: bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params, const wxDateTime& today,
+                          wxString* why)
+{
+    wxXmlDocument doc;
+    buildParamsDocument(params, today, doc);
     return qxSaveXmlFile(doc, path, 2, kParamsLimits, why);
+}
+
+size_t ideaFinderSymbolBytes(const QxIdeaFinderSymbol& symbol)
+{
+    // A line of its own, three levels in: "\n      <Symbol ... />".
+    return 1 + 3 * 2 + std::strlen("<Symbol") + attributeBytes("Category", symbol.category) +
+           attributeBytes("DataProvider", symbol.dataProvider) + attributeBytes("Symbol", symbol.symbol) +
+           std::strlen("/>");
+}
+
+size_t ideaFinderParamsMaxBytes() { return kParamsLimits.maxBytes; }
+
+size_t ideaFinderSymbolsCapacity()
+{
+    // The rest of the file at its largest: the longest system name, each of
+    // its bytes one the writer escapes, and dates at the ends of the years
+    // a range can lie at.
+    static const size_t capacity = [] {
+        QxIdeaFinderParams largest;
+        largest.system = wxString(255, '"');
+        largest.lookFor = 15;
+        largest.from = wxDateTime(1, wxDateTime::Jan, kFirstYear);
+        largest.till = wxDateTime(31, wxDateTime::Dec, kLastYear);
+        largest.periodicity = -2147483647 - 1;
+        largest.symbols.resize(1); // the list's own closing tag
+        wxXmlDocument doc;
+        buildParamsDocument(largest, wxDateTime(1, wxDateTime::Jan, 2000), doc);
+        const size_t rest = qxXmlText(doc, 2).size() - ideaFinderSymbolBytes(largest.symbols[0]);
+        return kParamsLimits.maxBytes - rest;
+    }();
+    return capacity;
 }
 
 QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& today,
@@ -167,15 +232,20 @@ std::vector<QxResolvedSymbol> resolveIdeaFinderSymbols(const std::vector<QxIdeaF
     std::vector<QxResolvedSymbol> found;
     if (!db)
         return found;
+    // A file may name one security many times: each is looked up once.
+    std::unordered_set<std::string> seen;
+    QxSecurityResolver resolver(db);
     for (const QxIdeaFinderSymbol& symbol : symbols) {
-        QxCategory* category = db->findCategory(symbol.category.utf8_str().data(),
-                                                symbol.dataProvider.utf8_str().data());
-        if (!category)
+        const std::string provider = symbol.dataProvider.utf8_string();
+        const std::string category = symbol.category.utf8_string();
+        const std::string ticker = symbol.symbol.utf8_string();
+        std::string triple = provider;
+        triple.append(1, '\0').append(category).append(1, '\0').append(ticker);
+        if (!seen.insert(std::move(triple)).second)
             continue;
-        QxSecurity* security = category->findSecurity(symbol.symbol.utf8_str().data());
-        if (!security)
-            continue;
-        found.push_back({security->id(), symbol.symbol, wxString::FromUTF8(security->name())});
+        if (QxSecurity* security = resolver.find(provider, category, ticker))
+            found.push_back({security->id(), symbol.symbol, wxString::FromUTF8(security->name()),
+                             ideaFinderSymbolBytes(symbol)});
     }
     return found;
 }

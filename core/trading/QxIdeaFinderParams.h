@@ -9,6 +9,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <vector>
 
 class QxDatabase;
@@ -37,6 +38,14 @@ int ideaFinderDaysBefore(const wxDateTime& today, const wxDateTime& date);
 bool saveIdeaFinderParams(const wxString& path, const QxIdeaFinderParams& params, const wxDateTime& today,
                           wxString* why = nullptr);
 
+// The bytes the symbol's row takes in the file.
+size_t ideaFinderSymbolBytes(const QxIdeaFinderSymbol& symbol);
+// The most a parameter file may hold, in bytes.
+size_t ideaFinderParamsMaxBytes();
+// How many bytes the rows of the symbols may take together, whatever the
+// rest of the file holds, for the file to be one loadIdeaFinderParams reads.
+size_t ideaFinderSymbolsCapacity();
+
 enum class QxIdeaFinderLoad {
     eUnreadable, // missing, unreadable, or refused by the XML reader: see why
     eNoData,     // no "Data" element
@@ -56,10 +65,12 @@ struct QxResolvedSymbol {
     unsigned id = 0;
     wxString ticker;
     wxString name;
+    size_t fileBytes = 0; // what its row takes in a file (ideaFinderSymbolBytes)
 };
 
 // The symbols whose category (with its provider) and security the database
-// knows, in file order; the others are left out.
+// knows, in file order, each once (where it first stands); the others are
+// left out.
 std::vector<QxResolvedSymbol> resolveIdeaFinderSymbols(const std::vector<QxIdeaFinderSymbol>& symbols,
                                                        QxDatabase* db);
 

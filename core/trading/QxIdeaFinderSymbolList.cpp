@@ -41,8 +41,10 @@ size_t QxIdeaFinderSymbolList::add(std::vector<Row> rows)
     std::vector<Row> fresh;
     fresh.reserve(rows.size());
     for (Row& row : rows)
-        if (m_ids.insert(row.id).second)
+        if (m_ids.insert(row.id).second) {
+            m_fileBytes += row.fileBytes;
             fresh.push_back(std::move(row));
+        }
     // Sorted apart, then merged: both keep the order in which equal tickers came.
     std::stable_sort(fresh.begin(), fresh.end(), before);
     const size_t listed = m_rows.size();
@@ -60,6 +62,7 @@ void QxIdeaFinderSymbolList::remove(std::vector<size_t> indices)
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (gone != indices.end() && *gone == i) {
             m_ids.erase(m_rows[i].id);
+            m_fileBytes -= m_rows[i].fileBytes;
             ++gone;
             continue;
         }
@@ -74,6 +77,7 @@ void QxIdeaFinderSymbolList::clear()
 {
     m_rows.clear();
     m_ids.clear();
+    m_fileBytes = 0;
 }
 
 std::vector<unsigned> QxIdeaFinderSymbolList::ids() const

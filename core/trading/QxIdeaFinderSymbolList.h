@@ -15,6 +15,7 @@ public:
         unsigned id = 0;
         std::string ticker; // UTF-8
         std::string name;   // UTF-8
+        size_t fileBytes = 0; // what the row takes in the parameter file
     };
 
     // Adds the rows of securities not listed yet, the first of several rows
@@ -26,6 +27,8 @@ public:
     void clear();
 
     size_t size() const { return m_rows.size(); }
+    // The parameter-file bytes of all rows.
+    size_t fileBytes() const { return m_fileBytes; }
     bool empty() const { return m_rows.empty(); }
     const Row& operator[](size_t i) const { return m_rows[i]; }
     bool contains(unsigned id) const { return m_ids.count(id) > 0; }
@@ -39,4 +42,5 @@ public:
 private:
     std::vector<Row> m_rows;
     std::unordered_set<unsigned> m_ids;
+    size_t m_fileBytes = 0;
 };

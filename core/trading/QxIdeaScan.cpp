@@ -110,46 +110,39 @@ QxObjectSmartPtr<QxTradingSystem> privateSystemCopy(const QxTradingSystem& syste
     return copy;
 }
 
-QxObjectSmartPtr<QxPriceHistory> ideaScanHistory(QxDatabase* db, unsigned securityId, Qx::QxPeriod period)
+QxObjectSmartPtr<QxPriceHistory> ideaScanHistory(QxDatabase* db, unsigned securityId)
 {
     QxObjectSmartPtr<QxSecurity> security(db ? db->getSecurity(securityId) : nullptr);
     if (!security)
         return nullptr;
-    QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(security.get(), period));
-    QxPriceHistory* history = calculator->storedPrices(period);
+    QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(security.get(), Qx::eDaily));
+    QxPriceHistory* history = calculator->storedPrices(Qx::eDaily);
     if (!history || history->numBars() == 0)
         return nullptr;
     return QxObjectSmartPtr<QxPriceHistory>(history->clone());
 }
 
-QxObjectSmartPtr<QxPriceHistory> ideaScanHistoryFromReader(QxDatabase* reader, unsigned securityId,
-                                                           Qx::QxPeriod period)
+QxObjectSmartPtr<QxPriceHistory> ideaScanHistoryFromReader(QxDatabase* reader, unsigned securityId)
 {
     QxObjectSmartPtr<QxSecurity> security(reader ? reader->getSecurity(securityId) : nullptr);
     if (!security)
         return nullptr;
-    // As a calculator loads a period no one has loaded yet: the daily bars,
-    // and a longer period made from them.
+    // As a calculator loads the daily bars no one has loaded yet.
     int64_t from = 0, to = 0;
     QxObjectSmartPtr<QxPriceHistory> daily(security->getHistory(Qx::eDaily, from, to));
-    if (!daily)
+    if (!daily || daily->numBars() == 0)
         return nullptr;
-    QxObjectSmartPtr<QxPriceHistory> history(period == Qx::eDaily ? daily.get() : daily->transform(period));
-    if (!history || history->numBars() == 0)
-        return nullptr;
-    return history;
+    return daily;
 }
 
-std::vector<QxIdeaHit> evaluateIdeaScan(const QxTradingSystem& system, unsigned lookFor, QxPriceHistory* history,
-                                        int64_t from, int64_t till, const std::atomic<bool>* stop)
+std::vector<QxIdeaHit> evaluateIdeaScan(const QxTradingSystem& system, unsigned lookFor, const QxRunBars& run,
+                                        const std::atomic<bool>* stop)
 {
     std::vector<QxIdeaHit> hits;
-    if (!history)
+    if (run.empty() || run.range.end > run.history->numBars())
         return hits;
-    const QxBarRange range = barRangeOfDates(history->timestamp(), history->numBars(), from, till);
-    if (range.empty())
-        return hits;
-    QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(history));
+    const QxBarRange range = run.range;
+    QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(run.history.get()));
     // The conditions' series are fetched once for the history, and the
     // signals that only compare series are worked out over the range at once.
     QxResolvedSystem resolved(system, calculator.get());
@@ -168,15 +161,15 @@ const double* ideaScanPrices(const QxPriceHistory& history)
     return history.getSecurityType() == Qx::eFund ? history.nav() : history.close();
 }
 
-void appendIdeaResultRows(std::vector<QxIdeaResultRow>& rows, unsigned securityId, const QxPriceHistory& history,
-                          const std::vector<QxIdeaHit>& hits, int64_t from, int64_t till)
+void appendIdeaResultRows(std::vector<QxIdeaResultRow>& rows, unsigned securityId, const QxRunBars& run,
+                          const std::vector<QxIdeaHit>& hits)
 {
-    const QxBarRange range = barRangeOfDates(history.timestamp(), history.numBars(), from, till);
-    if (hits.empty() || range.empty())
+    if (hits.empty() || run.empty())
         return;
+    const QxPriceHistory& history = *run.history;
     const int64_t* ts = history.timestamp();
     const double* prices = ideaScanPrices(history);
-    const double last = prices[range.end - 1];
+    const double last = prices[run.range.end - 1];
     for (const QxIdeaHit& hit : hits)
         rows.push_back({securityId, ts[hit.bar], prices[hit.bar], last, hit.mask});
 }

@@ -39,19 +39,19 @@ std::vector<unsigned>& lastFindingSecurityIds();
 // store nothing.
 QxObjectSmartPtr<QxTradingSystem> privateSystemCopy(const QxTradingSystem& system);
 
-// GUI thread: the security's stored history in period, handed out as a
-// copy of its own; null when the id names no security or there are no
-// bars. The provider is not asked here (see QxIdeaPrepared). The calculator
-// used for it is gone on return, so scanned prices do not pile up in the
-// shared cache.
-QxObjectSmartPtr<QxPriceHistory> ideaScanHistory(QxDatabase* db, unsigned securityId, Qx::QxPeriod period);
+// GUI thread: the security's stored daily history, handed out as a copy of
+// its own; null when the id names no security or there are no bars. The
+// provider is not asked here (see QxIdeaPrepared). The calculator used for
+// it is gone on return, so scanned prices do not pile up in the shared
+// cache. The scan's period is made of it by runBarsOfDates, so that a week
+// or month under way at the end date closes on that day.
+QxObjectSmartPtr<QxPriceHistory> ideaScanHistory(QxDatabase* db, unsigned securityId);
 
 // The thread that owns reader (QxDatabase::openReader): the security's
-// stored history in period as ideaScanHistory reads it from the database
-// the reader was opened on, when no calculation holds the security; null
-// when the id names no security, there are no bars or the read failed.
-QxObjectSmartPtr<QxPriceHistory> ideaScanHistoryFromReader(QxDatabase* reader, unsigned securityId,
-                                                           Qx::QxPeriod period);
+// stored daily history as ideaScanHistory reads it from the database the
+// reader was opened on, when no calculation holds the security; null when
+// the id names no security, there are no bars or the read failed.
+QxObjectSmartPtr<QxPriceHistory> ideaScanHistoryFromReader(QxDatabase* reader, unsigned securityId);
 
 // What preparing a security for the worker gave: its history, or that the
 // provider is still bringing its new bars (the worker asks again later,
@@ -64,7 +64,7 @@ struct QxIdeaPrepared {
 };
 
 // One row of a report: the signals of mask at time, with the closing price
-// of that bar and of the last bar the scan covered.
+// of that bar and the last closing price on or before the scan's end date.
 struct QxIdeaResultRow {
     unsigned securityId;
     int64_t time;
@@ -79,20 +79,20 @@ struct QxIdeaHit {
     unsigned mask;
 };
 
-// Any thread: the bars of history from..till (barRangeOfDates) at which
-// system gives signals of lookFor, in ascending order. The system must be a
-// private copy and the history the caller's own: both are computed over a
+// Any thread: the bars of the run (runBarsOfDates) at which system gives
+// signals of lookFor, in ascending order. The system must be a private copy
+// and the run's history the caller's own: both are computed over a
 // calculator that does not reach the shared cache. When stop is raised the
 // evaluation ends before the next bar, with the hits found so far.
-std::vector<QxIdeaHit> evaluateIdeaScan(const QxTradingSystem& system, unsigned lookFor, QxPriceHistory* history,
-                                        int64_t from, int64_t till, const std::atomic<bool>* stop = nullptr);
+std::vector<QxIdeaHit> evaluateIdeaScan(const QxTradingSystem& system, unsigned lookFor, const QxRunBars& run,
+                                        const std::atomic<bool>* stop = nullptr);
 
 // The prices columns 2 and 3 of the report show: the close, or for funds,
 // which have none, the net asset value.
 const double* ideaScanPrices(const QxPriceHistory& history);
 
-// Appends the report rows of hits (evaluateIdeaScan of history over
-// from..till) for the security: each with its bar's price and the price of
-// the range's last bar, which is the latest price the scan may show.
-void appendIdeaResultRows(std::vector<QxIdeaResultRow>& rows, unsigned securityId, const QxPriceHistory& history,
-                          const std::vector<QxIdeaHit>& hits, int64_t from, int64_t till);
+// Appends the report rows of hits (evaluateIdeaScan of the run) for the
+// security: each with its bar's price and the run's last price, the close of
+// the last trading day on or before the end date.
+void appendIdeaResultRows(std::vector<QxIdeaResultRow>& rows, unsigned securityId, const QxRunBars& run,
+                          const std::vector<QxIdeaHit>& hits);

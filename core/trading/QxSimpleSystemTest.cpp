@@ -1,10 +1,12 @@
 #include "core/trading/QxSimpleSystemTest.h"
 
+#include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxDateFormatter.h"
 #include "core/QxTime.h"
 #include "core/trading/QxBarRange.h"
 #include "core/trading/QxIdeaReportHtml.h"
+#include "core/trading/QxResolvedSystem.h"
 #include "core/trading/QxSignal.h"
 
 #include <algorithm>
@@ -237,21 +239,19 @@ std::string buildReport(const int64_t* ts, const QxSimpleTestParams& params, con
 
 } // namespace
 
-bool simulateSimpleSystemTest(const QxPriceHistory& history, const QxSignalEvaluator& evaluate,
+bool simulateSimpleSystemTest(const QxRunBars& run, const QxSignalEvaluator& evaluate,
                               const QxSimpleTestParams& params, QxSimpleTestResult& result)
 {
-    const unsigned n = history.numBars();
+    if (run.empty() || run.range.end > run.history->numBars())
+        return false;
+    const QxPriceHistory& history = *run.history;
     const int64_t* ts = history.timestamp();
     // A fund has no close: its net asset value is what it is bought and sold at.
     const double* close = history.getSecurityType() == Qx::eFund ? history.nav() : history.close();
-    if (n == 0 || !ts || !close)
+    if (!ts || !close)
         return false;
-    // The last bar is the one holding the end date, never a later one.
-    const QxBarRange range = barRangeOfDates(ts, n, params.startDate, params.endDate);
-    if (range.empty())
-        return false;
-    const auto from = static_cast<unsigned>(range.begin);
-    const auto till = static_cast<unsigned>(range.end - 1);
+    const auto from = static_cast<unsigned>(run.range.begin);
+    const auto till = static_cast<unsigned>(run.range.end - 1);
 
     QxSimpleTestResult r;
     r.from = from;
@@ -310,9 +310,10 @@ bool simulateSimpleSystemTest(const QxPriceHistory& history, const QxSignalEvalu
         r.holding = false;
     }
 
-    // The figures belong to the period the report names: a test that ends in
-    // 2014 is valued at its own last bar, not at prices of later years. A bar
-    // without a price at the end leaves the value to the last priced bar.
+    // The figures belong to the period the report names: the run is valued
+    // at its own last bar, which closes on the end date or the trading day
+    // before it. A bar without a price at the end leaves the value to the
+    // last priced bar.
     unsigned last = till;
     while (last > from && !std::isfinite(close[last]))
         --last;
@@ -324,4 +325,15 @@ bool simulateSimpleSystemTest(const QxPriceHistory& history, const QxSignalEvalu
     r.report = buildReport(ts, params, r);
     result = std::move(r);
     return true;
+}
+
+bool simulateSimpleSystemTest(const QxTradingSystem& system, const QxPriceHistory* daily, Qx::QxPeriod period,
+                              const QxSimpleTestParams& params, QxSimpleTestResult& result)
+{
+    const QxRunBars run = runBarsOfDates(daily, period, params.startDate, params.endDate);
+    if (run.empty())
+        return false;
+    // Its own calculator: the series are computed over these bars alone.
+    QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(run.history.get()));
+    return simulateSimpleSystemTest(run, resolvedSystemEvaluator(system, calculator.get()), params, result);
 }

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-class QxPriceHistory;
+#include "core/trading/QxBarRange.h"
+
+class QxTradingSystem;
 
 // What one run needs besides the bars and the system.
 struct QxSimpleTestParams {
@@ -60,11 +62,16 @@ struct QxSimpleTestResult {
 // The signal bits of mask that fire at bar.
 using QxSignalEvaluator = std::function<unsigned(unsigned mask, unsigned bar)>;
 
-// Runs the simulation over the bars of history that begin within the dates
-// (barRangeOfDates; its net asset values for a fund, its closes otherwise)
-// and writes the report. False, with result untouched, when the history has
-// no bars or the date range covers none of them.
-bool simulateSimpleSystemTest(const QxPriceHistory& history, const QxSignalEvaluator& evaluate,
+// Runs the simulation over the run's bars (runBarsOfDates of the dates in
+// params; its net asset values for a fund, its closes otherwise) and writes
+// the report; evaluate must read the run's history, nothing later. False,
+// with result untouched, when the run covers no bars.
+bool simulateSimpleSystemTest(const QxRunBars& run, const QxSignalEvaluator& evaluate,
+                              const QxSimpleTestParams& params, QxSimpleTestResult& result);
+
+// The run over a security's daily bars: the bars of period as they stood at
+// the end date (runBarsOfDates), the system evaluated over them alone.
+bool simulateSimpleSystemTest(const QxTradingSystem& system, const QxPriceHistory* daily, Qx::QxPeriod period,
                               const QxSimpleTestParams& params, QxSimpleTestResult& result);
 
 // Asks for system, security, stops, dates and period with the tester dialog,

@@ -4,6 +4,7 @@
 #include "core/QxInterruptedWrites.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
+#include "core/QxXmlWriter.h"
 #include "core/platform/wxeStandardPaths.h"
 #include "core/trading/QxTradingSystem.h"
 
@@ -468,7 +469,7 @@ bool QxTradingSystemMgr::writeDefinition(QxTradingSystemEntry& entry, WriteFailu
         return true; // a side of its type lacks a signal: there is nothing to write
     wxXmlDocument doc;
     doc.SetRoot(xml);
-    const std::string text = qxXmlText(doc, 2);
+    const QxXmlText text = qxXmlTextFor(doc, 2, kFileLimits);
     const wxString path = definitionPath(entry.name);
     QxOwnedFile& file = m_definitionFiles[entry.name];
     // A file there that does not read as a definition holds no one's system:
@@ -539,10 +540,10 @@ bool QxTradingSystemMgr::writeIndex(WriteFailure& failure)
         m_indexFile.present = true;
         m_indexFile.content = onDisk;
     }
-    const std::string text = qxXmlText(*m_index, 2);
+    const QxXmlText text = qxXmlTextFor(*m_index, 2, kFileLimits);
     wxString why;
     QxOwnedWrite result = QxOwnedWrite::eWritten; // the file already is as it should be
-    if (!present || !m_indexFile.present || text != m_indexFile.content)
+    if (!present || !m_indexFile.present || text.text != m_indexFile.content)
         result = qxWriteOwnedFile(m_indexFileName, text, kFileLimits, m_indexFile, &why);
     switch (result) {
     case QxOwnedWrite::eWritten:

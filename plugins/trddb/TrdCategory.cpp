@@ -18,10 +18,15 @@ TrdCategory::TrdCategory(unsigned categoryId, TrdDatabase* database)
     : m_id(categoryId), m_database(database), m_assetClass(QxAssetClassTable().getAssestClassFromCode(wxString())),
       m_securityType(m_assetClass.securityType())
 {
-    TrdStatement st(connection(), "SELECT security_type, exchange, country, data_provider, update_timestamp FROM "
-                                  "security_category WHERE category_id =" +
-                                      std::to_string(categoryId) + ";");
-    if (!st.ok() || st.step() != SQLITE_ROW)
+    if (!database)
+        return;
+    TrdStatement st(database->statements(), connection(),
+                    "SELECT security_type, exchange, country, data_provider FROM security_category WHERE "
+                    "category_id = ?;");
+    if (!st.ok())
+        return;
+    st.bindInt64(1, categoryId);
+    if (st.step() != SQLITE_ROW)
         return;
     m_exists = true;
     m_assetCode = st.columnText(0);
@@ -115,7 +120,8 @@ QxSecurity* TrdCategory::findSecurity(const char* ticker)
 {
     if (!m_exists || !ticker)
         return nullptr;
-    TrdStatement st(connection(), "SELECT " + securityColumns() + " FROM " + m_listTable + " WHERE ticker=?;");
+    TrdStatement st(m_database->statements(), connection(),
+                    "SELECT " + securityColumns() + " FROM " + m_listTable + " WHERE ticker=?;");
     if (!st.ok())
         return nullptr;
     st.bindText(1, ticker);
@@ -216,9 +222,14 @@ int TrdCategory::setUpdateTimestamp(int64_t timestamp)
 
 int64_t TrdCategory::updateTimestamp() const
 {
-    TrdStatement st(connection(),
-                    "SELECT update_timestamp FROM security_category WHERE category_id =" + std::to_string(m_id) + ";");
-    if (!st.ok() || st.step() != SQLITE_ROW)
+    if (!m_database)
+        return 0;
+    TrdStatement st(m_database->statements(), connection(),
+                    "SELECT update_timestamp FROM security_category WHERE category_id = ?;");
+    if (!st.ok())
+        return 0;
+    st.bindInt64(1, m_id);
+    if (st.step() != SQLITE_ROW)
         return 0;
     return st.columnInt64(0);
 }

@@ -147,6 +147,7 @@ void TrdDatabase::closeConnection()
     // An open transaction of a closing database is abandoned, not committed.
     if (!sqlite3_get_autocommit(m_db))
         trdExec(m_db, "ROLLBACK;");
+    m_statements.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_transactions.clear();
@@ -397,7 +398,7 @@ unsigned TrdDatabase::findCategoryId(const char* country, const char* assetCode,
     if (provider)
         sql += " AND data_provider =?";
     sql += ";";
-    TrdStatement st(m_db, sql);
+    TrdStatement st(m_statements, m_db, sql);
     if (!st.ok())
         return 0;
     st.bindText(1, country);

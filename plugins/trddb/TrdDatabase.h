@@ -3,6 +3,7 @@
 // listing its securities), one price table per security, client data under
 // text keys, a versioned schema and nested transactions.
 #include "core/QxDatabase.h"
+#include "plugins/trddb/TrdStatement.h"
 
 #include <sqlite3.h>
 #include <wx/string.h>
@@ -67,6 +68,8 @@ public:
     static int versionNumber(const char* text);
 
     sqlite3* connection() const { return m_db; }
+    // The statements of this connection kept prepared for their next use.
+    TrdStatementCache& statements() { return m_statements; }
 
 private:
     explicit TrdDatabase(const wxString& path);
@@ -86,6 +89,7 @@ private:
     wxString m_path;
     std::string m_pathUtf8;
     sqlite3* m_db = nullptr;
+    TrdStatementCache m_statements;
     bool m_readOnly = false;
     bool m_announced = false; // databaseOpened was sent
     int m_lastError = 0;

@@ -62,18 +62,24 @@ struct ReleaseObject {
 
 TrdSecurity::TrdSecurity(TrdCategory* category, unsigned securityRowId) : m_category(category)
 {
-    TrdStatement st(category->connection(), "SELECT " + category->securityColumns() + " FROM " +
-                                                category->listTable() + " WHERE security_id=" +
-                                                std::to_string(securityRowId & 0xFFFF) + ";");
-    if (category->exists() && st.ok() && st.step() == SQLITE_ROW) {
-        const Qx::QxSecurityType type = category->securityType();
-        m_ticker = st.columnText(1);
-        m_name = st.columnText(2);
-        if (hasOpenInterest(type))
-            m_expiryDate = st.columnInt64(3);
-        if (type == Qx::eOption)
-            m_strikePrice = st.columnDouble(4);
-        setIdentity(unsigned(st.columnInt64(0)));
+    if (category->exists()) {
+        // Every security of the category is read by the one statement.
+        TrdStatement st(category->trdDatabase()->statements(), category->connection(),
+                        "SELECT " + category->securityColumns() + " FROM " + category->listTable() +
+                            " WHERE security_id=?;");
+        if (st.ok()) {
+            st.bindInt64(1, securityRowId & 0xFFFF);
+            if (st.step() == SQLITE_ROW) {
+                const Qx::QxSecurityType type = category->securityType();
+                m_ticker = st.columnText(1);
+                m_name = st.columnText(2);
+                if (hasOpenInterest(type))
+                    m_expiryDate = st.columnInt64(3);
+                if (type == Qx::eOption)
+                    m_strikePrice = st.columnDouble(4);
+                setIdentity(unsigned(st.columnInt64(0)));
+            }
+        }
     }
     m_priceTable = trdQuoteName(priceTableName());
 }

@@ -90,3 +90,49 @@ int trdOpenConnections()
     std::lock_guard<std::mutex> lock(s_connectionsMutex);
     return s_openConnections;
 }
+
+sqlite3_stmt* TrdStatementCache::take(sqlite3* db, const std::string& sql, int* rc)
+{
+    const auto it = m_idle.find(sql);
+    if (it != m_idle.end()) {
+        sqlite3_stmt* st = it->second.statement;
+        m_idle.erase(it);
+        *rc = SQLITE_OK;
+        return st;
+    }
+    sqlite3_stmt* st = nullptr;
+    *rc = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr);
+    if (*rc == SQLITE_OK && !st)
+        *rc = SQLITE_MISUSE;
+    if (*rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+void TrdStatementCache::give(const std::string& sql, sqlite3_stmt* st)
+{
+    sqlite3_reset(st); // also ends what it held of a read
+    sqlite3_clear_bindings(st);
+    if (m_idle.count(sql) != 0) {
+        sqlite3_finalize(st); // a twin prepared while the kept one ran
+        return;
+    }
+    if (m_idle.size() >= kMaxKept) {
+        auto oldest = m_idle.begin();
+        for (auto it = m_idle.begin(); it != m_idle.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        sqlite3_finalize(oldest->second.statement);
+        m_idle.erase(oldest);
+    }
+    m_idle.emplace(sql, Kept{st, ++m_uses});
+}
+
+void TrdStatementCache::clear()
+{
+    for (auto& entry : m_idle)
+        sqlite3_finalize(entry.second.statement);
+    m_idle.clear();
+}

@@ -5,20 +5,61 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+
+// The prepared statements of one connection kept for their next use:
+// preparing costs more than most of the lookups run with them, which a
+// portfolio or parameter file makes by the hundred thousand. A statement
+// is taken out while it runs, so a lookup made in the middle of another
+// one of the same text prepares its own.
+class TrdStatementCache {
+public:
+    TrdStatementCache() = default;
+    ~TrdStatementCache() { clear(); }
+    TrdStatementCache(const TrdStatementCache&) = delete;
+    TrdStatementCache& operator=(const TrdStatementCache&) = delete;
+
+    // A statement of sql on db, kept or prepared now (null on failure,
+    // *rc then says why).
+    sqlite3_stmt* take(sqlite3* db, const std::string& sql, int* rc);
+    // Keeps st, reset and unbound, for the next take of sql.
+    void give(const std::string& sql, sqlite3_stmt* st);
+    // Finalizes every statement kept; before the connection closes.
+    void clear();
+    size_t size() const { return m_idle.size(); }
+
+    // Enough for the few statements of each of many categories.
+    static constexpr size_t kMaxKept = 256;
+
+private:
+    struct Kept {
+        sqlite3_stmt* statement;
+        uint64_t lastUse;
+    };
+    std::unordered_map<std::string, Kept> m_idle;
+    uint64_t m_uses = 0;
+};
 
 class TrdStatement {
 public:
     TrdStatement() = default;
     TrdStatement(sqlite3* db, const std::string& sql) { prepare(db, sql); }
-    ~TrdStatement() { sqlite3_finalize(m_stmt); }
+    // A statement of the cache, given back to it at the end.
+    TrdStatement(TrdStatementCache& cache, sqlite3* db, const std::string& sql) : m_cache(&cache), m_sql(sql)
+    {
+        m_stmt = db ? cache.take(db, sql, &m_rc) : nullptr;
+        if (!db)
+            m_rc = SQLITE_MISUSE;
+    }
+    ~TrdStatement() { release(); }
     TrdStatement(const TrdStatement&) = delete;
     TrdStatement& operator=(const TrdStatement&) = delete;
 
     // The SQLite result code of preparing.
     int prepare(sqlite3* db, const std::string& sql)
     {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
+        release();
+        m_cache = nullptr;
         m_rc = db ? sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &m_stmt, nullptr) : SQLITE_MISUSE;
         if (m_rc == SQLITE_OK && !m_stmt)
             m_rc = SQLITE_MISUSE;
@@ -53,6 +94,17 @@ public:
     }
 
 private:
+    void release()
+    {
+        if (m_cache && m_stmt)
+            m_cache->give(m_sql, m_stmt);
+        else
+            sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = SQLITE_MISUSE;
+    TrdStatementCache* m_cache = nullptr;
+    std::string m_sql;
 };

@@ -557,11 +557,16 @@ QxDownloadOutcome QxWebDataDownloader::lastDownload(const QxSecurity* security) 
     return it == m_outcomes.end() ? QxDownloadOutcome() : it->second;
 }
 
-bool QxWebDataDownloader::fetchedToday(QxSecurity* security) const
+std::chrono::steady_clock::time_point QxWebDataDownloader::now() const
+{
+    return m_clock ? m_clock() : std::chrono::steady_clock::now();
+}
+
+bool QxWebDataDownloader::recentlyFetched(QxSecurity* security) const
 {
     const auto it = m_fetched.find(keyOf(security));
     // Bars deleted (or added by hand) since change the last one: asked again.
-    return it != m_fetched.end() && it->second.day == todayTimestamp() &&
+    return it != m_fetched.end() && now() - it->second.at < kFreshFor &&
            (it->second.lastBar == kAnyLastBar || it->second.lastBar == lastBarTime(security));
 }
 
@@ -610,7 +615,7 @@ void QxWebDataDownloader::update(QxSecurity* security, bool inBackground)
     }
 
     const int64_t last = lastBarTime(security);
-    if (last >= todayTimestamp() || fetchedToday(security))
+    if (last >= todayTimestamp() || recentlyFetched(security))
         return;
     if (inBackground) {
         if (!m_stop)
@@ -638,11 +643,11 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
         // Observers told of the new bars while they are stored may ask for
         // more: what this answer brings counts as brought already.
         const SecurityKey key = keyOf(security);
-        m_fetched[key] = Fetched{todayTimestamp(), kAnyLastBar};
+        m_fetched[key] = Fetched{now(), kAnyLastBar};
         // An error page or an empty answer holds no bars.
         const bool prices = !body.empty() && parseResponse(security, body.c_str(), body.size());
         if (prices) {
-            m_fetched[key] = Fetched{todayTimestamp(), lastBarTime(security)};
+            m_fetched[key] = Fetched{now(), lastBarTime(security)};
         } else {
             m_fetched.erase(key);
             outcome.result = Result::eNoPriceLines;
@@ -708,7 +713,7 @@ void QxWebDataDownloader::startQueuedDownloads()
         if (isDownloading(security))
             continue;
         const int64_t last = lastBarTime(security);
-        if (last >= today || fetchedToday(security))
+        if (last >= today || recentlyFetched(security))
             continue;
         startDownload(security, last);
     }

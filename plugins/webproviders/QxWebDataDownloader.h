@@ -17,8 +17,10 @@
 #include <wx/event.h>
 #include <wx/filename.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -132,9 +134,17 @@ public:
     // Downloading now or queued to.
     bool isUpdating(QxSecurity* security) const override;
     QxDownloadOutcome lastDownload(const QxSecurity* security) const override;
-    // Whether the security's bars were brought today and nothing has taken
-    // them away since: it is not asked for again until tomorrow.
-    bool fetchedToday(QxSecurity* security) const;
+    // How long bars brought stay the newest to be had: a security whose
+    // download succeeded is not asked for again within this, whichever
+    // window asks (a second look seconds later finds nothing new), and is
+    // after it, so a program left open over the close gets the day's bar.
+    static constexpr std::chrono::minutes kFreshFor{15};
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // What the rest is measured with (a test's own); null: the steady clock.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Whether the security's bars were brought less than kFreshFor ago and
+    // nothing has taken them away since.
+    bool recentlyFetched(QxSecurity* security) const;
 
     // Handles every completion that has arrived; GUI thread only.
     void drainCompletions();
@@ -174,9 +184,10 @@ private:
     using SecurityKey = std::pair<const QxDatabase*, unsigned>;
     static SecurityKey keyOf(const QxSecurity* security);
     struct Fetched {
-        int64_t day = 0;     // the day the bars were brought
+        std::chrono::steady_clock::time_point at; // when the bars were brought
         int64_t lastBar = 0; // the last stored bar after that (kAnyLastBar while they are stored)
     };
+    std::chrono::steady_clock::time_point now() const;
     static constexpr int64_t kAnyLastBar = -1;
 
     void seedIndexFolder();
@@ -204,6 +215,7 @@ private:
     std::deque<Request> m_queue;
     std::map<SecurityKey, QxDownloadOutcome> m_outcomes;
     std::map<SecurityKey, Fetched> m_fetched;
+    Clock m_clock;
     bool m_stop = false;
     int m_nextThreadId = 6000;
     int m_updateDepth = 0;

@@ -7,6 +7,8 @@
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"
 #include "chartframe/QxChartDocument.h"
+#include "chartview/QxLineAnnot.h"
+#include "core/QxIndicatorRegistry.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/filefn.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
@@ -554,4 +557,94 @@ TEST(ChartFileZip, ADocumentItsReaderWouldRefuseIsNotWritten)
     EXPECT_TRUE(after == before);
     wxXmlDocument back;
     EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eOk);
+}
+
+// What the program's own chart files expand to: the most repetitive chart a
+// user can make (the same indicator many times, the same line drawn over
+// and over) and a large ordinary one. The reader's bound on expansion must
+// leave them a wide margin.
+TEST(ChartFileZip, TheProgramsOwnChartsExpandFarLessThanTheReaderAllows)
+{
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
+    const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip-expansion"));
+    QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(5, charttest::makeWalk(5000), "Walker", "WLK"));
+    auto expansion = [&](QxChartist& chartist, const char* name) {
+        QxChartFileHeader header;
+        EXPECT_TRUE(chartFileHeaderOf(chartist, header));
+        wxXmlDocument doc;
+        buildChartDocument(doc, header, *chartist.getChart());
+        const wxString path = dir + "/" + name + ".trdc";
+        EXPECT_TRUE(writeChartFile(doc, path));
+        wxXmlDocument back;
+        EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eOk) << name;
+        return double(qxXmlText(doc, 2).size()) / wxFileName::GetSize(path).ToDouble();
+    };
+    // The same average a hundred times and one line drawn 3,000 times.
+    QxObjectSmartPtr<QxChartist> repeated(new QxChartist(security.get(), Qx::eDaily, nullptr));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(repeated->addIndicator(charttest::catalogueIndicator("SMA").get()), 0);
+    for (int i = 0; i < 3000; ++i) {
+        auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+        line->setPoint(0, QxPoint{100.0, 10.0});
+        line->setPoint(1, QxPoint{200.0, 20.0});
+        repeated->getChart()->getMainZone()->addAnnot(line, Qx::eDaily);
+    }
+    const double most = expansion(*repeated, "repeated");
+    // Three indicator zones and 2,000 trend lines over the history.
+    QxObjectSmartPtr<QxChartist> large(new QxChartist(security.get(), Qx::eDaily, nullptr));
+    for (const char* name : {"RSI", "MACD", "STOCH", "BBANDS", "EMA"})
+        ASSERT_EQ(large->addIndicator(charttest::catalogueIndicator(name).get()), 0);
+    for (unsigned i = 0; i < 2000; ++i) {
+        auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+        const unsigned a = (i * 7u) % 4900;
+        line->setPoint(0, QxPoint{double(a), 10.0 + a % 37});
+        line->setPoint(1, QxPoint{double(a + 40), 20.0 + a % 53});
+        large->getChart()->getMainZone()->addAnnot(line, Qx::eDaily);
+    }
+    const double ordinary = expansion(*large, "large");
+    EXPECT_LT(ordinary, most);
+    // (Some 20 and 180 times as this is written.)
+    EXPECT_LT(10 * ordinary, double(kMaxChartExpansion)) << "the program's own charts keep a wide margin";
+    EXPECT_LT(2 * most, double(kMaxChartExpansion)) << "even its most repetitive ones open";
+}
+
+// An archive whose "chart.xml" unpacks far beyond what a chart file of its
+// size holds is refused before it is read, whether its header says how
+// large the entry is or claims less.
+TEST(ChartFileZip, AnEntryThatExpandsBeyondAnyChartIsRefusedUnread)
+{
+    const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip-bomb"));
+    std::string text = "<TrendoriaChart Version=\"2\">";
+    while (text.size() < (8u << 20))
+        text += "<abcdefgh/>"; // as dense as the XML reader allows
+    text += "</TrendoriaChart>";
+    const wxString path = dir + "/bomb.trdc";
+    writeZip(path, {{"chart.xml", text}});
+    const double expansion = double(text.size()) / wxFileName::GetSize(path).ToDouble();
+    ASSERT_GT(expansion, double(kMaxChartExpansion));
+    wxXmlDocument back;
+    EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eCorrupt);
+    EXPECT_FALSE(back.IsOk());
+
+    // The same archive claiming a small entry: stopped at the bound.
+    wxString bytes;
+    ASSERT_TRUE(wxFFile(path, "rb").ReadAll(&bytes, wxConvISO8859_1));
+    std::string raw(bytes.To8BitData().data(), bytes.length());
+    auto claim = [&raw](const char* signature, size_t sizeAt) {
+        for (size_t at = raw.find(signature); at != std::string::npos; at = raw.find(signature, at + 4))
+            raw.replace(at + sizeAt, 4, std::string("\x10\x27\0\0", 4)); // 10,000 bytes
+    };
+    claim("PK\x03\x04", 22);
+    claim("PK\x01\x02", 24);
+    const wxString lying = dir + "/lying.trdc";
+    ASSERT_TRUE(wxFFile(lying, "wb").Write(raw.data(), raw.size()));
+    EXPECT_EQ(readChartFile(lying, back), QxChartFileRead::eCorrupt);
+
+    // An ordinary entry of some megabytes opens.
+    std::string sparse = "<TrendoriaChart Version=\"2\">";
+    for (unsigned i = 0; sparse.size() < (2u << 20); ++i)
+        sparse += "<Pad a=\"" + std::to_string(i * 2654435761u) + "\"/>";
+    sparse += "</TrendoriaChart>";
+    writeZip(dir + "/fine.trdc", {{"chart.xml", sparse}});
+    EXPECT_EQ(readChartFile(dir + "/fine.trdc", back), QxChartFileRead::eOk);
 }

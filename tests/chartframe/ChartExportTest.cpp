@@ -11,6 +11,7 @@
 #include "core/QxCalculator.h"
 #include "core/platform/wxConfigEx.h"
 #include "support/DialogAnswers.h"
+#include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
 #include "ChartFrameTestSupport.h"
@@ -71,27 +72,46 @@ TEST(ExportRange, FirstAndLastBarOfTwoDates)
     QxObjectSmartPtr<QxPriceHistory> prices(charttest::makeWalk(20));
     const unsigned lastBar = 19; // Friday 2001-01-26
     struct Case {
+        Qx::QxPeriod period;
         int64_t start, end;
         bool ok;
         unsigned first, last;
     } cases[] = {
-        {makeTimestamp(1, 1, 2001), makeTimestamp(5, 1, 2001), true, 0, 4},
-        // A Saturday: the next bar after it.
-        {makeTimestamp(6, 1, 2001), makeTimestamp(13, 1, 2001), true, 5, 10},
+        {Qx::eDaily, makeTimestamp(1, 1, 2001), makeTimestamp(5, 1, 2001), true, 0, 4},
+        // A Saturday start: the first trading day after it; a Saturday
+        // end: the last trading day before it.
+        {Qx::eDaily, makeTimestamp(6, 1, 2001), makeTimestamp(13, 1, 2001), true, 5, 9},
+        // A Sunday end.
+        {Qx::eDaily, makeTimestamp(1, 1, 2001), makeTimestamp(14, 1, 2001), true, 0, 9},
         // Before the first bar.
-        {makeTimestamp(1, 12, 2000), makeTimestamp(2, 1, 2001), true, 0, 1},
+        {Qx::eDaily, makeTimestamp(1, 12, 2000), makeTimestamp(2, 1, 2001), true, 0, 1},
         // An end after the last bar is held to it.
-        {makeTimestamp(22, 1, 2001), makeTimestamp(1, 6, 2001), true, 15, lastBar},
+        {Qx::eDaily, makeTimestamp(22, 1, 2001), makeTimestamp(1, 6, 2001), true, 15, lastBar},
         // One bar, or none at all.
-        {makeTimestamp(3, 1, 2001), makeTimestamp(3, 1, 2001), false, 2, 2},
-        {makeTimestamp(26, 1, 2001), makeTimestamp(1, 3, 2001), false, lastBar, lastBar},
-        {makeTimestamp(1, 2, 2001), makeTimestamp(1, 3, 2001), false, 20, lastBar},
+        {Qx::eDaily, makeTimestamp(3, 1, 2001), makeTimestamp(3, 1, 2001), false, 0, 0},
+        {Qx::eDaily, makeTimestamp(26, 1, 2001), makeTimestamp(1, 3, 2001), false, 0, 0},
+        {Qx::eDaily, makeTimestamp(1, 2, 2001), makeTimestamp(1, 3, 2001), false, 0, 0},
+        {Qx::eDaily, makeTimestamp(1, 12, 2000), makeTimestamp(31, 12, 2000), false, 0, 0},
+        // Weeks from Sunday 2000-12-31: a Wednesday start holds its week, a
+        // Wednesday end ends with that week as it stood on the Wednesday.
+        {Qx::eWeekly, makeTimestamp(3, 1, 2001), makeTimestamp(17, 1, 2001), true, 0, 2},
+        {Qx::eWeekly, makeTimestamp(6, 1, 2001), makeTimestamp(20, 1, 2001), true, 1, 2},
+        {Qx::eWeekly, makeTimestamp(6, 1, 2001), makeTimestamp(7, 1, 2001), false, 0, 0},
     };
     for (const Case& c : cases) {
-        unsigned first = 99, last = 99;
-        EXPECT_EQ(exportBarRange(*prices, c.start, c.end, first, last), c.ok) << c.start;
-        EXPECT_EQ(first, c.first) << c.start;
-        EXPECT_EQ(last, c.last) << c.start;
+        SCOPED_TRACE(testing::Message() << c.period << ": " << c.start << " to " << c.end);
+        QxRunBars run;
+        EXPECT_EQ(exportBarRange(prices.get(), c.period, c.start, c.end, run), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(run.range.begin, c.first);
+        EXPECT_EQ(run.range.end - 1, c.last);
+        // The last bar closes on the end date or the trading day before it.
+        unsigned lastDay = 0;
+        while (lastDay + 1 < prices->numBars() && prices->timestamp()[lastDay + 1] <= c.end)
+            ++lastDay;
+        EXPECT_EQ(run.history->close()[c.last], prices->close()[lastDay]);
+        EXPECT_EQ(run.history->numBars(), c.last + 1);
     }
 }
 
@@ -142,9 +162,11 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
     wxBitmap* shown = dlg->preview()->getBitmap();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(dlg->saveButton()->IsEnabled());
-    unsigned first = 0, last = 0;
-    ASSERT_TRUE(exportBarRange(*prices, makeTimestamp(lastDay.day, lastDay.month, lastDay.year - 1),
-                               makeTimestamp(lastDay.day, lastDay.month, lastDay.year), first, last));
+    QxRunBars run;
+    ASSERT_TRUE(exportBarRange(prices, Qx::eDaily, makeTimestamp(lastDay.day, lastDay.month, lastDay.year - 1),
+                               makeTimestamp(lastDay.day, lastDay.month, lastDay.year), run));
+    const auto first = static_cast<unsigned>(run.range.begin);
+    const auto last = static_cast<unsigned>(run.range.end - 1);
     EXPECT_EQ(last, prices->numBars() - 1);
     EXPECT_EQ(chart->lastVisibleBar(), last);
     EXPECT_EQ(chart->firstVisibleBar(), first);
@@ -240,6 +262,65 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_TRUE(answers.messages()[0].StartsWith("The picture would be ")) << answers.messages()[0];
     EXPECT_EQ(dlg->preview()->getBitmap(), shown);
+    EXPECT_TRUE(TestSupport::destroyAndWait(dlg));
+}
+
+// ORCL weekly with a bar of 2026 typed in: a picture of autumn 2014 ends
+// with the week of its end date as it stood on that day, never with a
+// later bar.
+TEST_F(ExportTest, AWeeklyPictureEndsWithItsEndDateAsItStoodThen)
+{
+    QxObjectSmartPtr<QxPriceHistory> days = TestSupport::fixtureHistory("orcl-1995-2014.csv");
+    const unsigned n = days->numBars();
+    days->resize(n + 1);
+    days->timestamp()[n] = makeTimestamp(12, 12, 2026);
+    days->open()[n] = days->high()[n] = days->low()[n] = days->close()[n] = 40.0;
+    QxObjectSmartPtr<QxSecurity> orcl(new charttest::MemSecurity(11, days.get(), "Oracle", "ORCL"));
+    QxObjectSmartPtr<QxChartist> chartist(new QxChartist(orcl.get(), Qx::eWeekly, nullptr));
+    ExportAnswers answers; // the year before the 2026 bar holds no second bar
+    auto* dlg = new QxChartExportDlg(*chartist, nullptr);
+    dlg->Show();
+    dlg->InitDialog();
+    ASSERT_TRUE(TestSupport::waitShown(dlg));
+    // The pickers start at the last trading day, not at the Sunday its
+    // week is dated by.
+    EXPECT_EQ(dlg->endPicker()->GetValue().GetDateOnly(), day(12, wxDateTime::Dec, 2026));
+    answers.clear();
+
+    struct Case {
+        const char* what;
+        wxDateTime start, end;
+        wxDateTime firstWeek, lastWeek; // the Sundays they are dated by
+        double lastClose, lastHigh;
+    } const cases[] = {
+        {"to a Wednesday before a gap of years", day(1, wxDateTime::Oct, 2014), day(31, wxDateTime::Dec, 2014),
+         day(28, wxDateTime::Sep, 2014), day(28, wxDateTime::Dec, 2014), 44.97, 46.09},
+        {"to a Saturday", day(1, wxDateTime::Oct, 2014), day(27, wxDateTime::Dec, 2014),
+         day(28, wxDateTime::Sep, 2014), day(21, wxDateTime::Dec, 2014), 46.10, 46.71},
+        {"to Christmas Eve", day(4, wxDateTime::Oct, 2014), day(24, wxDateTime::Dec, 2014),
+         day(5, wxDateTime::Oct, 2014), day(21, wxDateTime::Dec, 2014), 46.23, 46.71},
+    };
+    QxChart* chart = dlg->chartist()->getChart();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg->startPicker()->SetValue(c.start);
+        dlg->endPicker()->SetValue(c.end);
+        dlg->renderPreview();
+        EXPECT_TRUE(answers.messages().empty());
+        const QxPriceHistory* drawn = chart->getCalc()->prices(Qx::eWeekly, false);
+        ASSERT_NE(drawn, nullptr);
+        const uint32_t last = chart->lastVisibleBar();
+        ASSERT_LT(last, drawn->numBars());
+        EXPECT_EQ(drawn->timestamp()[chart->firstVisibleBar()], timestampFromDateTime(c.firstWeek));
+        EXPECT_EQ(drawn->timestamp()[last], timestampFromDateTime(c.lastWeek));
+        EXPECT_NEAR(drawn->close()[last], c.lastClose, 0.005);
+        EXPECT_NEAR(drawn->high()[last], c.lastHigh, 0.005);
+        // Nothing later is drawn, nor read by the indicators.
+        EXPECT_EQ(drawn->numBars(), last + 1);
+        EXPECT_TRUE(dlg->saveButton()->IsEnabled());
+    }
+    TestSupport::pumpEvents(200);
+    EXPECT_TRUE(cframetest::saveWindowShot(dlg, "chart_export_weekly_as_of.png"));
     EXPECT_TRUE(TestSupport::destroyAndWait(dlg));
 }
 

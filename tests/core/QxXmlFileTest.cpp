@@ -2,6 +2,7 @@
 #include "core/QxInterruptedWrites.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
+#include "core/QxXmlWriter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -321,14 +322,15 @@ TEST(QxXmlFile, AWriteItsReaderWouldRefuseIsNotMadeAndTheFileStays)
             wxXmlDocument doc;
             ASSERT_EQ(qxParseXml(c.text.data(), c.text.size(), doc, {1u << 20, 10}, wxString(), nullptr),
                       QxXmlRead::eRead);
-            const std::string text = owned ? c.text : qxXmlText(doc, 0);
+            const std::string text = qxXmlText(doc, owned ? 2 : 0);
             const bool readable =
                 qxParseXml(text.data(), text.size(), read, limits, wxString(), nullptr) == QxXmlRead::eRead;
             QxOwnedFile state;
             state.present = qxReadWholeFile(path, limits.maxBytes, &state.content);
             wxString why;
-            const bool written = owned ? qxWriteOwnedFile(path, text, limits, state, &why) == QxOwnedWrite::eWritten
-                                       : qxSaveXmlFile(doc, path, 0, limits, &why);
+            const bool written =
+                owned ? qxWriteOwnedFile(path, qxXmlTextFor(doc, 2, limits), limits, state, &why) == QxOwnedWrite::eWritten
+                      : qxSaveXmlFile(doc, path, 0, limits, &why);
             EXPECT_EQ(written, readable) << owned;
             EXPECT_EQ(why.empty(), written) << owned << ": " << why;
             std::string onDisk;

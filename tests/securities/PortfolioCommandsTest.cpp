@@ -13,6 +13,8 @@
 #include "core/QxUserNotice.h"
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
+#include "app/QxGatewayFrame.h"
+#include "chartframe/QxChartFrame.h"
 #include "securities/QxPortfolioManagerFrame.h"
 #include "securities/QxPortfolioView.h"
 #include "securities/QxSymbolSelectionDlg.h"
@@ -22,6 +24,8 @@
 #include "ui/QxMessages.h"
 
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
+#include "support/WindowShot.h"
 #include "support/SecuritiesTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -171,8 +175,11 @@ protected:
             QxObjectSmartPtr<QxAlertSetting> setting(new QxAlertSetting(system.get(), 1));
             ASSERT_TRUE(alerts->addSetting(orcl.get(), setting.get(), timestampNow()));
         }
-        script.each<QxSymbolSelectionDlg>(
-            [this](QxSymbolSelectionDlg* d) { sectest::pickSecurity(d, picked ? picked.get() : nvda.get()); });
+        script.each<QxSymbolSelectionDlg>([this](QxSymbolSelectionDlg* d) {
+            if (pickerSteps)
+                pickerSteps(d);
+            sectest::pickSecurity(d, picked ? picked.get() : nvda.get());
+        });
         script.each<QxTransactionDlg>([this](QxTransactionDlg* d) { transactionSteps(d); });
     }
     void TearDown() override
@@ -194,6 +201,7 @@ protected:
     QxObjectSmartPtr<QxPriceHistory> history;
     TestSupport::DialogAnswers script;
     std::function<void(QxTransactionDlg*)> transactionSteps;
+    std::function<void(QxSymbolSelectionDlg*)> pickerSteps; // before the pick
 };
 
 } // namespace
@@ -965,4 +973,117 @@ TEST_F(PortfolioCommandsTest, ChangesASecondProgramCouldNotSaveAreToldAndAskedAb
     EXPECT_EQ(told.size(), 4u);
     qxSetMessageSink(previous);
     qxSetUserNoticeSink(nullptr);
+}
+
+// Under a window manager, as the user meets the window. It opens with
+// CONSOLIDATED's positions, and only CONSOLIDATED looks chosen; a click on
+// the watchlist shows the watchlist and only its row looks chosen, and back.
+// Add Portfolio while the file cannot be written: the new row's name
+// editor comes first and takes the name typed, and the failed writes are
+// told only after it. The security picker opened from the transaction
+// dialog stays in front of the window after a click on the window, its OK
+// in sight.
+TEST_F(PortfolioCommandsTest, UnderAWindowManagerOneRowLooksChosenTheNameComesFirstAndThePickerStaysInFront)
+{
+    TestSupport::Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    // As in the program: the picker's parent is the hidden window of
+    // application-modal dialogs.
+    wxWeakRef<wxWindow> modalParent(scoped.app().makeAppModalParent());
+    sectest::writeFile(qxPortfoliosFilePath(),
+                       "<portfolios><portfolio name=\"Beta\"><position security=\"Yahoo!|US.NASDAQ.STOCK|NVDA\">"
+                       "<transaction price=\"10\" time=\"20140303000000000\" quantity=\"5\" load=\"0\"/>"
+                       "</position></portfolio></portfolios>");
+    sectest::writeFile(qxWatchlistsFilePath(),
+                       "<watchlists><watchlist name=\"Seen\"><watchitem security=\"Yahoo!|US.NASDAQ.STOCK|ORCL\" "
+                       "time=\"20140303000000000\" price=\"3.25\"/></watchlist></watchlists>");
+    QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(frame));
+    ASSERT_TRUE(TestSupport::settle());
+    QxPortfolioView* view = frame->view();
+    wxListCtrl* portfolios = view->portfolioList();
+    wxListCtrl* watchlists = view->watchlistList();
+    EXPECT_FALSE(view->watchlistMode());
+    EXPECT_EQ(view->shownTree(), view->portfolioTree(QxPortfolioView::kConsolidatedId));
+    EXPECT_EQ(chosenRows(portfolios), std::vector<wxString>{"CONSOLIDATED"});
+    EXPECT_EQ(chosenRows(watchlists), std::vector<wxString>{}) << "the watchlist is not what shows";
+    EXPECT_TRUE(TestSupport::saveScreenShot("portfolio-window-opened.png", TestSupport::outerRectOnScreen(frame)));
+
+    clickRow(watchlists, 0);
+    EXPECT_TRUE(view->watchlistMode());
+    EXPECT_EQ(chosenRows(watchlists), std::vector<wxString>{"Seen"});
+    EXPECT_EQ(chosenRows(portfolios), std::vector<wxString>{});
+    clickRow(portfolios, rowNamed(portfolios, "Beta"));
+    EXPECT_FALSE(view->watchlistMode());
+    EXPECT_EQ(chosenRows(portfolios), std::vector<wxString>{"Beta"});
+    EXPECT_EQ(chosenRows(watchlists), std::vector<wxString>{});
+    EXPECT_TRUE(TestSupport::saveScreenShot("portfolio-window-beta.png", TestSupport::outerRectOnScreen(frame)));
+
+    // A folder where the file was: every write fails.
+    ASSERT_TRUE(wxRemoveFile(qxPortfoliosFilePath()));
+    ASSERT_TRUE(wxMkdir(qxPortfoliosFilePath()));
+    struct Told {
+        wxString text;
+        bool whileEditing;
+    };
+    std::vector<Told> told;
+    qxSetUserNoticeSink([&](const wxString& text) { told.push_back({text, portfolios->GetEditControl() != nullptr}); });
+    ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
+    QxIdleTaskQueue::instance()->dispatch();
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return portfolios->GetEditControl() != nullptr; }, 3000))
+        << "the name editor shows";
+    EXPECT_TRUE(told.empty()) << "nothing comes before the editor";
+    wxTextCtrl* editor = portfolios->GetEditControl();
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == editor; }, 3000));
+    ASSERT_TRUE(TestSupport::pressKeys({"ctrl+a"}));
+    ASSERT_TRUE(TestSupport::xdotool({"type", "--delay", "20", "Growth"}));
+    ASSERT_TRUE(TestSupport::pressKeys({"Return"}));
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return told.size() >= 2; }, 5000));
+    TestSupport::settle();
+    EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Beta", "Growth", "CONSOLIDATED"}));
+    EXPECT_EQ(told.size(), 2u) << "the new portfolio and its name, each told";
+    for (const Told& t : told) {
+        EXPECT_FALSE(t.whileEditing) << "told after the editor";
+        EXPECT_TRUE(t.text.Contains("could not be saved")) << t.text;
+    }
+    qxSetUserNoticeSink(nullptr);
+    ASSERT_TRUE(wxRmdir(qxPortfoliosFilePath()));
+
+    // New Chart (Ctrl+N) from the home window: a click on this window leaves
+    // the picker, which blocks every window, in front of it.
+    auto* home = new QxGatewayFrame;
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
+    bool pickerSeen = false;
+    pickerSteps = [&](QxSymbolSelectionDlg* picker) {
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(picker));
+        const wxRect pickerRect = TestSupport::outerRectOnScreen(picker);
+        // A point of the window's lists that the picker leaves in sight.
+        wxPoint at(-1, -1);
+        for (int y = 10; y < portfolios->GetClientSize().y && at.x < 0; y += 10)
+            for (int x = 10; x < portfolios->GetClientSize().x && at.x < 0; x += 10)
+                if (!pickerRect.Contains(portfolios->ClientToScreen(wxPoint(x, y))))
+                    at = wxPoint(x, y);
+        ASSERT_GE(at.x, 0) << "no part of the window is in sight";
+        EXPECT_TRUE(TestSupport::clickAt(portfolios, at));
+        TestSupport::settle();
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return TestSupport::standsAbove(picker, frame); }, 3000))
+            << "the picker stays in front of the window it blocks";
+        EXPECT_TRUE(TestSupport::saveScreenShot("portfolio-window-picker-after-click.png"));
+        pickerSeen = true;
+    };
+    ASSERT_TRUE(TestSupport::focusFrame(home));
+    ASSERT_TRUE(TestSupport::pressKeys({"ctrl+n"}));
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return pickerSeen; }, 10000));
+    pickerSteps = nullptr;
+    ASSERT_TRUE(TestSupport::settle());
+    std::vector<QxChartFrame*> charts;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* chart = dynamic_cast<QxChartFrame*>(w))
+            charts.push_back(chart);
+    EXPECT_EQ(charts.size(), 1u) << "the chart of the security picked";
+    for (QxChartFrame* chart : charts)
+        EXPECT_TRUE(TestSupport::destroyAndWait(chart));
+    QxSymbolSelectionDlg::destroy();
+    EXPECT_TRUE(TestSupport::destroyAndWait(modalParent.get()));
+    EXPECT_TRUE(TestSupport::destroyAndWait(home));
 }

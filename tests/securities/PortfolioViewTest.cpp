@@ -14,6 +14,7 @@
 #include "core/trading/QxAlertMgr.h"
 
 #include "support/WebProviderTestSupport.h"
+#include "support/DialogAnswers.h"
 #include "support/FramesTestSupport.h"
 #include "support/SecuritiesTestSupport.h"
 #include "support/TestSupport.h"
@@ -25,12 +26,14 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -122,6 +125,8 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
     wptest::ScopedPriceService server;
     ASSERT_TRUE(server.started());
     server.mode = wptest::PriceServer::Mode::Error500;
+    // No message box comes up for the failed updates of the window.
+    auto boxes = std::make_unique<TestSupport::DialogAnswers>();
     {
         QxPluginLoader loader;
         for (const char* name : {"tickpuller", "barfetcher"})
@@ -205,14 +210,17 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         ASSERT_EQ(tech, view->existingWatchlistTree(view->currentWatchlistId()));
         EXPECT_EQ(topRows(tech, 5), (std::vector<wxString>{"50.0000"}));
         EXPECT_EQ(topRows(tech, 6), (std::vector<wxString>{"50.0000"}));
-        // With the focus in the details, both lists keep their rows shown as
-        // chosen without a selection; back in a list, the selections return.
+        // With the focus in the details, the list whose details show keeps
+        // its row shown as chosen without a selection, and the other shows
+        // none chosen; back in a list, its selection returns.
         tech->SetFocus();
         EXPECT_TRUE(TestSupport::pumpUntil([&] { return sectest::focused(tech); }));
         TestSupport::settle();
         EXPECT_EQ(view->watchlistList()->GetSelectedItemCount(), 0);
         EXPECT_EQ(view->watchlistList()->GetItemBackgroundColour(0),
                   wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+        for (long row = 0; row < portfolios->GetItemCount(); ++row)
+            EXPECT_NE(portfolios->GetItemBackgroundColour(row), wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
         EXPECT_EQ(view->shownTree(), tech);
         portfolios->SetFocus();
         EXPECT_TRUE(TestSupport::pumpUntil([&] { return wxWindow::FindFocus() == portfolios; }));
@@ -220,7 +228,7 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         EXPECT_FALSE(view->watchlistMode());
         EXPECT_EQ(portfolios->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
         EXPECT_EQ(view->shownTree(), income);
-        EXPECT_EQ(view->watchlistList()->GetSelectedItemCount(), 1);
+        EXPECT_EQ(view->watchlistList()->GetSelectedItemCount(), 0) << "only what shows looks chosen";
         EXPECT_NE(view->watchlistList()->GetItemBackgroundColour(0),
                   wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
         // A click into the empty part of the list leaves the row selected.
@@ -264,6 +272,21 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         EXPECT_TRUE(TestSupport::pumpUntil([&] { return !downloading(); }));
         TestSupport::settle();
         EXPECT_EQ(consolidated->text(alpha, 1), "100.0000");
+        // They are told in the window's status bar: the one that failed
+        // last, and how many more.
+        const wxString refused = ": the service refused the request (HTTP status 500).";
+        const wxString more = " 1 more security could not be updated either.";
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return frame->downloadFailureLine().EndsWith(more); }))
+            << frame->downloadFailureLine();
+        wxStatusBar* status = frame->GetStatusBar();
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->IsShown());
+        EXPECT_EQ(status->GetStatusText(), frame->downloadFailureLine());
+        EXPECT_TRUE(frame->downloadFailureLine() == "Trendoria could not get the prices of AAA" + refused + more ||
+                    frame->downloadFailureLine() == "Trendoria could not get the prices of BBB" + refused + more)
+            << frame->downloadFailureLine();
+        EXPECT_TRUE(boxes->seen().empty()) << boxes->seen().front().message;
+        boxes.reset();
         server.mode = wptest::PriceServer::Mode::Normal;
         aaa->updateFromProvider(true);
         const wxString lastClose = qxFixedText(wptest::serverClose(wxDateTime::Today()), 4);
@@ -273,6 +296,11 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
             EXPECT_EQ(tree->text(topRow(tree, "Alpha Corp"), 1), lastClose);
         EXPECT_EQ(childRows(consolidated, alpha, 1), (std::vector<wxString>{lastClose, lastClose}));
         EXPECT_EQ(consolidated->text(topRow(consolidated, "Beta Inc"), 1), "100.0000") << "BBB got nothing new";
+        // AAA is up to date: what is left to tell is BBB's failure.
+        EXPECT_TRUE(TestSupport::pumpUntil(
+            [&] { return frame->downloadFailureLine() == "Trendoria could not get the prices of BBB" + refused; }))
+            << frame->downloadFailureLine();
+        EXPECT_EQ(status->GetStatusText(), frame->downloadFailureLine());
         const double close = wptest::serverClose(wxDateTime::Today());
         EXPECT_EQ(listColumn(portfolios, 2),
                   (std::vector<wxString>{qxFixedText(close * 30 + 100.0 * 10, 2), qxFixedText(close * 5, 2),
@@ -346,6 +374,12 @@ TEST(PortfolioView, TheUserOpensTheManagerWatchesPricesArriveAndTheFilesAreWritt
         view->openChartOfSelection();
         EXPECT_EQ(openChartFrames(), charts + 1);
         EXPECT_TRUE(TestSupport::destroyWindows([](wxWindow* w) { return dynamic_cast<QxChartFrame*>(w) != nullptr; }));
+
+        // BBB's bars come too: nothing is left to tell, and the status bar goes.
+        bbb->updateFromProvider(true);
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return frame->downloadFailureLine().empty(); }))
+            << frame->downloadFailureLine();
+        EXPECT_FALSE(status->IsShown());
 
         // Closing writes both files: what was read, the unresolved position
         // included, comes back.

@@ -67,7 +67,8 @@ TEST(IdeaScanPrivateCopy, EvaluatesLikeTheOriginalAndSharesNothing)
 
     QxObjectSmartPtr<QxPriceHistory> history(market.calc()->prices(false)->clone());
     const size_t cached = QxCalcCache::size();
-    const std::vector<QxIdeaHit> hits = evaluateIdeaScan(*copy, 15, history.get(), 0, INT64_MAX);
+    const std::vector<QxIdeaHit> hits =
+        evaluateIdeaScan(*copy, 15, runBarsOfDates(history.get(), Qx::eDaily, 0, INT64_MAX));
     EXPECT_EQ(QxCalcCache::size(), cached) << "no cache entry of its own";
     std::vector<QxIdeaHit> expected;
     for (unsigned bar = 0; bar < closes.size(); ++bar)
@@ -337,6 +338,54 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
     EXPECT_EQ(tickers(), (std::vector<wxString>{"AAPL"}));
     EXPECT_EQ(ideaFinderDaysBefore(today, dates[1]->GetValue()), -1000000);
     EXPECT_GT(dates[1]->GetValue().GetYear(), 4700);
+}
+
+// Add stops at what the parameter file holds: the rows past it are not
+// added and the user is told why, and the list that is left saves.
+TEST_F(IdeaFinderDialog, AddStopsWhereTheParameterFileIsFullAndSaysWhy)
+{
+    // Rows of a megabyte: a category of such a name holds sixteen at most.
+    wptest::MemCategory* wide = db->add(std::string(1u << 20, 'C'), "Yahoo!");
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 20; ++i)
+        ids.push_back(wide->add(wxString::Format("W%02d", i).ToStdString(), "Wide")->id());
+    const size_t fit = ideaFinderSymbolsCapacity() / ideaFinderSymbolBytes({std::string(1u << 20, 'C'), "Yahoo!", "W00"});
+    ASSERT_LT(fit, ids.size());
+
+    auto dlg = makeDialog();
+    dlg->addSecurity(msft);
+    catcher.clear();
+    dlg->addSecurities(ids);
+    const size_t listed = tickers().size();
+    EXPECT_GE(listed, fit) << "as many as the file holds";
+    EXPECT_LE(listed, fit + 1);
+    ASSERT_EQ(catcher.seen().size(), 1u);
+    EXPECT_EQ(lastMessage(), wxString::Format("%zu securities were not added: with it the list could not be saved, "
+                                              "as its file would be more than the 16777216 bytes Trendoria reads "
+                                              "back. The list holds %zu securities.",
+                                              ids.size() + 1 - listed, listed));
+    const wxString dir = TestSupport::makeTempDir("ideafull");
+    wxString why;
+    EXPECT_TRUE(dlg->saveTo(dir + "/full.xml", &why)) << why;
+
+    // A small row still fits where a wide one does not; a wide row
+    // removed makes room for one more.
+    catcher.clear();
+    dlg->addSecurity(aapl);
+    EXPECT_TRUE(catcher.seen().empty()) << lastMessage();
+    EXPECT_EQ(tickers().front(), "AAPL");
+    list->SetItemState(static_cast<long>(listed), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    auto* remove = dynamic_cast<wxButton*>(wxWindow::FindWindowByLabel("&Remove Symbol(s)", dlg.get()));
+    ASSERT_TRUE(remove);
+    wxCommandEvent removeClick(wxEVT_BUTTON, remove->GetId());
+    removeClick.SetEventObject(remove);
+    remove->ProcessWindowEvent(removeClick);
+    ASSERT_EQ(tickers().size(), listed);
+    dlg->addSecurities(ids);
+    EXPECT_EQ(tickers().size(), listed + 1);
+    EXPECT_TRUE(lastMessage().StartsWith(wxString::Format("%zu securities were not added: ", ids.size() + 1 - listed)))
+        << lastMessage();
+    EXPECT_TRUE(dlg->saveTo(dir + "/full.xml", &why)) << why;
 }
 
 // A file the reader refuses (bad markup, nesting deeper than any parameter

@@ -667,6 +667,43 @@ TEST_F(IdeaFinderScan, ExportOfAFinishedReportMatchesTheGoldenPage)
     qxSetBrowserResponder(nullptr);
 }
 
+// A weekly scan to a Wednesday, as the worker runs it: the week under way
+// then is a bar closing on that Wednesday, for its signal's price and for
+// the last closing price, and a later week's signal is not found.
+TEST_F(IdeaFinderScan, AWeeklyScanSeesThePricesOfItsEndDate)
+{
+    wptest::MemCategory* plain = db->add("Plain", ""); // no provider: nothing downloads
+    wptest::MemSecurity* s = plain->add("WEEK", "Weekly");
+    // Weeks from Sunday 2/25/2024; a week's open is its first day's.
+    putBar(s, makeTimestamp(1, 3, 2024), 10);
+    putBar(s, makeTimestamp(4, 3, 2024), 11, 1);  // the week of 3/3 enters
+    putBar(s, makeTimestamp(8, 3, 2024), 12);
+    putBar(s, makeTimestamp(11, 3, 2024), 13, 2); // the week of 3/10 exits
+    putBar(s, makeTimestamp(13, 3, 2024), 14);
+    putBar(s, makeTimestamp(15, 3, 2024), 99);    // after the end date
+    putBar(s, makeTimestamp(18, 3, 2024), 100, 1);
+    system = codedSystem();
+    auto* frame = new QxIdeaFinderReportFrame();
+    auto* view = new QxIdeaFinderReportView();
+    view->setFrame(frame);
+    ASSERT_EQ(view->create(), eNoError);
+    frame->setView(view);
+    frame->Show();
+    DialogCatcher answers;
+    ASSERT_TRUE(view->startScan(system.get(), 15, makeTimestamp(1, 3, 2024), makeTimestamp(13, 3, 2024),
+                                Qx::eWeekly, {s->id()}));
+    ASSERT_TRUE(TestSupport::pumpUntil([] { return !QxIdeaFindingThread::exists(); }, 30000));
+    std::vector<wxString> got;
+    for (long r = 0; r < view->GetItemCount(); ++r)
+        got.push_back(view->GetItemText(r, 1) + " " + view->GetItemText(r, 2) + " " + view->GetItemText(r, 3) + " " +
+                      view->GetItemText(r, 4));
+    const auto row = [](int day, const char* close, const char* signal) {
+        return formatTimestamp(makeTimestamp(day, 3, 2024), "%x") + " " + close + " 14.000000 " + signal;
+    };
+    EXPECT_EQ(got, (std::vector<wxString>{row(3, "12.000000", "Long Entry"), row(10, "14.000000", "Long Exit")}));
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
+}
+
 } // namespace
 
 // Over the history database the worker reads the stored bars itself, over

@@ -129,7 +129,7 @@ TEST_F(SystemTesterTest, FromTheToolsMenuToTheReportItsChartAndItsFile)
         p.ticker = "NVDA";
         QxSimpleTestResult expected;
         ASSERT_TRUE(simulateSimpleSystemTest(
-            *calc->prices(Qx::eDaily, false),
+            runBarsOfDates(calc->prices(Qx::eDaily, false), Qx::eDaily, p.startDate, p.endDate),
             [&](unsigned mask, unsigned bar) { return system->evaluate(mask, calc.get(), bar); }, p, expected));
         EXPECT_GE(expected.trades.size(), 3u) << "the fixture's crosses trade";
         EXPECT_EQ(view->reportText(), expected.report);

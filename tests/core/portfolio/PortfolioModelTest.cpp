@@ -55,7 +55,7 @@ protected:
     wxString path(const char* name) const { return wxString::FromUTF8(dir + "/" + name); }
     // Writes a file as the portfolio book does, from what state says was
     // read; whether it was written.
-    static bool write(const wxString& file, const std::string& text, QxListFileState state)
+    static bool write(const wxString& file, const QxXmlText& text, QxListFileState state)
     {
         wxString why;
         return qxWriteListFile(file, text, state, &why) == QxListWrite::eWritten;

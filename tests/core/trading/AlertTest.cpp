@@ -150,6 +150,10 @@ TEST_F(AlertMgrTest, TheFileRoundTripsAndKeepsWhatDoesNotResolve)
                    "<Security Name=\"" + key + "\" LastEvaluationTime=\"20140301000000000\"/>"
                    "</AlertSetting>"
                    "<AlertSetting Type=\"11\"/>"
+                   "<FutureThing a=\"1\"/>"
+                   "<AlertSetting Type=\"77\" Colour=\"red\">"
+                   "<Security Name=\"" + key + "\" LastEvaluationTime=\"20140301000000000\"/>"
+                   "</AlertSetting>"
                    "</AlertSettings>");
     QxAlertMgr* mgr = startManager();
     QxObjectSmartPtr<QxAlertSetting> above = priceSetting(9, 100);
@@ -175,7 +179,10 @@ TEST_F(AlertMgrTest, TheFileRoundTripsAndKeepsWhatDoesNotResolve)
     EXPECT_NE(first.find("Elsewhere|Other Stocks|ZZZ"), std::string::npos) << "another database's security";
     EXPECT_NE(first.find("20140228000000000"), std::string::npos) << "with its alert";
     EXPECT_NE(first.find("TradingSystem=\"Deleted\""), std::string::npos) << "a system the store lacks";
-    EXPECT_EQ(first.find("Type=\"11\""), std::string::npos) << "no setting at all";
+    // What describes no setting this version knows goes back as it came.
+    for (const char* kept : {"<AlertSetting Type=\"11\"/>", "<FutureThing a=\"1\"/>",
+                             "<AlertSetting Type=\"77\" Colour=\"red\">"})
+        EXPECT_NE(first.find(kept), std::string::npos) << kept << "\n" << first;
 
     // A round trip is equal, and with no database at all nothing is lost.
     QxAlertMgr::destroy();
@@ -189,7 +196,7 @@ TEST_F(AlertMgrTest, TheFileRoundTripsAndKeepsWhatDoesNotResolve)
     ASSERT_TRUE(none->save());
     const std::string unresolved = readFile(QxAlertMgr::filePath().ToStdString());
     for (const char* kept : {"Elsewhere|Other Stocks|ZZZ", "TradingSystem=\"Entry\"", "TradingSystem=\"Deleted\"",
-                             "PriceOfInterest=\"100.0000\""})
+                             "PriceOfInterest=\"100.0000\"", "<FutureThing a=\"1\"/>", "Type=\"77\""})
         EXPECT_NE(unresolved.find(kept), std::string::npos) << kept;
     EXPECT_NE(unresolved.find(key.utf8_string()), std::string::npos);
     QxTradingSystemMgr::destroy();

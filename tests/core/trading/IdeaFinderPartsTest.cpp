@@ -17,6 +17,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -259,6 +260,62 @@ TEST(IdeaFinderParams, FailedSaveKeepsTheFileThatWasThere)
     EXPECT_EQ(loaded.symbols.size(), 1u);
 }
 
+// What a row takes in the file is what the writer writes for it, whatever
+// its characters; rows that fill the capacity make a file the reader takes
+// with the largest rest of the file there can be, and one byte more makes
+// none.
+TEST(IdeaFinderParams, RowsUpToTheCapacityMakeAFileItsReaderTakes)
+{
+    const wxString dir = TestSupport::makeTempDir("ideacapacity");
+    const wxString path = dir + "/ideas.xml";
+    QxIdeaFinderParams params;
+    params.from = params.till = day(5, wxDateTime::Jun, 2024);
+    const std::vector<QxIdeaFinderSymbol> odd = {{"NYSE", "Yahoo!", "T"},
+                                                 {"A&B <C> \"D\"", "tab\there", "new\nline\rreturn"},
+                                                 {wxString::FromUTF8("Bourse \xc3\xa9t\xc3\xa9"),
+                                                  wxString::FromUTF8("\xe6\xbc\xa2"), wxString::FromUTF8("\xf0\x9f\x98\x80")},
+                                                 {"", "", ""}};
+    ASSERT_TRUE(saveIdeaFinderParams(path, params, params.till));
+    for (const QxIdeaFinderSymbol& symbol : odd) {
+        const size_t before = readAll(path).size();
+        params.symbols.push_back(symbol);
+        ASSERT_TRUE(saveIdeaFinderParams(path, params, params.till));
+        // The first row also opens and closes the list's element.
+        const size_t list = params.symbols.size() == 1 ? std::string("\n    </Symbols>").size() - 1 : 0;
+        EXPECT_EQ(readAll(path).size() - before, ideaFinderSymbolBytes(symbol) + list) << symbol.symbol;
+    }
+
+    // Rows of a megabyte each, the last one filling the capacity exactly.
+    QxIdeaFinderParams largest;
+    largest.system = wxString(255, '"');
+    largest.lookFor = 15;
+    largest.from = wxDateTime(1, wxDateTime::Jan, 1000);
+    largest.till = wxDateTime(31, wxDateTime::Dec, 9999);
+    largest.periodicity = -2147483647 - 1;
+    const wxDateTime today(1, wxDateTime::Jan, 2000);
+    const size_t capacity = ideaFinderSymbolsCapacity();
+    ASSERT_LT(capacity, ideaFinderParamsMaxBytes());
+    ASSERT_GT(capacity, ideaFinderParamsMaxBytes() - 4096);
+    size_t used = 0;
+    const size_t empty = ideaFinderSymbolBytes({"C", "P", ""});
+    while (used < capacity) {
+        const size_t take = std::min<size_t>(capacity - used, 1u << 20);
+        ASSERT_GE(take, empty) << "the last row is at least an empty one";
+        largest.symbols.push_back({"C", "P", wxString(take - empty, 'x')});
+        used += ideaFinderSymbolBytes(largest.symbols.back());
+    }
+    ASSERT_EQ(used, capacity);
+    wxString why;
+    ASSERT_TRUE(saveIdeaFinderParams(path, largest, today, &why)) << why;
+    EXPECT_EQ(readAll(path).size(), ideaFinderParamsMaxBytes()) << "the rest of the file at its largest";
+    QxIdeaFinderParams loaded;
+    EXPECT_EQ(loadIdeaFinderParams(path, today, loaded), QxIdeaFinderLoad::eLoaded);
+    EXPECT_EQ(loaded.symbols.size(), largest.symbols.size());
+    largest.symbols.back().symbol += "x";
+    EXPECT_FALSE(saveIdeaFinderParams(path, largest, today, &why));
+    EXPECT_TRUE(why.Contains("Trendoria reads back")) << why;
+}
+
 // The dialog's list: each security once, sorted by ticker without regard to
 // case, equal tickers in the order they came, whether they come in one batch
 // or in several.
@@ -331,11 +388,10 @@ TEST(IdeaFinderParams, SymbolsResolveByCategoryProviderAndTickerOrAreSkipped)
         {"NYSE", "tickpuller", "IBM"},
     };
     const std::vector<QxResolvedSymbol> found = resolveIdeaFinderSymbols(symbols, &db);
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 2u) << "a symbol named twice stands once";
     EXPECT_EQ(found[0].id, 21u);
     EXPECT_EQ(found[1].id, 12u);
     EXPECT_EQ(found[1].ticker, "IBM");
-    EXPECT_EQ(found[2].id, 12u) << "the same security may stand twice";
     EXPECT_TRUE(resolveIdeaFinderSymbols(symbols, nullptr).empty());
 
     QxIdeaFinderSymbol symbol;

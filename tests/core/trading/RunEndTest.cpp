@@ -1,9 +1,12 @@
-// A back-test and an idea scan end at the bar holding the end date the user
-// chose (the week or month holding it in those periods) and read nothing
-// after it: real histories, the shipped "Close Over SMA 20", end dates on a
-// bar, between bars and before a gap of years. What the runs should give is
-// worked out here from the daily bars: the weeks and months, the average,
-// its crossings and the trades.
+// A back-test and an idea scan that end on date D see exactly the prices a
+// user had at the close of D: a week or month still under way on D is a
+// partial bar closing on the last trading day on or before D, a week or
+// month without a trading day in the dates is not part of the run, and
+// dates without a trading day give nothing. Real histories, the shipped
+// "Close Over SMA 20", end dates on trading days, between them, on
+// weekends, holidays and month ends, before the first bar and after the
+// last. What the runs should give is worked out here from the daily rows:
+// the weeks and months, the average, its crossings and the trades.
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "support/TradingFakes.h"
@@ -31,17 +34,20 @@ namespace {
 
 int64_t date(int y, int m, int d) { return makeTimestamp(static_cast<uint8_t>(d), m, static_cast<uint16_t>(y)); }
 
-// The bars of a period as the test makes them from the daily bars: the day
-// each begins on (a week on its Sunday, a month on its first) and its close.
+// The bars of a period as the test makes them from the daily rows a user
+// had at the close of end: the day each begins on (a week on its Sunday, a
+// month on its first), the day of its last row and its close, the close of
+// that last row.
 struct Bars {
     std::vector<int64_t> begins;
+    std::vector<int64_t> lastDays;
     std::vector<double> closes;
 };
 
-Bars barsOf(const QxPriceHistory& daily, Qx::QxPeriod period)
+Bars barsOf(const QxPriceHistory& daily, Qx::QxPeriod period, int64_t end = INT64_MAX)
 {
     Bars bars;
-    for (unsigned i = 0; i < daily.numBars(); ++i) {
+    for (unsigned i = 0; i < daily.numBars() && daily.timestamp()[i] <= end; ++i) {
         const QxSplitTime t = splitTimestamp(daily.timestamp()[i]);
         wxDateTime day(static_cast<wxDateTime::wxDateTime_t>(t.day), static_cast<wxDateTime::Month>(t.month - 1), static_cast<int>(t.year));
         if (period == Qx::eWeekly)
@@ -51,8 +57,10 @@ Bars barsOf(const QxPriceHistory& daily, Qx::QxPeriod period)
         const int64_t begins = date(day.GetYear(), day.GetMonth() + 1, day.GetDay());
         if (bars.begins.empty() || bars.begins.back() != begins) {
             bars.begins.push_back(begins);
+            bars.lastDays.push_back(0);
             bars.closes.push_back(0);
         }
+        bars.lastDays.back() = daily.timestamp()[i];
         bars.closes.back() = daily.close()[i]; // a period closes with its last day
     }
     return bars;
@@ -161,120 +169,169 @@ protected:
     static inline QxObjectSmartPtr<QxTradingSystem> s_system;
 };
 
-TEST_F(RunEnd, TestsAndScansEndAtTheBarHoldingTheEndDateAndReadNothingLater)
+TEST_F(RunEnd, TestsAndScansSeeThePricesOfTheirEndDateAndNothingLater)
 {
     struct Case {
         const char* what;
-        const char* file;
-        bool with2026;
-        Qx::QxPeriod period;
         int64_t start, end;
-        int64_t lastBar; // the day the last bar begins on
+        // The end date is the last day of a week (Saturday) or of a month:
+        // such runs give what they gave when a run took the whole week or
+        // month holding its end date.
+        bool endsWeek, endsMonth;
     } const cases[] = {
-        {"daily, ending on a bar", "orcl-1995-2014.csv", false, Qx::eDaily, date(2013, 1, 1), date(2014, 6, 13),
-         date(2014, 6, 13)},
-        {"daily, ending on a Saturday", "orcl-1995-2014.csv", false, Qx::eDaily, date(2013, 1, 1),
-         date(2014, 6, 14), date(2014, 6, 13)},
-        {"daily, ending on a holiday", "orcl-1995-2014.csv", false, Qx::eDaily, date(2013, 1, 1), date(2014, 7, 4),
-         date(2014, 7, 3)},
-        {"daily, ending on the last bar before a gap of years", "orcl-1995-2014.csv", true, Qx::eDaily,
-         date(2013, 1, 1), date(2014, 12, 31), date(2014, 12, 31)},
-        {"daily, ending within the gap", "orcl-1995-2014.csv", true, Qx::eDaily, date(2013, 1, 1),
-         date(2020, 6, 30), date(2014, 12, 31)},
-        {"weekly, ending mid-week before a gap of years", "orcl-1995-2014.csv", true, Qx::eWeekly,
-         date(2013, 1, 1), date(2014, 12, 31), date(2014, 12, 28)},
-        {"weekly, ending within the gap", "orcl-1995-2014.csv", true, Qx::eWeekly, date(2013, 1, 1),
-         date(2020, 6, 30), date(2014, 12, 28)},
-        {"weekly, ending on the Sunday a bar begins", "orcl-1995-2014.csv", false, Qx::eWeekly, date(2013, 1, 1),
-         date(2014, 6, 8), date(2014, 6, 8)},
-        {"weekly, ending on a Tuesday", "yhoo-1996-2014.csv", false, Qx::eWeekly, date(2012, 1, 1),
-         date(2013, 12, 31), date(2013, 12, 29)},
-        {"monthly, ending mid-month", "yhoo-1996-2014.csv", false, Qx::eMonthly, date(2009, 1, 1),
-         date(2013, 12, 15), date(2013, 12, 1)},
+        {"ending on a trading day (Wednesday)", date(2013, 1, 1), date(2014, 12, 24), false, false},
+        {"ending between trading days (Christmas)", date(2013, 1, 1), date(2014, 12, 25), false, false},
+        {"ending on a Saturday", date(2012, 1, 1), date(2014, 12, 27), true, false},
+        {"ending on a Sunday", date(2013, 1, 1), date(2014, 12, 28), false, false},
+        {"ending on a holiday Monday (Labor Day)", date(2012, 1, 1), date(2013, 9, 2), false, false},
+        {"ending mid-month on a trading day", date(2012, 1, 1), date(2014, 12, 15), false, false},
+        {"ending on the last day of a month, a Sunday", date(2012, 1, 1), date(2014, 11, 30), false, true},
+        {"ending on the last day of a month, a trading day", date(2012, 1, 1), date(2014, 10, 31), false, true},
+        {"ending on the last bar", date(2013, 1, 1), date(2014, 12, 31), false, true},
+        {"ending after the last bar", date(2013, 1, 1), date(2015, 3, 1), false, false},
+        {"ending before the first bar", date(1994, 1, 1), date(1994, 12, 31), false, false},
+        {"starting mid-week on a holiday", date(2014, 12, 25), date(2014, 12, 31), false, false},
+        {"starting on a Saturday", date(2014, 6, 14), date(2014, 12, 31), false, false},
+        {"a weekend: no trading day", date(2014, 12, 27), date(2014, 12, 28), false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QxObjectSmartPtr<QxPriceHistory> days = daily(c.file, c.with2026);
-        QxObjectSmartPtr<QxPriceHistory> history(days->transform(c.period));
-        ASSERT_TRUE(history);
+    const Qx::QxPeriod periods[] = {Qx::eDaily, Qx::eWeekly, Qx::eMonthly};
+    for (const bool with2026 : {false, true}) {
+        QxObjectSmartPtr<QxPriceHistory> days = daily("orcl-1995-2014.csv", with2026);
+        for (const Case& c : cases) {
+            for (const Qx::QxPeriod period : periods) {
+                SCOPED_TRACE(testing::Message() << c.what << ", period " << period << (with2026 ? ", 2026 bar" : ""));
+                // What a user had at the close of the end date, and the
+                // run's first bar: the first holding a trading day on or
+                // after the start.
+                const Bars bars = barsOf(*days, period, c.end);
+                const size_t from = static_cast<size_t>(
+                    std::lower_bound(bars.lastDays.begin(), bars.lastDays.end(), c.start) - bars.lastDays.begin());
+                const bool covered = from < bars.begins.size();
+                // The last closing price, straight from the rows.
+                double lastClose = NAN;
+                for (unsigned i = 0; i < days->numBars() && days->timestamp()[i] <= c.end; ++i)
+                    lastClose = days->close()[i];
 
-        // The bars as the test makes them, and the range of the chosen dates.
-        const Bars bars = barsOf(*days, c.period);
-        ASSERT_EQ(std::vector<int64_t>(history->timestamp(), history->timestamp() + history->numBars()),
-                  bars.begins);
-        const size_t from = std::lower_bound(bars.begins.begin(), bars.begins.end(), c.start) - bars.begins.begin();
-        const size_t till = std::upper_bound(bars.begins.begin(), bars.begins.end(), c.end) - bars.begins.begin() - 1;
-        ASSERT_EQ(bars.begins[till], c.lastBar);
-        const CloseOverSma system(bars.closes);
-        const Expected want = simulate(system, from, till);
+                QxSimpleTestParams params;
+                params.startDate = c.start;
+                params.endDate = c.end;
+                params.systemName = "Close Over SMA 20";
+                params.ticker = "ORCL";
+                QxSimpleTestResult got;
+                const bool reported = simulateSimpleSystemTest(*s_system, days.get(), period, params, got);
+                const QxRunBars run = runBarsOfDates(days.get(), period, c.start, c.end);
+                std::vector<QxIdeaHit> hits;
+                std::vector<QxIdeaResultRow> rows;
+                if (!run.empty()) {
+                    hits = evaluateIdeaScan(*privateSystemCopy(*s_system), 1 | 2, run);
+                    appendIdeaResultRows(rows, 7, run, hits);
+                }
+                ASSERT_EQ(reported, covered);
+                ASSERT_EQ(!run.empty(), covered);
+                if (!covered) {
+                    EXPECT_TRUE(got.report.empty());
+                    continue;
+                }
 
-        // The back-test.
-        QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(history.get()));
-        QxSimpleTestParams params;
-        params.startDate = c.start;
-        params.endDate = c.end;
-        params.systemName = "Close Over SMA 20";
-        params.ticker = "T";
-        QxSimpleTestResult got;
-        ASSERT_TRUE(
-            simulateSimpleSystemTest(*history, resolvedSystemEvaluator(*s_system, calculator.get()), params, got));
-        EXPECT_EQ(got.from, from);
-        EXPECT_EQ(got.till, till);
-        ASSERT_EQ(got.trades.size(), want.trades.size());
-        EXPECT_GE(want.trades.size(), c.period == Qx::eDaily ? 10u : 3u) << "the crossings trade";
-        for (size_t k = 0; k < want.trades.size(); ++k) {
-            SCOPED_TRACE(k);
-            EXPECT_EQ(got.trades[k].buyBar, want.trades[k].buyBar);
-            EXPECT_EQ(got.trades[k].sellBar, want.trades[k].sellBar);
-            EXPECT_EQ(got.trades[k].shares, want.trades[k].shares);
-            EXPECT_EQ(got.trades[k].sellPrice, want.trades[k].sellPrice);
-            EXPECT_EQ(got.trades[k].remark, want.trades[k].remark);
-        }
-        EXPECT_EQ(got.shares, want.held);
-        EXPECT_NEAR(got.cash, want.cash, 1e-6);
-        EXPECT_NEAR(got.presentValue, want.presentValue, 1e-6);
-        EXPECT_NEAR(got.netReturnPercent, want.net, 1e-9);
-        EXPECT_NEAR(got.buyAndHoldPercent, want.buyAndHold, 1e-9);
+                // The bars the run sees, the last one partial where the end
+                // date falls within its week or month.
+                const QxPriceHistory& seen = *run.history;
+                ASSERT_EQ(std::vector<int64_t>(seen.timestamp(), seen.timestamp() + seen.numBars()), bars.begins);
+                EXPECT_EQ(std::vector<double>(seen.close(), seen.close() + seen.numBars()), bars.closes);
+                EXPECT_EQ(run.range.begin, from);
+                EXPECT_EQ(run.range.end, bars.begins.size());
+                EXPECT_EQ(bars.closes.back(), lastClose);
 
-        // The scan over the same dates: every crossing from the first bar to
-        // the last, and the last bar's close as the latest price it shows.
-        std::vector<QxIdeaHit> wantHits;
-        for (size_t b = from; b <= till; ++b)
-            if (const unsigned mask = (system.entry(b) ? 1u : 0u) | (system.exit(b) ? 2u : 0u))
-                wantHits.push_back({b, mask});
-        const std::vector<QxIdeaHit> hits =
-            evaluateIdeaScan(*privateSystemCopy(*s_system), 1 | 2, history.get(), c.start, c.end);
-        ASSERT_EQ(hits.size(), wantHits.size());
-        for (size_t k = 0; k < hits.size(); ++k) {
-            EXPECT_EQ(hits[k].bar, wantHits[k].bar);
-            EXPECT_EQ(hits[k].mask, wantHits[k].mask);
-        }
-        std::vector<QxIdeaResultRow> rows;
-        appendIdeaResultRows(rows, 7, *history, hits, c.start, c.end);
-        ASSERT_EQ(rows.size(), hits.size());
-        for (size_t k = 0; k < rows.size(); ++k) {
-            EXPECT_EQ(rows[k].time, bars.begins[hits[k].bar]);
-            EXPECT_EQ(rows[k].close, bars.closes[hits[k].bar]);
-            EXPECT_EQ(rows[k].lastClose, bars.closes[till]);
+                // The back-test.
+                const size_t till = bars.begins.size() - 1;
+                const CloseOverSma system(bars.closes);
+                const Expected want = simulate(system, from, till);
+                EXPECT_EQ(got.from, from);
+                EXPECT_EQ(got.till, till);
+                ASSERT_EQ(got.trades.size(), want.trades.size());
+                for (size_t k = 0; k < want.trades.size(); ++k) {
+                    SCOPED_TRACE(k);
+                    EXPECT_EQ(got.trades[k].buyBar, want.trades[k].buyBar);
+                    EXPECT_EQ(got.trades[k].sellBar, want.trades[k].sellBar);
+                    EXPECT_EQ(got.trades[k].shares, want.trades[k].shares);
+                    EXPECT_EQ(got.trades[k].sellPrice, want.trades[k].sellPrice);
+                    EXPECT_EQ(got.trades[k].remark, want.trades[k].remark);
+                }
+                EXPECT_EQ(got.shares, want.held);
+                EXPECT_NEAR(got.cash, want.cash, 1e-6);
+                EXPECT_NEAR(got.presentValue, want.presentValue, 1e-6);
+                EXPECT_NEAR(got.netReturnPercent, want.net, 1e-9);
+                EXPECT_NEAR(got.buyAndHoldPercent, want.buyAndHold, 1e-9);
+
+                // Ending on the last day of its week or month, the run gives
+                // what the whole week or month holding the end date gave.
+                if ((period == Qx::eWeekly && c.endsWeek) || (period == Qx::eMonthly && c.endsMonth)) {
+                    const Bars whole = barsOf(*days, period);
+                    const size_t oldFrom = static_cast<size_t>(
+                        std::lower_bound(whole.begins.begin(), whole.begins.end(), c.start) - whole.begins.begin());
+                    const size_t oldTill = static_cast<size_t>(
+                        std::upper_bound(whole.begins.begin(), whole.begins.end(), c.end) - whole.begins.begin() - 1);
+                    const Expected before = simulate(CloseOverSma(whole.closes), oldFrom, oldTill);
+                    EXPECT_EQ(got.trades.size(), before.trades.size());
+                    EXPECT_NEAR(got.presentValue, before.presentValue, 1e-6);
+                    EXPECT_NEAR(got.buyAndHoldPercent, before.buyAndHold, 1e-9);
+                }
+
+                // The scan over the same dates: every crossing from the
+                // first bar to the last, and as the latest price the close
+                // of the last trading day on or before the end date.
+                std::vector<QxIdeaHit> wantHits;
+                for (size_t b = from; b <= till; ++b)
+                    if (const unsigned mask = (system.entry(b) ? 1u : 0u) | (system.exit(b) ? 2u : 0u))
+                        wantHits.push_back({b, mask});
+                ASSERT_EQ(hits.size(), wantHits.size());
+                for (size_t k = 0; k < hits.size(); ++k) {
+                    EXPECT_EQ(hits[k].bar, wantHits[k].bar);
+                    EXPECT_EQ(hits[k].mask, wantHits[k].mask);
+                }
+                ASSERT_EQ(rows.size(), hits.size());
+                for (size_t k = 0; k < rows.size(); ++k) {
+                    EXPECT_EQ(rows[k].time, bars.begins[hits[k].bar]);
+                    EXPECT_EQ(rows[k].close, bars.closes[hits[k].bar]);
+                    EXPECT_EQ(rows[k].lastClose, lastClose);
+                }
+            }
         }
     }
 }
 
-// The figures a user saw: ORCL weekly 2013-2014 with a bar typed in for
-// 2026 is valued at the week holding 12/31/14, not at the 2026 bar.
-TEST_F(RunEnd, AWeeklyTestBeforeAGapOfYearsIsValuedAtTheWeekHoldingItsEnd)
+// The figures a user saw, of a system that buys at once and holds: ORCL
+// is valued at the close of the end date or the trading day before it,
+// whether or not later bars are stored.
+TEST_F(RunEnd, ABuyAndHoldIsValuedAtTheCloseOfItsEndDate)
 {
-    QxObjectSmartPtr<QxPriceHistory> weekly(daily("orcl-1995-2014.csv", true)->transform(Qx::eWeekly));
-    QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(weekly.get()));
-    QxSimpleTestParams params;
-    params.startDate = date(2013, 1, 1);
-    params.endDate = date(2014, 12, 31);
-    QxSimpleTestResult got;
-    ASSERT_TRUE(simulateSimpleSystemTest(*weekly, resolvedSystemEvaluator(*s_system, calculator.get()), params, got));
-    EXPECT_NEAR(got.presentValue, 11605.17, 0.005);
-    EXPECT_NEAR(got.netReturnPercent, 16.05, 0.005);
-    EXPECT_NEAR(got.buyAndHoldPercent, 29.00, 0.005);
-    EXPECT_NE(got.report.find("Total present value:</td><td align=left>11605.17</td>"), std::string::npos);
+    struct Case {
+        const char* what;
+        Qx::QxPeriod period;
+        int64_t start, end;
+        double value; // of one share at the end
+    } const cases[] = {
+        {"weekly to Sunday 12/28/14: Friday 12/26", Qx::eWeekly, date(2014, 1, 1), date(2014, 12, 28), 46.10},
+        {"weekly to Wednesday 12/24/14: that day", Qx::eWeekly, date(2014, 1, 1), date(2014, 12, 24), 46.23},
+        {"monthly to Labor Day 9/2/13: Friday 8/30", Qx::eMonthly, date(2012, 1, 1), date(2013, 9, 2), 31.86},
+        {"monthly to Monday 12/15/14: that day", Qx::eMonthly, date(2012, 1, 1), date(2014, 12, 15), 41.11},
+        {"weekly to Wednesday 12/31/14: that day", Qx::eWeekly, date(2013, 1, 1), date(2014, 12, 31), 44.97},
+    };
+    const auto buyAtOnce = [](unsigned mask, unsigned) { return mask & 1u; };
+    for (const bool with2026 : {false, true}) {
+        QxObjectSmartPtr<QxPriceHistory> days = daily("orcl-1995-2014.csv", with2026);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (with2026 ? ", 2026 bar" : ""));
+            QxSimpleTestParams params;
+            params.startDate = c.start;
+            params.endDate = c.end;
+            QxSimpleTestResult got;
+            ASSERT_TRUE(simulateSimpleSystemTest(runBarsOfDates(days.get(), c.period, c.start, c.end), buyAtOnce,
+                                                 params, got));
+            ASSERT_GT(got.shares, 0u);
+            EXPECT_NEAR((got.presentValue - got.cash) / got.shares, c.value, 0.005);
+        }
+    }
 }
 
 } // namespace

@@ -58,6 +58,13 @@ struct ScriptedSystem {
     }
 };
 
+// The tester's run over the dates of p on daily bars.
+bool simulate(const QxObjectSmartPtr<QxPriceHistory>& h, const QxSignalEvaluator& evaluate,
+              const QxSimpleTestParams& p, QxSimpleTestResult& r)
+{
+    return simulateSimpleSystemTest(runBarsOfDates(h.get(), Qx::eDaily, p.startDate, p.endDate), evaluate, p, r);
+}
+
 QxSimpleTestParams params(unsigned lastBar)
 {
     QxSimpleTestParams p;
@@ -124,7 +131,7 @@ TEST(SystemTesterSimulation, HandWorkedRuns)
         QxObjectSmartPtr<QxPriceHistory> h = history(c.prices, c.type);
         ScriptedSystem system{c.entries, c.exits, {}};
         QxSimpleTestResult r;
-        ASSERT_TRUE(simulateSimpleSystemTest(*h, system.evaluator(), params(c.endBar), r));
+        ASSERT_TRUE(simulate(h, system.evaluator(), params(c.endBar), r));
         ASSERT_EQ(r.trades.size(), c.trades.size());
         int winning = 0, losing = 0;
         for (size_t k = 0; k < c.trades.size(); ++k) {
@@ -167,7 +174,7 @@ TEST(SystemTesterSimulation, AsksTheEntryWhenFlatAndTheExitWhenHoldingOfTheBarBe
     QxSimpleTestParams p = params(4);
     p.startDate = day(0) + 1; // between bars: the range starts at bar 1
     QxSimpleTestResult r;
-    ASSERT_TRUE(simulateSimpleSystemTest(*h, system.evaluator(), p, r));
+    ASSERT_TRUE(simulate(h, system.evaluator(), p, r));
     EXPECT_EQ(r.from, 1u);
     EXPECT_EQ(r.till, 4u);
     // Bar 0's entry lies before the range; bar 1's is asked at bar 2.
@@ -176,7 +183,7 @@ TEST(SystemTesterSimulation, AsksTheEntryWhenFlatAndTheExitWhenHoldingOfTheBarBe
     system.entries = {1};
     system.exits = {2};
     system.asked.clear();
-    ASSERT_TRUE(simulateSimpleSystemTest(*h, system.evaluator(), p, r));
+    ASSERT_TRUE(simulate(h, system.evaluator(), p, r));
     EXPECT_EQ(system.asked, (std::vector<std::pair<unsigned, unsigned>>{{1, 1}, {2, 2}, {1, 3}}));
     ASSERT_EQ(r.trades.size(), 1u);
     EXPECT_EQ(r.trades[0].buyBar, 2u);
@@ -201,17 +208,17 @@ TEST(SystemTesterSimulation, NoReportWithoutBarsInTheRange)
         p.endDate = c.end;
         QxSimpleTestResult r;
         r.cash = -1; // untouched
-        EXPECT_FALSE(simulateSimpleSystemTest(*h, system.evaluator(), p, r)) << c.what;
+        EXPECT_FALSE(simulate(h, system.evaluator(), p, r)) << c.what;
         EXPECT_EQ(r.cash, -1) << c.what;
         EXPECT_TRUE(r.report.empty()) << c.what;
     }
     QxObjectSmartPtr<QxPriceHistory> empty(new QxPriceHistory(Qx::eStock, Qx::eDaily));
     QxSimpleTestResult r;
-    EXPECT_FALSE(simulateSimpleSystemTest(*empty, system.evaluator(), params(0), r));
+    EXPECT_FALSE(simulate(empty, system.evaluator(), params(0), r));
     // A start and end on one bar is a range of that bar: a report, no trade.
     QxSimpleTestParams one = params(1);
     one.startDate = day(1);
-    ASSERT_TRUE(simulateSimpleSystemTest(*h, system.evaluator(), one, r));
+    ASSERT_TRUE(simulate(h, system.evaluator(), one, r));
     EXPECT_TRUE(system.asked.empty());
 }
 
@@ -238,7 +245,7 @@ TEST(SystemTesterSimulation, PricesAndReturnsAreWrittenWithTwoDecimalsRoundedAsT
         QxObjectSmartPtr<QxPriceHistory> h = history({1, t.first, t.first, t.second});
         ScriptedSystem system{{0}, {2}, {}};
         QxSimpleTestResult r;
-        ASSERT_TRUE(simulateSimpleSystemTest(*h, system.evaluator(), params(3), r));
+        ASSERT_TRUE(simulate(h, system.evaluator(), params(3), r));
         ASSERT_EQ(r.trades.size(), 1u);
         const std::string row = "</td><td>" + fixed2(t.first) + "</td><td>" +
                                 formatTimestamp(day(3), "%x").ToStdString() + "</td><td>" + fixed2(t.second) +
@@ -273,7 +280,7 @@ TEST(SystemTesterSimulation, ReportMatchesTheGoldenPageByteForByte)
     p.systemName = wxString::FromUTF8("Größe <&> 'x'");
     p.ticker = "A&B\"<i>";
     QxSimpleTestResult r;
-    ASSERT_TRUE(simulateSimpleSystemTest(*h, system.evaluator(), p, r));
+    ASSERT_TRUE(simulate(h, system.evaluator(), p, r));
     std::ifstream in(std::string(TRENDORIA_SOURCE_DIR) + "/tests/core/trading/data/system_test_report.html",
                      std::ios::binary);
     std::stringstream golden;

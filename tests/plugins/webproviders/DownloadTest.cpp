@@ -209,7 +209,7 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappen
         EXPECT_EQ(snapshot(s), before);
         EXPECT_EQ(s->saves, 0);
         EXPECT_EQ(this->provider->lastDownload(s).result, c.result);
-        EXPECT_FALSE(this->provider->fetchedToday(s));
+        EXPECT_FALSE(this->provider->recentlyFetched(s));
     }
     // Nothing listening where the service should be.
     this->server.mode = Mode::Normal;
@@ -224,11 +224,16 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappen
               "the service could not be reached; please check your internet connection");
 }
 
-// Bars brought today are not asked for again today, though the service has
-// no bar of today yet (a weekend); when bars are taken away meanwhile they
-// are. A good answer after a failed one clears the failure.
-TYPED_TEST(ProviderDownload, BarsBroughtTodayAreNotAskedForAgainToday)
+// Bars brought are not asked for again for a while, though the service
+// may have no newer bar (a weekend) or gain one meanwhile; after the while
+// they are, in the foreground and the background alike, and a program left
+// open over the close gets the day's bar. When bars are taken away
+// meanwhile they are asked for at once. A good answer after a failed one
+// clears the failure.
+TYPED_TEST(ProviderDownload, BarsBroughtAreNotAskedForAgainForAWhileThenTheDaysBarComes)
 {
+    Clock::time_point now = Clock::now();
+    this->provider->setClock([&now] { return now; });
     this->server.daysBehind = 1;
     MemSecurity* s = this->security("WEEKEND", 5);
     this->server.mode = PriceServer::Mode::Hang;
@@ -239,29 +244,43 @@ TYPED_TEST(ProviderDownload, BarsBroughtTodayAreNotAskedForAgainToday)
     ASSERT_EQ(this->server.requestCount(), 2);
     EXPECT_EQ(s->lastTime(), daysAgo(1));
     EXPECT_FALSE(this->provider->lastDownload(s).failed());
-    EXPECT_TRUE(this->provider->fetchedToday(s));
+    EXPECT_TRUE(this->provider->recentlyFetched(s));
 
+    // The service gains the day's bar; within the while nobody asks.
+    this->server.daysBehind = 0;
+    now += QxWebDataDownloader::kFreshFor - std::chrono::seconds(1);
     this->provider->update(s, false);
     this->provider->update(s, true);
     EXPECT_FALSE(this->provider->isUpdating(s));
     EXPECT_EQ(this->server.requestCount(), 2);
-
-    // The newest bar deleted (by the quote editor, say): asked again.
-    s->dropLastBar();
-    EXPECT_FALSE(this->provider->fetchedToday(s));
-    this->provider->update(s, false);
-    EXPECT_EQ(this->server.requestCount(), 3);
     EXPECT_EQ(s->lastTime(), daysAgo(1));
+
+    // After it, a window asking in the background gets it.
+    now += std::chrono::seconds(1);
+    EXPECT_FALSE(this->provider->recentlyFetched(s));
+    this->provider->update(s, true);
+    ASSERT_TRUE(pumpUntil([&] { return !this->provider->isUpdating(s); }, 5));
+    EXPECT_EQ(this->server.requestCount(), 3);
+    EXPECT_EQ(s->lastTime(), daysAgo(0));
+    EXPECT_DOUBLE_EQ(s->lastBar().close, wptest::serverClose(wxDateTime::Today()));
+
+    // The newest bar deleted (by the quote editor, say): asked again at once.
+    s->dropLastBar();
+    EXPECT_FALSE(this->provider->recentlyFetched(s));
+    this->provider->update(s, false);
+    EXPECT_EQ(this->server.requestCount(), 4);
+    EXPECT_EQ(s->lastTime(), daysAgo(0));
 
     // In the background: a window told of the bars as they are stored asks
     // for more, which were just brought.
+    this->server.daysBehind = 1;
     MemSecurity* other = this->security("TOLD", 5);
     other->onSave = [&] { this->provider->update(other, true); };
     this->provider->update(other, true);
     ASSERT_TRUE(pumpUntil([&] { return !this->provider->isUpdating(other); }, 5));
     EXPECT_EQ(other->lastTime(), daysAgo(1));
-    EXPECT_EQ(this->server.requestCount(), 4);
-    EXPECT_TRUE(this->provider->fetchedToday(other));
+    EXPECT_EQ(this->server.requestCount(), 5);
+    EXPECT_TRUE(this->provider->recentlyFetched(other));
 }
 
 TYPED_TEST(ProviderDownload, BackgroundDownloadsRespectTheLimitAndQueueOrder)

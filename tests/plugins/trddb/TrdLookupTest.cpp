@@ -1,0 +1,183 @@
+// Files that name many securities (portfolios, watchlists, alerts, idea
+// finder parameters) resolved over a database file: what SQLite is asked.
+// Each statement text is prepared once, every lookup of one pass runs
+// inside one read transaction, and a key named many times is looked up once.
+#include "support/TestSupport.h"
+#include "plugins/trddb/TrdTestSupport.h"
+
+#include "core/QxCategory.h"
+#include "core/QxSecurityKey.h"
+#include "core/portfolio/QxPortfolioFiles.h"
+#include "core/trading/QxIdeaFinderParams.h"
+#include "plugins/trddb/TrdCategory.h"
+#include "plugins/trddb/TrdDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+using namespace TrdTest;
+
+namespace {
+
+// What the connection is asked while it is watched: statements compiled
+// (the authorizer runs only while SQLite prepares one), statements run, and
+// those run outside a transaction (each a lock of the file and a check of
+// its pages of its own).
+class SqlWatch {
+public:
+    explicit SqlWatch(sqlite3* db) : m_db(db)
+    {
+        sqlite3_set_authorizer(m_db, &SqlWatch::onAuthorize, this);
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqlWatch::onTrace, this);
+    }
+    ~SqlWatch()
+    {
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    }
+    int prepared = 0;
+    int selects = 0;
+    int outsideTransaction = 0;
+
+private:
+    static int onAuthorize(void* self, int action, const char*, const char*, const char*, const char*)
+    {
+        if (action == SQLITE_SELECT)
+            ++static_cast<SqlWatch*>(self)->prepared;
+        return SQLITE_OK;
+    }
+    static int onTrace(unsigned, void* self, void* statement, void*)
+    {
+        auto* watch = static_cast<SqlWatch*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::string(sql).rfind("SELECT", 0) == 0) {
+            ++watch->selects;
+            if (sqlite3_get_autocommit(watch->m_db))
+                ++watch->outsideTransaction;
+        }
+        return 0;
+    }
+    sqlite3* m_db;
+};
+
+std::string keyOf(int i)
+{
+    return "|US.NYSE.STOCK|T" + std::to_string(i);
+}
+
+// A database of n securities "T0".."T<n-1>" in one category of no provider.
+QxObjectSmartPtr<TrdDatabase> databaseOf(int n)
+{
+    QxObjectSmartPtr<TrdDatabase> db = openDb(newDatabasePath());
+    QxObjectSmartPtr<QxCategory> category(db->createCategory("US.NYSE.STOCK", ""));
+    int token = db->beginTransaction();
+    for (int i = 0; i < n; ++i)
+        QxObjectSmartPtr<QxSecurity>(category->addSecurity(("T" + std::to_string(i)).c_str(), "name"));
+    EXPECT_EQ(db->commit(token), 0);
+    return db;
+}
+
+std::string scratchFile(const std::string& name, const std::string& text)
+{
+    const std::string path = newDatabasePath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+} // namespace
+
+TEST(TrdLookup, AFileOfManyKeysIsResolvedInOneReadWithEachStatementPreparedOnce)
+{
+    constexpr int kSecurities = 50;
+    constexpr int kPortfolios = 400;
+    QxObjectSmartPtr<TrdDatabase> db = databaseOf(kSecurities);
+    std::string portfolios = "<portfolios>";
+    for (int i = 0; i < kPortfolios; ++i)
+        portfolios += "<portfolio name=\"P" + std::to_string(i) + "\"><position security=\"" + keyOf(i % kSecurities) +
+                      "\"><transaction price=\"1\" time=\"20240102000000000\" quantity=\"1\" load=\"0\"/>"
+                      "</position><position security=\"|US.NYSE.STOCK|GONE\"/></portfolio>";
+    portfolios += "</portfolios>";
+    std::string watchlists = "<watchlists><watchlist name=\"W\">";
+    for (int i = 0; i < kSecurities; ++i)
+        watchlists += "<watchitem security=\"" + keyOf(i) + "\" time=\"20240102000000000\" price=\"2\"/>";
+    watchlists += "</watchlist></watchlists>";
+
+    // (Set once: a new authorizer has SQLite prepare every statement again.)
+    SqlWatch watch(db->connection());
+    {
+        const auto loaded =
+            qxLoadPortfolios(wxString::FromUTF8(scratchFile("portfolios.xml", portfolios)), db.get(), nullptr);
+        ASSERT_EQ(loaded.size(), size_t(kPortfolios));
+        EXPECT_EQ(loaded[7]->positions().begin()->second.security()->ticker(), std::string("T7"));
+        EXPECT_EQ(loaded[7]->numUnresolved(), 1u);
+        // The same key in 400 portfolios names one security, looked up once:
+        // the category, then each distinct ticker (the missing one too).
+        EXPECT_LE(watch.selects, 2 + kSecurities + 1);
+        EXPECT_LE(watch.prepared, 4) << "a statement text per kind of lookup";
+        EXPECT_EQ(watch.outsideTransaction, 0);
+    }
+    watch.prepared = 0;
+    {
+        const auto lists =
+            qxLoadWatchlists(wxString::FromUTF8(scratchFile("watchlists.xml", watchlists)), db.get(), nullptr);
+        ASSERT_EQ(lists.size(), 1u);
+        EXPECT_EQ(lists[0]->items().size(), size_t(kSecurities));
+        EXPECT_EQ(watch.prepared, 0) << "the statements of the last pass are still prepared";
+        EXPECT_EQ(watch.outsideTransaction, 0);
+    }
+    EXPECT_FALSE(db->inTransaction()) << "the read ended with the pass";
+}
+
+TEST(TrdLookup, TheIdeaFinderAsksOnceForASymbolItsFileNamesManyTimes)
+{
+    QxObjectSmartPtr<TrdDatabase> db = databaseOf(5);
+    std::vector<QxIdeaFinderSymbol> symbols(1000, {"US.NYSE.STOCK", "", "T3"});
+    symbols.push_back({"US.NYSE.STOCK", "", "T1"});
+    symbols.push_back({"US.NYSE.STOCK", "", "T3"});
+    symbols.push_back({"US.NYSE.STOCK", "other", "T3"}); // another provider's category: none
+    SqlWatch watch(db->connection());
+    const std::vector<QxResolvedSymbol> found = resolveIdeaFinderSymbols(symbols, db.get());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].ticker, "T3");
+    EXPECT_EQ(found[1].ticker, "T1");
+    EXPECT_LE(watch.selects, 6) << "two categories asked for, two securities";
+    EXPECT_EQ(watch.outsideTransaction, 0);
+}
+
+TEST(TrdLookup, KeptStatementsSeeTablesMadeAndDroppedAndNestedLookupsWork)
+{
+    QxObjectSmartPtr<TrdDatabase> db = databaseOf(3);
+    QxObjectSmartPtr<QxCategory> category(db->findCategory("US.NYSE.STOCK", ""));
+    ASSERT_TRUE(category);
+    // A lookup inside a walk of the same table: the walk's statement is
+    // busy, so the lookup gets one of its own.
+    std::vector<QxObjectSmartPtr<QxSecurity>> all;
+    ASSERT_EQ(category->listSecurities(all), 0);
+    for (const auto& s : all) {
+        QxObjectSmartPtr<QxSecurity> again(category->findSecurity(s->ticker()));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->id(), s->id());
+        QxObjectSmartPtr<QxSecurity> byId(db->getSecurity(s->id()));
+        ASSERT_TRUE(byId);
+        EXPECT_STREQ(byId->ticker(), s->ticker());
+    }
+    // The kept lookups follow the file: a category deleted and made again
+    // (its table dropped and created) is read afresh.
+    QxObjectSmartPtr<QxSecurity> t1(findSecurityByKey(db.get(), keyOf(1)));
+    ASSERT_TRUE(t1);
+    t1 = nullptr;
+    all.clear();
+    ASSERT_EQ(category->deleteCategory(), 0);
+    category = nullptr;
+    QxObjectSmartPtr<QxSecurity> gone(findSecurityByKey(db.get(), keyOf(1)));
+    EXPECT_FALSE(gone);
+    QxObjectSmartPtr<QxCategory> made(db->createCategory("US.NYSE.STOCK", ""));
+    ASSERT_TRUE(made);
+    QxObjectSmartPtr<QxSecurity>(made->addSecurity("T1", "again"));
+    QxObjectSmartPtr<QxSecurity> back(findSecurityByKey(db.get(), keyOf(1)));
+    ASSERT_TRUE(back);
+    EXPECT_STREQ(back->name(), "again");
+}
