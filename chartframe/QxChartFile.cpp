@@ -115,22 +115,31 @@ bool QxChartFrame::saveChartAs()
     // Named: asked for from the exit question, the dialog is one of several.
     wxFileDialog dialog(this, wxString::Format(_("Save the chart of %s as"), c->title()), folder, name,
                         wxGetTranslation(kChartWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    const wxString path = qxChooseFile(dialog);
+    // The file of another window is refused before the question about
+    // replacing it, and the dialog comes back for another name.
+    const wxString path = qxChooseFile(dialog, [this](const wxString& chosen) { return refusesFileOfOther(chosen); });
     return !path.empty() && writeChartTo(path);
+}
+
+bool QxChartFrame::refusesFileOfOther(const wxString& path)
+{
+    // One file, one window: two windows writing it in turn would keep only
+    // the last one's work.
+    const QxChartFrame* holder = frameOfFile(path, this);
+    if (!holder)
+        return false;
+    qxShowError(wxString::Format(_("\"%s\" is open in another window: %s.\n"
+                                   "This chart is not saved there. Save it under another name, or close "
+                                   "that window first."),
+                                 wxFileName(path).GetFullName(), holder->chartName()),
+                this);
+    return true;
 }
 
 bool QxChartFrame::writeChartTo(const wxString& path)
 {
-    // One file, one window: two windows writing it in turn would keep only
-    // the last one's work.
-    if (const QxChartFrame* holder = frameOfFile(path, this)) {
-        qxShowError(wxString::Format(_("\"%s\" is open in another window: %s.\n"
-                                       "This chart is not saved there. Save it under another name, or close "
-                                       "that window first."),
-                                     wxFileName(path).GetFullName(), holder->chartName()),
-                    this);
+    if (refusesFileOfOther(path))
         return false;
-    }
     QxObjectSmartPtr<QxChartist> c(chartist());
     wxXmlDocument doc;
     const std::string text = chartDocumentText(c.get(), &doc);

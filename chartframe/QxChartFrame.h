@@ -50,6 +50,9 @@ public:
     // told (what failed, in words) and false. A file another chart frame
     // holds is refused, with that frame named.
     [[nodiscard]] bool writeChartTo(const wxString& path);
+    // Whether path is the file of another chart frame; if it is, the user
+    // is told, with that frame named.
+    bool refusesFileOfOther(const wxString& path);
     // The chart file the chart was opened from or last saved to (empty for
     // a chart that never had one), and whether the chart now differs from
     // what that file holds, or from what it was when it opened when it has

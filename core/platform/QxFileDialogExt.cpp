@@ -57,20 +57,33 @@ wxString qxChosenSavePath(const wxString& path, const wxFileDialog& dialog)
     return qxPathWithExtension(path, qxWildcardExtension(dialog.GetWildcard(), dialog.GetFilterIndex()));
 }
 
-wxString qxChooseFile(wxFileDialog& dialog)
+wxString qxChooseFile(wxFileDialog& dialog, const std::function<bool(const wxString& path)>& refused)
 {
+    const bool save = dialog.HasFlag(wxFD_SAVE);
+    const bool askBeforeReplacing = save && dialog.HasFlag(wxFD_OVERWRITE_PROMPT);
+    // A refused path is told before any question about replacing it: the
+    // chooser's own question would come first, so it is asked here instead.
+    // A responder answers as the chooser would, after its own question.
+    const bool chooserAsks = askBeforeReplacing && (!refused || g_responder);
+    if (askBeforeReplacing && refused)
+        if (auto* chooser = static_cast<GtkWidget*>(dialog.GetHandle()); chooser && GTK_IS_FILE_CHOOSER(chooser))
+            gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), FALSE);
     while (true) {
         wxString chosen;
         if (g_responder)
             chosen = g_responder(dialog);
         else if (dialog.ShowModal() == wxID_OK)
             chosen = dialog.GetPath();
-        if (chosen.empty() || !dialog.HasFlag(wxFD_SAVE))
+        if (chosen.empty() || !save)
             return chosen;
         const wxString path = qxChosenSavePath(chosen, dialog);
-        // The dialog asked about the name it was given; a name that only
+        if (refused && refused(path)) {
+            dialog.SetPath(path);
+            continue;
+        }
+        // The chooser asked about the name it was given; a name that only
         // now gets its extension is asked about here.
-        if (path == chosen || !dialog.HasFlag(wxFD_OVERWRITE_PROMPT) || !wxFileName::Exists(path))
+        if (!askBeforeReplacing || (chooserAsks && path == chosen) || !wxFileName::Exists(path))
             return path;
         const wxString question =
             wxString::Format(_("A file named \"%s\" already exists.\nDo you want to replace it?"),

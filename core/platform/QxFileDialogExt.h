@@ -27,8 +27,11 @@ wxString qxChosenSavePath(const wxString& path, const wxFileDialog& dialog);
 // the extension of its current filter added when the typed name has none);
 // empty when the user cancels. A save dialog that asks before overwriting
 // asks too when the name with its extension added is a file already; No
-// shows the dialog again with that name.
-wxString qxChooseFile(wxFileDialog& dialog);
+// shows the dialog again with that name. refused, when given, is asked of
+// a save path before anything else: it tells the user why the path cannot
+// be taken and gives true, and the dialog shows again; the question about
+// replacing a file then comes only for a path it takes.
+wxString qxChooseFile(wxFileDialog& dialog, const std::function<bool(const wxString& path)>& refused = {});
 
 // GTK's file chooser reports no path unless it was really shown and used, so
 // tests answer file dialogs here instead: while a responder is set,

@@ -12,6 +12,8 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 
+#include <gtk/gtk.h>
+
 #include <vector>
 
 TEST(SaveDialog, ANameThatGetsItsExtensionIsAskedAboutBeforeReplacing)
@@ -59,4 +61,58 @@ TEST(SaveDialog, ANameThatGetsItsExtensionIsAskedAboutBeforeReplacing)
         wxFFile(dir + "/" + name, "r").ReadAll(&text);
         EXPECT_EQ(text, "kept") << name;
     }
+}
+
+TEST(SaveDialog, ARefusedPathIsToldBeforeAnyQuestionAndTheDialogComesBack)
+{
+    const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("save-dialog-refused"));
+    for (const char* name : {"held.trdc", "ibm.trdc"})
+        wxFFile(dir + "/" + name, "w").Write("kept");
+    const wxString held = dir + "/held.trdc";
+    struct Case {
+        wxString typed;
+        int answer;             // to the replace question, when one comes
+        unsigned refusals;      // times the refusal was told
+        bool asked;             // whether the replace question came
+        wxString result;
+    } cases[] = {
+        // Refused, whether typed with its extension or without: told once,
+        // the dialog again (where the user cancels), no question.
+        {held, wxID_YES, 1, false, ""},
+        {dir + "/held", wxID_YES, 1, false, ""},
+        // Taken: a file there is asked about as without a refusal (the
+        // answer given stands for the chooser's, after its question).
+        {dir + "/ibm", wxID_YES, 0, true, dir + "/ibm.trdc"},
+        {dir + "/ibm", wxID_NO, 0, true, ""},
+        {dir + "/ibm.trdc", wxID_NO, 0, false, dir + "/ibm.trdc"},
+        {dir + "/new", wxID_YES, 0, false, dir + "/new.trdc"},
+    };
+    for (const Case& c : cases) {
+        wxFileDialog dialog(nullptr, "Save", wxEmptyString, wxEmptyString, "Trendoria Chart (*.trdc)|*.trdc",
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        std::vector<wxString> offered;
+        TestSupport::MessageBoxes boxes(c.answer);
+        boxes.files([&](wxFileDialog& d) {
+            offered.push_back(d.GetPath());
+            return offered.size() == 1 ? c.typed : wxString();
+        });
+        std::vector<wxString> refused;
+        const wxString path = qxChooseFile(dialog, [&](const wxString& p) {
+            if (p != held)
+                return false;
+            refused.push_back(p);
+            return true;
+        });
+        EXPECT_EQ(path, c.result) << c.typed;
+        EXPECT_EQ(refused.size(), c.refusals) << c.typed;
+        EXPECT_EQ(boxes.texts().size(), c.asked ? 1u : 0u) << c.typed;
+        if (c.refusals)
+            EXPECT_EQ(offered.size(), 2u) << "the dialog comes back";
+        // The chooser shown for real asks nothing itself: its question would
+        // come before the refusal.
+        EXPECT_FALSE(gtk_file_chooser_get_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog.GetHandle())));
+    }
+    wxString text;
+    wxFFile(dir + "/ibm.trdc", "r").ReadAll(&text);
+    EXPECT_EQ(text, "kept");
 }

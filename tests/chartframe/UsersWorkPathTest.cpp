@@ -429,7 +429,10 @@ TEST_F(UsersWorkPath, AChartFileIsOpenInOneWindowAndEachChartIsNamedAtExit)
                              "This chart is not saved there. Save it under another name, or close that window first.";
     {
         DialogAnswers shown(DialogAnswers::kShowBoxes, DialogAnswers::Others::Show);
-        shown.files([&](wxFileDialog&) { return file; });
+        // The file of the first window, then, with the dialog back after
+        // the refusal, Cancel.
+        int offered = 0;
+        shown.files([&](wxFileDialog&) { return ++offered == 1 ? file : wxString(); });
         std::vector<bool> overSecond;
         DialogsLookedAt dialogs(
             [&](wxDialog* d) {
@@ -445,6 +448,7 @@ TEST_F(UsersWorkPath, AChartFileIsOpenInOneWindowAndEachChartIsNamedAtExit)
         settle();
         EXPECT_EQ(shown.messages(), std::vector<wxString>{refusal});
         EXPECT_EQ(overSecond, std::vector<bool>{true}) << "the message stands over the chart it is about, in front";
+        EXPECT_EQ(offered, 2) << "the dialog comes back for another name";
     }
     EXPECT_EQ(fileText(), written) << "the file keeps the first window's chart";
     EXPECT_TRUE(second->chartFile().empty());
