@@ -270,11 +270,11 @@ bool QxPortfolioBook::removeWatchItem(int id, const std::string& key)
     return true;
 }
 
-bool QxPortfolioBook::write(const wxString& path, const QxXmlText& text, QxListFileState& state, Writes& writes,
+bool QxPortfolioBook::write(const wxString& path, QxXmlText text, QxListFileState& state, Writes& writes,
                             const wxString& what)
 {
     writes.why.clear();
-    writes.last = qxWriteListFile(path, text, state, &writes.why);
+    writes.last = qxWriteListFile(path, std::move(text), state, &writes.why);
     // Every change that is not saved is told: the user must not believe it
     // kept. (Of a damaged file that could not be moved aside, too.)
     switch (writes.last) {
@@ -311,7 +311,8 @@ bool QxPortfolioBook::savePortfolios()
     std::vector<const QxPortfolio*> portfolios;
     for (const auto& [id, p] : m_portfolios)
         portfolios.push_back(p.get());
-    return write(m_portfoliosPath, qxPortfoliosText(portfolios, m_keptPortfolios), m_portfolioFile,
+    return write(m_portfoliosPath, qxPortfoliosText(portfolios, m_keptPortfolios, m_portfolioFile.content.size()),
+                 m_portfolioFile,
                  m_portfolioWrites, _("The portfolios"));
 }
 
@@ -320,7 +321,8 @@ bool QxPortfolioBook::saveWatchlists()
     std::vector<const QxWatchlist*> watchlists;
     for (const auto& [id, w] : m_watchlists)
         watchlists.push_back(w.get());
-    return write(m_watchlistsPath, qxWatchlistsText(watchlists, m_keptWatchlists), m_watchlistFile,
+    return write(m_watchlistsPath, qxWatchlistsText(watchlists, m_keptWatchlists, m_watchlistFile.content.size()),
+                 m_watchlistFile,
                  m_watchlistWrites, _("The watchlists"));
 }
 

@@ -110,7 +110,7 @@ private:
         wxString why;
         bool saved() const { return last == QxListWrite::eWritten; }
     };
-    [[nodiscard]] bool write(const wxString& path, const QxXmlText& text, QxListFileState& state, Writes& writes,
+    [[nodiscard]] bool write(const wxString& path, QxXmlText text, QxListFileState& state, Writes& writes,
                const wxString& what);
 
     // Makes CONSOLIDATED's position of key (or all of them) anew.
