@@ -21,6 +21,9 @@
 #include "core/QxInterruptedWrites.h"
 #include "core/QxUserNotice.h"
 #include "core/platform/CorvAlloc.h"
+#include "core/platform/QxRunningInstance.h"
+#include "core/platform/QxWindowPlacement.h"
+#include "core/platform/wxeStandardPaths.h"
 #include "securities/QxSymbolSelectionDlg.h"
 #include "core/trading/QxAlertMgr.h"
 #include "core/trading/QxConditionFactory.h"
@@ -29,6 +32,7 @@
 #include "ui/QxMessages.h"
 
 #include <wx/busyinfo.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/socket.h>
@@ -289,6 +293,25 @@ bool QxApplication::OnInit()
     SetVendorName("Corvane");
     SetAppName("Trendoria");
 
+    // One program per data folder: a second one would write the user's
+    // files over what the first wrote there. A later start hands over to the
+    // running one before it touches anything.
+    const wxString dataFolder = wxeStandardPaths().GetUserDataDir();
+    m_instance = std::make_unique<QxRunningInstance>(dataFolder);
+    if (m_instance->anotherHoldsFolder()) {
+        m_laterStart = true;
+        const wxString text =
+            m_instance->askHolderToComeForward(30000)
+                ? wxString::Format(_("Trendoria is already running on the data folder \"%s\": its window is "
+                                     "brought to the front, and this start ends."),
+                                   dataFolder)
+                : wxString::Format(_("Trendoria is already running on the data folder \"%s\" (process %ld), "
+                                     "but did not answer; this start ends."),
+                                   dataFolder, m_instance->otherProgram());
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
+        return true; // OnRun ends at once
+    }
+
     QxStartupDlg startup(nullptr);
     if (markFirstLaunch(m_config))
         startup.setStatus(_("Trendoria is preparing for first time launch ..."));
@@ -329,6 +352,7 @@ bool QxApplication::OnInit()
     if (!QxGatewayFrame::instance())
         new QxGatewayFrame();
     QxAlertMgr::get();
+    m_instance->answerLaterStarts([this] { comeForward(); });
     CallAfter([this] {
         m_startupDone = true;
         std::vector<wxString> notices;
@@ -361,7 +385,31 @@ void QxApplication::showStartupFailure(const wxString& why)
     qxShowError(text, nullptr);
 }
 
-int QxApplication::OnRun() { return wxApp::OnRun(); }
+void QxApplication::comeForward()
+{
+    wxFrame* frame = m_frames.active();
+    if (!frame || !m_frames.isLive(frame))
+        frame = m_frames.mostRecent();
+    if (!frame)
+        return;
+    if (frame->IsIconized())
+        frame->Iconize(false);
+    // A dialog the program waits on is what the user must see first.
+    wxTopLevelWindow* front = frame;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal() && dialog->IsShown())
+            front = dialog;
+    }
+    qxBringToFront(front);
+}
+
+int QxApplication::OnRun()
+{
+    if (m_laterStart)
+        return 0;
+    return wxApp::OnRun();
+}
 
 bool QxApplication::mayEndKeepingWork(wxWindow* parent)
 {
@@ -418,6 +466,11 @@ bool QxApplication::mayEndKeepingWork(wxWindow* parent)
 
 int QxApplication::OnExit()
 {
+    if (m_laterStart)
+        return wxApp::OnExit();
+    // Later starts are answered while the loop runs, not as it ends.
+    if (m_instance)
+        m_instance->stopAnswering();
     // Saves its preferences and lets go of the database's categories while
     // the plug-in that made them is still loaded.
     QxSymbolSelectionDlg::destroy();

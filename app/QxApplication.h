@@ -18,6 +18,7 @@
 #include <vector>
 
 class QxPluginLoader;
+class QxRunningInstance;
 class QxTopLevelWindow;
 class wxFrame;
 
@@ -145,8 +146,16 @@ private:
     // Shown at once after start-up; during start-up, kept and shown
     // together once the home window is up.
     void tellUser(const wxString& text);
+    // Asked by a later start on the same data folder: the window the user
+    // worked in last comes to the front.
+    void comeForward();
 
     std::unique_ptr<QxPluginLoader> m_plugins;
+    // The data folder, held while this program runs on it.
+    std::unique_ptr<QxRunningInstance> m_instance;
+    // Another program runs on the data folder: this start only asked it to
+    // come forward, and ends.
+    bool m_laterStart = false;
     wxConfigEx m_config;
     wxConfigBase* m_previousConfig = nullptr; // the framework's, made before ours
     QxFrameTracker m_frames;

@@ -126,6 +126,17 @@ void readField(FieldId id, const char* begin, const char* end, Qx::QxDateFormat 
 }
 
 // Appends the line as a bar when it is acceptable for the history's type.
+// Whether any of the columns is one that is read (not passed over).
+bool readsAnyColumn(const FieldId* ids, unsigned count)
+{
+    for (unsigned k = 0; k < count; ++k) {
+        const int id = static_cast<int>(ids[k]);
+        if (id >= static_cast<int>(FieldId::eDate) && id <= static_cast<int>(FieldId::eNav))
+            return true;
+    }
+    return false;
+}
+
 bool storeLine(const LineValues& v, QxPriceHistory& history)
 {
     if (!v.readable || v.date <= 0)
@@ -164,6 +175,22 @@ int QxAsciiParser::parseAsciiStmForHistory(const char* buffer, unsigned length,
                                            bool skipFirstLine, Qx::QxDateFormat dateFormat,
                                            unsigned maxBadLines, std::vector<unsigned>& badLines,
                                            QxPriceHistory* history)
+{
+    return parse(buffer, length, fieldIds, numFieldIds, skipFirstLine, dateFormat, maxBadLines, badLines, history,
+                 false);
+}
+
+int QxAsciiParser::parseWholeLines(const char* buffer, unsigned length, const QxAsciiFieldId* fieldIds,
+                                   unsigned numFieldIds, bool skipFirstLine, Qx::QxDateFormat dateFormat,
+                                   unsigned maxBadLines, std::vector<unsigned>& badLines, QxPriceHistory* history)
+{
+    return parse(buffer, length, fieldIds, numFieldIds, skipFirstLine, dateFormat, maxBadLines, badLines, history,
+                 true);
+}
+
+int QxAsciiParser::parse(const char* buffer, unsigned length, const QxAsciiFieldId* fieldIds, unsigned numFieldIds,
+                         bool skipFirstLine, Qx::QxDateFormat dateFormat, unsigned maxBadLines,
+                         std::vector<unsigned>& badLines, QxPriceHistory* history, bool wholeLines)
 {
     badLines.clear();
     if (!history)
@@ -229,8 +256,13 @@ int QxAsciiParser::parseAsciiStmForHistory(const char* buffer, unsigned length,
                 --pendingEmpty;
                 continue;
             }
-            if (q == lineEnd)
-                break; // fields the line lacks keep their zero
+            if (q == lineEnd) {
+                // Fields the line lacks keep their zero, unless every line
+                // must carry every column that is read.
+                if (wholeLines && readsAnyColumn(fieldIds + f, numFieldIds - f))
+                    values.readable = false;
+                break;
+            }
             const char* tokenEnd = q;
             while (tokenEnd < lineEnd && !isSeparator(*tokenEnd))
                 ++tokenEnd;

@@ -15,6 +15,11 @@ wxString qxDownloadFailureReason(const QxDownloadOutcome& outcome)
     case Result::eRefused:
         return wxString::Format(_("the service refused the request (HTTP status %ld)"), outcome.httpStatus);
     case Result::eNoPriceLines: return _("the service's answer holds no price lines");
+    case Result::eLinesLeftOut:
+        return wxString::Format(wxPLURAL("%u line of the service's answer held no valid prices and was left out",
+                                         "%u lines of the service's answer held no valid prices and were left out",
+                                         outcome.linesLeftOut),
+                                outcome.linesLeftOut);
     case Result::eOther: break;
     }
     return outcome.detail.empty()
@@ -26,6 +31,8 @@ wxString qxDownloadFailureText(const wxString& ticker, const QxDownloadOutcome& 
 {
     if (!outcome.failed())
         return wxString();
+    if (outcome.result == QxDownloadOutcome::Result::eLinesLeftOut)
+        return wxString::Format(_("Trendoria got the prices of %s, but %s."), ticker, qxDownloadFailureReason(outcome));
     return wxString::Format(_("Trendoria could not get the prices of %s: %s."), ticker,
                             qxDownloadFailureReason(outcome));
 }

@@ -16,17 +16,21 @@ struct QxDownloadOutcome {
         eRedirects,    // sent on from address to address without end
         eRefused,      // an error status (httpStatus says which)
         eNoPriceLines, // an answer that holds no price lines (a web page, garbage, nothing)
+        eLinesLeftOut, // the bars came, but lines of the answer held none and were left out
         eOther,        // anything else (detail says what, in the transfer's words)
     };
 
     Result result = Result::eNone;
     long httpStatus = 0;
     std::string detail;
+    unsigned linesLeftOut = 0; // with eLinesLeftOut
 
+    // Something the user is to be told of: the download failed, or brought
+    // its bars without some lines of the answer.
     bool failed() const { return result != Result::eNone; }
     bool operator==(const QxDownloadOutcome& other) const
     {
-        return result == other.result && httpStatus == other.httpStatus;
+        return result == other.result && httpStatus == other.httpStatus && linesLeftOut == other.linesLeftOut;
     }
 };
 
@@ -35,4 +39,7 @@ struct QxDownloadOutcome {
 wxString qxDownloadFailureReason(const QxDownloadOutcome& outcome);
 
 // "Trendoria could not get the prices of XOM: the service did not answer."
+// For bars brought without some lines: "Trendoria got the prices of XOM,
+// but 2 lines of the service's answer held no valid prices and were left
+// out."
 wxString qxDownloadFailureText(const wxString& ticker, const QxDownloadOutcome& outcome);

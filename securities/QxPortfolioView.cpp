@@ -9,9 +9,7 @@
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
-#include <wx/dcclient.h>
 #include <wx/settings.h>
-#include <wx/stopwatch.h>
 
 #include <algorithm>
 #include <climits>
@@ -25,8 +23,6 @@ const char* const kPortfolioColumns[] = {"Name", "Last", "Change", "%Change", "B
                                          "Quantity", "Investment", "Value", "Gain", "%Gain"};
 const char* const kWatchlistColumns[] = {"Name", "Last", "Change", "%Change", "Watch Start",
                                          "Start Price", "Gain", "%Gain"};
-
-long selectedRow(const wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
 // Asked before a transaction goes: it is named as its lot row shows it,
 // with the sales its going leaves standing short, which nobody may expect.
@@ -75,92 +71,64 @@ wxString removeWatchItemQuestion(const QxWatchItem& item)
     return question + "\n" + _("This cannot be undone.");
 }
 
-// Room around a text that the lists draw: the cell's padding. Portfolio
-// names longer than kNameWidth share the width the values leave.
-constexpr int kListMargin = 18;
-constexpr int kNameWidth = 220;
 // Values computed at once when a list or tree is filled, and then a chunk
 // of this many milliseconds of idle time after another.
 constexpr size_t kRowsAtOnce = 300;
 constexpr int kChunkMs = 30;
 
-// Whether every column is at least as wide as it needs.
-bool readable(wxListCtrl* control, const std::vector<int>& needed)
-{
-    for (size_t i = 0; i < needed.size(); ++i)
-        if (control->GetColumnWidth(static_cast<int>(i)) < needed[i])
-            return false;
-    return true;
-}
-
-void applyColumnWidths(wxListCtrl* control, const std::vector<int>& needed, bool onlyWhenCut)
-{
-    if (onlyWhenCut && readable(control, needed))
-        return;
-    const std::vector<int> widths = qxFitColumnWidths(control->GetClientSize().x, needed);
-    for (size_t i = 0; i < widths.size(); ++i)
-        if (control->GetColumnWidth(static_cast<int>(i)) != widths[i])
-            control->SetColumnWidth(static_cast<int>(i), widths[i]);
-}
-
-// The width a list's name cell needs, names over kNameWidth sharing.
-int nameWidth(QxTextWidths& widths, const wxString& name)
-{
-    return std::min(widths.of(name) + kListMargin, kNameWidth);
-}
-
 } // namespace
 
 QxPortfolioView::QxPortfolioView(wxWindow* parent)
-    : FBPortfolioMgrPanel(parent), QxCursorMgrMixin<QxPortfolioView>(this), m_portfolioWidths(m_portfolioList),
-      m_watchlistWidths(m_watchlistList), m_portfolioComparator(new QxPortfolioDetailsItemComparator),
+    : FBPortfolioMgrPanel(parent), QxCursorMgrMixin<QxPortfolioView>(this),
+      m_portfolioComparator(new QxPortfolioDetailsItemComparator),
       m_watchlistComparator(new QxWatchlistDetailsItemComparator)
 {
     m_providerImages.addTo(m_images);
-    m_chosenAttr.SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
-    m_chosenAttr.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
-
-    const wxString portfolioColumns[] = {_("Portfolio"), _("Investment"), _("Value"), _("%Gain")};
-    m_portfolioNeeds.setColumns(4);
-    for (int c = 0; c < 4; ++c) {
-        m_portfolioList->AppendColumn(portfolioColumns[c], c == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
-        m_portfolioNeeds.setHeader(static_cast<size_t>(c), m_portfolioWidths.of(portfolioColumns[c]) + kListMargin);
-    }
-    m_watchlistList->AppendColumn(_("Watchlists"));
-    m_watchlistNeeds.setColumns(1);
-    m_watchlistNeeds.setHeader(0, m_watchlistWidths.of(_("Watchlists")) + kListMargin);
-    m_portfolioList->setTextOf([this](long row, long column) { return portfolioText(row, column); });
-    m_watchlistList->setTextOf([this](long row, long column) { return watchlistText(row, column); });
-    m_portfolioList->setAttrOf([this](long row) { return chosenAttr(m_portfolioList, row); });
-    m_watchlistList->setAttrOf([this](long row) { return chosenAttr(m_watchlistList, row); });
+    m_portfolios = std::make_unique<QxBookListPane>(QxBookListPane::Kind::Portfolios, m_portfolioList, m_book,
+                                                    listListener(false));
+    m_watchlists = std::make_unique<QxBookListPane>(QxBookListPane::Kind::Watchlists, m_watchlistList, m_book,
+                                                    listListener(true));
     m_alerts = std::make_unique<QxPortfolioAlerts>(m_alertList, m_alertsLabel, ID_SET_NEW_ALERT);
-
-    m_portfolioOrder = {kConsolidatedId};
-    relistPortfolios();
-    measurePortfolioName(kConsolidatedId);
     showPortfolio(kConsolidatedId);
 
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
-        m_sashDragging = false;
-        resetCursor();
-    });
-
-    // The sash is drawn, so that the user sees there is one to drag.
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxPaintDC dc(this);
-        paintSash(dc);
-    });
+    m_sash = std::make_unique<QxSizerSash>(this, m_leftSizer, m_rightSizer,
+                                           QxSizerSash::Cursor{[this] { setCursor(eCursorSizeWE); },
+                                                               [this] { resetCursor(); },
+                                                               [this] { return currentCursor() == eCursorSizeWE; }});
 
     loadLists();
     fitLeftColumn();
     activateList(false);
 }
 
+QxBookListPane::Listener QxPortfolioView::listListener(bool watchList)
+{
+    QxBookListPane::Listener listener;
+    listener.chosen = [this, watchList](int id) {
+        if (watchList)
+            showWatchlist(id);
+        else
+            showPortfolio(id);
+    };
+    listener.focus = [this, watchList](bool gained) { onListFocus(gained, watchList); };
+    listener.selectionLost = [this, watchList] {
+        QxIdleTaskQueue::instance()->post(this, 0, watchList ? eKeepWatchlistSelection : eKeepPortfolioSelection);
+    };
+    listener.sized = [this, watchList] { m_fitter.sized(watchList ? m_watchlistList : m_portfolioList); };
+    listener.textsChanged = [this] { keepReadable(); };
+    if (!watchList)
+        listener.values = [this](int id) {
+            const QxPortfolio* p = portfolio(id);
+            return p ? qxPortfolioListTexts(*p, [this](QxSecurity* s) { return m_prices.closesOf(s); })
+                     : std::array<wxString, 3>();
+        };
+    return listener;
+}
+
 QxPortfolioView::~QxPortfolioView()
 {
     m_alerts.reset();
-    if (HasCapture())
-        ReleaseMouse();
+    m_sash.reset();
     withdrawIdleCalls();
     // Every change was written when it was made; a write that failed (and
     // was told) gets a last chance.
@@ -174,11 +142,6 @@ QxPortfolioView::~QxPortfolioView()
             delete entry.second;
         trees->clear();
     }
-    // The lists ask for their texts while they go.
-    m_portfolioList->setTextOf(nullptr);
-    m_watchlistList->setTextOf(nullptr);
-    m_portfolioList->setAttrOf(nullptr);
-    m_watchlistList->setAttrOf(nullptr);
 }
 
 void QxPortfolioView::sortTree(QxDetailsTree* tree, unsigned column, bool ascending)
@@ -187,101 +150,17 @@ void QxPortfolioView::sortTree(QxDetailsTree* tree, unsigned column, bool ascend
         tree->setSortColumn(column, ascending);
 }
 
-// ---- the lists
-
-wxString QxPortfolioView::portfolioText(long row, long column) const
-{
-    const int id = portfolioIdAt(row);
-    const QxPortfolio* p = portfolio(id);
-    if (!p)
-        return wxString();
-    if (column == 0)
-        return p->name();
-    const auto it = m_portfolioValues.find(id);
-    if (it == m_portfolioValues.end() || column < 1 || column > 3)
-        return wxString();
-    return wxString::FromUTF8(it->second[static_cast<size_t>(column - 1)]);
-}
-
-wxString QxPortfolioView::watchlistText(long row, long column) const
-{
-    const QxWatchlist* w = watchlist(watchlistIdAt(row));
-    return w && column == 0 ? w->name() : wxString();
-}
-
-wxItemAttr* QxPortfolioView::chosenAttr(const wxListCtrl* list, long row) const
-{
-    const bool portfolios = list == m_portfolioList;
-    if (m_listFocused || portfolios == m_watchMode)
-        return nullptr;
-    const int id = portfolios ? portfolioIdAt(row) : watchlistIdAt(row);
-    const int chosen = portfolios ? m_currentPortfolio : m_currentWatchlist;
-    return id == chosen && id != -1 ? const_cast<wxItemAttr*>(&m_chosenAttr) : nullptr;
-}
-
-void QxPortfolioView::relist(QxVirtualListCtrl* list, const std::vector<int>& order,
-                             std::unordered_map<int, long>& rowOf)
-{
-    rowOf.clear();
-    for (size_t row = 0; row < order.size(); ++row)
-        rowOf[order[row]] = static_cast<long>(row);
-    m_choosing = true;
-    list->unselectAll();
-    list->SetItemCount(static_cast<long>(order.size()));
-    m_choosing = false;
-    list->Refresh();
-}
-
-void QxPortfolioView::relistPortfolios() { relist(m_portfolioList, m_portfolioOrder, m_portfolioRowOf); }
-
-void QxPortfolioView::relistWatchlists() { relist(m_watchlistList, m_watchlistOrder, m_watchlistRowOf); }
-
-void QxPortfolioView::measurePortfolioName(int id)
-{
-    if (const QxPortfolio* p = portfolio(id))
-        m_portfolioNeeds.setCell(static_cast<QxColumnNeeds::Key>(id), 0, nameWidth(m_portfolioWidths, p->name()));
-}
-
-void QxPortfolioView::measureWatchlistName(int id)
-{
-    if (const QxWatchlist* w = watchlist(id))
-        m_watchlistNeeds.setCell(static_cast<QxColumnNeeds::Key>(id), 0, m_watchlistWidths.of(w->name()) + kListMargin);
-}
-
 void QxPortfolioView::loadLists()
 {
     m_book.load(qxCurrentDatabase());
     Freeze();
     // Rows come with their names; their values are computed a chunk at a
     // time, the first ones now.
-    m_portfolioOrder.clear();
-    m_portfolioOrder.reserve(m_book.portfolios().size() + 1);
-    for (const auto& entry : m_book.portfolios()) {
-        m_portfolioOrder.push_back(entry.first);
-        measurePortfolioName(entry.first);
-        m_pendingValues.push_back(entry.first);
-        m_valuesPending.insert(entry.first);
-    }
-    m_portfolioOrder.push_back(kConsolidatedId);
-    m_pendingValues.push_back(kConsolidatedId);
-    m_valuesPending.insert(kConsolidatedId);
-    relistPortfolios();
-    if (!m_book.portfolios().empty()) {
-        sortPortfolioList();
+    m_portfolios->listBook();
+    if (!m_book.portfolios().empty())
         fillPortfolioTree(kConsolidatedId);
-    }
-    m_watchlistOrder.clear();
-    for (const auto& entry : m_book.watchlists()) {
-        m_watchlistOrder.push_back(entry.first);
-        measureWatchlistName(entry.first);
-    }
-    relistWatchlists();
-    if (!m_book.watchlists().empty()) {
-        sortWatchlistList();
-        // The first watchlist is the one the list shows first.
-        m_currentWatchlist = watchlistIdAt(0);
-    }
-    fillPortfolioValues(0, kRowsAtOnce);
+    m_watchlists->listBook();
+    m_portfolios->fillValues(0, kRowsAtOnce);
     showChosen();
     Thaw();
     sortTree(m_shownPortfolioTree, 0, true);
@@ -323,30 +202,6 @@ QxDetailsTree* QxPortfolioView::shownTree() const
     return m_watchMode ? m_shownWatchlistTree : m_shownPortfolioTree;
 }
 
-long QxPortfolioView::portfolioRow(int id) const
-{
-    const auto it = m_portfolioRowOf.find(id);
-    return it == m_portfolioRowOf.end() ? -1 : it->second;
-}
-
-long QxPortfolioView::watchlistRow(int id) const
-{
-    const auto it = m_watchlistRowOf.find(id);
-    return it == m_watchlistRowOf.end() ? -1 : it->second;
-}
-
-int QxPortfolioView::portfolioIdAt(long row) const
-{
-    return row >= 0 && static_cast<size_t>(row) < m_portfolioOrder.size() ? m_portfolioOrder[static_cast<size_t>(row)]
-                                                                           : -1;
-}
-
-int QxPortfolioView::watchlistIdAt(long row) const
-{
-    return row >= 0 && static_cast<size_t>(row) < m_watchlistOrder.size() ? m_watchlistOrder[static_cast<size_t>(row)]
-                                                                           : -1;
-}
-
 int QxPortfolioView::rowImage(QxSecurity* security) const
 {
     return m_providerImages.of(security);
@@ -372,59 +227,9 @@ const QxWatchItem* QxPortfolioView::watchItemOf(const QxDetailsTree* tree, QxDet
 
 // ---- values
 
-void QxPortfolioView::computePortfolioValues(int id)
-{
-    const QxPortfolio* p = portfolio(id);
-    if (!p)
-        return;
-    m_valuesPending.erase(id);
-    const auto texts = qxPortfolioListTexts(*p, [this](QxSecurity* s) { return m_prices.closesOf(s); });
-    std::array<std::string, 3>& values = m_portfolioValues[id];
-    std::vector<int> widths(4, 0);
-    widths[0] = nameWidth(m_portfolioWidths, p->name());
-    for (size_t c = 0; c < 3; ++c) {
-        values[c] = texts[c].utf8_string();
-        widths[c + 1] = m_portfolioWidths.of(values[c]) + kListMargin;
-    }
-    m_portfolioNeeds.setRow(static_cast<QxColumnNeeds::Key>(id), widths);
-}
-
-void QxPortfolioView::updatePortfolioRow(long row)
-{
-    const int id = portfolioIdAt(row);
-    if (!portfolio(id))
-        return;
-    computePortfolioValues(id);
-    m_portfolioList->RefreshItem(row);
-    keepReadable();
-}
-
-bool QxPortfolioView::fillPortfolioValues(int ms, size_t minRows)
-{
-    const wxStopWatch watch;
-    size_t filled = 0;
-    while (!m_pendingValues.empty()) {
-        const int id = m_pendingValues.front();
-        m_pendingValues.pop_front();
-        if (!m_valuesPending.count(id))
-            continue;
-        computePortfolioValues(id);
-        if (++filled >= minRows && watch.Time() >= ms)
-            break;
-    }
-    if (filled > 0) {
-        m_portfolioList->Refresh();
-        keepReadable();
-    }
-    // Sorted by a value, the rows take their places once they all have one.
-    if (filled > 0 && m_pendingValues.empty() && m_portfolioSort.column != 0)
-        sortPortfolioList();
-    return !m_pendingValues.empty();
-}
-
 bool QxPortfolioView::filling() const
 {
-    if (!m_pendingValues.empty())
+    if (m_portfolios->valuesPending())
         return true;
     for (const TreeMap* trees : {&m_portfolioTrees, &m_watchlistTrees})
         for (const auto& entry : *trees)
@@ -435,7 +240,7 @@ bool QxPortfolioView::filling() const
 
 void QxPortfolioView::fillAll()
 {
-    while (fillPortfolioValues(INT_MAX, 0)) {
+    while (m_portfolios->fillValues(INT_MAX, 0)) {
     }
     for (TreeMap* trees : {&m_portfolioTrees, &m_watchlistTrees})
         for (auto& entry : *trees)
@@ -723,7 +528,7 @@ void QxPortfolioView::onTreeSorted(wxCommandEvent& event)
 void QxPortfolioView::onTreeSize(wxSizeEvent& event)
 {
     if (auto* tree = dynamic_cast<wxWindow*>(event.GetEventObject()))
-        sized(tree);
+        m_fitter.sized(tree);
     event.Skip();
 }
 
@@ -743,69 +548,18 @@ void QxPortfolioView::pricesChanged(const std::string& key)
     }
     // The totals of every portfolio that holds it follow, so that no
     // holding shows two values; those still waiting are computed later.
-    for (size_t row = 0; row < m_portfolioOrder.size(); ++row) {
-        const int id = m_portfolioOrder[row];
+    const std::vector<int> ids = m_portfolios->order();
+    for (const int id : ids) {
         const QxPortfolio* p = portfolio(id);
-        if (p && !m_valuesPending.count(id) && p->positions().count(key) > 0)
-            updatePortfolioRow(static_cast<long>(row));
+        if (p && !m_portfolios->valuesPending(id) && p->positions().count(key) > 0)
+            m_portfolios->updateValues(id);
     }
-}
-
-void QxPortfolioView::sortPortfolioList()
-{
-    // Ordered by keys taken once: the name, or the number a value starts with.
-    struct Key {
-        int id;
-        const wxString* name;
-        double number;
-    };
-    const int column = m_portfolioSort.column;
-    std::vector<Key> keys;
-    keys.reserve(m_portfolioOrder.size());
-    for (int id : m_portfolioOrder) {
-        const QxPortfolio* p = portfolio(id);
-        if (!p)
-            continue;
-        double number = 0;
-        if (column > 0) {
-            const auto it = m_portfolioValues.find(id);
-            number = it == m_portfolioValues.end() ? 0 : qxLeadingNumber(it->second[static_cast<size_t>(column - 1)]);
-        }
-        keys.push_back({id, &p->name(), number});
-    }
-    const bool ascending = m_portfolioSort.ascending;
-    std::stable_sort(keys.begin(), keys.end(), [column, ascending](const Key& a, const Key& b) {
-        // CONSOLIDATED sorts after every other row, whatever the order.
-        const bool aLast = a.id == kConsolidatedId, bLast = b.id == kConsolidatedId;
-        if (aLast != bLast)
-            return bLast;
-        const int order = column == 0 ? a.name->Cmp(*b.name) : (a.number < b.number ? -1 : a.number > b.number);
-        return ascending ? order < 0 : order > 0;
-    });
-    m_portfolioOrder.clear();
-    for (const Key& key : keys)
-        m_portfolioOrder.push_back(key.id);
-    relistPortfolios();
-    showChosen(m_portfolioList);
-}
-
-void QxPortfolioView::sortWatchlistList()
-{
-    const bool ascending = m_watchlistSort.ascending;
-    std::stable_sort(m_watchlistOrder.begin(), m_watchlistOrder.end(), [this, ascending](int a, int b) {
-        const QxWatchlist* x = watchlist(a);
-        const QxWatchlist* y = watchlist(b);
-        const int order = x && y ? x->name().Cmp(y->name()) : 0;
-        return ascending ? order < 0 : order > 0;
-    });
-    relistWatchlists();
-    showChosen(m_watchlistList);
 }
 
 void QxPortfolioView::showPortfolio(int id)
 {
     if (QxDetailsTree* tree = portfolioTree(id)) {
-        m_currentPortfolio = id;
+        m_portfolios->setCurrent(id);
         setDetailsMode(false);
         showDetailsTree(tree, false);
     }
@@ -814,7 +568,7 @@ void QxPortfolioView::showPortfolio(int id)
 void QxPortfolioView::showWatchlist(int id)
 {
     if (QxDetailsTree* tree = watchlistTree(id)) {
-        m_currentWatchlist = id;
+        m_watchlists->setCurrent(id);
         setDetailsMode(true);
         showDetailsTree(tree, true);
     }
@@ -847,159 +601,32 @@ void QxPortfolioView::setDetailsMode(bool watchMode)
 void QxPortfolioView::activateList(bool watchMode)
 {
     if (watchMode)
-        showWatchlist(m_currentWatchlist);
+        showWatchlist(currentWatchlistId());
     else
-        showPortfolio(m_currentPortfolio);
+        showPortfolio(currentPortfolioId());
     (watchMode ? static_cast<wxWindow*>(m_watchlistList) : m_portfolioList)->SetFocus();
 }
 
-// One row looks chosen, the current row of the list whose details show:
-// selected while one of the lists has the focus, otherwise painted as
-// selected (GTK would show nothing of a selection elsewhere). The other
-// list's current row only keeps its place, so that nothing looks chosen
-// there that is not shown. Commands act on the current ids, never on rows,
-// so that a re-sort or the focus moving to a label editor cannot make them
-// act on another row than the one seen.
-void QxPortfolioView::showChosen(wxListCtrl* list)
-{
-    const bool portfolios = list == m_portfolioList;
-    const long row = portfolios ? portfolioRow(m_currentPortfolio) : watchlistRow(m_currentWatchlist);
-    const bool shown = portfolios != m_watchMode;
-    m_choosing = true;
-    // Only the chosen row has a state; its look while the lists have no
-    // focus comes from chosenAttr.
-    static_cast<QxVirtualListCtrl*>(list)->unselectAll();
-    if (row >= 0)
-        list->SetItemState(row,
-                           m_listFocused && shown ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : wxLIST_STATE_FOCUSED,
-                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    m_choosing = false;
-    list->Refresh();
-}
-
+// One row looks chosen, the current row of the list whose details show
+// (see QxBookListPane).
 void QxPortfolioView::showChosen()
 {
-    showChosen(m_portfolioList);
-    showChosen(m_watchlistList);
-}
-
-void QxPortfolioView::onPortfolioKillFocus(wxFocusEvent& event)
-{
-    onListFocus(false, false);
-    event.Skip();
-}
-
-void QxPortfolioView::onWatchlistKillFocus(wxFocusEvent& event)
-{
-    onListFocus(false, true);
-    event.Skip();
-}
-
-void QxPortfolioView::onPortfolioSetFocus(wxFocusEvent& event)
-{
-    onListFocus(true, false);
-    event.Skip();
-}
-
-void QxPortfolioView::onWatchlistSetFocus(wxFocusEvent& event)
-{
-    onListFocus(true, true);
-    event.Skip();
+    m_portfolios->showChosen(m_listFocused, !m_watchMode);
+    m_watchlists->showChosen(m_listFocused, m_watchMode);
 }
 
 void QxPortfolioView::onListFocus(bool gained, bool watchList)
 {
-    if (m_choosing)
-        return;
     m_listFocused = gained;
     if (gained) {
         // The list taken up switches the details to its current portfolio
         // (watchlist).
         if (watchList)
-            showWatchlist(m_currentWatchlist);
+            showWatchlist(currentWatchlistId());
         else
-            showPortfolio(m_currentPortfolio);
+            showPortfolio(currentPortfolioId());
     }
     showChosen();
-}
-
-void QxPortfolioView::onPortfolioSelected(wxListEvent& event)
-{
-    if (!m_choosing) {
-        showPortfolio(portfolioIdAt(event.GetIndex()));
-        showChosen(m_portfolioList);
-    }
-    event.Skip();
-}
-
-void QxPortfolioView::onWatchlistSelected(wxListEvent& event)
-{
-    if (!m_choosing) {
-        showWatchlist(watchlistIdAt(event.GetIndex()));
-        showChosen(m_watchlistList);
-    }
-    event.Skip();
-}
-
-void QxPortfolioView::onPortfolioDeselected(wxListEvent& event)
-{
-    // A click into the empty part of the list: the chosen row stays chosen.
-    if (!m_choosing && m_listFocused)
-        QxIdleTaskQueue::instance()->post(this, 0, eKeepPortfolioSelection);
-    event.Skip();
-}
-
-void QxPortfolioView::onWatchlistDeselected(wxListEvent& event)
-{
-    if (!m_choosing && m_listFocused)
-        QxIdleTaskQueue::instance()->post(this, 0, eKeepWatchlistSelection);
-    event.Skip();
-}
-
-void QxPortfolioView::onPortfolioColClick(wxListEvent& event)
-{
-    const int column = event.GetColumn();
-    if (column < 0)
-        return;
-    m_portfolioSort.ascending = column == m_portfolioSort.column ? !m_portfolioSort.ascending : true;
-    m_portfolioSort.column = column;
-    // The user asked for an order of values: those still waiting are wanted now.
-    if (column != 0)
-        while (fillPortfolioValues(INT_MAX, 0)) {
-        }
-    sortPortfolioList();
-}
-
-void QxPortfolioView::onWatchlistColClick(wxListEvent& event)
-{
-    const int column = event.GetColumn();
-    if (column < 0)
-        return;
-    m_watchlistSort.ascending = column == m_watchlistSort.column ? !m_watchlistSort.ascending : true;
-    m_watchlistSort.column = column;
-    sortWatchlistList();
-}
-
-void QxPortfolioView::sized(wxWindow* control)
-{
-    // Fitting the columns lays the panel out again, which sizes the
-    // controls once more: only a new width asks for another fit.
-    const auto it = m_fittedWidths.find(control);
-    if (it != m_fittedWidths.end() && it->second == control->GetSize().x)
-        return;
-    QxIdleTaskQueue::instance()->post(this, 0, eFitColumns);
-}
-
-void QxPortfolioView::onPortfolioListSize(wxSizeEvent& event)
-{
-    sized(m_portfolioList);
-    event.Skip();
-}
-
-void QxPortfolioView::onWatchlistListSize(wxSizeEvent& event)
-{
-    sized(m_watchlistList);
-    event.Skip();
 }
 
 void QxPortfolioView::onAlertListSize(wxSizeEvent& event)
@@ -1011,21 +638,16 @@ void QxPortfolioView::onAlertListSize(wxSizeEvent& event)
 
 void QxPortfolioView::fitColumns(bool onlyWhenCut)
 {
-    if (m_fitting)
+    const QxColumnFitter::Round round(m_fitter);
+    if (!round)
         return;
-    m_fitting = true;
     fitLeftColumn();
     // What the columns need was measured as their texts were set.
-    applyColumnWidths(m_portfolioList, m_portfolioNeeds.needed(), onlyWhenCut);
-    applyColumnWidths(m_watchlistList, m_watchlistNeeds.needed(), onlyWhenCut);
-    m_fittedWidths[m_portfolioList] = m_portfolioList->GetSize().x;
-    m_fittedWidths[m_watchlistList] = m_watchlistList->GetSize().x;
+    m_fitter.fit(m_portfolioList, m_portfolios->needs().needed(), onlyWhenCut);
+    m_fitter.fit(m_watchlistList, m_watchlists->needs().needed(), onlyWhenCut);
     for (QxDetailsTree* tree : {m_shownPortfolioTree, m_shownWatchlistTree})
-        if (tree) {
-            applyColumnWidths(tree, tree->needs().needed(), onlyWhenCut);
-            m_fittedWidths[tree] = tree->GetSize().x;
-        }
-    m_fitting = false;
+        if (tree)
+            m_fitter.fit(tree, tree->needs().needed(), onlyWhenCut);
 }
 
 void QxPortfolioView::keepReadable()
@@ -1043,7 +665,7 @@ int QxPortfolioView::leftColumnWidth() const
     for (wxToolBar* tools : {m_portfolioTools, m_watchlistTools})
         width = std::max(width, tools->GetBestSize().x + 5);
     int columns = 0;
-    for (int w : m_portfolioNeeds.needed())
+    for (int w : m_portfolios->needs().needed())
         columns += w;
     // The list's border and a vertical scroll bar beside the columns.
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_portfolioList);
@@ -1073,7 +695,7 @@ void QxPortfolioView::fitLeftColumn()
 {
     // Until the user moves the sash, the lists and their tools are as wide
     // as their texts need.
-    if (m_sashMoved)
+    if (m_sash && m_sash->moved())
         return;
     const int width = leftColumnWidth();
     if (width == m_leftSizer->GetMinSize().x)
@@ -1100,7 +722,7 @@ void QxPortfolioView::onIdle(unsigned, long arg)
             if (tree && !more)
                 more = tree->fillSome(kChunkMs);
         if (!more)
-            more = fillPortfolioValues(kChunkMs, 0);
+            more = m_portfolios->fillValues(kChunkMs, 0);
         for (TreeMap* trees : {&m_portfolioTrees, &m_watchlistTrees})
             for (auto& entry : *trees)
                 if (!more)
@@ -1110,100 +732,20 @@ void QxPortfolioView::onIdle(unsigned, long arg)
         break;
     }
     case eKeepPortfolioSelection:
-        if (selectedRow(m_portfolioList) < 0)
-            showChosen(m_portfolioList);
+        m_portfolios->keepSelection();
         break;
     case eKeepWatchlistSelection:
-        if (selectedRow(m_watchlistList) < 0)
-            showChosen(m_watchlistList);
+        m_watchlists->keepSelection();
         break;
     case eEditPortfolioLabel:
-        if (m_currentPortfolio == kConsolidatedId || portfolioRow(m_currentPortfolio) < 0 ||
-            !m_portfolioList->EditLabel(portfolioRow(m_currentPortfolio)))
-            m_namingHold.reset(); // no editor: what waits is told now
+        m_portfolios->editCurrentName();
         break;
     case eEditWatchlistLabel:
-        if (watchlistRow(m_currentWatchlist) < 0 || !m_watchlistList->EditLabel(watchlistRow(m_currentWatchlist)))
-            m_namingHold.reset();
+        m_watchlists->editCurrentName();
         break;
     default:
         break;
     }
-}
-
-// ---- the sash
-
-wxRect QxPortfolioView::sashRect() const
-{
-    const int left = m_leftSizer->GetPosition().x + m_leftSizer->GetSize().x;
-    const int right = m_rightSizer->GetPosition().x;
-    return wxRect(left, 0, std::max(right - left, 1), GetClientSize().y);
-}
-
-void QxPortfolioView::paintSash(wxDC& dc) const
-{
-    const wxRect gap = sashRect();
-    const int x = gap.x + gap.width / 2;
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
-    dc.DrawLine(x, gap.y + 5, x, gap.GetBottom() - 5);
-    // A grip of dots in the middle.
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT)));
-    const int middle = gap.y + gap.height / 2;
-    for (int dot = -2; dot <= 2; ++dot)
-        dc.DrawRectangle(x - 1, middle + dot * 5 - 1, 3, 3);
-}
-
-void QxPortfolioView::moveSash(int x)
-{
-    const wxRect gap = sashRect();
-    const int leftWidth = x - gap.width / 2 - m_leftSizer->GetPosition().x;
-    const int rightWidth = m_rightSizer->GetPosition().x + m_rightSizer->GetSize().x - (x + (gap.width + 1) / 2);
-    if (leftWidth < 0 || rightWidth < 0)
-        return;
-    m_leftSizer->SetMinSize(wxSize(leftWidth, -1));
-    m_rightSizer->SetMinSize(wxSize(rightWidth, -1));
-    m_sashMoved = true;
-    Layout();
-    Refresh();
-}
-
-void QxPortfolioView::onMouseMotion(wxMouseEvent& event)
-{
-    if (m_sashDragging) {
-        moveSash(event.GetX());
-    } else if (sashRect().Contains(event.GetPosition())) {
-        setCursor(eCursorSizeWE);
-    } else if (currentCursor() == eCursorSizeWE) {
-        resetCursor();
-    }
-    event.Skip();
-}
-
-void QxPortfolioView::onLeftDown(wxMouseEvent& event)
-{
-    if (sashRect().Contains(event.GetPosition())) {
-        setCursor(eCursorSizeWE);
-        m_sashDragging = true;
-        if (!HasCapture())
-            CaptureMouse();
-    }
-    event.Skip();
-}
-
-void QxPortfolioView::onLeftUp(wxMouseEvent& event)
-{
-    if (HasCapture())
-        ReleaseMouse();
-    m_sashDragging = false;
-    event.Skip();
-}
-
-void QxPortfolioView::onMouseLeave(wxMouseEvent& event)
-{
-    if (!m_sashDragging && currentCursor() == eCursorSizeWE)
-        resetCursor();
-    event.Skip();
 }
 
 // ---- the commands of the toolbars
@@ -1211,8 +753,10 @@ void QxPortfolioView::onMouseLeave(wxMouseEvent& event)
 
 bool QxPortfolioView::toolEnabled(int toolId) const
 {
-    const bool portfolioCurrent = m_currentPortfolio != kConsolidatedId && portfolio(m_currentPortfolio);
-    const bool watchlistCurrent = m_currentWatchlist != -1 && watchlist(m_currentWatchlist);
+    const int portfolioId = currentPortfolioId();
+    const int watchlistId = currentWatchlistId();
+    const bool portfolioCurrent = portfolioId != kConsolidatedId && portfolio(portfolioId);
+    const bool watchlistCurrent = watchlistId != QxPortfolioBook::kNoWatchlist && watchlist(watchlistId);
     const bool watchRowSelected = watchlistCurrent && m_shownWatchlistTree && m_shownWatchlistTree->selection().IsOk();
     switch (toolId) {
     case ID_REMOVE_PORTFOLIO:
@@ -1237,48 +781,23 @@ bool QxPortfolioView::toolEnabled(int toolId) const
 void QxPortfolioView::addPortfolio()
 {
     activateList(false);
-    holdNoticesWhileNaming();
-    const int id = m_book.addPortfolio();
-    m_portfolioOrder.insert(m_portfolioOrder.begin(), id);
-    measurePortfolioName(id);
-    relistPortfolios();
-    showPortfolio(id);
-    sortPortfolioList();
-    updatePortfolioRow(portfolioRow(id));
-    // The label can be edited only once the list shows the new row.
+    m_portfolios->add();
+    // The name can be edited only once the list shows the new row.
     QxIdleTaskQueue::instance()->post(this, 0, eEditPortfolioLabel);
 }
 
 void QxPortfolioView::removePortfolio()
 {
-    const int id = m_currentPortfolio;
-    const long row = portfolioRow(id);
-    const QxPortfolio* removed = portfolio(id);
-    if (id == kConsolidatedId || !removed || row < 0 || row + 1 >= m_portfolioList->GetItemCount())
-        return;
-    // An empty portfolio goes at once: nothing of it is lost.
-    const size_t held = removed->numHeldPositions();
-    if (held && !qxAskBeforeLoss(wxString::Format(wxPLURAL("The portfolio \"%s\" holds %zu position. Remove it "
-                                                           "with its transactions?",
-                                                           "The portfolio \"%s\" holds %zu positions. Remove it "
-                                                           "with all their transactions?",
-                                                           held),
-                                                  removed->name(), held),
-                                 this, QxMessageKind::Warning))
+    const int id = currentPortfolioId();
+    if (!m_portfolios->mayRemoveCurrent())
         return;
     Freeze();
     // The next row (CONSOLIDATED at the latest) becomes current.
-    showPortfolio(portfolioIdAt(row + 1));
-    m_portfolioOrder.erase(m_portfolioOrder.begin() + row);
-    m_portfolioValues.erase(id);
-    m_valuesPending.erase(id);
-    m_portfolioNeeds.removeRow(static_cast<QxColumnNeeds::Key>(id));
-    relistPortfolios();
-    showChosen(m_portfolioList);
+    m_portfolios->removeCurrentRow();
     dropTree(m_portfolioTrees, m_shownPortfolioTree, id);
     if (m_book.removePortfolio(id))
         fillPortfolioTree(kConsolidatedId);
-    updatePortfolioRow(m_portfolioList->GetItemCount() - 1);
+    m_portfolios->updateValues(kConsolidatedId);
     Thaw();
 }
 
@@ -1293,7 +812,7 @@ void QxPortfolioView::dropTree(TreeMap& trees, QxDetailsTree*& shown, int id)
         m_detailsSizer->Detach(tree);
     if (shown == tree)
         shown = nullptr;
-    m_fittedWidths.erase(tree);
+    m_fitter.forget(tree);
     tree->Destroy();
 }
 
@@ -1302,112 +821,26 @@ void QxPortfolioView::renamePortfolio()
     if (m_watchMode) {
         activateList(false);
         QxIdleTaskQueue::instance()->post(this, 0, eEditPortfolioLabel);
-    } else if (m_currentPortfolio != kConsolidatedId && portfolioRow(m_currentPortfolio) >= 0) {
-        m_portfolioList->EditLabel(portfolioRow(m_currentPortfolio));
-    }
-}
-
-void QxPortfolioView::onPortfolioBeginLabelEdit(wxListEvent& event)
-{
-    if (m_currentPortfolio == kConsolidatedId || portfolioIdAt(event.GetIndex()) == kConsolidatedId)
-        event.Veto();
-}
-
-void QxPortfolioView::holdNoticesWhileNaming()
-{
-    // The user sees the new row's name editor first and types its name into
-    // it; a message box before it would take the keys.
-    m_namingHold = std::make_unique<QxUserNoticeHold>();
-}
-
-void QxPortfolioView::noticesAfterNaming()
-{
-    // Once the list has ended the edit, after what the rename tells.
-    if (m_namingHold)
-        CallAfter([this] { m_namingHold.reset(); });
-}
-
-void QxPortfolioView::onPortfolioEndLabelEdit(wxListEvent& event)
-{
-    noticesAfterNaming();
-    if (event.IsEditCancelled())
-        return;
-    // The list shows the book's names, sorted: the row follows the book.
-    event.Veto();
-    const int id = portfolioIdAt(event.GetIndex());
-    if (!m_book.renamePortfolio(id, event.GetLabel())) {
-        if (event.GetIndex() >= 0)
-            tellRenameRefused(m_portfolioList, event.GetIndex(), event.GetLabel());
-        return;
-    }
-    measurePortfolioName(id);
-    sortPortfolioList();
-    keepReadable();
-}
-
-void QxPortfolioView::tellRenameRefused(wxListCtrl* list, long row, const wxString& name)
-{
-    const bool watchlists = list == m_watchlistList;
-    const wxString own = list->GetItemText(row);
-    wxString why;
-    if (wxString(name).Trim(true).Trim(false).empty()) {
-        why = wxString::Format(watchlists ? _("A watchlist needs a name. \"%s\" keeps its name.")
-                                          : _("A portfolio needs a name. \"%s\" keeps its name."),
-                               own);
     } else {
-        wxString other = name;
-        for (long r = 0; r < list->GetItemCount(); ++r)
-            if (r != row && list->GetItemText(r).CmpNoCase(name) == 0)
-                other = list->GetItemText(r);
-        why = wxString::Format(watchlists ? _("There is a watchlist named \"%s\" already, and no two watchlists may "
-                                              "have one name (capitals or not). \"%s\" keeps its name.")
-                                          : _("There is a portfolio named \"%s\" already, and no two portfolios may "
-                                              "have one name (capitals or not). \"%s\" keeps its name."),
-                               other, own);
+        m_portfolios->editCurrentName();
     }
-    // Once the list has ended the edit: not from within its own event.
-    CallAfter([this, why] { qxShowError(why, this); });
 }
 
 void QxPortfolioView::addWatchlist()
 {
     activateList(true);
-    holdNoticesWhileNaming();
-    const int id = m_book.addWatchlist();
-    m_watchlistOrder.insert(m_watchlistOrder.begin(), id);
-    measureWatchlistName(id);
-    relistWatchlists();
-    showWatchlist(id);
-    sortWatchlistList();
+    m_watchlists->add();
     QxIdleTaskQueue::instance()->post(this, 0, eEditWatchlistLabel);
 }
 
 void QxPortfolioView::removeWatchlist()
 {
-    const int id = m_currentWatchlist;
-    const long row = watchlistRow(id);
-    const QxWatchlist* removed = watchlist(id);
-    if (row < 0 || !removed)
-        return;
-    // An empty watchlist goes at once: nothing of it is lost.
-    const size_t items = removed->items().size() + removed->numUnresolved();
-    if (items && !qxAskBeforeLoss(wxString::Format(wxPLURAL("The watchlist \"%s\" holds %zu item. Remove it with "
-                                                            "its item?",
-                                                            "The watchlist \"%s\" holds %zu items. Remove it with "
-                                                            "all its items?",
-                                                            items),
-                                                   removed->name(), items),
-                                  this, QxMessageKind::Warning))
+    const int id = currentWatchlistId();
+    if (!m_watchlists->mayRemoveCurrent())
         return;
     Freeze();
-    if (row + 1 < m_watchlistList->GetItemCount())
-        showWatchlist(watchlistIdAt(row + 1));
-    else
-        m_currentWatchlist = QxPortfolioBook::kNoWatchlist;
-    m_watchlistOrder.erase(m_watchlistOrder.begin() + row);
-    m_watchlistNeeds.removeRow(static_cast<QxColumnNeeds::Key>(id));
-    relistWatchlists();
-    showChosen(m_watchlistList);
+    // The next row, if any, becomes current.
+    m_watchlists->removeCurrentRow();
     dropTree(m_watchlistTrees, m_shownWatchlistTree, id);
     m_book.removeWatchlist(id);
     Layout();
@@ -1419,26 +852,9 @@ void QxPortfolioView::renameWatchlist()
     if (!m_watchMode) {
         activateList(true);
         QxIdleTaskQueue::instance()->post(this, 0, eEditWatchlistLabel);
-    } else if (watchlistRow(m_currentWatchlist) >= 0) {
-        m_watchlistList->EditLabel(watchlistRow(m_currentWatchlist));
+    } else {
+        m_watchlists->editCurrentName();
     }
-}
-
-void QxPortfolioView::onWatchlistEndLabelEdit(wxListEvent& event)
-{
-    noticesAfterNaming();
-    if (event.IsEditCancelled())
-        return;
-    // The list shows the book's names: a refused name leaves the old one.
-    const long row = event.GetIndex();
-    const int id = watchlistIdAt(row);
-    if (m_book.renameWatchlist(id, event.GetLabel())) {
-        measureWatchlistName(id);
-        keepReadable();
-    } else if (row >= 0) {
-        tellRenameRefused(m_watchlistList, row, event.GetLabel());
-    }
-    m_watchlistList->RefreshItem(row);
 }
 
 void QxPortfolioView::addTransactionOrItem()
@@ -1457,19 +873,21 @@ void QxPortfolioView::addTransactionOrItem()
 
 void QxPortfolioView::addTransaction(QxSecurity* security, const QxTransaction& transaction)
 {
-    if (!m_book.addTransaction(m_currentPortfolio, security, transaction))
+    const int id = currentPortfolioId();
+    if (!m_book.addTransaction(id, security, transaction))
         return;
     const std::string key = makeSecurityKey(security);
-    refreshPosition(m_currentPortfolio, key);
-    updatePortfolioRow(portfolioRow(m_currentPortfolio));
+    refreshPosition(id, key);
+    m_portfolios->updateValues(id);
     refreshPosition(kConsolidatedId, key);
-    updatePortfolioRow(m_portfolioList->GetItemCount() - 1);
+    m_portfolios->updateValues(kConsolidatedId);
 }
 
 void QxPortfolioView::setWatchItem(QxSecurity* security, int64_t time, double price)
 {
-    if (m_book.setWatchItem(m_currentWatchlist, QxWatchItem{security, time, price}))
-        refreshWatchItem(m_currentWatchlist, makeSecurityKey(security));
+    const int id = currentWatchlistId();
+    if (m_book.setWatchItem(id, QxWatchItem{security, time, price}))
+        refreshWatchItem(id, makeSecurityKey(security));
 }
 
 const QxPosition* QxPortfolioView::selectedLot(size_t* index) const
@@ -1490,30 +908,32 @@ const QxPosition* QxPortfolioView::selectedLot(size_t* index) const
 void QxPortfolioView::removeTransactionOrItem()
 {
     if (m_watchMode) {
-        const QxWatchItem* item = m_shownWatchlistTree == existingWatchlistTree(m_currentWatchlist)
+        const int id = currentWatchlistId();
+        const QxWatchItem* item = m_shownWatchlistTree == existingWatchlistTree(id)
                                       ? watchItemOf(m_shownWatchlistTree, m_shownWatchlistTree->selection())
                                       : nullptr;
         // Its start date and price were the user's to choose; nothing brings them back.
         if (!item || !qxAskBeforeLoss(removeWatchItemQuestion(*item), this, QxMessageKind::Warning))
             return;
         const std::string key = makeSecurityKey(item->security.get());
-        if (m_book.removeWatchItem(m_currentWatchlist, key))
-            refreshWatchItem(m_currentWatchlist, key);
+        if (m_book.removeWatchItem(id, key))
+            refreshWatchItem(id, key);
     } else {
+        const int id = currentPortfolioId();
         size_t index = 0;
         const QxPosition* position =
-            m_shownPortfolioTree == existingPortfolioTree(m_currentPortfolio) ? selectedLot(&index) : nullptr;
+            m_shownPortfolioTree == existingPortfolioTree(id) ? selectedLot(&index) : nullptr;
         // A transaction the user typed in has no way back once it goes.
         if (!position ||
             !qxAskBeforeLoss(removeTransactionQuestion(*position, index), this, QxMessageKind::Warning))
             return;
         const std::string key = position->key(); // the position may go with its last transaction
-        if (!m_book.removeTransaction(m_currentPortfolio, key, index))
+        if (!m_book.removeTransaction(id, key, index))
             return;
-        refreshPosition(m_currentPortfolio, key);
-        updatePortfolioRow(portfolioRow(m_currentPortfolio));
+        refreshPosition(id, key);
+        m_portfolios->updateValues(id);
         refreshPosition(kConsolidatedId, key);
-        updatePortfolioRow(m_portfolioList->GetItemCount() - 1);
+        m_portfolios->updateValues(kConsolidatedId);
     }
     m_alerts->showSettingsOf(selectedSecurity());
 }

@@ -3,6 +3,8 @@
 // watchlists with CONSOLIDATED; the panel lists them on the left
 // (CONSOLIDATED always last) and shows one details tree at a time on the
 // right: a tree per portfolio or watchlist, made on first show and kept.
+// Each list is a QxBookListPane, which tells the view what the user chose;
+// the user moves the boundary between the two sides with a QxSizerSash.
 // Values follow price downloads through the view's price feed; the alert
 // panel below the tree lists the chosen security's
 // alert settings.
@@ -23,21 +25,19 @@
 #include "core/portfolio/QxPortfolioPriceFeed.h"
 #include "core/portfolio/QxPortfolioValues.h"
 #include "securities/FBPortfolioMgrPanel.h"
+#include "securities/QxBookListPane.h"
 #include "securities/QxPortfolioAlerts.h"
 #include "securities/QxPortfolioRows.h"
 #include "securities/QxProviderImages.h"
 #include "trading/QxAlertMgrFrame.h"
+#include "ui/QxColumnFit.h"
+#include "ui/QxSizerSash.h"
 
 #include <wx/imaglist.h>
 
-#include <array>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 class QxPortfolioView : public FBPortfolioMgrPanel,
                         public QxCursorMgrMixin<QxPortfolioView>,
@@ -66,8 +66,8 @@ public:
     QxPortfolioBook& book() { return m_book; }
     QxPortfolio* portfolio(int id) const { return m_book.portfolio(id); }
     QxWatchlist* watchlist(int id) const { return m_book.watchlist(id); }
-    int currentPortfolioId() const { return m_currentPortfolio; }
-    int currentWatchlistId() const { return m_currentWatchlist; }
+    int currentPortfolioId() const { return m_portfolios->current(); }
+    int currentWatchlistId() const { return m_watchlists->current(); }
     bool watchlistMode() const { return m_watchMode; }
 
     QxVirtualListCtrl* portfolioList() const { return m_portfolioList; }
@@ -79,6 +79,8 @@ public:
     wxListCtrl* alertList() const { return m_alertList; }
     wxStaticText* alertsLabel() const { return m_alertsLabel; }
     QxPortfolioAlerts& alerts() { return *m_alerts; }
+    QxBookListPane& portfolioPane() { return *m_portfolios; }
+    QxBookListPane& watchlistPane() { return *m_watchlists; }
 
     // The tree of a portfolio or watchlist, made (and filled) when absent.
     QxDetailsTree* portfolioTree(int id);
@@ -99,16 +101,16 @@ public:
     void showWatchlist(int id);
 
     // The list row of an id, -1 when none; the id of a row, -1 when none.
-    long portfolioRow(int id) const;
-    long watchlistRow(int id) const;
-    int portfolioIdAt(long row) const;
-    int watchlistIdAt(long row) const;
+    long portfolioRow(int id) const { return m_portfolios->rowOf(id); }
+    long watchlistRow(int id) const { return m_watchlists->rowOf(id); }
+    int portfolioIdAt(long row) const { return m_portfolios->idAt(row); }
+    int watchlistIdAt(long row) const { return m_watchlists->idAt(row); }
     // Recomputes the Investment, Value and %Gain of a portfolio list row.
-    void updatePortfolioRow(long row);
+    void updatePortfolioRow(long row) { m_portfolios->updateValues(portfolioIdAt(row)); }
     // Sorts the portfolio list by its sort column ("CONSOLIDATED" last), or
     // the watchlist list by its own.
-    void sortPortfolioList();
-    void sortWatchlistList();
+    void sortPortfolioList() { m_portfolios->sort(); }
+    void sortWatchlistList() { m_watchlists->sort(); }
     // Remakes the row of the position of key of a portfolio in its tree with
     // a child row per transaction: every one that was entered, sales and
     // closed lots too; CONSOLIDATED's row (none when nothing is open) has
@@ -143,10 +145,8 @@ public:
     wxSize fittingSize() const;
     // The gap between the left column and the details area, in panel
     // coordinates.
-    wxRect sashRect() const;
-    // Draws the sash into the gap: a line with a grip of dots.
-    void paintSash(wxDC& dc) const;
-    bool sashDragging() const { return m_sashDragging; }
+    wxRect sashRect() const { return m_sash->rect(); }
+    bool sashDragging() const { return m_sash->dragging(); }
 
     void onIdle(unsigned delayMs, long arg) override;
     void destroyCallData(long) override {}
@@ -173,43 +173,19 @@ public:
     bool toolEnabled(int toolId) const;
 
 protected:
-    wxString portfolioText(long row, long column) const;
-    wxString watchlistText(long row, long column) const;
-    void onMouseLeave(wxMouseEvent& event) override;
-    void onLeftDown(wxMouseEvent& event) override;
-    void onLeftUp(wxMouseEvent& event) override;
-    void onMouseMotion(wxMouseEvent& event) override;
-    void onPortfolioKillFocus(wxFocusEvent& event) override;
-    void onPortfolioColClick(wxListEvent& event) override;
-    void onPortfolioDeselected(wxListEvent& event) override;
-    void onPortfolioSelected(wxListEvent& event) override;
-    void onPortfolioSetFocus(wxFocusEvent& event) override;
-    void onPortfolioListSize(wxSizeEvent& event) override;
-    void onWatchlistKillFocus(wxFocusEvent& event) override;
-    void onWatchlistColClick(wxListEvent& event) override;
-    void onWatchlistDeselected(wxListEvent& event) override;
-    void onWatchlistSelected(wxListEvent& event) override;
-    void onWatchlistSetFocus(wxFocusEvent& event) override;
-    void onWatchlistListSize(wxSizeEvent& event) override;
+    // The lists' own events are their panes', the panel's mouse events its
+    // sash's.
     void onAlertListSize(wxSizeEvent& event) override;
     void onAddPortfolio(wxCommandEvent&) override { addPortfolio(); }
     void onRemovePortfolio(wxCommandEvent&) override { removePortfolio(); }
     void onRemovePortfolioUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_REMOVE_PORTFOLIO)); }
     void onRenamePortfolio(wxCommandEvent&) override { renamePortfolio(); }
     void onRenamePortfolioUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_RENAME_PORTFOLIO)); }
-    void onPortfolioBeginLabelEdit(wxListEvent& event) override;
-    void onPortfolioEndLabelEdit(wxListEvent& event) override;
     void onAddWatchlist(wxCommandEvent&) override { addWatchlist(); }
     void onRemoveWatchlist(wxCommandEvent&) override { removeWatchlist(); }
     void onRemoveWatchlistUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_REMOVE_WATCHLIST)); }
     void onRenameWatchlist(wxCommandEvent&) override { renameWatchlist(); }
     void onRenameWatchlistUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_RENAME_WATCHLIST)); }
-    void onWatchlistEndLabelEdit(wxListEvent& event) override;
-    // Says why the row of list keeps its name rather than take name.
-    // A new row's notices wait for its name editor (see m_namingHold).
-    void holdNoticesWhileNaming();
-    void noticesAfterNaming();
-    void tellRenameRefused(wxListCtrl* list, long row, const wxString& name);
     void onAddTransaction(wxCommandEvent&) override { addTransactionOrItem(); }
     void onAddTransactionUpdate(wxUpdateUIEvent& event) override { event.Enable(toolEnabled(ID_ADD_TRANSACTION)); }
     void onRemoveTransaction(wxCommandEvent&) override { removeTransactionOrItem(); }
@@ -228,11 +204,7 @@ protected:
     }
 
 private:
-    struct ListSort {
-        int column = 0;
-        bool ascending = true;
-    };
-
+    QxBookListPane::Listener listListener(bool watchList);
     void loadLists();
     QxDetailsTree* makeTree(bool watchTree, int id);
     void onTreeSorted(wxCommandEvent& event);
@@ -255,35 +227,17 @@ private:
     // of the portfolios that hold it.
     void pricesChanged(const std::string& key);
     int rowImage(QxSecurity* security) const;
-    // Shows the row of the current id of one list, or of both, as chosen,
-    // and no other.
-    void showChosen(wxListCtrl* list);
+    // Shows the row of the current id of both lists as chosen, and no other.
     void showChosen();
     void onListFocus(bool gained, bool watchList);
     // Gives a list the focus and shows its current portfolio (watchlist).
     void activateList(bool watchMode);
     void setDetailsMode(bool watchMode);
-    void moveSash(int x);
     void fitLeftColumn();
     // Posts one eKeepReadable call.
     void keepReadable();
     // Posts one eFill call.
     void keepFilling();
-    // Computes waiting list values for ms (and at least minRows of them);
-    // whether some still wait.
-    bool fillPortfolioValues(int ms, size_t minRows);
-    void computePortfolioValues(int id);
-    // A size change of a control asks for its columns to be fitted, once
-    // for each width.
-    void sized(wxWindow* control);
-    // Rows of the lists after a change of their order or number.
-    void relist(QxVirtualListCtrl* list, const std::vector<int>& order, std::unordered_map<int, long>& rowOf);
-    void relistPortfolios();
-    void relistWatchlists();
-    void measurePortfolioName(int id);
-    void measureWatchlistName(int id);
-    // The painted look of a list's chosen row while neither list has the focus.
-    wxItemAttr* chosenAttr(const wxListCtrl* list, long row) const;
     // The position and transaction index of the selected lot row of the
     // shown portfolio tree; null when no lot row is selected.
     const QxPosition* selectedLot(size_t* index) const;
@@ -291,50 +245,24 @@ private:
     void dropTree(TreeMap& trees, QxDetailsTree*& shown, int id);
 
     QxPortfolioBook m_book;
-    int m_currentPortfolio = kConsolidatedId;
-    int m_currentWatchlist = QxPortfolioBook::kNoWatchlist;
     TreeMap m_portfolioTrees;
     TreeMap m_watchlistTrees;
     QxPortfolioPriceFeed m_prices{[this](const std::string& key) { pricesChanged(key); }};
     QxDetailsTree* m_shownPortfolioTree = nullptr;
     QxDetailsTree* m_shownWatchlistTree = nullptr;
-    // The lists' rows: ids top to bottom (CONSOLIDATED last), the row of
-    // each id, and the portfolios' Investment, Value and %Gain (UTF-8).
-    std::vector<int> m_portfolioOrder;
-    std::unordered_map<int, long> m_portfolioRowOf;
-    std::vector<int> m_watchlistOrder;
-    std::unordered_map<int, long> m_watchlistRowOf;
-    std::unordered_map<int, std::array<std::string, 3>> m_portfolioValues;
-    // Portfolio rows whose values wait, in the order they are computed.
-    std::deque<int> m_pendingValues;
-    std::unordered_set<int> m_valuesPending;
-    QxTextWidths m_portfolioWidths;
-    QxTextWidths m_watchlistWidths;
-    QxColumnNeeds m_portfolioNeeds;
-    QxColumnNeeds m_watchlistNeeds;
-    wxItemAttr m_chosenAttr;
-    // The width each control's columns were last fitted to.
-    std::map<const wxWindow*, int> m_fittedWidths;
+    std::unique_ptr<QxBookListPane> m_portfolios;
+    std::unique_ptr<QxBookListPane> m_watchlists;
+    std::unique_ptr<QxSizerSash> m_sash;
+    QxColumnFitter m_fitter{[this] { QxIdleTaskQueue::instance()->post(this, 0, eFitColumns); }};
     bool m_fillPosted = false;
     bool m_watchMode = false;
     // Whether one of the lists has the focus.
     bool m_listFocused = false;
-    ListSort m_portfolioSort;
-    ListSort m_watchlistSort;
-    bool m_sashDragging = false;
     std::unique_ptr<QxPortfolioDetailsItemComparator> m_portfolioComparator;
     std::unique_ptr<QxWatchlistDetailsItemComparator> m_watchlistComparator;
     wxImageList m_images{16, 16, true};
     QxProviderImages m_providerImages;
     std::unique_ptr<QxPortfolioAlerts> m_alerts;
-    // Set while the view itself changes the lists' selections.
-    bool m_choosing = false;
-    bool m_fitting = false;
     bool m_readablePosted = false;
-    // Whether the user has moved the sash: the left column keeps that width.
-    bool m_sashMoved = false;
     bool m_sortingTrees = false;
-    // What adding a portfolio or a watchlist tells (a write that failed)
-    // waits until its name editor is done.
-    std::unique_ptr<QxUserNoticeHold> m_namingHold;
 };

@@ -107,15 +107,19 @@ public:
     {
     }
 
-    void offer(int64_t unixTime, const RowValues& v)
+    // Takes the row's bar when it is later than the last one stored; false
+    // when the row holds no valid bar (left out).
+    bool offer(int64_t unixTime, const RowValues& v)
     {
         const int64_t time = dateOfUnixTime(unixTime + m_offset);
-        if (time <= 0 || time <= m_lastStored)
-            return;
+        if (time <= 0)
+            return false;
         const bool finite = std::isfinite(v.open) && std::isfinite(v.high) && std::isfinite(v.low) &&
                             std::isfinite(v.close);
         if (!finite || !(v.open > 0 && v.high > 0 && v.low > 0 && v.close > 0 && v.high >= v.low))
-            return;
+            return false;
+        if (time <= m_lastStored)
+            return true;
         const unsigned i = m_history.numBars();
         m_history.resize(i + 1);
         m_history.timestamp()[i] = time;
@@ -124,6 +128,7 @@ public:
         m_history.low()[i] = v.low;
         m_history.close()[i] = v.close;
         m_history.volume()[i] = v.volume;
+        return true;
     }
 
 private:
@@ -210,11 +215,12 @@ std::string QxGoogleDataDownloader::buildQueryUrl(QxSecurity* security, int64_t 
 }
 
 QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char* text, std::size_t length,
-                                                                    int64_t lastStoredTime, bool* isPriceList)
+                                                                    int64_t lastStoredTime, QxParsedAnswer* answer)
 {
     static const char kHeader[] = "TIMEZONE_OFFSET=";
-    if (isPriceList)
-        *isPriceList = false;
+    QxParsedAnswer ignored;
+    QxParsedAnswer& parsed = answer ? *answer : ignored;
+    parsed = QxParsedAnswer();
     const std::size_t headerLength = sizeof(kHeader) - 1;
     if (!text || length == 0)
         return nullptr;
@@ -236,8 +242,7 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
         if (negative)
             offset = -offset;
     }
-    if (isPriceList)
-        *isPriceList = true;
+    parsed.priceList = true;
 
     QxObjectSmartPtr<QxPriceHistory> history(new QxPriceHistory(Qx::eStock, Qx::eDaily));
     history->reserve(1000);
@@ -251,17 +256,26 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
         // A base row: "a" and the Unix time, then the values.
         const char* q = p + 1;
         int64_t base = 0;
-        if (!readDigits(q, end, 12, base)) {
-            p = q;
-            continue;
-        }
         RowValues values;
+        const bool timeRead = readDigits(q, end, 12, base);
         const char* v = q < end ? q + 1 : end;
-        if (q >= end || !readValues(v, end, values)) {
-            p = q;
+        if (!timeRead || q >= end || !readValues(v, end, values)) {
+            // The rows that count from it have no day: left out with it.
+            ++parsed.linesLeftOut;
+            p = lineEnd(p, end);
+            while (p < end) {
+                const char* row = p + 1;
+                while (row < end && (*row == '\r' || *row == ' ' || *row == '\t'))
+                    ++row;
+                if (row >= end || !isDigit(*row))
+                    break;
+                ++parsed.linesLeftOut;
+                p = lineEnd(row, end);
+            }
             continue;
         }
-        bars.offer(base, values);
+        if (!bars.offer(base, values))
+            ++parsed.linesLeftOut;
         p = v;
 
         // Offset rows: a count of days after the base row, then the values.
@@ -281,14 +295,17 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
             const char* row = p;
             int64_t count = 0;
             if (!readDigits(p, end, 9, count)) {
+                ++parsed.linesLeftOut;
                 p = lineEnd(row, end);
                 continue;
             }
             const char* r = p < end ? p + 1 : end;
             if (p < end && readValues(r, end, values)) {
-                bars.offer(base + count * 86400, values);
+                if (!bars.offer(base + count * 86400, values))
+                    ++parsed.linesLeftOut;
                 p = r;
             } else {
+                ++parsed.linesLeftOut;
                 p = lineEnd(row, end); // an unreadable row is passed over alone
             }
         }
@@ -302,12 +319,12 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
     return history;
 }
 
-bool QxGoogleDataDownloader::parseResponse(QxSecurity* security, const char* text, std::size_t length)
+QxParsedAnswer QxGoogleDataDownloader::parseResponse(QxSecurity* security, const char* text, std::size_t length)
 {
-    bool isPriceList = false;
+    QxParsedAnswer answer;
     QxObjectSmartPtr<QxPriceHistory> history =
-        parsePrices(text, length, security ? lastBarTime(security) : 0, &isPriceList);
+        parsePrices(text, length, security ? lastBarTime(security) : 0, &answer);
     if (security && history && history->numBars() > 0)
         storeHistory(security, history.get());
-    return isPriceList;
+    return answer;
 }

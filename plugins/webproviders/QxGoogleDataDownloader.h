@@ -25,7 +25,7 @@ public:
     static std::string serviceUrl();
 
     std::string buildQueryUrl(QxSecurity* security, int64_t lastBarTime) override;
-    bool parseResponse(QxSecurity* security, const char* text, std::size_t length) override;
+    QxParsedAnswer parseResponse(QxSecurity* security, const char* text, std::size_t length) override;
 
     // The span asked for, "%dY", "%dM" or "%dd", covering the days after
     // the date of lastBarTime (0: 1 January 1970) up to today; empty when
@@ -36,8 +36,9 @@ public:
     static std::string makeQueryUrl(const std::string& baseUrl, const std::string& ticker,
                                     const std::string& exchange, const std::string& period);
     // The valid bars of a response later than lastStoredTime, ascending;
-    // null when there are none. isPriceList (when given) says whether the
-    // text is the service's price list at all (its time-zone header).
+    // null when there are none. answer (when given) says whether the text
+    // is the service's price list at all (its time-zone header) and how
+    // many of its rows were left out as unreadable or invalid.
     static QxObjectSmartPtr<QxPriceHistory> parsePrices(const char* text, std::size_t length, int64_t lastStoredTime,
-                                                        bool* isPriceList = nullptr);
+                                                        QxParsedAnswer* answer = nullptr);
 };

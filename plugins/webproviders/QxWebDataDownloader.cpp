@@ -645,9 +645,14 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
         const SecurityKey key = keyOf(security);
         m_fetched[key] = Fetched{now(), kAnyLastBar};
         // An error page or an empty answer holds no bars.
-        const bool prices = !body.empty() && parseResponse(security, body.c_str(), body.size());
-        if (prices) {
+        const QxParsedAnswer answer =
+            body.empty() ? QxParsedAnswer() : parseResponse(security, body.c_str(), body.size());
+        if (answer.priceList) {
             m_fetched[key] = Fetched{now(), lastBarTime(security)};
+            if (answer.linesLeftOut > 0) {
+                outcome.result = Result::eLinesLeftOut;
+                outcome.linesLeftOut = answer.linesLeftOut;
+            }
         } else {
             m_fetched.erase(key);
             outcome.result = Result::eNoPriceLines;

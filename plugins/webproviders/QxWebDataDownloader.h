@@ -43,6 +43,16 @@ struct QxWebProviderInfo {
     const char* artId;         // "QxART_google"
 };
 
+// What a provider made of a service's answer.
+struct QxParsedAnswer {
+    // The answer is the service's price list (bars, or its header with no
+    // new day); false for a web page, garbage or nothing.
+    bool priceList = false;
+    // Lines of the list that held no whole, valid bar and were left out,
+    // with those a reading that gave up early never read.
+    unsigned linesLeftOut = 0;
+};
+
 // Where a provider keeps its files; empty members take the standard paths.
 struct QxWebProviderPaths {
     wxString userDataDir;
@@ -104,10 +114,11 @@ public:
     void databaseWillBeClosed(QxDatabase* database) override;
 
     // The protocol: the request for the bars after lastBarTime (empty when
-    // there is nothing to ask for), and storing the bars of a response;
-    // false when the response is no price list of the service at all.
+    // there is nothing to ask for), and storing the bars of a response:
+    // whether it is a price list of the service at all, and how many of its
+    // lines were left out.
     virtual std::string buildQueryUrl(QxSecurity* security, int64_t lastBarTime) = 0;
-    virtual bool parseResponse(QxSecurity* security, const char* text, std::size_t length) = 0;
+    virtual QxParsedAnswer parseResponse(QxSecurity* security, const char* text, std::size_t length) = 0;
 
     // Registers with the provider repository and the change hub (once);
     // unregisters from both.

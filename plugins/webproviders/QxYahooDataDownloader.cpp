@@ -33,6 +33,27 @@ bool startsWithHeader(const char* text, std::size_t length)
     return true;
 }
 
+// The lines after line number `line` (from 1) that hold more than blanks.
+unsigned linesAfter(const char* text, std::size_t length, unsigned line)
+{
+    unsigned count = 0, number = 1;
+    bool blank = true;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            if (number > line && !blank)
+                ++count;
+            ++number;
+            blank = true;
+        } else if (c != ' ' && c != '\t' && c != '\r') {
+            blank = false;
+        }
+    }
+    if (number > line && !blank)
+        ++count;
+    return count;
+}
+
 } // namespace
 
 QxYahooDataDownloader::QxYahooDataDownloader(const QxWebProviderPaths& paths) : QxWebDataDownloader(kInfo, paths) {}
@@ -75,20 +96,26 @@ std::string QxYahooDataDownloader::buildQueryUrl(QxSecurity* security, int64_t l
 }
 
 QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* text, std::size_t length,
-                                                                    bool* isPriceList)
+                                                                    QxParsedAnswer* answer)
 {
     using Field = QxAsciiParser::QxAsciiFieldId;
     static const Field fields[] = {Field::eDate, Field::eOpen, Field::eHigh, Field::eLow, Field::eClose, Field::eVolume};
-    if (isPriceList)
-        *isPriceList = false;
+    if (answer)
+        *answer = QxParsedAnswer();
     if (!text || length == 0 || length > std::numeric_limits<unsigned>::max())
         return nullptr;
     QxObjectSmartPtr<QxPriceHistory> history(new QxPriceHistory(Qx::eStock, Qx::eDaily));
     std::vector<unsigned> badLines;
-    QxAsciiParser::parseAsciiStmForHistory(text, static_cast<unsigned>(length), fields, 6, true,
-                                           Qx::QxDateFormat::eYearMonthDay, kMaxBadLines, badLines, history.get());
-    if (isPriceList)
-        *isPriceList = history->numBars() > 0 || (badLines.empty() && startsWithHeader(text, length));
+    QxAsciiParser::parseWholeLines(text, static_cast<unsigned>(length), fields, 6, true,
+                                   Qx::QxDateFormat::eYearMonthDay, kMaxBadLines, badLines, history.get());
+    if (answer) {
+        answer->priceList = history->numBars() > 0 || (badLines.empty() && startsWithHeader(text, length));
+        answer->linesLeftOut = static_cast<unsigned>(badLines.size());
+        // Past the last bad line allowed the reading gave up: the lines
+        // after it are left out too.
+        if (badLines.size() > kMaxBadLines)
+            answer->linesLeftOut += linesAfter(text, length, badLines.back());
+    }
     if (history->numBars() == 0)
         return nullptr;
     // The service lists the newest day first.
@@ -96,11 +123,11 @@ QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* 
     return history;
 }
 
-bool QxYahooDataDownloader::parseResponse(QxSecurity* security, const char* text, std::size_t length)
+QxParsedAnswer QxYahooDataDownloader::parseResponse(QxSecurity* security, const char* text, std::size_t length)
 {
-    bool isPriceList = false;
-    QxObjectSmartPtr<QxPriceHistory> history = parsePrices(text, length, &isPriceList);
+    QxParsedAnswer answer;
+    QxObjectSmartPtr<QxPriceHistory> history = parsePrices(text, length, &answer);
     if (security && history && history->numBars() > 0)
         storeHistory(security, history.get());
-    return isPriceList;
+    return answer;
 }

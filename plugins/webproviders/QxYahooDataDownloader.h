@@ -20,7 +20,7 @@ public:
     static std::string serviceUrl();
 
     std::string buildQueryUrl(QxSecurity* security, int64_t lastBarTime) override;
-    bool parseResponse(QxSecurity* security, const char* text, std::size_t length) override;
+    QxParsedAnswer parseResponse(QxSecurity* security, const char* text, std::size_t length) override;
 
     // ts plus span in local calendar arithmetic; 0 counts as 1 January 1970
     // and a timestamp that names no real date comes back unchanged.
@@ -30,9 +30,11 @@ public:
     static std::string makeQueryUrl(const std::string& baseUrl, const std::string& ticker, int64_t start,
                                     int64_t end);
     // The bars of a CSV response (header line, then date, open, high, low,
-    // close, volume), ascending; null when none. isPriceList (when given)
-    // says whether the text is a price list at all: bars, or the header
-    // with no line after it (no new day yet).
+    // close, volume), ascending; null when none. A line without all six
+    // columns is left out like any other malformed line. answer (when
+    // given) says whether the text is a price list at all (bars, or the
+    // header with no line after it: no new day yet) and how many of its
+    // lines were left out.
     static QxObjectSmartPtr<QxPriceHistory> parsePrices(const char* text, std::size_t length,
-                                                        bool* isPriceList = nullptr);
+                                                        QxParsedAnswer* answer = nullptr);
 };

@@ -202,6 +202,36 @@ bool ProgramRunner::isDialog(unsigned long window) const
     return m_display && XGetTransientForHint(dpy(m_display), window, &owner) != 0;
 }
 
+unsigned long ProgramRunner::activeWindow() const
+{
+    if (!m_display)
+        return 0;
+    Display* d = dpy(m_display);
+    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long window = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), active, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && count == 1 && format == 32)
+        window = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return window;
+}
+
+bool ProgramRunner::minimize(unsigned long window)
+{
+    if (!m_display)
+        return false;
+    Display* d = dpy(m_display);
+    const Status sent = XIconifyWindow(d, window, DefaultScreen(d));
+    XSync(d, False);
+    return sent != 0;
+}
+
 bool ProgramRunner::isViewable(unsigned long window) const
 {
     XWindowAttributes attrs;

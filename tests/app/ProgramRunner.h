@@ -27,6 +27,12 @@ public:
     bool isDialog(unsigned long window) const;
     // Whether the window is still there and viewable.
     bool isViewable(unsigned long window) const;
+    // The desktop's active window as the window manager says it
+    // (_NET_ACTIVE_WINDOW); 0 when none is, or no window manager tells.
+    unsigned long activeWindow() const;
+    // Asks the window manager to minimise the window (to an icon), as the
+    // title bar's button does.
+    bool minimize(unsigned long window);
     // Asks the window to close (WM_DELETE_WINDOW), as the close button does.
     bool closeWindow(unsigned long window);
     // Sends the window a key press and release of keysym ("q", "Escape"),

@@ -88,8 +88,9 @@ inline double serverClose(const wxDateTime& day) { return 200.0 + day.GetDay(); 
 class PriceServer {
 public:
     // Huge: a body of hugeBytes; Redirect: sends every request back to
-    // itself; Malformed: a header, then lines that are no prices.
-    enum class Mode { Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed };
+    // itself; Malformed: a header, then lines that are no prices; Partly:
+    // the bars asked for, but the last line without its volume.
+    enum class Mode { Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed, Partly };
 
     PriceServer() : m_server([this](const TestSupport::HttpRequest& r) { return handle(r); }) {}
 
@@ -195,9 +196,29 @@ private:
         case Mode::Malformed:
             return HttpReply::text("Date,Open,High,Low,Close,Volume,Adj Close\nyesterday,1,2\n;;;\n12,x\n"
                                    "TIMEZONE_OFFSET=x\n");
+        case Mode::Partly: return HttpReply::text(withoutVolume(bodyFor(r)));
         case Mode::Normal: break;
         }
         return HttpReply::text(bodyFor(r));
+    }
+
+    // The body with its last line cut after its fifth column: a day's
+    // prices without the volume.
+    static std::string withoutVolume(std::string body)
+    {
+        if (body.size() < 2)
+            return body;
+        std::size_t begin = body.rfind('\n', body.size() - 2);
+        if (begin == std::string::npos)
+            return body;
+        ++begin;
+        const std::size_t end = body.find('\n', begin);
+        std::size_t cut = begin;
+        for (int commas = 0; cut < end && commas < 5; ++cut)
+            if (body[cut] == ',')
+                ++commas;
+        // cut is just past the fifth comma: drop it too.
+        return body.substr(0, cut - 1) + body.substr(end);
     }
 
     std::string bodyFor(const TestSupport::HttpRequest& r) const

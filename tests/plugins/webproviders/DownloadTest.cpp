@@ -224,6 +224,30 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappen
               "the service could not be reached; please check your internet connection");
 }
 
+// An answer one of whose lines lacks a column: that day is left out, not
+// stored with a volume of 0; the other days are stored, and the sentence
+// that ends the download says how many lines were left out.
+TYPED_TEST(ProviderDownload, ALineWithoutAllItsColumnsIsLeftOutAndCounted)
+{
+    this->server.mode = PriceServer::Mode::Partly;
+    MemSecurity* s = this->security("PART", 10);
+    this->provider->update(s, false);
+
+    // The cut line is the service's last: Google lists the newest day last,
+    // Yahoo the oldest asked for.
+    const int64_t cut = std::is_same<TypeParam, QxGoogleDataDownloader>::value ? daysAgo(0) : daysAgo(9);
+    EXPECT_EQ(s->numBars(), 6u + 9u);
+    for (unsigned i = 0; i < s->numBars(); ++i)
+        EXPECT_NE(s->bar(i).time, cut);
+    const QxDownloadOutcome outcome = this->provider->lastDownload(s);
+    EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
+    EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
+              "Trendoria got the prices of PART, but 1 line of the service's answer held no valid prices and was "
+              "left out.");
+    // The bars came: not asked for again for a while.
+    EXPECT_TRUE(this->provider->recentlyFetched(s));
+}
+
 // Bars brought are not asked for again for a while, though the service
 // may have no newer bar (a weekend) or gain one meanwhile; after the while
 // they are, in the foreground and the background alike, and a program left

@@ -150,57 +150,60 @@ TEST(GoogleParse, RowsBecomeDailyBars)
         std::string body;
         int64_t lastStored;
         std::vector<Bar> expected;
+        unsigned leftOut; // rows that held no valid bar
     } cases[] = {
         {"offset rows count days after the base row",
          head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\n2,12,13,11,12,100\n5,15,16,14,15,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}, {day(8, 1, 2014), 15}}},
+         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}, {day(8, 1, 2014), 15}}, 0},
         {"invalid bars are dropped, their neighbours kept",
          head + kJan3 + ",10,11,9,10,100\n1,11,9,12,11,100\n2,12,13,11,0,100\n3,-13,14,12,13,100\n"
                         "4,14,15,13,14,0\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(7, 1, 2014), 14}}},
+         {{day(3, 1, 2014), 10}, {day(7, 1, 2014), 14}}, 3},
         {"a second base row restarts the offsets",
          head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n1,21,22,20,21,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(10, 1, 2014), 20}, {day(11, 1, 2014), 21}}},
+         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(10, 1, 2014), 20}, {day(11, 1, 2014), 21}}, 0},
         {"bars on or before the last stored one are not stored again",
          head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\n2,12,13,11,12,100\n",
          day(4, 1, 2014),
-         {{day(5, 1, 2014), 12}}},
+         {{day(5, 1, 2014), 12}}, 0},
         {"newest first comes out ascending, a repeated day once",
          head + kJan3 + ",10,11,9,10,100\n3,13,14,12,13,100\n2,12,13,11,12,100\n1,11,12,10,11,100\n"
                         "2,99,99,98,99,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}, {day(6, 1, 2014), 13}}},
+         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}, {day(6, 1, 2014), 13}}, 0},
         {"a header line inside the data keeps the rows after it",
          head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\nTIMEZONE_OFFSET=-240\n2,12,13,11,12,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}}},
+         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}}, 0},
         {"an unreadable row is passed over alone",
          head + kJan3 + ",10,11,9,10,100\n1,,,,,\n2,x,y,z,w,v\n3,13,14,12,13,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(6, 1, 2014), 13}}},
+         {{day(3, 1, 2014), 10}, {day(6, 1, 2014), 13}}, 2},
         {"a base row without five values passes its offset rows over",
          head + "a1388782800,10,11\n1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n",
          0,
-         {{day(10, 1, 2014), 20}}},
+         {{day(10, 1, 2014), 20}}, 2},
         {"rows before the time-zone header are not data",
          std::string(kGoogleHead) + kJan3 + ",10,11,9,10,100\nTIMEZONE_OFFSET=0\n" + kJan10 + ",20,21,19,20,100\n",
          0,
-         {{day(10, 1, 2014), 20}}},
-        {"no time-zone header: nothing", std::string(kGoogleHead) + kJan3 + ",10,11,9,10,100\n", 0, {}},
+         {{day(10, 1, 2014), 20}}, 0},
+        {"no time-zone header: nothing", std::string(kGoogleHead) + kJan3 + ",10,11,9,10,100\n", 0, {}, 0},
         {"an unreadable time-zone header: nothing",
-         std::string(kGoogleHead) + "TIMEZONE_OFFSET=x\n" + kJan3 + ",10,11,9,10,100\n", 0, {}},
-        {"garbage", "<html><body>502 Bad Gateway</body></html>", 0, {}},
-        {"nothing but headers", head, 0, {}},
+         std::string(kGoogleHead) + "TIMEZONE_OFFSET=x\n" + kJan3 + ",10,11,9,10,100\n", 0, {}, 0},
+        {"garbage", "<html><body>502 Bad Gateway</body></html>", 0, {}, 0},
+        {"nothing but headers", head, 0, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        QxParsedAnswer answer;
         QxObjectSmartPtr<QxPriceHistory> h =
-            QxGoogleDataDownloader::parsePrices(c.body.c_str(), c.body.size(), c.lastStored);
+            QxGoogleDataDownloader::parsePrices(c.body.c_str(), c.body.size(), c.lastStored, &answer);
         const std::vector<Bar> got = barsOf(h.get());
         EXPECT_EQ(describe(got), describe(c.expected));
+        EXPECT_EQ(answer.linesLeftOut, c.leftOut);
         if (c.expected.empty()) {
             EXPECT_EQ(h.get(), nullptr);
         }
@@ -251,27 +254,36 @@ TEST(YahooParse, CsvLinesBecomeAscendingBars)
         const char* name;
         std::string body;
         std::vector<Bar> expected;
+        unsigned leftOut; // lines that held no whole, valid bar, or were never read
+        bool priceList;
     } cases[] = {
         {"newest first comes out ascending",
          header + "2014-03-05,11,13,10,12,700,12\n2014-03-04,10,12,9,11,600,11\n2014-03-03,9,11,8,10,500,10\n",
-         {{day(3, 3, 2014), 10}, {day(4, 3, 2014), 11}, {day(5, 3, 2014), 12}}},
+         {{day(3, 3, 2014), 10}, {day(4, 3, 2014), 11}, {day(5, 3, 2014), 12}}, 0, true},
         {"a repeated date is stored once",
          header + "2014-03-04,10,12,9,11,600,11\n2014-03-04,10,12,9,99,600,11\n2014-03-03,9,11,8,10,500,10\n",
-         {{day(3, 3, 2014), 10}, {day(4, 3, 2014), 11}}},
+         {{day(3, 3, 2014), 10}, {day(4, 3, 2014), 11}}, 0, true},
         {"invalid bars are skipped",
          header + "2014-03-05,11,9,10,12,700,12\n2014-03-04,10,12,9,11,600,11\n2014-03-03,0,11,8,10,500,10\n",
-         {{day(4, 3, 2014), 11}}},
+         {{day(4, 3, 2014), 11}}, 2, true},
         {"the sixth bad line ends the reading",
          header + "2014-03-10,10,12,9,20,1,1\nbad\n2014-13-01,1,2,1,1,1,1\n2014-03-07,10,12,9,17,1,1\n"
                   "x,y\n2014-03-06,10,9,12,1,1,1\n2014-03-05,a,b,c,d,e,f\n2014-02-30,1,2,1,1,1,1\n2014-03-03,10,12,9,13,1,1\n",
-         {{day(7, 3, 2014), 17}, {day(10, 3, 2014), 20}}},
-        {"only the header", header, {}},
-        {"an error page", "<html><body>Not Found</body></html>\n", {}},
+         {{day(7, 3, 2014), 17}, {day(10, 3, 2014), 20}}, 7, true},
+        {"a line without its volume is left out, not charted with none",
+         header + "2026-12-08,11,12,10,11,900,11\n2026-12-07,10,11,9,10\n2026-12-04,9,10,8,9,700,9\n",
+         {{day(4, 12, 2026), 9}, {day(8, 12, 2026), 11}}, 1, true},
+        {"a line cut short after a column is left out", header + "2026-12-08,11,12,10,11,\n", {}, 1, false},
+        {"only the header", header, {}, 0, true},
+        {"an error page", "<html><body>Not Found</body></html>\n", {}, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QxObjectSmartPtr<QxPriceHistory> h = QxYahooDataDownloader::parsePrices(c.body.c_str(), c.body.size());
+        QxParsedAnswer answer;
+        QxObjectSmartPtr<QxPriceHistory> h = QxYahooDataDownloader::parsePrices(c.body.c_str(), c.body.size(), &answer);
         EXPECT_EQ(describe(barsOf(h.get())), describe(c.expected));
+        EXPECT_EQ(answer.linesLeftOut, c.leftOut);
+        EXPECT_EQ(answer.priceList, c.priceList);
         if (c.expected.empty()) {
             EXPECT_EQ(h.get(), nullptr);
         }

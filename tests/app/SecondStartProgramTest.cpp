@@ -1,0 +1,114 @@
+// One running program per data folder: a second start on the same folder
+// brings the running program to the front and ends, saying so, without
+// touching the user's files; the lock of a program that was killed is
+// taken over by the next start.
+#include "ProgramRunner.h"
+
+#include "support/RealInput.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kTimeoutMs = 60000;
+const char* const kHomeTitle = "Corvane Trendoria 2014";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+} // namespace
+
+TEST(SecondStartProgram, ASecondStartBringsTheRunningOneForwardAndEndsAndAKilledOnesLockIsTakenOver)
+{
+    TestSupport::ScopedWindowManager manager;
+    ASSERT_TRUE(manager.ok());
+    const std::string home = TestSupport::makeTempDir("second-start");
+    const std::string userData = home + "/.Corvane/Trendoria";
+    fs::create_directories(userData);
+    {
+        wxFileConfig config(wxString(), wxString(), home + "/.Trendoria", wxString(), wxCONFIG_USE_LOCAL_FILE);
+        config.Write("/first_time_launch", 0L);
+    }
+    const std::string portfolios = "<portfolios><portfolio name=\"Alpha\"/></portfolios>";
+    std::ofstream(userData + "/portfolios.xml") << portfolios;
+    const std::vector<std::string> env{"GDK_CORE_DEVICE_EVENTS=1", "TRENDORIA_URL_YAHOO=http://127.0.0.1:9",
+                                       "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
+    const std::string said = "Trendoria is already running on the data folder \"" + userData +
+                             "\": its window is brought to the front, and this start ends.";
+
+    ProgramRunner first(home, env);
+    const unsigned long firstHome = first.waitForWindow(kHomeTitle, kTimeoutMs);
+    ASSERT_NE(firstHome, 0u) << first.stderrText();
+    ASSERT_TRUE(first.waitUntilDrawn(firstHome));
+    // The user turned to other work: the running program lies minimised.
+    ASSERT_TRUE(first.minimize(firstHome));
+    ASSERT_TRUE(waitUntil([&] { return !first.isViewable(firstHome); })) << "the home window was not minimised";
+
+    {
+        ProgramRunner second(home, env);
+        int code = -1;
+        ASSERT_TRUE(second.waitForExit(kTimeoutMs, code)) << "the second start did not end";
+        EXPECT_EQ(code, 0) << second.stderrText();
+        EXPECT_NE(second.stderrText().find(said), std::string::npos) << second.stderrText();
+    }
+    EXPECT_TRUE(waitUntil([&] { return first.isViewable(firstHome) && first.activeWindow() == firstHome; }))
+        << "the running program's window did not come to the front";
+    EXPECT_TRUE(first.screenshot(firstHome, TestSupport::artifactPath("second-start-front.png")));
+    EXPECT_EQ(readFile(userData + "/portfolios.xml"), portfolios);
+    EXPECT_EQ(first.waitForOtherWindow(kHomeTitle, firstHome, 1000), 0u) << "a second home window opened";
+
+    // Killed, the program leaves its lock file; the next start takes it over
+    // and runs, and then holds the folder in its turn.
+    ASSERT_EQ(::kill(first.pid(), SIGKILL), 0);
+    int killed = 0;
+    ASSERT_TRUE(first.waitForExit(kTimeoutMs, killed));
+    ASSERT_TRUE(fs::exists(userData + "/running"));
+
+    ProgramRunner third(home, env);
+    const unsigned long thirdHome = third.waitForWindow(kHomeTitle, kTimeoutMs);
+    ASSERT_NE(thirdHome, 0u) << "the start after a killed program did not run\n" << third.stderrText();
+    EXPECT_EQ(third.stderrText().find("already running"), std::string::npos) << third.stderrText();
+    ASSERT_TRUE(third.waitUntilDrawn(thirdHome));
+    {
+        ProgramRunner fourth(home, env);
+        int code = -1;
+        ASSERT_TRUE(fourth.waitForExit(kTimeoutMs, code));
+        EXPECT_EQ(code, 0) << fourth.stderrText();
+        EXPECT_NE(fourth.stderrText().find(said), std::string::npos) << fourth.stderrText();
+    }
+    ASSERT_TRUE(third.pressKey(thirdHome, "q", true));
+    int code = -1;
+    ASSERT_TRUE(third.waitForExit(kTimeoutMs, code)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(code, 0) << third.stderrText();
+    EXPECT_EQ(readFile(userData + "/portfolios.xml"), portfolios);
+}
