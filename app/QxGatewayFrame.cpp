@@ -5,6 +5,7 @@
 #include "chartframe/QxChartGeneralToolbar.h"
 #include "chartframe/QxPortfolioToolbar.h"
 #include "chartframe/QxProToolsToolbar.h"
+#include "core/platform/QxWindowPlacement.h"
 
 #include <wx/artprov.h>
 #include <wx/statusbr.h>
@@ -61,6 +62,10 @@ QxGatewayFrame::QxGatewayFrame()
     const int width = GetSize().x + clientWidthForColumns(column) - GetClientSize().x;
     SetMinSize(wxSize(width, -1));
     SetSize(wxSize(width, GetSize().y));
+    // Placed at its size, wholly on the desktop (a stored height taller
+    // than this screen fitted to it), like every other frame; and again once
+    // the window manager has framed it.
+    qxPlaceNewFrame(this);
     Show();
 }
 
@@ -77,6 +82,11 @@ void QxGatewayFrame::OnClose(wxCloseEvent& event)
 
 void QxGatewayFrame::OnSize(wxSizeEvent& event)
 {
-    // Kept for the next start; written with the global settings at exit.
+    // Kept for the next start (written with the global settings at exit),
+    // when the user sized it: not while it is made, hidden or going, nor a
+    // size the program fitted it to.
+    if (!IsShown() || IsBeingDeleted() || IsIconized() || IsMaximized() || qxBeingPlaced(this) ||
+        qxGivenByProgram(this, event.GetSize()))
+        return;
     QxGlobalVars::get().gatewayFrameSize = event.GetSize();
 }

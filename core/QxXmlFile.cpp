@@ -2,6 +2,7 @@
 
 #include "core/QxInterruptedWrites.h"
 #include "core/QxUserNotice.h"
+#include "core/QxXmlEvents.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlWriter.h"
 #include "core/platform/wxeStandardPaths.h"
@@ -274,27 +275,20 @@ bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* w
 
 namespace {
 
-// Builds the tree of a document while the parser goes over the text once,
-// as wxXmlDocument::Load would build it (elements, text without the runs
-// of white space alone, CDATA sections, comments, processing instructions),
-// but linking every node and attribute behind the last one: Load adds each
-// attribute by walking the element's list, so one element of many
-// attributes took time growing with their square. What the limits refuse
-// stops the parse before anything of it is built, so the tree is never
-// deeper than allowed (freeing it recurses once per level), and never holds
-// more nodes than the limits allow for the bytes read so far (each node
-// costs some hundred bytes: a file of nothing but tiny elements cost eighty
-// times its size).
-class TreeBuilder {
+// Goes over the text once with the parser and hands the nodes that
+// wxXmlDocument::Load would build (elements, text without the runs of
+// white space alone, CDATA sections, comments, processing instructions)
+// to a handler as events. What the limits refuse stops the parse before
+// anything of it is handed on, so a handler never sees an element deeper
+// than allowed, and never more nodes than the limits allow for the bytes
+// read so far (a tree of them costs some hundred bytes a node: a file of
+// nothing but tiny elements cost eighty times its size). The text goes to
+// the parser in blocks: given whole, the parser copies it whole first.
+class EventReader {
 public:
-    // With build false, the text is only checked against the limits: the
-    // same nodes are counted, none is made.
-    TreeBuilder(const QxXmlLimits& limits, bool build)
-        : m_limits(limits), m_build(build), m_document(build ? new wxXmlNode(wxXML_DOCUMENT_NODE, "") : nullptr)
-    {
-        if (build)
-            m_open.emplace_back(m_document.get());
-    }
+    // With no handler, the text is only checked against the limits: the
+    // same nodes are counted, nothing is handed on.
+    EventReader(const QxXmlLimits& limits, QxXmlEventHandler* handler) : m_limits(limits), m_handler(handler) {}
 
     QxXmlShape parse(const char* text, size_t size)
     {
@@ -310,7 +304,26 @@ public:
         XML_SetCommentHandler(m_parser, onComment);
         XML_SetProcessingInstructionHandler(m_parser, onInstruction);
         XML_SetStartDoctypeDeclHandler(m_parser, onDoctype);
-        const bool parsed = XML_Parse(m_parser, text, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
+        // Blocks large enough that a token split between two is parsed
+        // again only a few times, however long it is. Each ends before a
+        // "<" where there is one: the parser hands on a text in pieces
+        // where a block ends, and a piece of white space alone at the
+        // start of a text is left out, as where a line ends.
+        constexpr size_t kBlock = size_t(1) << 20;
+        bool parsed = true;
+        size_t at = 0;
+        do {
+            size_t n = std::min(kBlock, size - at);
+            if (at + n < size) {
+                const void* markup = memrchr(text + at + 1, '<', n - 1);
+                if (markup)
+                    n = static_cast<size_t>(static_cast<const char*>(markup) - (text + at));
+            }
+            const bool last = at + n == size;
+            parsed = XML_Parse(m_parser, text + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) ==
+                     XML_STATUS_OK;
+            at += n;
+        } while (parsed && at < size && !stopped());
         XML_ParserFree(m_parser);
         m_parser = nullptr;
         if (m_shape == QxXmlShape::eFits && !parsed)
@@ -318,29 +331,25 @@ public:
         return m_shape;
     }
 
-    // The document node with everything read below it.
-    wxXmlNode* take() { return m_document.release(); }
-
     // Nodes counted, and the bytes read when the parse stopped counting.
     size_t nodes() const { return m_nodes; }
     size_t bytesRead() const { return m_bytesRead; }
+    const std::string& rootName() const { return m_rootName; }
 
 private:
     const QxXmlLimits& m_limits;
-    const bool m_build;
+    QxXmlEventHandler* const m_handler;
     XML_Parser m_parser = nullptr;
     int m_depth = 0; // elements open
     size_t m_nodes = 0;     // elements, attributes, texts, comments and instructions so far
     size_t m_bytesRead = 0; // up to the end of the last node counted
-    std::unique_ptr<wxXmlNode> m_document;
-    // The element being read and those around it, the document node first.
-    std::vector<QxXmlAppender> m_open;
     QxXmlShape m_shape = QxXmlShape::eFits;
+    std::string m_rootName;
     // Text read since the last node: it becomes one text (or CDATA) node.
     std::string m_text;
     bool m_textOpen = false;
 
-    static TreeBuilder& of(void* data) { return *static_cast<TreeBuilder*>(data); }
+    static EventReader& of(void* data) { return *static_cast<EventReader*>(data); }
 
     // The parser may still call a handler or two after it was stopped.
     bool stopped() const { return m_shape != QxXmlShape::eFits; }
@@ -363,8 +372,6 @@ private:
         return false;
     }
 
-    static wxString utf8(const char* text) { return wxString::FromUTF8(text); }
-
     // Ends the text read so far, as Load does at every other node; false
     // when it was one node too many.
     bool endText()
@@ -374,15 +381,15 @@ private:
         m_textOpen = false;
         if (!count(1))
             return false;
-        if (m_build)
-            m_open.back().addChild(new wxXmlNode(wxXML_TEXT_NODE, "text", wxString::FromUTF8(m_text)));
+        if (m_handler)
+            m_handler->text(m_text);
         m_text.clear();
         return true;
     }
 
     static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes)
     {
-        TreeBuilder& b = of(data);
+        EventReader& b = of(data);
         if (b.stopped())
             return;
         if (b.m_depth >= b.m_limits.maxDepth)
@@ -394,30 +401,28 @@ private:
             return b.stop(QxXmlShape::eTooManyAttributes);
         if (!b.endText() || !b.count(1 + n))
             return;
+        if (b.m_depth == 0)
+            b.m_rootName = name;
         ++b.m_depth;
-        if (!b.m_build)
-            return;
-        auto* element = b.m_open.back().addChild(new wxXmlNode(wxXML_ELEMENT_NODE, utf8(name)));
-        b.m_open.emplace_back(element);
-        for (const XML_Char** a = attributes; *a; a += 2)
-            b.m_open.back().addAttribute(utf8(a[0]), utf8(a[1]));
+        if (b.m_handler)
+            b.m_handler->startElement(name, attributes);
     }
 
     static void XMLCALL onEnd(void* data, const XML_Char*)
     {
-        TreeBuilder& b = of(data);
+        EventReader& b = of(data);
         if (b.stopped() || !b.endText())
             return;
         --b.m_depth;
-        if (b.m_build)
-            b.m_open.pop_back();
+        if (b.m_handler)
+            b.m_handler->endElement();
     }
 
     // Load keeps text that starts with a piece of white space alone only
     // from the next piece on; the parser's pieces end at line ends.
     static void XMLCALL onText(void* data, const XML_Char* text, int length)
     {
-        TreeBuilder& b = of(data);
+        EventReader& b = of(data);
         if (b.stopped())
             return;
         if (!b.m_textOpen) {
@@ -426,13 +431,13 @@ private:
                 return;
             b.m_textOpen = true;
         }
-        if (b.m_build)
+        if (b.m_handler)
             b.m_text.append(text, static_cast<size_t>(length));
     }
 
     static void XMLCALL onCdataStart(void* data)
     {
-        TreeBuilder& b = of(data);
+        EventReader& b = of(data);
         if (b.stopped() || !b.endText())
             return;
         b.m_textOpen = true; // even white space alone is kept
@@ -440,33 +445,33 @@ private:
 
     static void XMLCALL onCdataEnd(void* data)
     {
-        TreeBuilder& b = of(data);
+        EventReader& b = of(data);
         if (b.stopped())
             return;
         b.m_textOpen = false;
         if (!b.count(1))
             return;
-        if (b.m_build)
-            b.m_open.back().addChild(new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", wxString::FromUTF8(b.m_text)));
+        if (b.m_handler)
+            b.m_handler->cdata(b.m_text);
         b.m_text.clear();
     }
 
     static void XMLCALL onComment(void* data, const XML_Char* text)
     {
-        TreeBuilder& b = of(data);
+        EventReader& b = of(data);
         if (b.stopped() || !b.endText() || !b.count(1))
             return;
-        if (b.m_build)
-            b.m_open.back().addChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", utf8(text)));
+        if (b.m_handler)
+            b.m_handler->comment(text);
     }
 
     static void XMLCALL onInstruction(void* data, const XML_Char* target, const XML_Char* text)
     {
-        TreeBuilder& b = of(data);
+        EventReader& b = of(data);
         if (b.stopped() || !b.endText() || !b.count(1))
             return;
-        if (b.m_build)
-            b.m_open.back().addChild(new wxXmlNode(wxXML_PI_NODE, utf8(target), utf8(text)));
+        if (b.m_handler)
+            b.m_handler->instruction(target, text);
     }
 
     // No file of the program declares a document type; one that does could
@@ -476,6 +481,50 @@ private:
     {
         of(data).stop(QxXmlShape::eDocumentType);
     }
+};
+
+// Builds the tree of a document from the events, as wxXmlDocument::Load
+// would build it, but linking every node and attribute behind the last
+// one: Load adds each attribute by walking the element's list, so one
+// element of many attributes took time growing with their square.
+class TreeBuilder : public QxXmlEventHandler {
+public:
+    TreeBuilder() : m_document(new wxXmlNode(wxXML_DOCUMENT_NODE, "")) { m_open.emplace_back(m_document.get()); }
+
+    // The document node with everything read below it.
+    wxXmlNode* take() { return m_document.release(); }
+
+    void startElement(const char* name, const char** attributes) override
+    {
+        auto* element = m_open.back().addChild(new wxXmlNode(wxXML_ELEMENT_NODE, utf8(name)));
+        m_open.emplace_back(element);
+        for (const char** a = attributes; *a; a += 2)
+            m_open.back().addAttribute(utf8(a[0]), utf8(a[1]));
+    }
+    void endElement() override { m_open.pop_back(); }
+    void text(std::string_view content) override
+    {
+        m_open.back().addChild(new wxXmlNode(wxXML_TEXT_NODE, "text", utf8(content)));
+    }
+    void cdata(std::string_view content) override
+    {
+        m_open.back().addChild(new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", utf8(content)));
+    }
+    void comment(const char* content) override
+    {
+        m_open.back().addChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", utf8(content)));
+    }
+    void instruction(const char* target, const char* content) override
+    {
+        m_open.back().addChild(new wxXmlNode(wxXML_PI_NODE, utf8(target), utf8(content)));
+    }
+
+private:
+    static wxString utf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+    std::unique_ptr<wxXmlNode> m_document;
+    // The element being read and those around it, the document node first.
+    std::vector<QxXmlAppender> m_open;
 };
 
 } // namespace
@@ -503,7 +552,7 @@ wxString qxXmlRefusalReason(QxXmlShape shape, const QxXmlLimits& limits, size_t 
 
 namespace {
 
-wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits, const TreeBuilder& parse)
+wxString refusalReason(QxXmlShape shape, const QxXmlLimits& limits, const EventReader& parse)
 {
     return qxXmlRefusalReason(shape, limits, parse.nodes(), parse.bytesRead());
 }
@@ -516,16 +565,45 @@ QxXmlRead qxParseXml(const char* text, size_t size, wxXmlDocument& doc, const Qx
     auto damaged = [&](const wxString& reason) { return refused(doc, why, reason); };
     if (size > limits.maxBytes)
         return damaged(tooLarge(size, limits.maxBytes));
-    TreeBuilder builder(limits, true);
-    const QxXmlShape shape = builder.parse(text, size);
+    TreeBuilder builder;
+    EventReader reader(limits, &builder);
+    const QxXmlShape shape = reader.parse(text, size);
     if (shape != QxXmlShape::eFits)
-        return damaged(refusalReason(shape, limits, builder));
+        return damaged(refusalReason(shape, limits, reader));
     doc = wxXmlDocument();
     doc.SetDocumentNode(builder.take()); // the parser accepts no document without a root
     if (!rootName.empty() && doc.GetRoot()->GetName() != rootName)
         return damaged(wxString::Format(_("Its root element is \"%s\", not \"%s\"."), doc.GetRoot()->GetName(),
                                         rootName));
     return QxXmlRead::eRead;
+}
+
+QxXmlRead qxReadXmlEvents(const char* text, size_t size, const QxXmlLimits& limits, QxXmlEventHandler& handler,
+                          const wxString& rootName, wxString* why)
+{
+    auto damaged = [why](const wxString& reason) {
+        if (why)
+            *why = reason;
+        return QxXmlRead::eDamaged;
+    };
+    if (size > limits.maxBytes)
+        return damaged(tooLarge(size, limits.maxBytes));
+    EventReader reader(limits, &handler);
+    const QxXmlShape shape = reader.parse(text, size);
+    if (shape != QxXmlShape::eFits)
+        return damaged(refusalReason(shape, limits, reader));
+    const wxString root = wxString::FromUTF8(reader.rootName());
+    if (!rootName.empty() && root != rootName)
+        return damaged(wxString::Format(_("Its root element is \"%s\", not \"%s\"."), root, rootName));
+    return QxXmlRead::eRead;
+}
+
+const char* qxXmlAttribute(const char** attributes, const char* name)
+{
+    for (const char** a = attributes; *a; a += 2)
+        if (std::strcmp(a[0], name) == 0)
+            return a[1];
+    return nullptr;
 }
 
 wxString qxNotReadBack(size_t size, const QxXmlLimits& limits, const wxString& reason)
@@ -542,7 +620,7 @@ bool qxReaderTakes(const std::string& text, const QxXmlLimits& limits, wxString*
 {
     wxString reason;
     if (text.size() <= limits.maxBytes) {
-        TreeBuilder checker(limits, false);
+        EventReader checker(limits, nullptr);
         const QxXmlShape shape = checker.parse(text.data(), text.size());
         if (shape == QxXmlShape::eFits)
             return true;
@@ -553,10 +631,18 @@ bool qxReaderTakes(const std::string& text, const QxXmlLimits& limits, wxString*
     return false;
 }
 
-QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLimits& limits,
-                        const wxString& rootName, wxString* why)
+namespace {
+
+// The bytes of the file at path within limits, or eMissing, or eDamaged
+// with why.
+QxXmlRead readXmlFileBytes(const wxString& path, const QxXmlLimits& limits, std::string& text, wxString* why)
 {
-    auto damaged = [&](const wxString& reason) { return refused(doc, why, reason); };
+    auto damaged = [why](const wxString& reason) {
+        if (why)
+            *why = reason;
+        return QxXmlRead::eDamaged;
+    };
+    text.clear();
     qxRemoveLeftoverTemporaryFiles(path);
     if (!wxFileName::FileExists(path))
         return wxFileName::Exists(path) ? damaged(_("It is not a file.")) : QxXmlRead::eMissing;
@@ -565,15 +651,44 @@ QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLim
         return damaged(_("It could not be read."));
     if (static_cast<unsigned long long>(info.st_size) > limits.maxBytes)
         return damaged(tooLarge(static_cast<unsigned long long>(info.st_size), limits.maxBytes));
+    std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
+    if (!in)
+        return damaged(_("It could not be read."));
+    // Room for the whole file at once: grown block by block, the text
+    // would at one moment be held twice.
+    text.reserve(static_cast<size_t>(info.st_size) + 1);
+    if (!readBlocks(in, limits.maxBytes, text) || text.size() > limits.maxBytes) {
+        text.clear();
+        return damaged(_("It could not be read."));
+    }
+    return QxXmlRead::eRead;
+}
+
+} // namespace
+
+QxXmlRead qxLoadXmlFile(const wxString& path, wxXmlDocument& doc, const QxXmlLimits& limits,
+                        const wxString& rootName, wxString* why)
+{
     std::string text;
-    {
-        std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
-        if (!in)
-            return damaged(_("It could not be read."));
-        if (!readBlocks(in, limits.maxBytes, text) || text.size() > limits.maxBytes)
-            return damaged(_("It could not be read."));
+    const QxXmlRead read = readXmlFileBytes(path, limits, text, why);
+    if (read != QxXmlRead::eRead) {
+        doc = wxXmlDocument();
+        return read;
     }
     return qxParseXml(text.data(), text.size(), doc, limits, rootName, why);
+}
+
+QxXmlRead qxLoadXmlEvents(const wxString& path, const QxXmlLimits& limits, QxXmlEventHandler& handler,
+                          const wxString& rootName, wxString* why, std::string* bytes)
+{
+    std::string local;
+    std::string& text = bytes ? *bytes : local;
+    QxXmlRead read = readXmlFileBytes(path, limits, text, why);
+    if (read == QxXmlRead::eRead)
+        read = qxReadXmlEvents(text.data(), text.size(), limits, handler, rootName, why);
+    if (read != QxXmlRead::eRead)
+        text.clear();
+    return read;
 }
 
 namespace {
@@ -685,8 +800,35 @@ bool qxReadWholeFile(const wxString& path, size_t limit, std::string* bytes)
     return false;
 }
 
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& checked, const QxXmlLimits& limits,
-                              QxOwnedFile& state, wxString* why)
+namespace {
+
+// Whether the file at path holds exactly bytes, compared block by block
+// (read whole, a large file was held twice while it was written).
+bool fileHolds(const wxString& path, const std::string& bytes)
+{
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize || size != wxULongLong(static_cast<wxULongLong_t>(bytes.size())))
+        return false;
+    std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
+    if (!in)
+        return false;
+    char block[1 << 16];
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t n = std::min(sizeof block, bytes.size() - at);
+        if (!in.read(block, static_cast<std::streamsize>(n)) || std::memcmp(block, bytes.data() + at, n) != 0)
+            return false;
+        at += n;
+    }
+    return in.peek() == std::char_traits<char>::eof();
+}
+
+} // namespace
+
+namespace {
+
+QxOwnedWrite writeOwnedFile(const wxString& path, const QxXmlText& checked, const QxXmlLimits& limits,
+                            QxOwnedFile& state, wxString* why)
 {
     g_lastWriteError = 0;
     if (!state.writable)
@@ -697,14 +839,13 @@ QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& checked, co
         return QxOwnedWrite::eFailed;
     }
     const std::string& text = checked.text;
-    std::string onDisk;
     // A file that is gone holds nothing of anyone's to lose.
-    const bool there = qxReadWholeFile(path, limits.maxBytes, &onDisk);
-    if (there ? !state.present || onDisk != state.content : wxFileName::FileExists(path))
+    const bool there = wxFileName::FileExists(path);
+    if (there && !(state.present && fileHolds(path, state.content)))
         return QxOwnedWrite::eChangedElsewhere;
     // The file holds this text already: nothing to write (so nothing to fail
     // on a disk that is full or may not be written).
-    if (there && onDisk == text)
+    if (there && state.present && state.content == text)
         return QxOwnedWrite::eWritten;
     const wxFileName file(path);
     {
@@ -720,6 +861,28 @@ QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& checked, co
     if (!qxSaveBytesFile(text, path, why))
         return QxOwnedWrite::eFailed;
     state.present = true;
-    state.content = text;
     return QxOwnedWrite::eWritten;
+}
+
+} // namespace
+
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& text, const QxXmlLimits& limits,
+                              QxOwnedFile& state, wxString* why)
+{
+    const QxOwnedWrite written = writeOwnedFile(path, text, limits, state, why);
+    if (written == QxOwnedWrite::eWritten)
+        state.content = text.text;
+    return written;
+}
+
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, QxXmlText&& text, const QxXmlLimits& limits,
+                              QxOwnedFile& state, wxString* why)
+{
+    const QxOwnedWrite written = writeOwnedFile(path, text, limits, state, why);
+    if (written == QxOwnedWrite::eWritten) {
+        state.content.clear();
+        state.content.shrink_to_fit();
+        state.content = std::move(text.text);
+    }
+    return written;
 }

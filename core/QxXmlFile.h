@@ -174,3 +174,7 @@ struct QxXmlText;
 // limits are those of the reader. On success state holds the text.
 QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& text, const QxXmlLimits& limits,
                               QxOwnedFile& state, wxString* why);
+// The same, the text moved into state when written (a large file is then
+// not held twice).
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, QxXmlText&& text, const QxXmlLimits& limits,
+                              QxOwnedFile& state, wxString* why);

@@ -352,8 +352,10 @@ bool QxXmlWriter::validChars(std::string_view content)
 
 namespace {
 
+} // namespace
+
 // A text of the toolkit's in UTF-8; false when it has none.
-bool utf8Of(const wxString& text, std::string& out)
+bool qxUtf8Of(const wxString& text, std::string& out)
 {
     out.clear();
     if (text.empty())
@@ -365,10 +367,12 @@ bool utf8Of(const wxString& text, std::string& out)
     return true;
 }
 
+namespace {
+
 void writeNode(QxXmlWriter& writer, const wxXmlNode* node, std::string& a, std::string& b)
 {
     auto both = [&](const wxString& first, const wxString& second) {
-        if (!utf8Of(first, a) || !utf8Of(second, b))
+        if (!qxUtf8Of(first, a) || !qxUtf8Of(second, b))
             writer.fail();
     };
     switch (node->GetType()) {
@@ -406,6 +410,12 @@ void writeNode(QxXmlWriter& writer, const wxXmlNode* node, std::string& a, std::
 }
 
 } // namespace
+
+void qxWriteXmlNode(QxXmlWriter& writer, const wxXmlNode& node)
+{
+    std::string a, b;
+    writeNode(writer, &node, a, b);
+}
 
 QxXmlText qxXmlTextFor(const wxXmlDocument& doc, int indentStep, const QxXmlLimits& limits)
 {

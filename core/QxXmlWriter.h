@@ -89,6 +89,13 @@ private:
     std::unordered_set<std::string> m_namesChecked;
 };
 
+// text in UTF-8, in out; false when it has no UTF-8 form (the writer must
+// then fail()).
+bool qxUtf8Of(const wxString& text, std::string& out);
+
+// Writes node and everything in it, as qxXmlTextFor writes a document's.
+void qxWriteXmlNode(QxXmlWriter& writer, const wxXmlNode& node);
+
 // The text of doc as wxXmlDocument::Save(indentStep) writes it, with whether
 // a reader with limits takes it.
 struct QxXmlText {

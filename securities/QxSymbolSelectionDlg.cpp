@@ -56,14 +56,11 @@ wxBitmap providerBitmap(const char* artId)
 QxSymbolSelectionDlg* QxSymbolSelectionDlg::get(bool single)
 {
     if (!g_instance) {
+        // The hidden parent stays hidden: shown, even for a moment, it is a
+        // window the window manager places dialogs over, in the corner.
         wxWindow* parent = qxModalParent();
         QxDatabase* database = qxCurrentDatabase();
-        const bool hideParent = parent && !parent->IsShown();
-        if (hideParent)
-            parent->Show();
         g_instance = new QxSymbolSelectionDlg(parent, database);
-        if (hideParent)
-            parent->Hide();
     }
     g_instance->setSingleSelection(single);
     return g_instance;
@@ -210,10 +207,10 @@ void QxSymbolSelectionDlg::restorePlacement(wxConfigBase& config)
         height = current.y;
     // The size stored is the window's with the window manager's frame, as
     // it was left; so is the place.
-    if (x != -1 || y != -1)
-        qxRestorePlace(this, wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
-                                    static_cast<int>(height)));
-    else
+    if (x != -1 || y != -1) {
+        m_storedAt = wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
+        qxRestorePlace(this, m_storedAt);
+    } else
         SetSize(static_cast<int>(width), static_cast<int>(height));
 }
 
@@ -222,8 +219,16 @@ bool QxSymbolSelectionDlg::Show(bool show)
     // Taken while shown: a hidden window knows neither its frame nor, under
     // every window manager, its place.
     if (!show && IsShownOnScreen())
-        m_leftAt = qxOuterRect(this);
+        m_leftAt = placeLeft();
     return FBSymbolSelectionDlg::Show(show);
+}
+
+wxRect QxSymbolSelectionDlg::placeLeft() const
+{
+    // Where the program put it (fitted onto a smaller screen, say) the user
+    // left nothing: the place stored stays.
+    const wxRect now = qxOuterRect(this);
+    return qxGivenByProgram(this, now) && !m_storedAt.IsEmpty() ? m_storedAt : now;
 }
 
 void QxSymbolSelectionDlg::savePreferences(wxConfigBase& config)
@@ -236,7 +241,7 @@ void QxSymbolSelectionDlg::savePreferences(wxConfigBase& config)
     config.SetPath(kConfigPath);
     config.Write("preferred_categories", preferred);
     if (IsShownOnScreen())
-        m_leftAt = qxOuterRect(this);
+        m_leftAt = placeLeft();
     // Not shown since it was made (a database changed meanwhile, say): the
     // place stored is still the one the user left it at.
     if (m_leftAt.IsEmpty())

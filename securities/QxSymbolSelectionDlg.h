@@ -78,6 +78,8 @@ public:
 
     // Notes where it is when it is hidden, to store it.
     bool Show(bool show = true) override;
+    // Where the user left it: where it is, unless the program put it there.
+    wxRect placeLeft() const;
 
 protected:
     void OnInitDialog(wxInitDialogEvent& event) override;
@@ -110,4 +112,6 @@ private:
     // Where the user left it, frame included, when last shown; empty until
     // it is.
     wxRect m_leftAt;
+    // The place read from the configuration when it was made; empty when none.
+    wxRect m_storedAt;
 };

@@ -18,7 +18,13 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
+#include <wx/progdlg.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -275,24 +281,101 @@ void QxStockIdeaFinderDlg::onSave(wxCommandEvent&)
                   this);
 }
 
+namespace {
+
+// What the thread reading a parameter file hands back.
+struct QxLoadRun {
+    std::atomic<bool> done{false};
+    std::atomic<bool> cancelled{false};
+    std::atomic<size_t> symbols{0}; // read so far
+    QxIdeaFinderParams params;
+    QxIdeaFinderLoad loaded = QxIdeaFinderLoad::eUnreadable;
+    wxString why;
+    // Found over the reader's own handle on the database; or, where the
+    // database offers none, the symbols read, found afterwards here.
+    std::vector<QxIdeaFinderSymbolList::Row> rows;
+    std::vector<QxIdeaFinderSymbol> symbolsRead;
+};
+
+QxIdeaFinderSymbolList::Row rowOf(const QxResolvedSymbol& symbol)
+{
+    return {symbol.id, symbol.ticker.utf8_string(), symbol.name.utf8_string(), symbol.fileBytes};
+}
+
+} // namespace
+
 void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
 {
-    QxIdeaFinderParams params;
-    wxString why;
-    switch (loadIdeaFinderParams(path, wxDateTime::Today(), params, &why)) {
+    QxDatabase* db = qxCurrentDatabase();
+    // The file is read, and its securities found, on a thread of its own
+    // over a handle on the database for that thread alone, so that a long
+    // file neither holds the program nor leaves the dialog blank: after
+    // half a second a progress window shows how far it is, and can stop it.
+    QxDatabase* reader = db ? db->openReader() : nullptr;
+    if (reader)
+        reader->addRef();
+    auto run = std::make_shared<QxLoadRun>();
+    const std::wstring file = path.ToStdWstring();
+    const wxDateTime today = wxDateTime::Today();
+    std::thread worker([run, file, today, reader] {
+        {
+            // The reading drops repeats before the database is asked.
+            std::unique_ptr<QxIdeaFinderSymbolResolver> resolver(
+                reader ? new QxIdeaFinderSymbolResolver(reader, false) : nullptr);
+            QxResolvedSymbol found;
+            run->loaded = readIdeaFinderParams(
+                wxString(file), today, run->params,
+                [&](const QxIdeaFinderSymbol& symbol) {
+                    if (run->cancelled)
+                        return false;
+                    ++run->symbols;
+                    if (!resolver)
+                        run->symbolsRead.push_back(symbol);
+                    else if (resolver->resolve(symbol, found))
+                        run->rows.push_back(rowOf(found));
+                    return true;
+                },
+                true, &run->why);
+        }
+        if (reader)
+            reader->release();
+        run->done = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    std::unique_ptr<wxProgressDialog> progress;
+    while (!run->done) {
+        if (!progress && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500))
+            progress.reset(new wxProgressDialog(_("Load Idea Finding details"), _("Reading the file..."), 100, this,
+                                                wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME));
+        if (progress && !run->cancelled &&
+            !progress->Pulse(wxString::Format(_("Reading the file: %zu symbols so far..."), run->symbols.load())))
+            run->cancelled = true; // the list stays as it was
+        std::this_thread::sleep_for(std::chrono::milliseconds(progress ? 50 : 5));
+    }
+    worker.join();
+    progress.reset();
+    if (run->cancelled)
+        return;
+    const QxIdeaFinderParams& params = run->params;
+    switch (run->loaded) {
     case QxIdeaFinderLoad::eUnreadable:
         // The file the user chose is left as it is: it is theirs, not the program's.
         showError(_("Error reading details of idea finding parameters.") + "\n\n" +
-                      wxString::Format(_("The file \"%s\" could not be read. %s"), path, why),
+                      wxString::Format(_("The file \"%s\" could not be read. %s"), path, run->why),
                   this);
         return;
     case QxIdeaFinderLoad::eNoData:
     case QxIdeaFinderLoad::eDamaged: showError(_("Error reading details of idea finding parameters."), this); return;
     case QxIdeaFinderLoad::eLoaded: break;
     }
-    std::vector<QxIdeaFinderSymbolList::Row> rows;
-    for (const QxResolvedSymbol& symbol : resolveIdeaFinderSymbols(params.symbols, qxCurrentDatabase()))
-        rows.push_back({symbol.id, symbol.ticker.utf8_string(), symbol.name.utf8_string(), symbol.fileBytes});
+    std::vector<QxIdeaFinderSymbolList::Row> rows = std::move(run->rows);
+    if (!reader && db) {
+        QxIdeaFinderSymbolResolver resolver(db, false);
+        QxResolvedSymbol found;
+        for (const QxIdeaFinderSymbol& symbol : run->symbolsRead)
+            if (resolver.resolve(symbol, found))
+                rows.push_back(rowOf(found));
+    }
     m_symbols.clear();
     m_symbols.add(std::move(rows));
     showSymbols();

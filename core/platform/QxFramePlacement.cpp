@@ -49,7 +49,9 @@ void QxFramePlacement::attach(wxTopLevelWindow* frame)
 
 void QxFramePlacement::sized(const wxSize& size)
 {
-    if (!m_frame || m_attaching || m_frame->IsIconized())
+    // Only the user sizes a frame on the screen: a hidden one (a frame
+    // being closed hears of its inside's size) and one going are not.
+    if (!m_frame || m_attaching || m_frame->IsIconized() || !m_frame->IsShown() || m_frame->IsBeingDeleted())
         return;
     if (m_frame->IsMaximized()) {
         if (m_maximized)
@@ -62,6 +64,9 @@ void QxFramePlacement::sized(const wxSize& size)
     }
     if (m_maximized)
         *m_maximized = false;
+    // Fitted onto a smaller screen, say: the program's size, not the user's.
+    if (qxBeingPlaced(m_frame) || qxGivenByProgram(m_frame, size))
+        return;
     if (size != m_size) {
         m_before = m_size;
         m_size = size;
@@ -91,7 +96,8 @@ void QxFramePlacement::takeState()
         // the size to restore to.)
         if (m_size == now && fillsScreen(m_frame, now))
             m_size = m_before;
-    } else if (now != m_size && !fillsScreen(m_frame, now)) {
+    } else if (now != m_size && !fillsScreen(m_frame, now) && !qxBeingPlaced(m_frame) &&
+               !qxGivenByProgram(m_frame, now)) {
         // Restored: the size the frame went back to, unless the size event
         // is still to come.
         m_before = m_size;

@@ -49,12 +49,46 @@ wxRect outerRect(const wxTopLevelWindow* window)
     return wxRect(frame.x, frame.y, frame.width, frame.height);
 }
 
+// What the program last gave each window itself (rather than the user):
+// its place and size with the frame, as it was asked for.
+struct GivenRect {
+    wxWeakRef<wxTopLevelWindow> window;
+    wxRect outer;
+};
+
+std::vector<GivenRect>& givenRects()
+{
+    static std::vector<GivenRect> rects;
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const GivenRect& g) { return !g.window; }),
+                rects.end());
+    return rects;
+}
+
+void rememberGiven(wxTopLevelWindow* window, const wxRect& outer)
+{
+    for (GivenRect& given : givenRects())
+        if (given.window.get() == window) {
+            given.outer = outer;
+            return;
+        }
+    givenRects().push_back({window, outer});
+}
+
+const wxRect* givenRectOf(const wxTopLevelWindow* window)
+{
+    for (const GivenRect& given : givenRects())
+        if (given.window.get() == window)
+            return &given.outer;
+    return nullptr;
+}
+
 // Gives a window not yet shown its place and size. The place is also handed
 // to the toolkit itself: the framework does not pass on a place equal to the
 // one it believes the window has (the top left corner, say), and the window
 // manager would then choose one.
 void placeBeforeShown(wxTopLevelWindow* window, const wxRect& rect)
 {
+    rememberGiven(window, rect);
     window->SetSize(rect);
     if (auto* widget = static_cast<GtkWidget*>(window->GetHandle()))
         gtk_window_move(GTK_WINDOW(widget), rect.x, rect.y);
@@ -71,6 +105,7 @@ void setOuterRect(wxTopLevelWindow* window, const wxRect& outer)
     const wxRect now = outerRect(window);
     const int frameWidth = now.width - gdk_window_get_width(gdk);
     const int frameHeight = now.height - gdk_window_get_height(gdk);
+    rememberGiven(window, outer);
     auto* gtk = GTK_WINDOW(window->GetHandle());
     gtk_window_move(gtk, outer.x, outer.y);
     if (outer.GetSize() != now.GetSize())
@@ -95,10 +130,18 @@ int fitAxis(int start, int length, int areaStart, int areaLength)
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
+// Whether a top-level window is one the user sees and works in: a frame or
+// a dialog. The application's hidden parent of dialogs is neither, and
+// should it ever be mapped, it is a speck in the screen's corner.
+bool isUsersWindow(const wxTopLevelWindow* top)
+{
+    return dynamic_cast<const wxFrame*>(top) || dynamic_cast<const wxDialog*>(top);
+}
+
 wxTopLevelWindow* shownTopLevelOf(wxWindow* window)
 {
     auto* top = window ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)) : nullptr;
-    return top && top->IsShownOnScreen() ? top : nullptr;
+    return top && isUsersWindow(top) && top->IsShownOnScreen() ? top : nullptr;
 }
 
 // The window a dialog goes over: its parent while that is on the screen
@@ -156,15 +199,48 @@ bool givenItsSize(const wxTopLevelWindow* window)
            gdk_window_get_height(gdk) >= std::min(needed.y, area.height) / 2;
 }
 
+// The windows being placed now: shown, and not yet taken in, framed and
+// put where they go.
+std::vector<wxWeakRef<wxTopLevelWindow>>& windowsBeingPlaced()
+{
+    static std::vector<wxWeakRef<wxTopLevelWindow>> windows;
+    windows.erase(std::remove_if(windows.begin(), windows.end(), [](const wxWeakRef<wxTopLevelWindow>& w) { return !w; }),
+                  windows.end());
+    return windows;
+}
+
+void beingPlaced(wxTopLevelWindow* window, bool placing)
+{
+    auto& windows = windowsBeingPlaced();
+    const auto at = std::find_if(windows.begin(), windows.end(),
+                                 [window](const wxWeakRef<wxTopLevelWindow>& w) { return w.get() == window; });
+    if (placing && at == windows.end())
+        windows.emplace_back(window);
+    else if (!placing && at != windows.end())
+        windows.erase(at);
+}
+
 // Watches a window from the moment it is shown until the window manager has
 // taken it in at its size and framed it (its place held from one tick to the
 // next), then keeps it wholly on its anchor's screen, centred on the anchor
-// when asked; ends with the window, or after a few seconds.
+// when asked (once the anchor is on the screen itself), or gives it back the
+// place and size it was left at when it has one; ends with the window, or
+// after a few seconds. A window manager may place a window anew when it maps
+// it, whatever it was asked: the window is put back, and watched until it
+// holds there.
 class ShownWindowFitter : public wxTimer {
 public:
     ShownWindowFitter(wxTopLevelWindow* window, wxTopLevelWindow* anchor, bool centre)
         : m_window(window), m_anchor(anchor), m_centre(centre)
     {
+        beingPlaced(window, true);
+        Start(20);
+    }
+    // Back to outer (fitted onto its screen), the place it was left at.
+    ShownWindowFitter(wxTopLevelWindow* window, const wxRect& outer)
+        : m_window(window), m_centre(false), m_target(outer)
+    {
+        beingPlaced(window, true);
         Start(20);
     }
 
@@ -177,9 +253,26 @@ public:
         }
         if (!m_window->IsShownOnScreen() || !takenByWindowManager(m_window.get()) || !givenItsSize(m_window.get()))
             return;
+        if (m_centre && m_anchor && m_anchor->IsShownOnScreen() && !takenByWindowManager(m_anchor.get()))
+            return; // centred on where the anchor will be, not where it was made
         const wxRect now = outerRect(m_window.get());
         if (now != m_last) {
             m_last = now;
+            return;
+        }
+        if (!m_target.IsEmpty()) {
+            const wxRect wanted = qxFitInto(m_target, qxScreenAreaOf(m_window.get()));
+            if (now != wanted && m_moves < 3) {
+                ++m_moves;
+                setOuterRect(m_window.get(), wanted);
+                m_last = wxRect();
+                return;
+            }
+            // Fitted onto a smaller screen by the window manager itself, it
+            // is still where the program wanted it, not where the user did.
+            if (now == wanted)
+                rememberGiven(m_window.get(), wanted);
+            finish();
             return;
         }
         // Centred (which fits it in) only when it stands clearly elsewhere:
@@ -199,14 +292,18 @@ private:
     void finish()
     {
         Stop();
+        if (m_window)
+            beingPlaced(m_window.get(), false);
         wxTheApp->CallAfter([this] { delete this; });
     }
 
     wxWeakRef<wxTopLevelWindow> m_window;
     wxWeakRef<wxTopLevelWindow> m_anchor;
     const bool m_centre;
+    const wxRect m_target;
     wxRect m_last;
     int m_ticks = 0;
+    int m_moves = 0;
 };
 
 // The window the desktop has made active, as its window manager announces
@@ -225,21 +322,26 @@ Window activeWindow()
     return xid;
 }
 
-// The windows that were given back their remembered place.
-std::vector<wxWeakRef<wxTopLevelWindow>>& restoredWindows()
+// The windows that were given back their remembered place, with it.
+struct RestoredPlace {
+    wxWeakRef<wxTopLevelWindow> window;
+    wxRect outer;
+};
+
+std::vector<RestoredPlace>& restoredWindows()
 {
-    static std::vector<wxWeakRef<wxTopLevelWindow>> windows;
-    windows.erase(std::remove_if(windows.begin(), windows.end(),
-                                 [](const wxWeakRef<wxTopLevelWindow>& w) { return !w; }),
+    static std::vector<RestoredPlace> windows;
+    windows.erase(std::remove_if(windows.begin(), windows.end(), [](const RestoredPlace& r) { return !r.window; }),
                   windows.end());
     return windows;
 }
 
-bool keepsRestoredPlace(const wxTopLevelWindow* window)
+const RestoredPlace* restoredPlaceOf(const wxTopLevelWindow* window)
 {
-    const auto& windows = restoredWindows();
-    return std::any_of(windows.begin(), windows.end(),
-                       [window](const wxWeakRef<wxTopLevelWindow>& w) { return w.get() == window; });
+    for (const RestoredPlace& restored : restoredWindows())
+        if (restored.window.get() == window)
+            return &restored;
+    return nullptr;
 }
 
 // A modal dialog whose parent is the application's hidden window blocks
@@ -261,14 +363,20 @@ class DialogPlacer : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
-        // A message box is centred on its parent by the toolkit itself.
-        if (dynamic_cast<wxMessageDialogBase*>(dialog))
-            return wxID_NONE;
         wxTopLevelWindow* anchor = anchorOf(dialog);
+        // A message box is centred on its parent by the toolkit itself, as
+        // far as the parent is on the screen yet: a frame just made is
+        // framed and placed by the window manager a moment later, and a box
+        // without a parent goes where the window manager finds room. It is
+        // centred on its window once both are in.
+        if (dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            new ShownWindowFitter(dialog, anchor, true); // deletes itself
+            return wxID_NONE;
+        }
         if (!shownTopLevelOf(dialog->GetParent()))
             keepAboveEveryWindow(dialog);
-        if (keepsRestoredPlace(dialog)) {
-            new ShownWindowFitter(dialog, dialog, false); // only kept on its screen
+        if (const RestoredPlace* restored = restoredPlaceOf(dialog)) {
+            new ShownWindowFitter(dialog, restored->outer); // deletes itself
             return wxID_NONE;
         }
         // The toolkit's file dialog takes its size only once it is shown.
@@ -325,7 +433,7 @@ wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window)
     wxTopLevelWindow* last = nullptr;
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);
-        if (!top || top == window || !top->IsShownOnScreen())
+        if (!top || top == window || !isUsersWindow(top) || !top->IsShownOnScreen())
             continue;
         if (top->IsActive())
             return top;
@@ -356,8 +464,31 @@ void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer)
     if (!window)
         return;
     placeBeforeShown(window, outer);
-    if (!keepsRestoredPlace(window))
-        restoredWindows().emplace_back(window);
+    for (RestoredPlace& restored : restoredWindows())
+        if (restored.window.get() == window) {
+            restored.outer = outer;
+            return;
+        }
+    restoredWindows().push_back({window, outer});
+}
+
+bool qxBeingPlaced(const wxTopLevelWindow* window)
+{
+    const auto& windows = windowsBeingPlaced();
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](const wxWeakRef<wxTopLevelWindow>& w) { return w.get() == window; });
+}
+
+bool qxGivenByProgram(const wxTopLevelWindow* window, const wxSize& size)
+{
+    const wxRect* given = givenRectOf(window);
+    return given && given->GetSize() == size;
+}
+
+bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer)
+{
+    const wxRect* given = givenRectOf(window);
+    return given && *given == outer;
 }
 
 bool qxBringToFront(wxTopLevelWindow* window)

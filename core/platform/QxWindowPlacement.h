@@ -41,8 +41,21 @@ wxRect qxOuterRect(const wxTopLevelWindow* window);
 // Gives a window not yet shown the place and size, frame included, it was
 // left at (as qxOuterRect gave them), and has it keep them when it is shown
 // rather than be placed anew over the window it is opened from; it is only
-// fitted onto the screen, should the screen have changed since.
+// fitted onto the screen, should the screen have changed since. Should the
+// window manager place it elsewhere all the same, it is put back once shown.
 void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer);
+
+// Whether the program itself gave the window this size (or place and size,
+// frame included) last: placed it, fitted it onto a smaller screen, gave
+// it back a remembered place. Such a size is not one the user chose, and is
+// not to be remembered as the user's.
+bool qxGivenByProgram(const wxTopLevelWindow* window, const wxSize& size);
+bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer);
+// Whether the window is being placed: shown, but not yet taken in by the
+// window manager at its size and put where it goes. The sizes it passes
+// through meanwhile (a frame is at times mapped at a few pixels first) are
+// nobody's choice.
+bool qxBeingPlaced(const wxTopLevelWindow* window);
 
 // Makes a shown window of this program the desktop's active one, in front
 // with the keys, as a click on it would, and waits (a moment at most) until

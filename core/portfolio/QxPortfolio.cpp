@@ -3,6 +3,8 @@
 #include "core/portfolio/QxPortfolioFiles.h"
 #include "core/QxSecurityKey.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlRecord.h"
+#include "core/QxXmlWriter.h"
 
 #include <wx/xml/xml.h>
 
@@ -24,9 +26,18 @@ QxPosition* QxPortfolio::getPosition(QxSecurity* security, bool create)
     return &it->second;
 }
 
+size_t QxPortfolio::numUnresolved() const { return m_unresolved ? m_unresolved->numElements() : 0; }
+
+QxXmlRecord& QxPortfolio::unresolved()
+{
+    if (!m_unresolved)
+        m_unresolved.reset(new QxXmlRecord);
+    return *m_unresolved;
+}
+
 size_t QxPortfolio::numHeldPositions() const
 {
-    size_t held = m_unresolved.size();
+    size_t held = numUnresolved();
     for (const auto& entry : m_positions)
         held += entry.second.transactions().empty() ? 0 : 1;
     return held;
@@ -36,19 +47,79 @@ QxPortfolio* QxPortfolio::fromXml(const wxXmlNode* element, QxSecurityResolver& 
 {
     if (!element)
         return nullptr;
-    auto* portfolio = new QxPortfolio(element->GetAttribute("name"));
-    for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        const std::string key = child->GetAttribute("security").utf8_string();
-        QxSecurity* security = !key.empty() ? resolver.find(key) : nullptr;
-        if (!security) {
-            portfolio->m_unresolved.emplace_back(qxKeptElement(*child));
-            continue;
-        }
-        portfolio->getPosition(security, true)->fromXml(child);
+    Reader reader(resolver);
+    qxXmlEventsOf(*element, reader);
+    return reader.take();
+}
+
+void QxPortfolio::Reader::startElement(const char* name, const char** attributes)
+{
+    const int depth = m_depth++;
+    if (m_keeping) {
+        m_portfolio->unresolved().startElement(name, attributes);
+        return;
     }
-    return portfolio;
+    if (depth == 0) {
+        const char* portfolioName = qxXmlAttribute(attributes, "name");
+        m_portfolio.reset(new QxPortfolio(portfolioName ? wxString::FromUTF8(portfolioName) : wxString()));
+    } else if (depth == 1) {
+        const char* key = qxXmlAttribute(attributes, "security");
+        QxSecurity* security = key && *key ? m_resolver.find(key) : nullptr;
+        if (!security) {
+            m_keeping = true;
+            m_portfolio->unresolved().startElement(name, attributes);
+            return;
+        }
+        m_position = m_portfolio->getPosition(security, true);
+        m_read.clear();
+    } else if (depth == 2 && m_position) {
+        QxTransaction t;
+        if (qxParseTransaction(qxXmlAttribute(attributes, "price"), qxXmlAttribute(attributes, "time"),
+                               qxXmlAttribute(attributes, "quantity"), qxXmlAttribute(attributes, "load"), t))
+            m_read.push_back(t);
+    }
+}
+
+void QxPortfolio::Reader::endElement()
+{
+    const int depth = --m_depth;
+    if (m_keeping) {
+        m_portfolio->unresolved().endElement();
+        m_keeping = depth > 1;
+        return;
+    }
+    if (depth == 1 && m_position) {
+        // A second element of the same security replaces the first.
+        m_position->setTransactions(std::move(m_read));
+        m_read = std::vector<QxTransaction>();
+        m_position = nullptr;
+    } else if (depth == 0) {
+        m_done = true;
+    }
+}
+
+void QxPortfolio::Reader::text(std::string_view content)
+{
+    if (m_keeping)
+        m_portfolio->unresolved().text(content);
+}
+
+void QxPortfolio::Reader::cdata(std::string_view content)
+{
+    if (m_keeping)
+        m_portfolio->unresolved().cdata(content);
+}
+
+void QxPortfolio::Reader::comment(const char* content)
+{
+    if (m_keeping)
+        m_portfolio->unresolved().comment(content);
+}
+
+void QxPortfolio::Reader::instruction(const char* target, const char* content)
+{
+    if (m_keeping)
+        m_portfolio->unresolved().instruction(target, content);
 }
 
 wxXmlNode* QxPortfolio::toXml(wxXmlNode* parent) const
@@ -59,9 +130,25 @@ wxXmlNode* QxPortfolio::toXml(wxXmlNode* parent) const
     for (const auto& [key, position] : m_positions)
         if (!position.transactions().empty())
             children.addChild(position.toXml(nullptr));
-    for (const auto& kept : m_unresolved)
-        children.addChild(qxCopyXmlNode(*kept));
+    if (m_unresolved)
+        for (auto& kept : m_unresolved->toNodes())
+            children.addChild(kept.release());
     if (parent)
         parent->AddChild(element);
     return element;
+}
+
+void QxPortfolio::write(QxXmlWriter& writer) const
+{
+    writer.start("portfolio");
+    std::string name;
+    if (!qxUtf8Of(m_name, name))
+        writer.fail();
+    writer.attribute("name", name);
+    for (const auto& [key, position] : m_positions)
+        if (!position.transactions().empty())
+            position.write(writer);
+    if (m_unresolved)
+        m_unresolved->write(writer);
+    writer.end();
 }

@@ -5,6 +5,7 @@
 // opening another database for a while loses nothing.
 #include "core/portfolio/QxPosition.h"
 #include "core/QxObject.h"
+#include "core/QxXmlEvents.h"
 
 #include <wx/string.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 class QxSecurityResolver;
+class QxXmlRecord;
+class QxXmlWriter;
 class wxXmlNode;
 
 class QxPortfolio : public QxObject {
@@ -33,7 +36,7 @@ public:
     const Positions& positions() const { return m_positions; }
     Positions& positions() { return m_positions; }
     // Position elements read from the file whose security did not resolve.
-    size_t numUnresolved() const { return m_unresolved.size(); }
+    size_t numUnresolved() const;
     // The positions the file keeps for it: those with transactions, and
     // those of securities of another database.
     size_t numHeldPositions() const;
@@ -44,9 +47,41 @@ public:
     // Appends a "portfolio" element: the positions that have transactions,
     // in key order, then the unresolved ones as they came.
     wxXmlNode* toXml(wxXmlNode* parent) const;
+    // Writes the same element.
+    void write(QxXmlWriter& writer) const;
+
+    // Reads one "portfolio" element from its events, its start first,
+    // straight into a new portfolio: nothing of the element is held but
+    // what the portfolio keeps.
+    class Reader : public QxXmlEventHandler {
+    public:
+        explicit Reader(QxSecurityResolver& resolver) : m_resolver(resolver) {}
+        void startElement(const char* name, const char** attributes) override;
+        void endElement() override;
+        void text(std::string_view content) override;
+        void cdata(std::string_view content) override;
+        void comment(const char* content) override;
+        void instruction(const char* target, const char* content) override;
+        // Whether the element has ended.
+        bool done() const { return m_done; }
+        // The portfolio read, for the caller to hold.
+        QxPortfolio* take() { return m_portfolio.release(); }
+
+    private:
+        QxSecurityResolver& m_resolver;
+        std::unique_ptr<QxPortfolio> m_portfolio;
+        int m_depth = 0;
+        bool m_done = false;
+        QxPosition* m_position = nullptr; // the position being read, at depth 2
+        std::vector<QxTransaction> m_read;
+        bool m_keeping = false; // an unresolved position element is being recorded
+    };
 
 private:
+    QxXmlRecord& unresolved();
+
     wxString m_name;
     Positions m_positions;
-    std::vector<std::unique_ptr<wxXmlNode>> m_unresolved;
+    // Made when a position element does not resolve.
+    std::unique_ptr<QxXmlRecord> m_unresolved;
 };

@@ -106,6 +106,32 @@ void QxPortfolioBook::rebind(QxDatabase* database)
     consolidateAll();
 }
 
+bool QxPortfolioBook::rebindSome(QxDatabase* database, size_t count)
+{
+    QxSecurityResolver resolver(database);
+    auto again = [&resolver](const auto& list) {
+        std::unique_ptr<wxXmlNode> element(list->toXml(nullptr));
+        return std::remove_pointer_t<decltype(list.get())>::fromXml(element.get(), resolver);
+    };
+    for (auto it = m_portfolios.upper_bound(m_reboundPortfolio); it != m_portfolios.end() && count > 0; ++it, --count) {
+        it->second = again(it->second);
+        m_reboundPortfolio = it->first;
+        ++m_rebound;
+    }
+    for (auto it = m_watchlists.upper_bound(m_reboundWatchlist); it != m_watchlists.end() && count > 0; ++it, --count) {
+        it->second = again(it->second);
+        m_reboundWatchlist = it->first;
+        ++m_rebound;
+    }
+    if (m_portfolios.upper_bound(m_reboundPortfolio) != m_portfolios.end() ||
+        m_watchlists.upper_bound(m_reboundWatchlist) != m_watchlists.end())
+        return false;
+    consolidateAll();
+    m_reboundPortfolio = m_reboundWatchlist = 0;
+    m_rebound = 0;
+    return true;
+}
+
 // CONSOLIDATED holds what each portfolio holds as it computes itself: the
 // open lots of all of them, matched against nothing, so that its totals are
 // the sums of theirs, whatever order the file gives the portfolios in.
@@ -244,11 +270,11 @@ bool QxPortfolioBook::removeWatchItem(int id, const std::string& key)
     return true;
 }
 
-bool QxPortfolioBook::write(const wxString& path, const QxXmlText& text, QxListFileState& state, Writes& writes,
+bool QxPortfolioBook::write(const wxString& path, QxXmlText text, QxListFileState& state, Writes& writes,
                             const wxString& what)
 {
     writes.why.clear();
-    writes.last = qxWriteListFile(path, text, state, &writes.why);
+    writes.last = qxWriteListFile(path, std::move(text), state, &writes.why);
     // Every change that is not saved is told: the user must not believe it
     // kept. (Of a damaged file that could not be moved aside, too.)
     switch (writes.last) {
@@ -285,7 +311,8 @@ bool QxPortfolioBook::savePortfolios()
     std::vector<const QxPortfolio*> portfolios;
     for (const auto& [id, p] : m_portfolios)
         portfolios.push_back(p.get());
-    return write(m_portfoliosPath, qxPortfoliosText(portfolios, m_keptPortfolios), m_portfolioFile,
+    return write(m_portfoliosPath, qxPortfoliosText(portfolios, m_keptPortfolios, m_portfolioFile.content.size()),
+                 m_portfolioFile,
                  m_portfolioWrites, _("The portfolios"));
 }
 
@@ -294,7 +321,8 @@ bool QxPortfolioBook::saveWatchlists()
     std::vector<const QxWatchlist*> watchlists;
     for (const auto& [id, w] : m_watchlists)
         watchlists.push_back(w.get());
-    return write(m_watchlistsPath, qxWatchlistsText(watchlists, m_keptWatchlists), m_watchlistFile,
+    return write(m_watchlistsPath, qxWatchlistsText(watchlists, m_keptWatchlists, m_watchlistFile.content.size()),
+                 m_watchlistFile,
                  m_watchlistWrites, _("The watchlists"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/QxSecurityKey.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlEvents.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
 
@@ -9,8 +10,12 @@
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <fstream>
 #include <iterator>
 
@@ -26,18 +31,20 @@ bool parseC(const std::string& text, double* value)
     return result.ec == std::errc() && result.ptr == end && !text.empty();
 }
 
-// Reads path into doc; false when there is nothing to read.
-bool loadListFile(const wxString& path, wxXmlDocument& doc, QxListFileState* state)
+// Reads the file at path with handler into the lists; false when there is
+// nothing to read (then the handler's lists are to be dropped).
+bool loadListFile(const wxString& path, QxXmlEventHandler& handler, QxListFileState* state)
 {
     QxListFileState local;
     QxListFileState& st = state ? *state : local;
-    // The bytes before the parse: should another program write in between,
-    // the next write here finds the file changed and leaves it alone.
-    st.present = qxReadWholeFile(path, kListFileLimits.maxBytes, &st.content);
     wxString why;
-    switch (qxLoadXmlFile(path, doc, kListFileLimits, wxString(), &why)) {
+    // The bytes read are the bytes parsed: should another program write
+    // after the read, the next write here finds the file changed and
+    // leaves it alone.
+    switch (qxLoadXmlEvents(path, kListFileLimits, handler, wxString(), &why, &st.content)) {
     case QxXmlRead::eRead:
-        return doc.GetRoot() != nullptr;
+        st.present = true;
+        return true;
     case QxXmlRead::eMissing:
         st.present = false;
         return false;
@@ -52,44 +59,138 @@ bool loadListFile(const wxString& path, wxXmlDocument& doc, QxListFileState* sta
 }
 
 template <class T>
-QxXmlText listText(const char* rootName, const std::vector<const T*>& lists, const QxKeptElements& kept)
+QxXmlText listText(const char* rootName, const std::vector<const T*>& lists, const QxKeptElements& kept,
+                   size_t sizeHint)
 {
-    wxXmlDocument doc;
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
-    doc.SetRoot(root);
-    QxXmlAppender children(root);
+    QxXmlText result;
+    // Half as much again as the hint: one change seldom adds more, and
+    // elements kept as read may be written indented.
+    if (sizeHint > 0)
+        result.text.reserve(std::min(sizeHint + sizeHint / 2 + 4096, kListFileLimits.maxBytes + 1));
+    QxXmlWriter writer(result.text, kListFileLimits, 2);
+    writer.start(rootName);
     for (const T* list : lists)
         if (list)
-            children.addChild(list->toXml(nullptr));
-    for (const auto& element : kept)
-        children.addChild(qxCopyXmlNode(*element));
-    return qxXmlTextFor(doc, 2, kListFileLimits);
+            list->write(writer);
+    kept.write(writer);
+    writer.end();
+    result.taken = writer.finish(&result.why);
+    return result;
 }
 
-// Reads the lists of the file at path: each child of the root named
-// listName and holding a name is one, read by make; every other element
-// goes to kept as it was.
-template <class T, class Make>
-std::vector<QxObjectSmartPtr<T>> loadLists(const wxString& path, QxListFileState* state, QxKeptElements* kept,
-                                           const char* listName, Make make)
+// Whether an element's name is the ASCII name given, regardless of case,
+// as the toolkit compares them (other letters the long way).
+bool sameNameIgnoringCase(const char* name, const char* ascii)
 {
+    for (const char* p = name; *p; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return wxString::FromUTF8(name).IsSameAs(ascii, false);
+    return strcasecmp(name, ascii) == 0;
+}
+
+// Reads the lists of a file from its events: each child of the root named
+// listName and holding a name is one, read by a T::Reader; every other
+// element goes to kept as it was.
+template <class T>
+class ListsReader : public QxXmlEventHandler {
+public:
+    ListsReader(const char* listName, QxSecurityResolver& resolver, QxKeptElements& kept)
+        : m_listName(listName), m_resolver(resolver), m_kept(kept)
+    {
+    }
+
     std::vector<QxObjectSmartPtr<T>> lists;
-    if (kept)
-        kept->clear();
-    wxXmlDocument doc;
-    if (!loadListFile(path, doc, state))
-        return lists;
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        if (child->GetName().IsSameAs(listName, false) && !child->GetAttribute("name").empty()) {
-            if (T* list = make(child))
+
+    void startElement(const char* name, const char** attributes) override
+    {
+        const int depth = m_depth++;
+        if (depth == 0)
+            return;
+        if (depth == 1) {
+            const char* listName = qxXmlAttribute(attributes, "name");
+            if (listName && *listName && sameNameIgnoringCase(name, m_listName))
+                m_list.reset(new typename T::Reader(m_resolver));
+        }
+        if (m_list)
+            m_list->startElement(name, attributes);
+        else
+            m_kept.startElement(name, attributes);
+    }
+    void endElement() override
+    {
+        const int depth = --m_depth;
+        if (depth == 0)
+            return;
+        if (!m_list) {
+            m_kept.endElement();
+            return;
+        }
+        m_list->endElement();
+        if (depth == 1) {
+            if (T* list = m_list->take())
                 lists.emplace_back(list);
-        } else if (kept) {
-            kept->emplace_back(qxKeptElement(*child));
+            m_list.reset();
         }
     }
-    return lists;
+    void text(std::string_view content) override
+    {
+        if (m_list)
+            m_list->text(content);
+        else if (m_depth > 1)
+            m_kept.text(content);
+    }
+    void cdata(std::string_view content) override
+    {
+        if (m_list)
+            m_list->cdata(content);
+        else if (m_depth > 1)
+            m_kept.cdata(content);
+    }
+    void comment(const char* content) override
+    {
+        if (m_list)
+            m_list->comment(content);
+        else if (m_depth > 1)
+            m_kept.comment(content);
+    }
+    void instruction(const char* target, const char* content) override
+    {
+        if (m_list)
+            m_list->instruction(target, content);
+        else if (m_depth > 1)
+            m_kept.instruction(target, content);
+    }
+
+private:
+    const char* m_listName;
+    QxSecurityResolver& m_resolver;
+    QxKeptElements& m_kept;
+    int m_depth = 0;
+    std::unique_ptr<typename T::Reader> m_list;
+};
+
+template <class T>
+std::vector<QxObjectSmartPtr<T>> loadLists(const wxString& path, QxDatabase* database, QxListFileState* state,
+                                           QxKeptElements* kept, const char* listName)
+{
+    QxKeptElements local;
+    QxKeptElements& keep = kept ? *kept : local;
+    keep.clear();
+    QxSecurityResolver resolver(database);
+    ListsReader<T> reader(listName, resolver, keep);
+    if (!loadListFile(path, reader, state)) {
+        keep.clear();
+        return std::vector<QxObjectSmartPtr<T>>();
+    }
+    return std::move(reader.lists);
+}
+
+bool allAscii(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -107,6 +208,70 @@ wxString qxFileDoubleText(double value)
     result = std::to_chars(text, text + sizeof text - 1, value);
     *result.ptr = '\0';
     return wxString::FromAscii(text);
+}
+
+std::string qxFileDoubleUtf8(double value)
+{
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 4);
+    if (result.ec == std::errc()) {
+        *result.ptr = '\0';
+        double back = 0;
+        if (parseC(text, &back) && back == value)
+            return std::string(text, result.ptr);
+    }
+    result = std::to_chars(text, text + sizeof text - 1, value);
+    return std::string(text, result.ptr);
+}
+
+bool qxParseFileDouble(const char* text, double* value)
+{
+    if (!text)
+        return false;
+    double parsed = 0;
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, parsed);
+    if (result.ec != std::errc() || result.ptr != end || end == text) {
+        if (!wxString::FromUTF8(text).ToDouble(&parsed))
+            return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+bool qxParseFileInteger(const char* text, long long* value)
+{
+    if (!text)
+        return false;
+    if (!allAscii(text)) {
+        wxLongLong_t parsed = 0;
+        if (!wxString::FromUTF8(text).ToLongLong(&parsed, 10))
+            return false;
+        *value = parsed;
+        return true;
+    }
+    // As the toolkit's strings read one: strtoll over all of it.
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE || *end)
+        return false;
+    *value = parsed;
+    return true;
+}
+
+bool qxParseTransaction(const char* price, const char* time, const char* quantity, const char* load,
+                        QxTransaction& transaction)
+{
+    QxTransaction t;
+    long long when = 0;
+    const bool parsed = qxParseFileDouble(price, &t.price) && qxParseFileInteger(time, &when) &&
+                        qxParseFileDouble(quantity, &t.quantity) && qxParseFileDouble(load, &t.load);
+    t.time = when;
+    if (!parsed || !t.isValid())
+        return false;
+    transaction = t;
+    return true;
 }
 
 bool qxParseFileDouble(const wxString& text, double* value)
@@ -131,32 +296,28 @@ wxString qxWatchlistsFilePath()
 std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept)
 {
-    QxSecurityResolver resolver(database);
-    return loadLists<QxPortfolio>(path, state, kept, "portfolio", [&resolver](const wxXmlNode* element) {
-        return QxPortfolio::fromXml(element, resolver);
-    });
+    return loadLists<QxPortfolio>(path, database, state, kept, "portfolio");
 }
 
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept)
 {
-    QxSecurityResolver resolver(database);
-    return loadLists<QxWatchlist>(path, state, kept, "watchlist", [&resolver](const wxXmlNode* element) {
-        return QxWatchlist::fromXml(element, resolver);
-    });
+    return loadLists<QxWatchlist>(path, database, state, kept, "watchlist");
 }
 
-QxXmlText qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios, const QxKeptElements& kept)
+QxXmlText qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios, const QxKeptElements& kept,
+                           size_t sizeHint)
 {
-    return listText("portfolios", portfolios, kept);
+    return listText("portfolios", portfolios, kept, sizeHint);
 }
 
-QxXmlText qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists, const QxKeptElements& kept)
+QxXmlText qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists, const QxKeptElements& kept,
+                           size_t sizeHint)
 {
-    return listText("watchlists", watchlists, kept);
+    return listText("watchlists", watchlists, kept, sizeHint);
 }
 
-QxListWrite qxWriteListFile(const wxString& path, const QxXmlText& text, QxListFileState& state, wxString* why)
+QxListWrite qxWriteListFile(const wxString& path, QxXmlText text, QxListFileState& state, wxString* why)
 {
-    return qxWriteOwnedFile(path, text, kListFileLimits, state, why);
+    return qxWriteOwnedFile(path, std::move(text), kListFileLimits, state, why);
 }

@@ -11,6 +11,7 @@
 #include "core/QxObject.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
+#include "core/QxXmlRecord.h"
 #include "core/QxXmlWriter.h"
 
 #include <wx/string.h>
@@ -26,9 +27,19 @@ class QxDatabase;
 // value exactly, otherwise the shortest text that reads back the same, so
 // that any machine reads the file and no value changes on a round trip.
 wxString qxFileDoubleText(double value);
+std::string qxFileDoubleUtf8(double value);
 // The C form first, then the form of the current locale (files written by
 // older versions under a comma locale); the whole text must be the number.
 bool qxParseFileDouble(const wxString& text, double* value);
+// The same for UTF-8 text; false for null.
+bool qxParseFileDouble(const char* text, double* value);
+// A whole decimal integer, as the toolkit's strings read one (white space
+// before it, a sign); false for null.
+bool qxParseFileInteger(const char* text, long long* value);
+// A transaction of the portfolio file from the texts of its attributes
+// (null where one is missing): false unless all four read and it is valid.
+bool qxParseTransaction(const char* price, const char* time, const char* quantity, const char* load,
+                        QxTransaction& transaction);
 
 // What became of reading one of the files, and of writing it since.
 using QxListFileState = QxOwnedFile;
@@ -39,11 +50,13 @@ wxString qxWatchlistsFilePath();
 // Elements of a file kept as they were read and written back after the
 // lists: what is not a list of the file's kind ("portfolio" or
 // "watchlist"), or a list without a name.
-using QxKeptElements = std::vector<std::unique_ptr<wxXmlNode>>;
+using QxKeptElements = QxXmlRecord;
 
 // Every named portfolio the file holds, in file order, resolved against
 // database; the elements the reader does not take go to kept. A missing
-// file gives none.
+// file gives none. The file is read as a stream of events straight into
+// the lists: what it costs is what they hold, and the file's bytes, which
+// state keeps (one copy).
 std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept = nullptr);
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
@@ -51,14 +64,16 @@ std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path
 
 // The files' texts as they are written (the lists, then what was kept),
 // with whether their reader takes them.
+// sizeHint: about the size the text will have (the file's last), so that
+// it is made without copying itself as it grows.
 QxXmlText qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios,
-                           const QxKeptElements& kept = QxKeptElements());
+                           const QxKeptElements& kept = QxKeptElements(), size_t sizeHint = 0);
 QxXmlText qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists,
-                           const QxKeptElements& kept = QxKeptElements());
+                           const QxKeptElements& kept = QxKeptElements(), size_t sizeHint = 0);
 
 using QxListWrite = QxOwnedWrite;
 // Writes text to path through a temporary file, unless the file there is
 // no longer what state says this program last read or wrote (another
 // program changed or made it since). On success state holds text.
-[[nodiscard]] QxListWrite qxWriteListFile(const wxString& path, const QxXmlText& text, QxListFileState& state,
+[[nodiscard]] QxListWrite qxWriteListFile(const wxString& path, QxXmlText text, QxListFileState& state,
                                           wxString* why);

@@ -3,11 +3,13 @@
 #include "core/portfolio/QxPortfolioFiles.h"
 #include "core/QxSecurityKey.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlWriter.h"
 
 #include <wx/xml/xml.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -204,23 +206,51 @@ size_t QxPosition::fromXml(const wxXmlNode* element)
     if (!element)
         return 0;
     std::vector<QxTransaction> read;
+    auto attribute = [](const wxXmlNode* node, const char* name, std::string& out) {
+        wxString value;
+        if (!node->GetAttribute(name, &value))
+            return static_cast<const char*>(nullptr);
+        out = value.utf8_string();
+        return out.c_str();
+    };
+    std::string price, time, quantity, load;
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         QxTransaction t;
-        wxLongLong_t time = 0;
-        const bool parsed = qxParseFileDouble(child->GetAttribute("price"), &t.price) &&
-                            child->GetAttribute("time").ToLongLong(&time, 10) &&
-                            qxParseFileDouble(child->GetAttribute("quantity"), &t.quantity) &&
-                            qxParseFileDouble(child->GetAttribute("load"), &t.load);
-        t.time = time;
-        if (parsed && t.isValid())
+        if (qxParseTransaction(attribute(child, "price", price), attribute(child, "time", time),
+                               attribute(child, "quantity", quantity), attribute(child, "load", load), t))
             read.push_back(t);
         else
             ++dropped;
     }
     addTransactions(std::move(read));
     return dropped;
+}
+
+void QxPosition::setTransactions(std::vector<QxTransaction> transactions)
+{
+    m_transactions.clear();
+    m_matches.clear();
+    m_dirty = true;
+    addTransactions(std::move(transactions));
+}
+
+void QxPosition::write(QxXmlWriter& writer) const
+{
+    writer.start("position");
+    writer.attribute("security", m_key);
+    char number[32];
+    for (const QxTransaction& t : m_transactions) {
+        writer.start("transaction");
+        writer.attribute("price", qxFileDoubleUtf8(t.price));
+        std::snprintf(number, sizeof number, "%lld", static_cast<long long>(t.time));
+        writer.attribute("time", number);
+        writer.attribute("quantity", qxFileDoubleUtf8(t.quantity));
+        writer.attribute("load", qxFileDoubleUtf8(t.load));
+        writer.end();
+    }
+    writer.end();
 }
 
 wxXmlNode* QxPosition::toXml(wxXmlNode* parent) const

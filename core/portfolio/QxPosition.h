@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QxXmlWriter;
 class wxXmlNode;
 
 struct QxTransaction {
@@ -93,8 +94,13 @@ public:
     // Replaces the transactions by the valid "transaction" children of
     // element; returns how many were dropped.
     size_t fromXml(const wxXmlNode* element);
+    // Replaces the transactions by these, read from a file, as fromXml
+    // replaces them by those of an element.
+    void setTransactions(std::vector<QxTransaction> transactions);
     // Appends a "position" element (even without transactions) to parent.
     wxXmlNode* toXml(wxXmlNode* parent) const;
+    // Writes the same element.
+    void write(QxXmlWriter& writer) const;
 
 private:
     void recompute() const;

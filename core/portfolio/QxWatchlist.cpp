@@ -3,6 +3,10 @@
 #include "core/portfolio/QxPortfolioFiles.h"
 #include "core/QxSecurityKey.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlRecord.h"
+#include "core/QxXmlWriter.h"
+
+#include <cstdio>
 
 #include <wx/xml/xml.h>
 
@@ -18,28 +22,88 @@ void QxWatchlist::setItem(const QxWatchItem& item)
 
 bool QxWatchlist::removeItem(const std::string& key) { return m_items.erase(key) > 0; }
 
+size_t QxWatchlist::numUnresolved() const { return m_unresolved ? m_unresolved->numElements() : 0; }
+
+QxXmlRecord& QxWatchlist::unresolved()
+{
+    if (!m_unresolved)
+        m_unresolved.reset(new QxXmlRecord);
+    return *m_unresolved;
+}
+
 QxWatchlist* QxWatchlist::fromXml(const wxXmlNode* element, QxSecurityResolver& resolver)
 {
-    if (!element || element->GetAttribute("name").empty())
+    if (!element)
         return nullptr;
-    auto* watchlist = new QxWatchlist(element->GetAttribute("name"));
-    for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        const std::string key = child->GetAttribute("security").utf8_string();
-        wxLongLong_t time = 0;
-        QxWatchItem item;
-        if (key.empty() || !child->GetAttribute("time").ToLongLong(&time, 10) ||
-            !qxParseFileDouble(child->GetAttribute("price"), &item.price))
-            continue;
-        item.time = time;
-        item.security = resolver.find(key);
-        if (item.security)
-            watchlist->setItem(item);
-        else
-            watchlist->m_unresolved.emplace_back(qxKeptElement(*child));
+    Reader reader(resolver);
+    qxXmlEventsOf(*element, reader);
+    return reader.take();
+}
+
+void QxWatchlist::Reader::startElement(const char* name, const char** attributes)
+{
+    const int depth = m_depth++;
+    if (m_keeping) {
+        m_watchlist->unresolved().startElement(name, attributes);
+        return;
     }
-    return watchlist;
+    if (depth == 0) {
+        const char* listName = qxXmlAttribute(attributes, "name");
+        if (listName && *listName)
+            m_watchlist.reset(new QxWatchlist(wxString::FromUTF8(listName)));
+        return;
+    }
+    if (depth != 1 || !m_watchlist)
+        return;
+    const char* key = qxXmlAttribute(attributes, "security");
+    long long time = 0;
+    QxWatchItem item;
+    if (!key || !*key || !qxParseFileInteger(qxXmlAttribute(attributes, "time"), &time) ||
+        !qxParseFileDouble(qxXmlAttribute(attributes, "price"), &item.price))
+        return;
+    item.time = time;
+    item.security = m_resolver.find(key);
+    if (item.security) {
+        m_watchlist->setItem(item);
+        return;
+    }
+    m_keeping = true;
+    m_watchlist->unresolved().startElement(name, attributes);
+}
+
+void QxWatchlist::Reader::endElement()
+{
+    const int depth = --m_depth;
+    if (m_keeping) {
+        m_watchlist->unresolved().endElement();
+        m_keeping = depth > 1;
+    } else if (depth == 0) {
+        m_done = true;
+    }
+}
+
+void QxWatchlist::Reader::text(std::string_view content)
+{
+    if (m_keeping)
+        m_watchlist->unresolved().text(content);
+}
+
+void QxWatchlist::Reader::cdata(std::string_view content)
+{
+    if (m_keeping)
+        m_watchlist->unresolved().cdata(content);
+}
+
+void QxWatchlist::Reader::comment(const char* content)
+{
+    if (m_keeping)
+        m_watchlist->unresolved().comment(content);
+}
+
+void QxWatchlist::Reader::instruction(const char* target, const char* content)
+{
+    if (m_keeping)
+        m_watchlist->unresolved().instruction(target, content);
 }
 
 wxXmlNode* QxWatchlist::toXml(wxXmlNode* parent) const
@@ -52,10 +116,32 @@ wxXmlNode* QxWatchlist::toXml(wxXmlNode* parent) const
         node->AddAttribute("time", wxString::Format("%lld", static_cast<long long>(item.time)));
         node->AddAttribute("price", qxFileDoubleText(item.price));
     }
-    for (const auto& kept : m_unresolved)
-        children.addChild(qxCopyXmlNode(*kept));
+    if (m_unresolved)
+        for (auto& kept : m_unresolved->toNodes())
+            children.addChild(kept.release());
     element->AddAttribute("name", m_name);
     if (parent)
         parent->AddChild(element);
     return element;
+}
+
+void QxWatchlist::write(QxXmlWriter& writer) const
+{
+    writer.start("watchlist");
+    std::string name;
+    if (!qxUtf8Of(m_name, name))
+        writer.fail();
+    writer.attribute("name", name);
+    char number[32];
+    for (const auto& [key, item] : m_items) {
+        writer.start("watchitem");
+        writer.attribute("security", key);
+        std::snprintf(number, sizeof number, "%lld", static_cast<long long>(item.time));
+        writer.attribute("time", number);
+        writer.attribute("price", qxFileDoubleUtf8(item.price));
+        writer.end();
+    }
+    if (m_unresolved)
+        m_unresolved->write(writer);
+    writer.end();
 }

@@ -4,6 +4,7 @@
 // security is not in the current database are kept as read and written back.
 #include "core/QxObject.h"
 #include "core/QxSecurity.h"
+#include "core/QxXmlEvents.h"
 
 #include <wx/string.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 class QxSecurityResolver;
+class QxXmlRecord;
+class QxXmlWriter;
 class wxXmlNode;
 
 struct QxWatchItem {
@@ -39,7 +42,7 @@ public:
     bool removeItem(const std::string& key);
 
     const Items& items() const { return m_items; }
-    size_t numUnresolved() const { return m_unresolved.size(); }
+    size_t numUnresolved() const;
 
     // A new watchlist from a "watchlist" element, or null when its name is
     // empty or missing; items resolved by resolver.
@@ -47,9 +50,36 @@ public:
     // Appends a "watchlist" element: the items in key order, then the
     // unresolved ones as they came.
     wxXmlNode* toXml(wxXmlNode* parent) const;
+    // Writes the same element.
+    void write(QxXmlWriter& writer) const;
+
+    // Reads one "watchlist" element from its events, its start first,
+    // straight into a new watchlist (none when it has no name).
+    class Reader : public QxXmlEventHandler {
+    public:
+        explicit Reader(QxSecurityResolver& resolver) : m_resolver(resolver) {}
+        void startElement(const char* name, const char** attributes) override;
+        void endElement() override;
+        void text(std::string_view content) override;
+        void cdata(std::string_view content) override;
+        void comment(const char* content) override;
+        void instruction(const char* target, const char* content) override;
+        bool done() const { return m_done; }
+        // The watchlist read, for the caller to hold; null without a name.
+        QxWatchlist* take() { return m_watchlist.release(); }
+
+    private:
+        QxSecurityResolver& m_resolver;
+        std::unique_ptr<QxWatchlist> m_watchlist;
+        int m_depth = 0;
+        bool m_done = false;
+        bool m_keeping = false; // an unresolved item element is being recorded
+    };
 
 private:
+    QxXmlRecord& unresolved();
+
     wxString m_name;
     Items m_items;
-    std::vector<std::unique_ptr<wxXmlNode>> m_unresolved;
+    std::unique_ptr<QxXmlRecord> m_unresolved;
 };

@@ -5,6 +5,7 @@
 #include "core/QxSecurity.h"
 #include "core/QxSecurityKey.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlEvents.h"
 #include "core/QxXmlFile.h"
 
 #include <wx/filename.h>
@@ -18,6 +19,8 @@
 #include <string>
 #include <unordered_set>
 
+#include <strings.h>
+
 namespace {
 
 // Dates are calendar dates: subtracting two local midnights across a change
@@ -30,14 +33,6 @@ wxDateTime dateOnly(const wxDateTime& dt)
 wxString daysText(int days)
 {
     return wxString::Format("%d", days);
-}
-
-long numberOf(const wxXmlNode* node, const char* attribute)
-{
-    long value = 0;
-    if (!node->GetAttribute(attribute, wxString()).ToLong(&value))
-        return 0;
-    return value;
 }
 
 // The dates a file may place a range at: four-digit years, which the date
@@ -81,14 +76,6 @@ bool dateBefore(const wxXmlNode* node, const char* attribute, const wxDateTime& 
 // A file the user picked may hold anything: bound it before parsing. What
 // is saved stays within the same bounds.
 const QxXmlLimits kParamsLimits{16u << 20, 16};
-
-const wxXmlNode* childNamed(const wxXmlNode* parent, const char* name)
-{
-    for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName().IsSameAs(name, false))
-            return child;
-    return nullptr;
-}
 
 } // namespace
 
@@ -187,11 +174,112 @@ size_t ideaFinderSymbolsCapacity()
     return capacity;
 }
 
-QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& today,
-                                      QxIdeaFinderParams& params, wxString* why)
+namespace {
+
+// The attribute's text as the toolkit's tree would give it: empty when missing.
+wxString attributeText(const char** attributes, const char* name)
 {
-    wxXmlDocument doc;
-    switch (qxLoadXmlFile(path, doc, kParamsLimits, wxString(), why)) {
+    const char* value = qxXmlAttribute(attributes, name);
+    return value ? wxString::FromUTF8(value) : wxString();
+}
+
+// Whether an element's name is the ASCII name given, regardless of case,
+// as the toolkit compares them (other letters the long way).
+bool sameName(const char* name, const char* ascii)
+{
+    for (const char* p = name; *p; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return wxString::FromUTF8(name).IsSameAs(ascii, false);
+    return strcasecmp(name, ascii) == 0;
+}
+
+// Reads the parameters from the events of a file: the first "Data" below
+// the root, the first "Symbols" in it, and each element in that a symbol,
+// handed on where it first stands and then passed over. Nothing else of
+// the file is held.
+class ParamsReader : public QxXmlEventHandler {
+public:
+    ParamsReader(const std::function<bool(const QxIdeaFinderSymbol&)>& onSymbol, bool eachOnce)
+        : m_onSymbol(onSymbol), m_eachOnce(eachOnce)
+    {
+    }
+
+    bool hasData = false;
+    bool stopped = false; // onSymbol said to stop
+    wxString system, lookFor, from, till, periodicity;
+
+    void startElement(const char* name, const char** attributes) override
+    {
+        const int depth = m_depth++;
+        if (depth == 1 && !hasData && sameName(name, "Data")) {
+            hasData = true;
+            m_inData = true;
+            system = attributeText(attributes, "System");
+            lookFor = attributeText(attributes, "LookFor");
+            from = attributeText(attributes, "From");
+            till = attributeText(attributes, "Till");
+            periodicity = attributeText(attributes, "Periodicity");
+        } else if (depth == 2 && m_inData && !m_symbolsSeen && sameName(name, "Symbols")) {
+            m_symbolsSeen = true;
+            m_inSymbols = true;
+        } else if (depth == 3 && m_inSymbols && !stopped) {
+            if (m_eachOnce) {
+                const char* category = qxXmlAttribute(attributes, "Category");
+                const char* provider = qxXmlAttribute(attributes, "DataProvider");
+                const char* ticker = qxXmlAttribute(attributes, "Symbol");
+                std::string triple = provider ? provider : "";
+                triple.append(1, '\0').append(category ? category : "").append(1, '\0');
+                triple.append(ticker ? ticker : "");
+                if (!m_seen.insert(std::move(triple)).second)
+                    return;
+            }
+            if (!m_onSymbol({attributeText(attributes, "Category"), attributeText(attributes, "DataProvider"),
+                             attributeText(attributes, "Symbol")}))
+                stopped = true;
+        }
+    }
+    void endElement() override
+    {
+        const int depth = --m_depth;
+        if (depth == 1)
+            m_inData = false;
+        else if (depth == 2)
+            m_inSymbols = false;
+    }
+
+private:
+    const std::function<bool(const QxIdeaFinderSymbol&)>& m_onSymbol;
+    const bool m_eachOnce;
+    int m_depth = 0;
+    bool m_inData = false;
+    bool m_symbolsSeen = false;
+    bool m_inSymbols = false;
+    // Each symbol once: a file may name one many times.
+    std::unordered_set<std::string> m_seen;
+};
+
+long numberOfText(const wxString& text)
+{
+    long value = 0;
+    return text.ToLong(&value) ? value : 0;
+}
+
+// The date day - the day count text, as dateBefore reads an attribute.
+bool dateBeforeText(const wxString& text, const wxDateTime& day, wxDateTime* date)
+{
+    wxXmlNode node(wxXML_ELEMENT_NODE, "Data");
+    node.AddAttribute("Days", text);
+    return dateBefore(&node, "Days", day, date);
+}
+
+} // namespace
+
+QxIdeaFinderLoad readIdeaFinderParams(const wxString& path, const wxDateTime& today, QxIdeaFinderParams& params,
+                                      const std::function<bool(const QxIdeaFinderSymbol&)>& onSymbol,
+                                      bool eachOnce, wxString* why)
+{
+    ParamsReader reader(onSymbol, eachOnce);
+    switch (qxLoadXmlEvents(path, kParamsLimits, reader, wxString(), why, nullptr)) {
     case QxXmlRead::eRead:
         break;
     case QxXmlRead::eMissing:
@@ -201,29 +289,60 @@ QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& to
     case QxXmlRead::eDamaged:
         return QxIdeaFinderLoad::eUnreadable;
     }
-    const wxXmlNode* data = childNamed(doc.GetRoot(), "Data");
-    if (!data)
+    if (!reader.hasData)
         return QxIdeaFinderLoad::eNoData;
 
     const wxDateTime day = dateOnly(today);
     params = QxIdeaFinderParams();
-    params.system = data->GetAttribute("System", wxString());
-    params.lookFor = static_cast<unsigned>(numberOf(data, "LookFor"));
-    if (!dateBefore(data, "From", day, &params.from) || !dateBefore(data, "Till", day, &params.till)) {
+    params.system = reader.system;
+    params.lookFor = static_cast<unsigned>(numberOfText(reader.lookFor));
+    if (!dateBeforeText(reader.from, day, &params.from) || !dateBeforeText(reader.till, day, &params.till)) {
         params = QxIdeaFinderParams();
         return QxIdeaFinderLoad::eDamaged;
     }
-    params.periodicity = static_cast<int32_t>(numberOf(data, "Periodicity"));
-    if (const wxXmlNode* symbols = childNamed(data, "Symbols")) {
-        for (const wxXmlNode* node = symbols->GetChildren(); node; node = node->GetNext()) {
-            if (node->GetType() != wxXML_ELEMENT_NODE)
-                continue;
-            params.symbols.push_back({node->GetAttribute("Category", wxString()),
-                                      node->GetAttribute("DataProvider", wxString()),
-                                      node->GetAttribute("Symbol", wxString())});
-        }
-    }
+    params.periodicity = static_cast<int32_t>(numberOfText(reader.periodicity));
     return QxIdeaFinderLoad::eLoaded;
+}
+
+QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& today,
+                                      QxIdeaFinderParams& params, wxString* why)
+{
+    std::vector<QxIdeaFinderSymbol> symbols;
+    const QxIdeaFinderLoad loaded = readIdeaFinderParams(
+        path, today, params,
+        [&symbols](const QxIdeaFinderSymbol& symbol) {
+            symbols.push_back(symbol);
+            return true;
+        },
+        false, why);
+    if (loaded == QxIdeaFinderLoad::eLoaded)
+        params.symbols = std::move(symbols);
+    return loaded;
+}
+
+QxIdeaFinderSymbolResolver::QxIdeaFinderSymbolResolver(QxDatabase* db, bool dropRepeats)
+    : m_resolver(new QxSecurityResolver(db)), m_dropRepeats(dropRepeats)
+{
+}
+
+QxIdeaFinderSymbolResolver::~QxIdeaFinderSymbolResolver() = default;
+
+bool QxIdeaFinderSymbolResolver::resolve(const QxIdeaFinderSymbol& symbol, QxResolvedSymbol& found)
+{
+    const std::string provider = symbol.dataProvider.utf8_string();
+    const std::string category = symbol.category.utf8_string();
+    const std::string ticker = symbol.symbol.utf8_string();
+    if (m_dropRepeats) {
+        std::string triple = provider;
+        triple.append(1, '\0').append(category).append(1, '\0').append(ticker);
+        if (!m_seen.insert(std::move(triple)).second)
+            return false;
+    }
+    QxSecurity* security = m_resolver->find(provider, category, ticker);
+    if (!security)
+        return false;
+    found = {security->id(), symbol.symbol, wxString::FromUTF8(security->name()), ideaFinderSymbolBytes(symbol)};
+    return true;
 }
 
 std::vector<QxResolvedSymbol> resolveIdeaFinderSymbols(const std::vector<QxIdeaFinderSymbol>& symbols,
@@ -233,20 +352,11 @@ std::vector<QxResolvedSymbol> resolveIdeaFinderSymbols(const std::vector<QxIdeaF
     if (!db)
         return found;
     // A file may name one security many times: each is looked up once.
-    std::unordered_set<std::string> seen;
-    QxSecurityResolver resolver(db);
-    for (const QxIdeaFinderSymbol& symbol : symbols) {
-        const std::string provider = symbol.dataProvider.utf8_string();
-        const std::string category = symbol.category.utf8_string();
-        const std::string ticker = symbol.symbol.utf8_string();
-        std::string triple = provider;
-        triple.append(1, '\0').append(category).append(1, '\0').append(ticker);
-        if (!seen.insert(std::move(triple)).second)
-            continue;
-        if (QxSecurity* security = resolver.find(provider, category, ticker))
-            found.push_back({security->id(), symbol.symbol, wxString::FromUTF8(security->name()),
-                             ideaFinderSymbolBytes(symbol)});
-    }
+    QxIdeaFinderSymbolResolver resolver(db);
+    QxResolvedSymbol one;
+    for (const QxIdeaFinderSymbol& symbol : symbols)
+        if (resolver.resolve(symbol, one))
+            found.push_back(one);
     return found;
 }
 

@@ -10,9 +10,14 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class QxDatabase;
+class QxSecurityResolver;
 
 struct QxIdeaFinderSymbol {
     wxString category;
@@ -59,6 +64,14 @@ enum class QxIdeaFinderLoad {
 // unreadable file why (when given) says why, in a sentence for the user.
 QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& today,
                                       QxIdeaFinderParams& params, wxString* why = nullptr);
+// The same, read as a stream of events: the symbols are not kept in
+// params but handed to onSymbol as they are read (with eachOnce, each
+// where it first stands only), so that nothing of the file is held but
+// what onSymbol keeps; reading stops handing them on when onSymbol
+// returns false. Any thread: nothing here touches a database or a window.
+QxIdeaFinderLoad readIdeaFinderParams(const wxString& path, const wxDateTime& today, QxIdeaFinderParams& params,
+                                      const std::function<bool(const QxIdeaFinderSymbol&)>& onSymbol,
+                                      bool eachOnce, wxString* why = nullptr);
 
 // A symbol of a file found in a database.
 struct QxResolvedSymbol {
@@ -73,6 +86,23 @@ struct QxResolvedSymbol {
 // left out.
 std::vector<QxResolvedSymbol> resolveIdeaFinderSymbols(const std::vector<QxIdeaFinderSymbol>& symbols,
                                                        QxDatabase* db);
+
+// Finds symbols of a file one by one in a database, each once: a symbol
+// asked for again is passed over. On the thread that owns db.
+class QxIdeaFinderSymbolResolver {
+public:
+    // dropRepeats false: the caller hands each symbol once already.
+    explicit QxIdeaFinderSymbolResolver(QxDatabase* db, bool dropRepeats = true);
+    ~QxIdeaFinderSymbolResolver();
+    // Whether the symbol is new and its category (with its provider) and
+    // security are in the database; found then describes it.
+    bool resolve(const QxIdeaFinderSymbol& symbol, QxResolvedSymbol& found);
+
+private:
+    std::unique_ptr<QxSecurityResolver> m_resolver;
+    const bool m_dropRepeats;
+    std::unordered_set<std::string> m_seen;
+};
 
 // The file's description of the security id of db; false when the id or its
 // category no longer resolves (such a row is not written).

@@ -101,6 +101,15 @@ std::vector<Window> topLevelWindows(Display* d)
     return found;
 }
 
+// A title asked for matches the window's exactly; one ending in "*" any
+// title that begins with what comes before it.
+bool titleMatches(const std::string& shown, const std::string& asked)
+{
+    if (!asked.empty() && asked.back() == '*')
+        return shown.compare(0, asked.size() - 1, asked, 0, asked.size() - 1) == 0;
+    return shown == asked;
+}
+
 } // namespace
 
 ProgramRunner::ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv)
@@ -171,7 +180,7 @@ unsigned long ProgramRunner::waitForOtherWindow(const std::string& title, unsign
                 continue;
             XWindowAttributes attrs;
             if (candidate != except && XGetWindowAttributes(d, candidate, &attrs) && attrs.map_state == IsViewable &&
-                windowTitle(d, candidate) == title) {
+                titleMatches(windowTitle(d, candidate), title)) {
                 found = candidate;
                 break;
             }

@@ -19,7 +19,7 @@ public:
     pid_t pid() const { return m_pid; }
 
     // The first viewable top-level window of the program whose title equals
-    // title, waiting up to timeoutMs; 0 when none appeared (or the program
+    // title (or that begins with it, when it ends in "*"), waiting up to timeoutMs; 0 when none appeared (or the program
     // ended).
     unsigned long waitForWindow(const std::string& title, int timeoutMs);
     // Whether the window is a dialog (transient for another window), as a

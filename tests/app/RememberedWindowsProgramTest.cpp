@@ -4,6 +4,11 @@
 // desktop.
 #include "ProgramRunner.h"
 
+#include "core/QxCategory.h"
+#include "core/QxDataReader.h"
+#include "core/QxDatabase.h"
+#include "core/QxSecurity.h"
+#include "support/ChartFixtures.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
@@ -13,6 +18,7 @@
 #include <wx/gdicmn.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -71,6 +77,132 @@ wxRect settledRect(unsigned long window)
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
     }
     return last;
+}
+
+
+// A history database file with the category "USA.NYSE.EQ" (no provider)
+// holding one security with a year and more of prices: enough for a chart.
+bool makeDatabase(const std::string& path, const char* ticker)
+{
+    QxDataReader* reader = TestSupport::historyReader();
+    if (!reader)
+        return false;
+    int error = 0;
+    QxObjectSmartPtr<QxDatabase> database(reader->openDatabase(wxString::FromUTF8(path.c_str()), "", &error));
+    if (!database)
+        return false;
+    QxObjectSmartPtr<QxCategory> category(database->createCategory("USA.NYSE.EQ", ""));
+    QxObjectSmartPtr<QxSecurity> security(category ? category->addSecurity(ticker, "Test Corp") : nullptr);
+    QxObjectSmartPtr<QxPriceHistory> history(charttest::makeWalk(300));
+    return security && security->saveHistory(history.get()) == eNoError;
+}
+
+// A home whose program opens the database a and shows its category in the
+// picker, which was left at picker; chart frames were left at chartSize.
+void prepareHome(const std::string& home, const wxRect& picker, const wxSize& chartSize)
+{
+    ASSERT_TRUE(makeDatabase(home + "/a.trddb", "AAA"));
+    ASSERT_TRUE(makeDatabase(home + "/b.trddb", "BBB"));
+    wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
+                        wxCONFIG_USE_LOCAL_FILE);
+    config.Write("/app/db/default_data_path", wxString::FromUTF8(home + "/a.trddb"));
+    config.Write("/app/db/default_data_provider", "com.Corvane.Trendoria.trddb");
+    config.Write("/dlg/symbol_selection/preferred_categories", "USA.NYSE.EQ;");
+    config.Write("/dlg/symbol_selection/pos_x", long(picker.x));
+    config.Write("/dlg/symbol_selection/pos_y", long(picker.y));
+    config.Write("/dlg/symbol_selection/size_x", long(picker.width));
+    config.Write("/dlg/symbol_selection/size_y", long(picker.height));
+    config.Write("/global/chartFrameSize/x", long(chartSize.x));
+    config.Write("/global/chartFrameSize/y", long(chartSize.y));
+}
+
+struct Stored {
+    wxRect picker;
+    wxSize chart;
+    int homeHeight = 0;
+};
+
+Stored storedIn(const std::string& home)
+{
+    wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
+                        wxCONFIG_USE_LOCAL_FILE);
+    Stored stored;
+    stored.picker = wxRect(int(config.Read("/dlg/symbol_selection/pos_x", -1L)),
+                           int(config.Read("/dlg/symbol_selection/pos_y", -1L)),
+                           int(config.Read("/dlg/symbol_selection/size_x", -1L)),
+                           int(config.Read("/dlg/symbol_selection/size_y", -1L)));
+    stored.chart = wxSize(int(config.Read("/global/chartFrameSize/x", -1L)),
+                          int(config.Read("/global/chartFrameSize/y", -1L)));
+    stored.homeHeight = int(config.Read("/global/gatewayFrameSize/y", -1L));
+    return stored;
+}
+
+// Waits until the window is gone from the screen.
+bool waitUntilGone(ProgramRunner& program, unsigned long window)
+{
+    for (int i = 0; i < 200 && program.isViewable(window); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+    return !program.isViewable(window);
+}
+
+// The security picker opened with Ctrl+N from the window, settled; 0 when
+// it did not open.
+unsigned long openPicker(ProgramRunner& program, unsigned long from, wxRect& at)
+{
+    if (!keys(from, "ctrl+n"))
+        return 0;
+    const unsigned long picker = program.waitForWindow("Select Security", kTimeoutMs);
+    if (picker && program.waitUntilDrawn(picker))
+        at = settledRect(picker);
+    return picker;
+}
+
+// A chart of the category's one security opened through the picker; 0
+// when none opened. The picker's settled rectangle in pickerAt.
+unsigned long openChart(ProgramRunner& program, unsigned long from, wxRect& pickerAt)
+{
+    const unsigned long picker = openPicker(program, from, pickerAt);
+    if (!picker || !keys(picker, "Home") || !TestSupport::xdotool({"key", "Return"}))
+        return 0;
+    const unsigned long chart = program.waitForWindow(std::string(kHomeTitle) + " [*", kTimeoutMs);
+    return chart && program.waitUntilDrawn(chart) ? chart : 0;
+}
+
+// Data > Change Database... from the window, the history format chosen
+// and the file typed; Return opens it.
+bool startDatabaseChange(ProgramRunner& program, unsigned long from, const std::string& file, wxRect* dialogAt)
+{
+    if (!keys(from, "alt+d") || !TestSupport::xdotool({"key", "c"}))
+        return false;
+    const unsigned long dialog = program.waitForWindow("Select Price History Data", kTimeoutMs);
+    if (!dialog || !program.waitUntilDrawn(dialog))
+        return false;
+    if (dialogAt)
+        *dialogAt = settledRect(dialog);
+    // The formats: the folder-based one first, the history files second.
+    return keys(dialog, "alt+f") && TestSupport::xdotool({"key", "Down", "Down"}) &&
+           TestSupport::xdotool({"key", "alt+l"}) && TestSupport::xdotool({"type", file}) &&
+           TestSupport::xdotool({"key", "Return"}) && waitUntilGone(program, dialog);
+}
+
+// The window's centre is within a few pixels of over's: a dialog or a
+// message the program centred on the window it belongs to (a title bar's
+// height apart at most, the toolkit centring the inside).
+void expectCentredOn(const wxRect& window, const wxRect& over, const char* what)
+{
+    const wxPoint a = window.GetTopLeft() + window.GetSize() / 2;
+    const wxPoint b = over.GetTopLeft() + over.GetSize() / 2;
+    EXPECT_LE(std::abs(a.x - b.x), 24) << what << " at " << describe(window) << " over " << describe(over);
+    EXPECT_LE(std::abs(a.y - b.y), 24) << what << " at " << describe(window) << " over " << describe(over);
+}
+
+// Ends the program through the home frame's close box; its exit code 0.
+void closeProgram(ProgramRunner& program, unsigned long home)
+{
+    ASSERT_TRUE(program.closeWindow(home));
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(kTimeoutMs, code));
+    EXPECT_EQ(code, 0) << program.stderrText();
 }
 
 } // namespace
@@ -158,4 +290,224 @@ TEST(RememberedWindowsProgram, TwentyStartsKeepEverySizeAndPlace)
             break; // one start's failure tells; the next ones would repeat it
     }
     EXPECT_EQ(picker.GetTopLeft(), wxPoint(520, 310)) << "the picker followed the user";
+}
+
+
+// Dialogs of one start, across database changes: the security picker opens
+// where it was left each time (the dialog is built anew over every
+// database), the candlestick-pattern selector over the chart it is opened
+// from (also a chart the user moved), its message over the selector, and
+// Change Database's own dialog over its chart; the picker's place stored at
+// exit is still the user's.
+TEST(RememberedWindowsProgram, DialogsOpenOverTheirWindowsBeforeAndAfterDatabaseChanges)
+{
+    TestSupport::ScopedWindowManager manager(1000);
+    ASSERT_TRUE(manager.ok());
+    const std::string home = TestSupport::makeTempDir("dialogs-over-windows");
+    const wxRect left(520, 310, 699, 559);
+    prepareHome(home, left, wxSize(1000, 800));
+    ProgramRunner program(home);
+    ASSERT_TRUE(program.started());
+    const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+    ASSERT_NE(frame, 0u) << program.stderrText();
+    ASSERT_TRUE(program.waitUntilDrawn(frame));
+    for (int change = 0; change <= 3; ++change) {
+        SCOPED_TRACE("after " + std::to_string(change) + " database changes");
+        wxRect pickerAt;
+        const unsigned long chart = openChart(program, frame, pickerAt);
+        ASSERT_NE(chart, 0u) << program.stderrText();
+        EXPECT_EQ(pickerAt, left) << describe(pickerAt);
+        wxRect chartAt = settledRect(chart);
+        if (change == 2)
+            chartAt = leaveAt(chart, wxPoint(300, 100), chartAt.GetSize());
+
+        ASSERT_TRUE(keys(chart, "ctrl+shift+9"));
+        const unsigned long selector = program.waitForWindow("Select Candlestick Pattern", kTimeoutMs);
+        ASSERT_NE(selector, 0u);
+        ASSERT_TRUE(program.waitUntilDrawn(selector));
+        const wxRect selectorAt = settledRect(selector);
+        expectCentredOn(selectorAt, chartAt, "the candlestick-pattern selector");
+        if (change == 1) {
+            EXPECT_TRUE(program.screenshot(selector, TestSupport::artifactPath("selector-after-change.png")));
+        }
+        // OK with no pattern ticked: its message.
+        ASSERT_TRUE(keys(selector, "alt+o"));
+        const unsigned long message = program.waitForOtherWindow(kHomeTitle, frame, kTimeoutMs);
+        ASSERT_NE(message, 0u);
+        ASSERT_TRUE(program.waitUntilDrawn(message));
+        expectCentredOn(settledRect(message), selectorAt, "\"No pattern is selected.\"");
+        ASSERT_TRUE(keys(message, "Return"));
+        ASSERT_TRUE(waitUntilGone(program, message));
+        ASSERT_TRUE(keys(selector, "Escape"));
+        ASSERT_TRUE(waitUntilGone(program, selector));
+        if (change == 3) {
+            ASSERT_TRUE(program.closeWindow(chart));
+            ASSERT_TRUE(waitUntilGone(program, chart));
+            break;
+        }
+        wxRect dataAt;
+        ASSERT_TRUE(startDatabaseChange(program, chart, home + (change % 2 ? "/a.trddb" : "/b.trddb"), &dataAt));
+        expectCentredOn(dataAt, chartAt, "Select Price History Data");
+        EXPECT_TRUE(waitUntilGone(program, chart)) << "the chart of the database left closes";
+        if (HasFatalFailure())
+            break;
+    }
+    closeProgram(program, frame);
+    EXPECT_EQ(storedIn(home).picker, left) << describe(storedIn(home).picker);
+}
+
+// Ten starts, the fourth and fifth on a small desktop (1024x600), the
+// others on 1600x1000. In each: a chart opens at the size chart frames were
+// left at, and the picker where it was left (on the small desktop both fit
+// it); Create Copy opens a copy at that size too; the chart gets a pattern
+// detector, and Change Database asks to save it (saved at odd starts, not
+// at even ones); the chart of the new database opens at that size again.
+// At every exit the stored sizes and place are still the user's: neither
+// the database changes, the copy nor the small desktop changed them.
+TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAndASmallDesktop)
+{
+    const std::string home = TestSupport::makeTempDir("sizes-kept");
+    const wxRect left(520, 310, 699, 559);
+    const wxSize chartSize(1299, 899);
+    prepareHome(home, left, chartSize);
+    for (int start = 1; start <= 10; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const bool small = start == 4 || start == 5;
+        TestSupport::ScopedWindowManager manager(small ? wxSize(1024, 600) : wxSize(0, 1000));
+        ASSERT_TRUE(manager.ok());
+        const wxRect desktop = TestSupport::workAreaOfTheScreen();
+        ProgramRunner program(home);
+        ASSERT_TRUE(program.started());
+        const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(frame, 0u) << program.stderrText();
+        ASSERT_TRUE(program.waitUntilDrawn(frame));
+
+        wxRect pickerAt;
+        const unsigned long chart = openChart(program, frame, pickerAt);
+        ASSERT_NE(chart, 0u) << program.stderrText();
+        const wxRect chartAt = settledRect(chart);
+        EXPECT_TRUE(desktop.Contains(pickerAt)) << describe(pickerAt);
+        EXPECT_TRUE(desktop.Contains(chartAt)) << describe(chartAt);
+        if (small) {
+            EXPECT_TRUE(program.screenshot(chart, TestSupport::artifactPath("chart-on-small-desktop.png")));
+        } else {
+            EXPECT_EQ(pickerAt, left) << describe(pickerAt);
+            EXPECT_EQ(chartAt.GetSize(), chartSize) << describe(chartAt);
+        }
+
+        ASSERT_TRUE(keys(chart, "ctrl+shift+c"));
+        const unsigned long copy = program.waitForOtherWindow(std::string(kHomeTitle) + " [*", chart, kTimeoutMs);
+        ASSERT_NE(copy, 0u);
+        ASSERT_TRUE(program.waitUntilDrawn(copy));
+        const wxRect copyAt = settledRect(copy);
+        EXPECT_TRUE(desktop.Contains(copyAt)) << describe(copyAt);
+        if (!small) {
+            EXPECT_EQ(copyAt.GetSize(), chartSize) << "the copy, " << describe(copyAt);
+        }
+        ASSERT_TRUE(program.closeWindow(copy));
+        ASSERT_TRUE(waitUntilGone(program, copy));
+
+        // A change to the chart: a candlestick detector.
+        ASSERT_TRUE(keys(chart, "ctrl+shift+9"));
+        const unsigned long selector = program.waitForWindow("Select Candlestick Pattern", kTimeoutMs);
+        ASSERT_NE(selector, 0u);
+        ASSERT_TRUE(program.waitUntilDrawn(selector));
+        ASSERT_TRUE(keys(selector, "space"));
+        ASSERT_TRUE(TestSupport::xdotool({"key", "alt+o"}));
+        ASSERT_TRUE(waitUntilGone(program, selector));
+
+        const bool save = start % 2 == 1;
+        ASSERT_TRUE(startDatabaseChange(program, chart, home + (start % 2 ? "/b.trddb" : "/a.trddb"), nullptr));
+        const unsigned long question = program.waitForOtherWindow(kHomeTitle, frame, kTimeoutMs);
+        ASSERT_NE(question, 0u) << "Save the new chart?";
+        ASSERT_TRUE(program.waitUntilDrawn(question));
+        expectCentredOn(settledRect(question), chartAt, "the question about the chart");
+        if (save) {
+            ASSERT_TRUE(keys(question, "alt+y"));
+            const unsigned long saving = program.waitForWindow("Save the chart of Test Corp as", kTimeoutMs);
+            ASSERT_NE(saving, 0u);
+            ASSERT_TRUE(program.waitUntilDrawn(saving));
+            ASSERT_TRUE(keys(saving, "ctrl+a"));
+            ASSERT_TRUE(TestSupport::xdotool(
+                {"type", home + "/chart-" + std::to_string(start) + ".trdc"}));
+            ASSERT_TRUE(TestSupport::xdotool({"key", "Return"}));
+        } else {
+            ASSERT_TRUE(keys(question, "alt+n"));
+        }
+        ASSERT_TRUE(waitUntilGone(program, chart)) << "the chart of the database left closes";
+
+        const unsigned long next = openChart(program, frame, pickerAt);
+        ASSERT_NE(next, 0u) << program.stderrText();
+        const wxRect nextAt = settledRect(next);
+        if (!small) {
+            EXPECT_EQ(pickerAt, left) << "after the change, " << describe(pickerAt);
+            EXPECT_EQ(nextAt.GetSize(), chartSize) << "after the change, " << describe(nextAt);
+        }
+        ASSERT_TRUE(program.closeWindow(next));
+        ASSERT_TRUE(waitUntilGone(program, next));
+
+        closeProgram(program, frame);
+        const Stored stored = storedIn(home);
+        EXPECT_EQ(stored.chart, chartSize) << "chart frames";
+        EXPECT_EQ(stored.picker, left) << "the picker, " << describe(stored.picker);
+        if (HasFatalFailure() || HasFailure())
+            break; // one start's failure tells; the next ones would repeat it
+    }
+}
+
+// The home frame on 1600x1000, then 1024x600, then 1600x1000 again, with a
+// stored height of 1200: each time it opens in the desktop's top left
+// corner, as tall as the desktop and wholly on it; "Goto gateway" from a
+// chart, with the home frame closed, opens it a step down and right of the
+// chart, wholly on the desktop. The stored height stays the user's.
+TEST(RememberedWindowsProgram, HomeFrameOpensAtItsSizeWhollyOnTheDesktop)
+{
+    const std::string home = TestSupport::makeTempDir("home-placed");
+    prepareHome(home, wxRect(520, 310, 699, 559), wxSize(900, 560));
+    {
+        wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
+                            wxCONFIG_USE_LOCAL_FILE);
+        config.Write("/global/gatewayFrameSize/y", 1200L);
+    }
+    const wxSize desktops[] = {wxSize(0, 1000), wxSize(1024, 600), wxSize(0, 1000)};
+    for (const wxSize& size : desktops) {
+        TestSupport::ScopedWindowManager manager(size);
+        ASSERT_TRUE(manager.ok());
+        const wxRect desktop = TestSupport::workAreaOfTheScreen();
+        SCOPED_TRACE("on " + describe(desktop));
+        ProgramRunner program(home);
+        ASSERT_TRUE(program.started());
+        const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(frame, 0u) << program.stderrText();
+        ASSERT_TRUE(program.waitUntilDrawn(frame));
+        const wxRect homeAt = settledRect(frame);
+        EXPECT_EQ(homeAt.GetTopLeft(), desktop.GetTopLeft()) << describe(homeAt);
+        EXPECT_EQ(homeAt.height, desktop.height) << describe(homeAt);
+        EXPECT_TRUE(desktop.Contains(homeAt)) << describe(homeAt);
+        EXPECT_TRUE(program.screenshot(frame, TestSupport::artifactPath("home-frame-" + std::to_string(desktop.width) +
+                                                                         ".png")));
+
+        wxRect pickerAt;
+        const unsigned long chart = openChart(program, frame, pickerAt);
+        ASSERT_NE(chart, 0u) << program.stderrText();
+        const wxRect chartAt = settledRect(chart);
+        ASSERT_TRUE(program.closeWindow(frame));
+        ASSERT_TRUE(waitUntilGone(program, frame));
+        ASSERT_TRUE(keys(chart, "ctrl+g"));
+        const unsigned long again = program.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(again, 0u);
+        ASSERT_TRUE(program.waitUntilDrawn(again));
+        const wxRect againAt = settledRect(again);
+        EXPECT_TRUE(desktop.Contains(againAt)) << describe(againAt);
+        if (chartAt.x + 32 + againAt.width <= desktop.GetRight() + 1 &&
+            chartAt.y + 32 + homeAt.height <= desktop.GetBottom() + 1) {
+            EXPECT_EQ(againAt.GetTopLeft(), chartAt.GetTopLeft() + wxPoint(32, 32)) << describe(againAt);
+        } else {
+            EXPECT_EQ(againAt.GetTopLeft(), desktop.GetTopLeft()) << describe(againAt);
+        }
+        ASSERT_TRUE(program.closeWindow(chart));
+        ASSERT_TRUE(waitUntilGone(program, chart));
+        closeProgram(program, again);
+    }
+    EXPECT_EQ(storedIn(home).homeHeight, 1200) << "the height the user left";
 }

@@ -459,24 +459,35 @@ bool answersRequests(Display* d)
 
 ScopedWindowManager::ScopedWindowManager() : ScopedWindowManager(0) {}
 
-ScopedWindowManager::ScopedWindowManager(int usableHeight)
+ScopedWindowManager::ScopedWindowManager(int usableHeight) : ScopedWindowManager(wxSize(0, usableHeight)) {}
+
+ScopedWindowManager::ScopedWindowManager(const wxSize& usable)
 {
+    const int usableHeight = usable.y;
+    const int usableWidth = usable.x;
     Display* d = appDisplay();
     if (!d)
         return;
     std::vector<std::string> command{"openbox", "--sm-disable"};
-    if (usableHeight > 0) {
-        // The desktop's own settings with a margin at the bottom of the screen.
+    if (usableHeight > 0 || usableWidth > 0) {
+        // The desktop's own settings with a margin at the bottom (and the
+        // right) of the screen.
         std::ifstream in("/etc/xdg/openbox/rc.xml");
         std::stringstream settings;
         settings << in.rdbuf();
         std::string text = settings.str();
-        const std::string margin = "<bottom>0</bottom>";
-        const size_t at = text.find(margin, text.find("<margins>"));
-        if (at == std::string::npos)
+        auto setMargin = [&](const std::string& side, int pixels) {
+            const std::string margin = "<" + side + ">0</" + side + ">";
+            const size_t at = text.find(margin, text.find("<margins>"));
+            if (at == std::string::npos)
+                return false;
+            text.replace(at, margin.size(), "<" + side + ">" + std::to_string(pixels) + "</" + side + ">");
+            return true;
+        };
+        if (usableHeight > 0 && !setMargin("bottom", DisplayHeight(d, DefaultScreen(d)) - usableHeight))
             return;
-        const int below = DisplayHeight(d, DefaultScreen(d)) - usableHeight;
-        text.replace(at, margin.size(), "<bottom>" + std::to_string(below) + "</bottom>");
+        if (usableWidth > 0 && !setMargin("right", DisplayWidth(d, DefaultScreen(d)) - usableWidth))
+            return;
         const std::string file = makeTempDir("openbox") + "/rc.xml";
         std::ofstream(file) << text;
         command.insert(command.end(), {"--config-file", file});
@@ -491,7 +502,8 @@ ScopedWindowManager::ScopedWindowManager(int usableHeight)
     const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
     auto ready = [&] {
         return windowManagerRuns(d) && hasProperty(d, DefaultRootWindow(d), supported) &&
-               (usableHeight <= 0 || workAreaOfTheScreen().height == usableHeight);
+               (usableHeight <= 0 || workAreaOfTheScreen().height == usableHeight) &&
+               (usableWidth <= 0 || workAreaOfTheScreen().width == usableWidth);
     };
     if (!pumpUntil(ready, 10000) || !answersRequests(d)) {
         kill(m_pid, SIGTERM);

@@ -118,11 +118,13 @@ private:
 // so frames are decorated, maximised and restored as on a desktop. With a
 // usable height, it keeps a panel's room below that height: windows are
 // then placed and maximised within the screen's top usableHeight pixels,
-// as on a smaller screen.
+// as on a smaller screen; with a usable size, likewise a panel's room at the
+// right beside the usable width.
 class ScopedWindowManager {
 public:
     ScopedWindowManager();
     explicit ScopedWindowManager(int usableHeight);
+    explicit ScopedWindowManager(const wxSize& usable);
     ~ScopedWindowManager();
     bool ok() const { return m_pid > 0; }
     ScopedWindowManager(const ScopedWindowManager&) = delete;
