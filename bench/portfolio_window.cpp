@@ -27,6 +27,8 @@
 // a constant factor; "load_ms" is the reading alone. Also "shown_ms": from the frame being made until
 // it is on the screen with the loop answering, and "max_gap_ms", the longest
 // time the loop left a repeating 10 ms timer waiting while the window filled.
+// Large files are read behind the open window: "shown_ms" then comes before
+// the read ends, and the time to settled includes it.
 // Needs a display (xvfb-run).
 #include "app/QxApplication.h"
 #include "bench/Baseline.h"
@@ -175,13 +177,16 @@ void runOpening(benchmark::State& state, int portfolios, int watchItems)
         baseline.measured([&] {
             const auto start = Clock::now();
             frame = QxPortfolioManagerFrame::showFrame();
-            if (watchItems > 0)
-                frame->view()->showWatchlist(frame->view()->book().watchlists().begin()->first);
             // Shown: the first iteration of the loop after the frame is up.
             if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
                 while (loop->Pending() && msSince(start) < 60000)
                     loop->Dispatch();
             shownMs += msSince(start);
+            // Large files are read behind the open window.
+            QxPortfolioView* view = frame->view();
+            failures += benchSettle([view] { return !view->loading(); }, std::chrono::minutes(5), &gapMs) ? 0 : 1;
+            if (watchItems > 0 && !view->book().watchlists().empty())
+                view->showWatchlist(view->book().watchlists().begin()->first);
             failures += settle(&gapMs) ? 0 : 1;
         });
         state.PauseTiming();
@@ -249,7 +254,8 @@ void runChange(benchmark::State& state, int portfolios, int watchItems, Add&& ad
         placeFiles(true);
         QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
         QxPortfolioView* view = frame->view();
-        if (watchItems > 0)
+        failures += benchSettle([view] { return !view->loading(); }, std::chrono::minutes(5)) ? 0 : 1;
+        if (watchItems > 0 && !view->book().watchlists().empty())
             view->showWatchlist(view->book().watchlists().begin()->first);
         failures += settle() ? 0 : 1;
         state.ResumeTiming();

@@ -21,6 +21,9 @@ std::vector<QxUserNoticeHold*>& holds()
     return all;
 }
 
+// The capture of this thread, the last made.
+thread_local QxUserNoticeCapture* t_capture = nullptr;
+
 } // namespace
 
 QxUserNoticeHold::QxUserNoticeHold() { holds().push_back(this); }
@@ -40,8 +43,16 @@ void QxUserNoticeHold::release()
         qxNotifyUser(text);
 }
 
+QxUserNoticeCapture::QxUserNoticeCapture() : m_outer(t_capture) { t_capture = this; }
+
+QxUserNoticeCapture::~QxUserNoticeCapture() { t_capture = m_outer; }
+
 void qxNotifyUser(const wxString& text)
 {
+    if (t_capture) {
+        t_capture->m_texts.push_back(text);
+        return;
+    }
     if (!holds().empty()) {
         holds().back()->m_held.push_back(text);
         return;

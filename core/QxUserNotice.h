@@ -35,6 +35,25 @@ private:
     bool m_holding = true;
 };
 
+// While one of these lives, what qxNotifyUser is told on the thread that
+// made it waits in it instead, holds and sink passed by: a worker thread
+// reads with one, and the thread of the windows passes the notices on
+// (qxNotifyUser) once the worker is done.
+class QxUserNoticeCapture {
+public:
+    QxUserNoticeCapture();
+    ~QxUserNoticeCapture();
+    QxUserNoticeCapture(const QxUserNoticeCapture&) = delete;
+    QxUserNoticeCapture& operator=(const QxUserNoticeCapture&) = delete;
+    // The notices so far, in the order told; the capture keeps none.
+    std::vector<wxString> take() { return std::move(m_texts); }
+
+private:
+    friend void qxNotifyUser(const wxString& text);
+    std::vector<wxString> m_texts;
+    QxUserNoticeCapture* m_outer;
+};
+
 // Tells the user that a file holding the user's work could not be written,
 // at every write that fails: each change that is not saved is told, so that
 // the user never believes it kept. What was not written stays in memory and

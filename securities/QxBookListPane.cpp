@@ -24,7 +24,7 @@ long selectedRow(const wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_N
 } // namespace
 
 QxBookListPane::QxBookListPane(Kind kind, QxVirtualListCtrl* list, QxPortfolioBook& book, Listener listener)
-    : m_kind(kind), m_list(list), m_book(book), m_listener(std::move(listener)),
+    : m_kind(kind), m_list(list), m_book(&book), m_listener(std::move(listener)),
       m_current(kind == Kind::Portfolios ? kConsolidatedId : QxPortfolioBook::kNoWatchlist), m_widths(list)
 {
     // The details show a portfolio first.
@@ -89,10 +89,10 @@ void QxBookListPane::unbindEvents()
 const wxString* QxBookListPane::nameOf(int id) const
 {
     if (m_kind == Kind::Portfolios) {
-        const QxPortfolio* p = m_book.portfolio(id);
+        const QxPortfolio* p = m_book->portfolio(id);
         return p ? &p->name() : nullptr;
     }
-    const QxWatchlist* w = m_book.watchlist(id);
+    const QxWatchlist* w = m_book->watchlist(id);
     return w ? &w->name() : nullptr;
 }
 
@@ -164,8 +164,8 @@ void QxBookListPane::listBook()
     // chunk at a time.
     m_order.clear();
     if (m_kind == Kind::Portfolios) {
-        m_order.reserve(m_book.portfolios().size() + 1);
-        for (const auto& entry : m_book.portfolios()) {
+        m_order.reserve(m_book->portfolios().size() + 1);
+        for (const auto& entry : m_book->portfolios()) {
             m_order.push_back(entry.first);
             measureName(entry.first);
             m_pendingValues.push_back(entry.first);
@@ -175,16 +175,16 @@ void QxBookListPane::listBook()
         m_pendingValues.push_back(kConsolidatedId);
         m_valuesPending.insert(kConsolidatedId);
         relist();
-        if (!m_book.portfolios().empty())
+        if (!m_book->portfolios().empty())
             sort();
     } else {
-        m_order.reserve(m_book.watchlists().size());
-        for (const auto& entry : m_book.watchlists()) {
+        m_order.reserve(m_book->watchlists().size());
+        for (const auto& entry : m_book->watchlists()) {
             m_order.push_back(entry.first);
             measureName(entry.first);
         }
         relist();
-        if (!m_book.watchlists().empty()) {
+        if (!m_book->watchlists().empty()) {
             sort();
             // The first watchlist is the one the list shows first.
             m_current = idAt(0);
@@ -281,7 +281,7 @@ void QxBookListPane::sortBy(int column)
 
 void QxBookListPane::computeValues(int id)
 {
-    if (m_kind != Kind::Portfolios || !m_book.portfolio(id) || !m_listener.values)
+    if (m_kind != Kind::Portfolios || !m_book->portfolio(id) || !m_listener.values)
         return;
     m_valuesPending.erase(id);
     const std::array<wxString, 3> texts = m_listener.values(id);
@@ -298,7 +298,7 @@ void QxBookListPane::computeValues(int id)
 void QxBookListPane::updateValues(int id)
 {
     const long row = rowOf(id);
-    if (m_kind != Kind::Portfolios || row < 0 || !m_book.portfolio(id))
+    if (m_kind != Kind::Portfolios || row < 0 || !m_book->portfolio(id))
         return;
     computeValues(id);
     m_list->RefreshItem(row);
@@ -380,7 +380,7 @@ int QxBookListPane::add()
     // The user sees the new row's name editor first and types its name into
     // it; a message box before it would take the keys.
     m_namingHold = std::make_unique<QxUserNoticeHold>();
-    const int id = m_kind == Kind::Portfolios ? m_book.addPortfolio() : m_book.addWatchlist();
+    const int id = m_kind == Kind::Portfolios ? m_book->addPortfolio() : m_book->addWatchlist();
     m_order.insert(m_order.begin(), id);
     measureName(id);
     relist();
@@ -397,7 +397,7 @@ bool QxBookListPane::mayRemoveCurrent()
     if (row < 0)
         return false;
     if (m_kind == Kind::Portfolios) {
-        const QxPortfolio* removed = m_book.portfolio(m_current);
+        const QxPortfolio* removed = m_book->portfolio(m_current);
         if (m_current == kConsolidatedId || !removed || row + 1 >= m_list->GetItemCount())
             return false;
         // An empty portfolio goes at once: nothing of it is lost.
@@ -411,7 +411,7 @@ bool QxBookListPane::mayRemoveCurrent()
                                                 removed->name(), held),
                                m_list->GetParent(), QxMessageKind::Warning);
     }
-    const QxWatchlist* removed = m_book.watchlist(m_current);
+    const QxWatchlist* removed = m_book->watchlist(m_current);
     if (!removed)
         return false;
     // An empty watchlist goes at once: nothing of it is lost.
@@ -481,7 +481,7 @@ void QxBookListPane::onEndNameEdit(wxListEvent& event)
     if (m_kind == Kind::Portfolios) {
         // The list shows the book's names, sorted: the row follows the book.
         event.Veto();
-        if (!m_book.renamePortfolio(id, event.GetLabel())) {
+        if (!m_book->renamePortfolio(id, event.GetLabel())) {
             if (row >= 0)
                 tellRenameRefused(row, event.GetLabel());
             return;
@@ -493,7 +493,7 @@ void QxBookListPane::onEndNameEdit(wxListEvent& event)
         return;
     }
     // The list shows the book's names: a refused name leaves the old one.
-    if (m_book.renameWatchlist(id, event.GetLabel())) {
+    if (m_book->renameWatchlist(id, event.GetLabel())) {
         measureName(id);
         if (m_listener.textsChanged)
             m_listener.textsChanged();

@@ -59,6 +59,9 @@ public:
     QxBookListPane& operator=(const QxBookListPane&) = delete;
 
     Kind kind() const { return m_kind; }
+    // The book listed from now on (one read in the background replaces the
+    // one the pane was made with); listBook() lists it.
+    void setBook(QxPortfolioBook& book) { m_book = &book; }
     QxVirtualListCtrl* list() const { return m_list; }
     // The current id: the portfolio or watchlist the details show in this
     // list's mode; CONSOLIDATED (0) or no watchlist (-1) at first.
@@ -142,7 +145,7 @@ private:
 
     Kind m_kind;
     QxVirtualListCtrl* m_list;
-    QxPortfolioBook& m_book;
+    QxPortfolioBook* m_book;
     Listener m_listener;
     int m_current;
     std::vector<int> m_order;

@@ -33,6 +33,7 @@ QxPortfolioManagerFrame::QxPortfolioManagerFrame()
     m_downloadTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &QxPortfolioManagerFrame::onDownloadTimer, this, m_downloadTimer.GetId());
     m_view->prices().setDownloadListener([this] { followDownloads(); });
+    m_view->setLoadingListener([this] { showStatus(); });
     followDownloads(); // the view asked for its first prices as it was made
     auiManager().AddPane(m_view, wxAuiPaneInfo().Name("portfolios").CenterPane().PaneBorder(false));
     auiManager().Update();
@@ -53,8 +54,10 @@ QxPortfolioManagerFrame::QxPortfolioManagerFrame()
 QxPortfolioManagerFrame::~QxPortfolioManagerFrame()
 {
     m_downloadTimer.Stop();
-    if (m_view)
+    if (m_view) {
         m_view->prices().setDownloadListener(nullptr);
+        m_view->setLoadingListener(nullptr);
+    }
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -94,9 +97,16 @@ void QxPortfolioManagerFrame::followDownloads()
     if (line == m_failureLine)
         return;
     m_failureLine = line;
+    showStatus();
+}
+
+void QxPortfolioManagerFrame::showStatus()
+{
     wxStatusBar* bar = GetStatusBar();
-    if (!bar)
+    if (!bar || !m_view)
         return;
+    // How far a long read of the files is comes before what failed.
+    const wxString line = m_view->loading() ? m_view->loadingText() : m_failureLine;
     bar->SetStatusText(line);
     if (bar->IsShown() != !line.empty()) {
         bar->Show(!line.empty());

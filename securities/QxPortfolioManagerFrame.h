@@ -39,6 +39,9 @@ private:
     void onDownloadTimer(wxTimerEvent& event);
     // Follows the downloads of the view's prices and tells those that failed.
     void followDownloads();
+    // Shows in the status bar how far a long read is, or else the failure
+    // line; hidden when there is nothing to say.
+    void showStatus();
 
     static inline QxPortfolioManagerFrame* s_instance = nullptr;
     QxPortfolioView* m_view = nullptr;

@@ -9,7 +9,9 @@
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
+#include <wx/filename.h>
 #include <wx/settings.h>
+#include <wx/stopwatch.h>
 
 #include <algorithm>
 #include <climits>
@@ -75,18 +77,31 @@ wxString removeWatchItemQuestion(const QxWatchItem& item)
 // of this many milliseconds of idle time after another.
 constexpr size_t kRowsAtOnce = 300;
 constexpr int kChunkMs = 30;
+// A background read: how often the window looks whether the worker is done,
+// then how often it finds the securities of kListsAtOnce lists for up to
+// kChunkMs; after kQuietMs it says how far it is.
+constexpr int kReadPollMs = 50;
+constexpr int kResolvePollMs = 10;
+constexpr size_t kListsAtOnce = 100;
+constexpr int kQuietMs = 500;
+
+unsigned long long fileBytes(const wxString& path)
+{
+    const wxULongLong size = wxFileName::GetSize(path);
+    return size == wxInvalidSize ? 0 : size.GetValue();
+}
 
 } // namespace
 
 QxPortfolioView::QxPortfolioView(wxWindow* parent)
     : FBPortfolioMgrPanel(parent), QxCursorMgrMixin<QxPortfolioView>(this),
-      m_portfolioComparator(new QxPortfolioDetailsItemComparator),
+      m_book(std::make_unique<QxPortfolioBook>()), m_portfolioComparator(new QxPortfolioDetailsItemComparator),
       m_watchlistComparator(new QxWatchlistDetailsItemComparator)
 {
     m_providerImages.addTo(m_images);
-    m_portfolios = std::make_unique<QxBookListPane>(QxBookListPane::Kind::Portfolios, m_portfolioList, m_book,
+    m_portfolios = std::make_unique<QxBookListPane>(QxBookListPane::Kind::Portfolios, m_portfolioList, *m_book,
                                                     listListener(false));
-    m_watchlists = std::make_unique<QxBookListPane>(QxBookListPane::Kind::Watchlists, m_watchlistList, m_book,
+    m_watchlists = std::make_unique<QxBookListPane>(QxBookListPane::Kind::Watchlists, m_watchlistList, *m_book,
                                                     listListener(true));
     m_alerts = std::make_unique<QxPortfolioAlerts>(m_alertList, m_alertsLabel, ID_SET_NEW_ALERT);
     showPortfolio(kConsolidatedId);
@@ -96,7 +111,15 @@ QxPortfolioView::QxPortfolioView(wxWindow* parent)
                                                                [this] { resetCursor(); },
                                                                [this] { return currentCursor() == eCursorSizeWE; }});
 
-    loadLists();
+    // Adding waits for the book too.
+    m_portfolioTools->Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(toolEnabled(ID_ADD_PORTFOLIO)); },
+        ID_ADD_PORTFOLIO);
+    m_watchlistTools->Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(toolEnabled(ID_ADD_WATCHLIST)); },
+        ID_ADD_WATCHLIST);
+
+    startLoading();
     fitLeftColumn();
     activateList(false);
 }
@@ -127,12 +150,20 @@ QxBookListPane::Listener QxPortfolioView::listListener(bool watchList)
 
 QxPortfolioView::~QxPortfolioView()
 {
+    m_loadTimer.Stop();
+    if (m_reader.joinable()) {
+        // The read cannot be stopped halfway; what it found to tell (a
+        // damaged file kept aside) is told all the same.
+        m_reader.join();
+        for (const wxString& text : m_readNotices)
+            qxNotifyUser(text);
+    }
     m_alerts.reset();
     m_sash.reset();
     withdrawIdleCalls();
     // Every change was written when it was made; a write that failed (and
     // was told) gets a last chance.
-    m_book.retryFailedWrites();
+    m_book->retryFailedWrites();
 
     // The trees call back into this object and use its comparators and
     // images: they go before the rest of it.
@@ -150,14 +181,88 @@ void QxPortfolioView::sortTree(QxDetailsTree* tree, unsigned column, bool ascend
         tree->setSortColumn(column, ascending);
 }
 
+void QxPortfolioView::startLoading()
+{
+    if (fileBytes(qxPortfoliosFilePath()) + fileBytes(qxWatchlistsFilePath()) < s_backgroundReadFrom) {
+        m_book->load(qxCurrentDatabase());
+        loadLists();
+        return;
+    }
+    // Read without a database, by a thread that touches nothing of the
+    // window's; every security is kept by its key, and found later here.
+    m_loadStage = LoadStage::eReading;
+    m_loadStart = std::chrono::steady_clock::now();
+    m_readBook = std::make_unique<QxPortfolioBook>();
+    m_reader = std::thread([this, book = m_readBook.get(), before = s_beforeBackgroundRead] {
+        QxUserNoticeCapture capture;
+        if (before)
+            before();
+        book->load(nullptr);
+        m_readNotices = capture.take();
+        m_readDone = true;
+    });
+    m_loadTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &QxPortfolioView::onLoadTimer, this, m_loadTimer.GetId());
+    m_loadTimer.Start(kReadPollMs);
+}
+
+void QxPortfolioView::onLoadTimer(wxTimerEvent&)
+{
+    if (m_loadStage == LoadStage::eReading && m_readDone) {
+        m_reader.join();
+        m_book = std::move(m_readBook);
+        m_portfolios->setBook(*m_book);
+        m_watchlists->setBook(*m_book);
+        std::vector<wxString> notices;
+        notices.swap(m_readNotices);
+        for (const wxString& text : notices)
+            qxNotifyUser(text);
+        m_loadStage = LoadStage::eResolving;
+        m_loadTimer.Start(kResolvePollMs);
+    }
+    if (m_loadStage == LoadStage::eResolving) {
+        // A few lists at a time, so that the window answers in between.
+        const wxStopWatch watch;
+        bool done = false;
+        while (!done && watch.Time() < kChunkMs)
+            done = m_book->rebindSome(qxCurrentDatabase(), kListsAtOnce);
+        if (done) {
+            m_loadTimer.Stop();
+            m_loadStage = LoadStage::eLoaded;
+            setLoadingText(wxString());
+            loadLists();
+            fitLeftColumn();
+            return;
+        }
+    }
+    using namespace std::chrono;
+    if (duration_cast<milliseconds>(steady_clock::now() - m_loadStart).count() < kQuietMs)
+        return;
+    if (m_loadStage == LoadStage::eReading) {
+        setLoadingText(_("Reading the portfolios and watchlists..."));
+    } else {
+        const size_t lists = std::max<size_t>(m_book->numLists(), 1);
+        setLoadingText(wxString::Format(_("Reading the portfolios and watchlists: %d%%"),
+                                        static_cast<int>(m_book->listsRebound() * 100 / lists)));
+    }
+}
+
+void QxPortfolioView::setLoadingText(const wxString& text)
+{
+    if (text == m_loadingText)
+        return;
+    m_loadingText = text;
+    if (m_loadingListener)
+        m_loadingListener();
+}
+
 void QxPortfolioView::loadLists()
 {
-    m_book.load(qxCurrentDatabase());
     Freeze();
     // Rows come with their names; their values are computed a chunk at a
     // time, the first ones now.
     m_portfolios->listBook();
-    if (!m_book.portfolios().empty())
+    if (!m_book->portfolios().empty())
         fillPortfolioTree(kConsolidatedId);
     m_watchlists->listBook();
     m_portfolios->fillValues(0, kRowsAtOnce);
@@ -753,6 +858,9 @@ void QxPortfolioView::onIdle(unsigned, long arg)
 
 bool QxPortfolioView::toolEnabled(int toolId) const
 {
+    // The book is not there yet.
+    if (loading())
+        return false;
     const int portfolioId = currentPortfolioId();
     const int watchlistId = currentWatchlistId();
     const bool portfolioCurrent = portfolioId != kConsolidatedId && portfolio(portfolioId);
@@ -780,6 +888,8 @@ bool QxPortfolioView::toolEnabled(int toolId) const
 
 void QxPortfolioView::addPortfolio()
 {
+    if (loading())
+        return;
     activateList(false);
     m_portfolios->add();
     // The name can be edited only once the list shows the new row.
@@ -788,6 +898,8 @@ void QxPortfolioView::addPortfolio()
 
 void QxPortfolioView::removePortfolio()
 {
+    if (loading())
+        return;
     const int id = currentPortfolioId();
     if (!m_portfolios->mayRemoveCurrent())
         return;
@@ -795,7 +907,7 @@ void QxPortfolioView::removePortfolio()
     // The next row (CONSOLIDATED at the latest) becomes current.
     m_portfolios->removeCurrentRow();
     dropTree(m_portfolioTrees, m_shownPortfolioTree, id);
-    if (m_book.removePortfolio(id))
+    if (m_book->removePortfolio(id))
         fillPortfolioTree(kConsolidatedId);
     m_portfolios->updateValues(kConsolidatedId);
     Thaw();
@@ -818,6 +930,8 @@ void QxPortfolioView::dropTree(TreeMap& trees, QxDetailsTree*& shown, int id)
 
 void QxPortfolioView::renamePortfolio()
 {
+    if (loading())
+        return;
     if (m_watchMode) {
         activateList(false);
         QxIdleTaskQueue::instance()->post(this, 0, eEditPortfolioLabel);
@@ -828,6 +942,8 @@ void QxPortfolioView::renamePortfolio()
 
 void QxPortfolioView::addWatchlist()
 {
+    if (loading())
+        return;
     activateList(true);
     m_watchlists->add();
     QxIdleTaskQueue::instance()->post(this, 0, eEditWatchlistLabel);
@@ -835,6 +951,8 @@ void QxPortfolioView::addWatchlist()
 
 void QxPortfolioView::removeWatchlist()
 {
+    if (loading())
+        return;
     const int id = currentWatchlistId();
     if (!m_watchlists->mayRemoveCurrent())
         return;
@@ -842,13 +960,15 @@ void QxPortfolioView::removeWatchlist()
     // The next row, if any, becomes current.
     m_watchlists->removeCurrentRow();
     dropTree(m_watchlistTrees, m_shownWatchlistTree, id);
-    m_book.removeWatchlist(id);
+    m_book->removeWatchlist(id);
     Layout();
     Thaw();
 }
 
 void QxPortfolioView::renameWatchlist()
 {
+    if (loading())
+        return;
     if (!m_watchMode) {
         activateList(true);
         QxIdleTaskQueue::instance()->post(this, 0, eEditWatchlistLabel);
@@ -873,8 +993,10 @@ void QxPortfolioView::addTransactionOrItem()
 
 void QxPortfolioView::addTransaction(QxSecurity* security, const QxTransaction& transaction)
 {
+    if (loading())
+        return;
     const int id = currentPortfolioId();
-    if (!m_book.addTransaction(id, security, transaction))
+    if (!m_book->addTransaction(id, security, transaction))
         return;
     const std::string key = makeSecurityKey(security);
     refreshPosition(id, key);
@@ -885,8 +1007,10 @@ void QxPortfolioView::addTransaction(QxSecurity* security, const QxTransaction& 
 
 void QxPortfolioView::setWatchItem(QxSecurity* security, int64_t time, double price)
 {
+    if (loading())
+        return;
     const int id = currentWatchlistId();
-    if (m_book.setWatchItem(id, QxWatchItem{security, time, price}))
+    if (m_book->setWatchItem(id, QxWatchItem{security, time, price}))
         refreshWatchItem(id, makeSecurityKey(security));
 }
 
@@ -907,6 +1031,8 @@ const QxPosition* QxPortfolioView::selectedLot(size_t* index) const
 
 void QxPortfolioView::removeTransactionOrItem()
 {
+    if (loading())
+        return;
     if (m_watchMode) {
         const int id = currentWatchlistId();
         const QxWatchItem* item = m_shownWatchlistTree == existingWatchlistTree(id)
@@ -916,7 +1042,7 @@ void QxPortfolioView::removeTransactionOrItem()
         if (!item || !qxAskBeforeLoss(removeWatchItemQuestion(*item), this, QxMessageKind::Warning))
             return;
         const std::string key = makeSecurityKey(item->security.get());
-        if (m_book.removeWatchItem(id, key))
+        if (m_book->removeWatchItem(id, key))
             refreshWatchItem(id, key);
     } else {
         const int id = currentPortfolioId();
@@ -928,7 +1054,7 @@ void QxPortfolioView::removeTransactionOrItem()
             !qxAskBeforeLoss(removeTransactionQuestion(*position, index), this, QxMessageKind::Warning))
             return;
         const std::string key = position->key(); // the position may go with its last transaction
-        if (!m_book.removeTransaction(id, key, index))
+        if (!m_book->removeTransaction(id, key, index))
             return;
         refreshPosition(id, key);
         m_portfolios->updateValues(id);

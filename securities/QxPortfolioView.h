@@ -18,6 +18,10 @@
 // opens at once: the lists and trees are virtual, rows are made with their
 // names, and their values are computed a few hundred at a time from idle
 // time (the first ones at once), each text measured once for its column.
+// Large files are read behind the open window: a worker thread reads them
+// without a database, then their securities are found a few lists at a
+// time from a timer; the window answers meanwhile, its commands wait, and
+// loadingText() says how far the read is once it has taken half a second.
 #include "core/QxIdleTaskQueue.h"
 #include "core/QxUserNotice.h"
 #include "chartview/QxCursorMgrMixin.h"
@@ -34,10 +38,16 @@
 #include "ui/QxSizerSash.h"
 
 #include <wx/imaglist.h>
+#include <wx/timer.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 class QxPortfolioView : public FBPortfolioMgrPanel,
                         public QxCursorMgrMixin<QxPortfolioView>,
@@ -62,10 +72,22 @@ public:
     explicit QxPortfolioView(wxWindow* parent);
     ~QxPortfolioView() override;
 
-    const QxPortfolioBook& book() const { return m_book; }
-    QxPortfolioBook& book() { return m_book; }
-    QxPortfolio* portfolio(int id) const { return m_book.portfolio(id); }
-    QxWatchlist* watchlist(int id) const { return m_book.watchlist(id); }
+    const QxPortfolioBook& book() const { return *m_book; }
+    QxPortfolioBook& book() { return *m_book; }
+    QxPortfolio* portfolio(int id) const { return m_book->portfolio(id); }
+    QxWatchlist* watchlist(int id) const { return m_book->watchlist(id); }
+
+    // Whether the files are still being read (the book is empty until then).
+    bool loading() const { return m_loadStage != LoadStage::eLoaded; }
+    // What the window says of a read that has taken half a second or more,
+    // or empty; the listener hears of each change of it.
+    wxString loadingText() const { return m_loadingText; }
+    void setLoadingListener(std::function<void()> listener) { m_loadingListener = std::move(listener); }
+    // Files of at least this many bytes together are read behind the open
+    // window (tests set a small size).
+    static void setBackgroundReadFrom(unsigned long long bytes) { s_backgroundReadFrom = bytes; }
+    // Called on the worker thread before it reads (tests hold the read there).
+    static void setBeforeBackgroundRead(std::function<void()> hook) { s_beforeBackgroundRead = std::move(hook); }
     int currentPortfolioId() const { return m_portfolios->current(); }
     int currentWatchlistId() const { return m_watchlists->current(); }
     bool watchlistMode() const { return m_watchMode; }
@@ -204,8 +226,15 @@ protected:
     }
 
 private:
+    enum class LoadStage { eLoaded, eReading, eResolving };
+
     QxBookListPane::Listener listListener(bool watchList);
+    // Reads the files now when they are small, else starts the background read.
+    void startLoading();
+    void onLoadTimer(wxTimerEvent& event);
+    // Lists what the book holds once it is read.
     void loadLists();
+    void setLoadingText(const wxString& text);
     QxDetailsTree* makeTree(bool watchTree, int id);
     void onTreeSorted(wxCommandEvent& event);
     void onTreeActivated(wxListEvent& event);
@@ -244,7 +273,20 @@ private:
     // Destroys the tree of a removed portfolio or watchlist.
     void dropTree(TreeMap& trees, QxDetailsTree*& shown, int id);
 
-    QxPortfolioBook m_book;
+    std::unique_ptr<QxPortfolioBook> m_book;
+    // The background read: the book the worker reads, what it would have
+    // told the user, and whether it is done.
+    LoadStage m_loadStage = LoadStage::eLoaded;
+    std::unique_ptr<QxPortfolioBook> m_readBook;
+    std::vector<wxString> m_readNotices;
+    std::atomic<bool> m_readDone{false};
+    std::thread m_reader;
+    wxTimer m_loadTimer;
+    std::chrono::steady_clock::time_point m_loadStart;
+    wxString m_loadingText;
+    std::function<void()> m_loadingListener;
+    static inline unsigned long long s_backgroundReadFrom = 512 * 1024;
+    static inline std::function<void()> s_beforeBackgroundRead;
     TreeMap m_portfolioTrees;
     TreeMap m_watchlistTrees;
     QxPortfolioPriceFeed m_prices{[this](const std::string& key) { pricesChanged(key); }};

@@ -106,6 +106,32 @@ void QxPortfolioBook::rebind(QxDatabase* database)
     consolidateAll();
 }
 
+bool QxPortfolioBook::rebindSome(QxDatabase* database, size_t count)
+{
+    QxSecurityResolver resolver(database);
+    auto again = [&resolver](const auto& list) {
+        std::unique_ptr<wxXmlNode> element(list->toXml(nullptr));
+        return std::remove_pointer_t<decltype(list.get())>::fromXml(element.get(), resolver);
+    };
+    for (auto it = m_portfolios.upper_bound(m_reboundPortfolio); it != m_portfolios.end() && count > 0; ++it, --count) {
+        it->second = again(it->second);
+        m_reboundPortfolio = it->first;
+        ++m_rebound;
+    }
+    for (auto it = m_watchlists.upper_bound(m_reboundWatchlist); it != m_watchlists.end() && count > 0; ++it, --count) {
+        it->second = again(it->second);
+        m_reboundWatchlist = it->first;
+        ++m_rebound;
+    }
+    if (m_portfolios.upper_bound(m_reboundPortfolio) != m_portfolios.end() ||
+        m_watchlists.upper_bound(m_reboundWatchlist) != m_watchlists.end())
+        return false;
+    consolidateAll();
+    m_reboundPortfolio = m_reboundWatchlist = 0;
+    m_rebound = 0;
+    return true;
+}
+
 // CONSOLIDATED holds what each portfolio holds as it computes itself: the
 // open lots of all of them, matched against nothing, so that its totals are
 // the sums of theirs, whatever order the file gives the portfolios in.

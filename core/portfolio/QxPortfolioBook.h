@@ -44,6 +44,15 @@ public:
     // Resolves every position and watch item again from its key against
     // database; what does not resolve there is kept, as when a file is read.
     void rebind(QxDatabase* database);
+    // rebind() a few lists at a time, for a caller that keeps the windows
+    // answering between the calls: at most count lists more (the
+    // portfolios, then the watchlists), each call one read of database;
+    // true once every list is done, CONSOLIDATED then made anew. Nothing
+    // else may change the book until then.
+    bool rebindSome(QxDatabase* database, size_t count);
+    // How many lists rebindSome has done, of how many lists there are.
+    size_t listsRebound() const { return m_rebound; }
+    size_t numLists() const { return m_portfolios.size() + m_watchlists.size(); }
 
     // The listed portfolios (CONSOLIDATED not among them) and watchlists.
     const PortfolioMap& portfolios() const { return m_portfolios; }
@@ -116,6 +125,10 @@ private:
     // What the files hold that is no named list: written back as it was.
     QxKeptElements m_keptPortfolios;
     QxKeptElements m_keptWatchlists;
+    // The last ids rebindSome has done, and how many.
+    int m_reboundPortfolio = 0;
+    int m_reboundWatchlist = 0;
+    size_t m_rebound = 0;
     int m_nextPortfolioId = 0;
     int m_nextWatchlistId = 0;
     QxListFileState m_portfolioFile;

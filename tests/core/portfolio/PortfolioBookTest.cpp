@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -557,4 +558,62 @@ TEST_F(PortfolioBookTest, AChangeItsReaderCouldNotReadBackIsNotWrittenAndTheFile
     EXPECT_EQ(reread.portfolios().size(), kLists);
     EXPECT_EQ(reread.watchlists().size(), kLists);
     EXPECT_EQ(told.texts.size(), 2u) << "nothing set aside as damaged";
+}
+
+// Read by a worker without a database (nothing resolved, nothing lost),
+// then resolved a few lists at a time against the database: the book ends
+// as a read against it makes it, and what the worker would have told (a
+// damaged file kept aside) waits in its capture for the other thread.
+TEST_F(PortfolioBookTest, AReadWithoutADatabaseIsResolvedAFewListsAtATime)
+{
+    std::string portfolios = "<portfolios>";
+    for (int p = 0; p < 3; ++p)
+        portfolios += "<portfolio name=\"P" + std::to_string(p) + "\"><position security=\"" + aaaKey + "\">" +
+                      transactionXml(10 + p, kDay1, 5) + "</position><position security=\"" + bbbKey + "\">" +
+                      transactionXml(20, kDay2, 1 + p) + "</position></portfolio>";
+    writeFile(portfoliosPath, portfolios + "</portfolios>");
+    writeFile(watchlistsPath, "<watchlists><watchlist name=\"W\"><watchitem security=\"" + aaaKey +
+                                  "\" time=\"20240102000000000\" price=\"7\"/></watchlist><watchlist name=\"V\"/>"
+                                  "</watchlists>");
+    QxPortfolioBook direct(portfoliosPath, watchlistsPath);
+    direct.load(dbA.get());
+
+    QxPortfolioBook book(portfoliosPath, watchlistsPath);
+    std::thread([&book] { book.load(nullptr); }).join();
+    ASSERT_EQ(book.portfolios().size(), 3u);
+    EXPECT_TRUE(book.portfolio(1)->positions().empty());
+    EXPECT_EQ(book.portfolio(1)->numUnresolved(), 2u) << "kept by their keys";
+    EXPECT_TRUE(book.consolidated().positions().empty());
+    ASSERT_EQ(book.numLists(), 5u);
+
+    const std::vector<std::pair<bool, size_t>> steps = {{false, 2}, {false, 4}, {true, 0}};
+    for (const auto& [done, rebound] : steps) {
+        EXPECT_EQ(book.rebindSome(dbA.get(), 2), done);
+        EXPECT_EQ(book.listsRebound(), rebound);
+    }
+    for (int id = 1; id <= 3; ++id) {
+        EXPECT_EQ(book.portfolio(id)->numUnresolved(), 0u) << id;
+        EXPECT_EQ(databaseOf(book.portfolio(id)->positions().at(bbbKey).security()), dbA.get());
+    }
+    EXPECT_DOUBLE_EQ(openOf(book.consolidated(), bbbKey).first, openOf(direct.consolidated(), bbbKey).first);
+    EXPECT_DOUBLE_EQ(openOf(book.consolidated(), aaaKey).second, openOf(direct.consolidated(), aaaKey).second);
+    ASSERT_EQ(book.watchlist(1)->items().size(), 1u);
+    EXPECT_EQ(databaseOf(book.watchlist(1)->items().at(aaaKey).security.get()), dbA.get());
+    EXPECT_EQ(book.watchlist(2)->name(), "V");
+
+    // The worker's notices wait in its capture; this thread's go on.
+    ToldTexts told;
+    std::vector<wxString> captured;
+    writeFile(portfoliosPath, "<portfolios><portfolio name=\"broken\">");
+    QxPortfolioBook damaged(portfoliosPath, watchlistsPath);
+    std::thread([&] {
+        QxUserNoticeCapture capture;
+        damaged.load(nullptr);
+        captured = capture.take();
+    }).join();
+    EXPECT_TRUE(told.texts.empty());
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_TRUE(captured[0].Contains("could not be read")) << captured[0];
+    qxNotifyUser("told here");
+    EXPECT_EQ(told.texts, (std::vector<wxString>{"told here"}));
 }
