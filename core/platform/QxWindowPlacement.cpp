@@ -32,6 +32,17 @@ GdkWindow* gdkWindowOf(const wxWindow* window)
     return widget ? gtk_widget_get_window(widget) : nullptr;
 }
 
+// Whether a top-level window is on the screen. The toolkit's own message
+// boxes run without the framework knowing they are shown: the display is
+// asked.
+bool onScreen(const wxTopLevelWindow* window)
+{
+    if (window->IsShownOnScreen())
+        return true;
+    GdkWindow* gdk = gdkWindowOf(window);
+    return gdk && gdk_window_is_viewable(gdk);
+}
+
 // The window manager's frame around a top-level window as the desktop has
 // it: where its corner is and its size with the title bar and borders. The
 // toolkit's own idea of it (GetRect) while the window is not on the screen:
@@ -42,7 +53,7 @@ wxRect outerRect(const wxTopLevelWindow* window)
     if (!window)
         return wxRect();
     GdkWindow* gdk = gdkWindowOf(window);
-    if (!gdk || !window->IsShownOnScreen())
+    if (!gdk || !onScreen(window))
         return window->GetRect();
     GdkRectangle frame{};
     gdk_window_get_frame_extents(gdk, &frame);
@@ -251,7 +262,7 @@ public:
             finish();
             return;
         }
-        if (!m_window->IsShownOnScreen() || !takenByWindowManager(m_window.get()) || !givenItsSize(m_window.get()))
+        if (!onScreen(m_window.get()) || !takenByWindowManager(m_window.get()) || !givenItsSize(m_window.get()))
             return;
         if (m_centre && m_anchor && m_anchor->IsShownOnScreen() && !takenByWindowManager(m_anchor.get()))
             return; // centred on where the anchor will be, not where it was made

@@ -81,7 +81,8 @@ wxRect settledRect(unsigned long window)
 
 
 // A history database file with the category "USA.NYSE.EQ" (no provider)
-// holding one security with a year and more of prices: enough for a chart.
+// holding one security with a year and more of prices, enough for a chart,
+// and one without prices.
 bool makeDatabase(const std::string& path, const char* ticker)
 {
     QxDataReader* reader = TestSupport::historyReader();
@@ -94,7 +95,9 @@ bool makeDatabase(const std::string& path, const char* ticker)
     QxObjectSmartPtr<QxCategory> category(database->createCategory("USA.NYSE.EQ", ""));
     QxObjectSmartPtr<QxSecurity> security(category ? category->addSecurity(ticker, "Test Corp") : nullptr);
     QxObjectSmartPtr<QxPriceHistory> history(charttest::makeWalk(300));
-    return security && security->saveHistory(history.get()) == eNoError;
+    // And one without prices, listed after it: no chart of it opens.
+    QxObjectSmartPtr<QxSecurity> empty(category ? category->addSecurity("ZZZ", "Empty Corp") : nullptr);
+    return security && empty && security->saveHistory(history.get()) == eNoError;
 }
 
 // A home whose program opens the database a and shows its category in the
@@ -296,8 +299,9 @@ TEST(RememberedWindowsProgram, TwentyStartsKeepEverySizeAndPlace)
 // Dialogs of one start, across database changes: the security picker opens
 // where it was left each time (the dialog is built anew over every
 // database), the candlestick-pattern selector over the chart it is opened
-// from (also a chart the user moved), its message over the selector, and
-// Change Database's own dialog over its chart; the picker's place stored at
+// from (also a chart the user moved), its message over the selector, the
+// message that a security has no prices over the chart it was chosen from,
+// and Change Database's own dialog over its chart; the picker's place stored at
 // exit is still the user's.
 TEST(RememberedWindowsProgram, DialogsOpenOverTheirWindowsBeforeAndAfterDatabaseChanges)
 {
@@ -340,6 +344,20 @@ TEST(RememberedWindowsProgram, DialogsOpenOverTheirWindowsBeforeAndAfterDatabase
         ASSERT_TRUE(waitUntilGone(program, message));
         ASSERT_TRUE(keys(selector, "Escape"));
         ASSERT_TRUE(waitUntilGone(program, selector));
+
+        // The security without prices chosen from the chart: the message
+        // that no chart opens stands over the chart.
+        wxRect again;
+        const unsigned long picker = openPicker(program, chart, again);
+        ASSERT_NE(picker, 0u);
+        ASSERT_TRUE(keys(picker, "End"));
+        ASSERT_TRUE(TestSupport::xdotool({"key", "Return"}));
+        const unsigned long noPrices = program.waitForOtherWindow(kHomeTitle, frame, kTimeoutMs);
+        ASSERT_NE(noPrices, 0u);
+        ASSERT_TRUE(program.waitUntilDrawn(noPrices));
+        expectCentredOn(settledRect(noPrices), chartAt, "\"No prices of ZZZ are stored.\"");
+        ASSERT_TRUE(keys(noPrices, "Return"));
+        ASSERT_TRUE(waitUntilGone(program, noPrices));
         if (change == 3) {
             ASSERT_TRUE(program.closeWindow(chart));
             ASSERT_TRUE(waitUntilGone(program, chart));
@@ -412,6 +430,7 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
         const unsigned long selector = program.waitForWindow("Select Candlestick Pattern", kTimeoutMs);
         ASSERT_NE(selector, 0u);
         ASSERT_TRUE(program.waitUntilDrawn(selector));
+        expectCentredOn(settledRect(selector), chartAt, "the candlestick-pattern selector");
         ASSERT_TRUE(keys(selector, "space"));
         ASSERT_TRUE(TestSupport::xdotool({"key", "alt+o"}));
         ASSERT_TRUE(waitUntilGone(program, selector));
