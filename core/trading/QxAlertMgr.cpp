@@ -534,10 +534,21 @@ bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
     return false;
 }
 
+bool QxAlertMgr::holdsNothingToWrite() const
+{
+    return m_settings.empty() && m_unresolved.empty() && m_kept.empty() && !m_file.present;
+}
+
 bool QxAlertMgr::writeBeforeExit(wxString* why, bool* changedElsewhere)
 {
     m_lastWhy.clear();
     const QxOwnedWrite result = writeFile(&m_lastWhy);
+    if (changedElsewhere)
+        *changedElsewhere = false;
+    // No settings to lose: nothing to ask about (a read-only data folder
+    // that never held an alert file, say).
+    if (result == QxOwnedWrite::eFailed && holdsNothingToWrite())
+        return true;
     if (changedElsewhere)
         *changedElsewhere = result == QxOwnedWrite::eChangedElsewhere;
     if (result == QxOwnedWrite::eFailed || result == QxOwnedWrite::eChangedElsewhere) {
@@ -565,7 +576,9 @@ bool QxAlertMgr::writeKeepingOtherFile(wxString* keptAs)
 bool QxAlertMgr::save()
 {
     m_lastWhy.clear();
-    const bool written = tellWritten(writeFile(&m_lastWhy), true);
+    const QxOwnedWrite result = writeFile(&m_lastWhy);
+    // Nothing to keep, so nothing lost: not told as a loss.
+    const bool written = result == QxOwnedWrite::eFailed && holdsNothingToWrite() ? true : tellWritten(result, true);
     unwatchAll();
     m_settings.clear();
     m_securities.clear();

@@ -157,7 +157,8 @@ public:
 
     // Writes the alert file (through a temporary file, so a failed write
     // keeps the old one) and empties the manager without telling anyone.
-    // False when nothing was written, e.g. for a file that could not be read.
+    // False when nothing was written, e.g. for a file that could not be read;
+    // true also when a write failed with nothing to keep (holdsNothingToWrite).
     // This is the write at exit: a failure is told as a loss, unless the
     // user already chose to end without the settings (acceptLossAtExit).
     [[nodiscard]] bool save();
@@ -167,6 +168,9 @@ public:
     // read it (changedElsewhere then true), with why in a few words, and
     // nothing told: the caller tells the user and offers to stay.
     [[nodiscard]] bool writeBeforeExit(wxString* why, bool* changedElsewhere = nullptr);
+    // Whether there is nothing a failed write could lose: no setting, no
+    // element kept from the file, and no file that would have to change.
+    bool holdsNothingToWrite() const;
     // The user chose to end although the settings could not be written.
     void acceptLossAtExit()
     {
