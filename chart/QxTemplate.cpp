@@ -101,7 +101,7 @@ bool QxTemplate::isTemplateFile(const wxFileName& file)
     return probe->loadFromFile(file) == eNoError && probe->numIndics() > 0;
 }
 
-int QxTemplate::saveToFile(const wxFileName& file)
+int QxTemplate::saveToFile(const wxFileName& file, wxString* why)
 {
     if (m_indicators.empty())
         return eEmptyIndicatorList;
@@ -112,7 +112,7 @@ int QxTemplate::saveToFile(const wxFileName& file)
     doc.SetRoot(root);
     QxIndicator::toXml(m_indicators, root);
 
-    if (!qxSaveXmlFile(doc, file.GetFullPath(), 2, kTemplateLimits))
+    if (!qxSaveXmlFile(doc, file.GetFullPath(), 2, kTemplateLimits, why))
         return eErrorInSavingTemplate;
     m_modified = false;
     return eNoError;

@@ -44,7 +44,8 @@ public:
     // eEmptyIndicatorList (nothing written) for an empty template.  The file
     // is written beside the target and renamed over it, so a failed save
     // (eErrorInSavingTemplate) keeps the old file.
-    [[nodiscard]] int saveToFile(const wxFileName& file);
+    // why, when given, gets the cause of a failed write in a few words.
+    [[nodiscard]] int saveToFile(const wxFileName& file, wxString* why = nullptr);
 
 private:
     IndicatorList m_indicators;

@@ -255,10 +255,11 @@ void QxChartExportDlg::saveImage()
         // These formats have no alpha channel.
         image.ClearAlpha();
     }
-    const bool written =
-        qxWriteFileReplacing(path, [&image, type](wxOutputStream& out) { return image.SaveFile(out, type); });
+    wxString why;
+    const bool written = qxWriteFileReplacing(
+        path, [&image, type](wxOutputStream& out) { return image.SaveFile(out, type); }, &why);
     if (!written)
-        showError(this, wxString::Format(_("Failed to write the image file %s."), path));
+        showError(this, wxString::Format(_("Failed to write the image file %s: %s."), path, why));
 }
 
 void QxChartExportDlg::onHelp(wxCommandEvent&) { QxUtils::showHelp("topics/export_chart.htm"); }

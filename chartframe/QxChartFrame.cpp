@@ -612,9 +612,12 @@ void QxChartFrame::saveTemplate()
         return;
     QxObjectSmartPtr<QxTemplate> tmpl(new QxTemplate());
     int rc = tmpl->addIndicators(indicators);
+    wxString why;
     if (rc == 0)
-        rc = tmpl->saveToFile(wxFileName(path));
-    if (rc != 0)
+        rc = tmpl->saveToFile(wxFileName(path), &why);
+    if (rc == eErrorInSavingTemplate && !why.empty())
+        qxShowError(wxString::Format(_("The template could not be saved to \"%s\": %s."), path, why), this);
+    else if (rc != 0)
         showOperationFailed(rc, _("Failed to add template").wc_str());
 }
 

@@ -201,8 +201,10 @@ TEST_F(QxTemplateTest, FailedSaveKeepsWhatWasThere)
 
     const wxFileName nowhere(wxString::FromUTF8(TestSupport::makeTempDir("template").c_str()) + "/no/such/dir",
                              "x.trdt");
-    EXPECT_EQ(t.saveToFile(nowhere), eErrorInSavingTemplate);
+    wxString why;
+    EXPECT_EQ(t.saveToFile(nowhere, &why), eErrorInSavingTemplate);
     EXPECT_TRUE(t.isModified());
+    EXPECT_EQ(why, "no file can be made in the folder \"" + nowhere.GetPath() + "\" (No such file or directory)");
 
     // A folder in the way cannot be replaced by the file; it stays as it was.
     const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("template").c_str());
@@ -210,7 +212,8 @@ TEST_F(QxTemplateTest, FailedSaveKeepsWhatWasThere)
     ASSERT_TRUE(wxFileName::Mkdir(blocked.GetFullPath()));
     const wxFileName inside(blocked.GetFullPath(), "keep.txt");
     writeText(inside, "keep");
-    EXPECT_EQ(t.saveToFile(blocked), eErrorInSavingTemplate);
+    EXPECT_EQ(t.saveToFile(blocked, &why), eErrorInSavingTemplate);
+    EXPECT_EQ(why, "there is a folder of that name");
     EXPECT_TRUE(wxFileName::DirExists(blocked.GetFullPath()));
     EXPECT_EQ(readText(inside), "keep");
     // No temporary file is left beside it.

@@ -209,7 +209,8 @@ TEST_F(ExportTest, PreviewAndEveryFormat)
     dlg->saveImage();
     ASSERT_EQ(answers.messages().size(), 2u);
     EXPECT_EQ(answers.messages()[0], "Failed to recognise image type");
-    EXPECT_TRUE(answers.messages()[1].StartsWith("Failed to write the image file")) << answers.messages()[1];
+    EXPECT_EQ(answers.messages()[1], "Failed to write the image file " + m_dir + "/none/h.png: no file can be made in "
+                                     "the folder \"" + m_dir + "/none\" (No such file or directory).");
     EXPECT_FALSE(wxFileExists(m_dir + "/g.gif"));
     answers.clear();
 
