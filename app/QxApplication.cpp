@@ -20,6 +20,7 @@
 #include "core/QxErrorCode.h"
 #include "core/QxInterruptedWrites.h"
 #include "core/QxUserNotice.h"
+#include "core/QxXmlFile.h"
 #include "core/platform/CorvAlloc.h"
 #include "core/platform/QxRunningInstance.h"
 #include "core/platform/QxWindowPlacement.h"
@@ -33,11 +34,13 @@
 
 #include <wx/busyinfo.h>
 #include <wx/dialog.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/socket.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -353,6 +356,8 @@ bool QxApplication::OnInit()
         new QxGatewayFrame();
     QxAlertMgr::get();
     m_instance->answerLaterStarts([this] { comeForward(); });
+    // What an earlier run kept beside a file another program had changed.
+    qxTellFilesKeptAside();
     CallAfter([this] {
         m_startupDone = true;
         std::vector<wxString> notices;
@@ -422,10 +427,11 @@ bool QxApplication::mayEndKeepingWork(wxWindow* parent)
             // Both kept: the other program's file beside, these in its place.
             switch (qxAskYesNoCancel(
                 wxString::Format(_("The alert settings could not be written: \"%s\" was changed by another program "
-                                   "(another Trendoria, perhaps) since this one read it. They are lost if Trendoria "
-                                   "ends now.\n\nSave them, keeping the file as the other program left it beside "
-                                   "them? No ends without them; Cancel stays in Trendoria."),
-                                 QxAlertMgr::filePath()),
+                                   "since this Trendoria read it. They are lost if Trendoria ends now.\n\nSave "
+                                   "them, keeping the file as the other program left it beside them as \"%s\"? No "
+                                   "ends without them; Cancel stays in Trendoria."),
+                                 QxAlertMgr::filePath(),
+                                 wxFileName(qxChangedFileAsideName(QxAlertMgr::filePath())).GetFullName()),
                 parent)) {
             case QxAnswer::Yes: {
                 wxString keptAs;
@@ -440,12 +446,35 @@ bool QxApplication::mayEndKeepingWork(wxWindow* parent)
                 return false;
             }
         } else {
+            // What the user can do depends on the cause: room on a full disk,
+            // the right to write in a folder that may not be written.
+            const wxString folder = wxFileName(QxAlertMgr::filePath()).GetPath();
+            wxString remedy;
+            switch (qxLastWriteError()) {
+            case ENOSPC:
+            case EDQUOT:
+                remedy = _("To keep them, stay in Trendoria and free some space on the disk");
+                break;
+            case EROFS:
+                remedy = wxString::Format(_("The folder \"%s\" is on a disk that may only be read. To keep them, "
+                                            "stay in Trendoria and make the disk writable"),
+                                          folder);
+                break;
+            case EACCES:
+            case EPERM:
+                remedy = wxString::Format(_("Trendoria has no permission to write in the folder \"%s\". To keep "
+                                            "them, stay in Trendoria and give it that permission"),
+                                          folder);
+                break;
+            default:
+                remedy = _("To keep them, stay in Trendoria and mend what stops the write");
+                break;
+            }
             // Staying is the answer that loses nothing: it is the default.
             if (qxAskYesNo(wxString::Format(_("The alert settings could not be written to \"%s\": %s.\n\nThey are "
-                                              "lost if Trendoria ends now. To keep them, stay in Trendoria and free "
-                                              "some space on the disk: they are written with the next change, or "
-                                              "when you exit again.\n\nStay in Trendoria?"),
-                                            QxAlertMgr::filePath(), why),
+                                              "lost if Trendoria ends now. %s: they are written with the next "
+                                              "change, or when you exit again.\n\nStay in Trendoria?"),
+                                            QxAlertMgr::filePath(), why, remedy),
                            parent))
                 return false;
             alerts->acceptLossAtExit();

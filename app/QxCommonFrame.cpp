@@ -18,6 +18,7 @@
 #include "core/QxErrorCode.h"
 #include "core/QxSecurity.h"
 #include "core/QxUtils.h"
+#include "core/platform/QxFirstLayout.h"
 #include "core/platform/QxWindowPlacement.h"
 #include "securities/DlgPriceHistory.h"
 #include "securities/QxDatabaseInfoDlg.h"
@@ -63,6 +64,13 @@ void QxCommonFrame::initCommon()
     if (QxApplication* app = QxApplication::getApp())
         app->newFrameCreated(this);
     m_mgr->SetManagedWindow(this);
+}
+
+bool QxCommonFrame::Show(bool show)
+{
+    if (show && !IsShown())
+        qxSizeBeforeFirstLayout(this);
+    return FBCommonFrame::Show(show);
 }
 
 QxCommonFrame::~QxCommonFrame()

@@ -33,6 +33,9 @@ public:
 
     wxAuiManager& auiManager() { return *m_mgr; }
 
+    // Shows the frame laid out at its own size from the first time on.
+    bool Show(bool show = true) override;
+
     // Creates the general chart toolbar (with Save when asked), realises it
     // and docks it as "Chart_general"; the caller sets the rest of the pane
     // and updates the manager.

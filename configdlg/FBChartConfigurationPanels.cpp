@@ -64,8 +64,9 @@ FBPanelChartConfigurationBase::FBPanelChartConfigurationBase(wxWindow* parent, w
     m_borderPen = box.row(_("&Border style:"), box.penPicker());
     m_borderColour = box.row(_("B&order color:"), box.colourPicker());
     m_background = box.row(_("&Background color:"), box.colourPicker());
-    SetSizer(top);
-    Layout();
+    // Laid out at the size it needs: laid out at a page's size before it
+    // has one, its lower boxes would be left no height at all.
+    SetSizerAndFit(top);
 }
 
 FBPanelPriceConfigurationBase::FBPanelPriceConfigurationBase(wxWindow* parent, wxWindowID id)
@@ -105,8 +106,9 @@ FBPanelPriceConfigurationBase::FBPanelPriceConfigurationBase(wxWindow* parent, w
     Box volume(owner, right, _("Volume bar colors"));
     m_volumeUp = volume.row(_("Price &up color:"), volume.colourPicker());
     m_volumeDown = volume.row(_("Price &down color:"), volume.colourPicker());
-    SetSizer(top);
-    Layout();
+    // Laid out at the size it needs: laid out at a page's size before it
+    // has one, its lower boxes would be left no height at all.
+    SetSizerAndFit(top);
 }
 
 FBPanelZoneConfigurationBase::FBPanelZoneConfigurationBase(wxWindow* parent, wxWindowID id)
@@ -122,8 +124,9 @@ FBPanelZoneConfigurationBase::FBPanelZoneConfigurationBase(wxWindow* parent, wxW
         z.strip = box.row(wxString(), new wxCheckBox(box.owner(), wxID_ANY, _("&Separate title bar.")));
         z.background = box.row(_("Title &background color:"), box.colourPicker());
     }
-    SetSizer(top);
-    Layout();
+    // Laid out at the size it needs: laid out at a page's size before it
+    // has one, its lower boxes would be left no height at all.
+    SetSizerAndFit(top);
 }
 
 FBPanelAxisConfigurationBase::FBPanelAxisConfigurationBase(wxWindow* parent, wxWindowID id)
@@ -143,6 +146,7 @@ FBPanelAxisConfigurationBase::FBPanelAxisConfigurationBase(wxWindow* parent, wxW
     Box grid(this, top, _("Grid color and style"));
     m_gridPen = grid.row(_("&Grid style:"), grid.penPicker());
     m_gridColour = grid.row(_("Gr&id color:"), grid.colourPicker());
-    SetSizer(top);
-    Layout();
+    // Laid out at the size it needs: laid out at a page's size before it
+    // has one, its lower boxes would be left no height at all.
+    SetSizerAndFit(top);
 }

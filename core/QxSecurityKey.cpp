@@ -96,6 +96,12 @@ QxSecurity* QxSecurityResolver::find(const std::string& provider, const std::str
     return it->second.get();
 }
 
+QxObjectSmartPtr<QxSecurity> QxSecurityResolver::findOnce(const std::string& provider, const std::string& category,
+                                                         const std::string& ticker)
+{
+    return QxObjectSmartPtr<QxSecurity>(lookUp(provider, category, ticker));
+}
+
 QxSecurity* QxSecurityResolver::lookUp(const std::string& provider, const std::string& category,
                                        const std::string& ticker)
 {

@@ -38,6 +38,10 @@ public:
     QxSecurity* find(const std::string& key);
     // The security of ticker in the category of that name and provider.
     QxSecurity* find(const std::string& provider, const std::string& category, const std::string& ticker);
+    // The same, not remembered, for a caller that asks for each security
+    // once (a file of many distinct ones would otherwise be held twice).
+    QxObjectSmartPtr<QxSecurity> findOnce(const std::string& provider, const std::string& category,
+                                          const std::string& ticker);
 
 private:
     QxCategory* categoryOf(const std::string& provider, const std::string& name);

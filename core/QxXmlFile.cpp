@@ -5,6 +5,7 @@
 #include "core/QxXmlEvents.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlWriter.h"
+#include "core/platform/wxeStandardPaths.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -124,17 +125,37 @@ void qxSetWriteSpaceForTests(long long bytes)
     g_writeSpace = bytes;
 }
 
+namespace {
+// The error a test makes every write fail with, as a folder that may not be
+// written does; 0 for none.
+int g_writeRefusal = 0;
+}
+
+void qxRefuseWritesForTests(int error)
+{
+    g_writeRefusal = error;
+}
+
+namespace {
+thread_local int g_lastWriteError = 0;
+}
+
+int qxLastWriteError() { return g_lastWriteError; }
+
 bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutputStream&)>& write, wxString* why)
 {
     wxLogNull quiet; // failures are reported by the result
+    g_lastWriteError = 0;
     // The step that failed, with the system's word for it.
     auto failed = [why](const wxString& step, int error) {
+        g_lastWriteError = error ? error : EIO;
         if (why)
             *why = error ? wxString::Format("%s (%s)", step, wxString::FromUTF8(std::strerror(error))) : step;
         return false;
     };
     const wxFileName target(wxFileName(path).GetAbsolutePath());
     if (target.DirExists(path)) {
+        g_lastWriteError = EISDIR;
         if (why)
             *why = _("there is a folder of that name");
         return false; // a folder is never replaced
@@ -142,6 +163,8 @@ bool qxWriteFileReplacing(const wxString& path, const std::function<bool(wxOutpu
     // What an earlier run left when it was stopped in the middle of a write.
     qxRemoveLeftoverTemporaryFiles(path);
     const wxString cannotMake = wxString::Format(_("no file can be made in the folder \"%s\""), target.GetPath());
+    if (g_writeRefusal)
+        return failed(cannotMake, g_writeRefusal);
     // ".<name>.XXXXXX" beside the target, hidden. Its name is noted before
     // it is made, so that only a file this write made is ever removed as
     // its leftover.
@@ -670,9 +693,9 @@ QxXmlRead qxLoadXmlEvents(const wxString& path, const QxXmlLimits& limits, QxXml
 
 namespace {
 
-// Renames path to "<path>.<tag>-<date>" (a number added when taken); the
-// new path, or empty when the rename failed.
-wxString setAside(const wxString& path, const char* tag)
+// "<path>.<tag>-<date>", a number added when that is taken; empty when no
+// free name was found.
+wxString asideName(const wxString& path, const char* tag)
 {
     const wxString base = path + "." + tag + "-" + wxDateTime::Now().Format("%Y-%m-%d");
     wxString aside = base;
@@ -681,15 +704,75 @@ wxString setAside(const wxString& path, const char* tag)
             return wxString();
         aside = wxString::Format("%s-%d", base, n);
     }
+    return aside;
+}
+
+// Renames path to its asideName; the new path, or empty when the rename
+// failed.
+wxString setAside(const wxString& path, const char* tag)
+{
+    const wxString aside = asideName(path, tag);
     // rename() never replaces anything here: the name was free just now.
-    return std::rename(path.fn_str(), aside.fn_str()) == 0 ? aside : wxString();
+    return !aside.empty() && std::rename(path.fn_str(), aside.fn_str()) == 0 ? aside : wxString();
+}
+
+// Where the files set aside because another program changed them are
+// listed until the next start has told them: a line each, the file and
+// the name it was kept under, separated by a tab.
+wxString keptAsideListPath()
+{
+    return wxFileName(wxeStandardPaths().GetUserDataDir(), "kept-aside").GetFullPath();
 }
 
 } // namespace
 
 wxString qxSetAsideDamagedFile(const wxString& path) { return setAside(path, "damaged"); }
 
-wxString qxSetAsideChangedFile(const wxString& path) { return setAside(path, "other"); }
+wxString qxChangedFileAsideName(const wxString& path) { return asideName(path, "other"); }
+
+wxString qxSetAsideChangedFile(const wxString& path)
+{
+    const wxString aside = setAside(path, "other");
+    if (aside.empty())
+        return aside;
+    // Told now by the caller, and again at the next start: it is easily
+    // missed as the program ends.
+    const std::string line = std::string(path.utf8_str()) + "\t" + std::string(aside.utf8_str()) + "\n";
+    wxLogNull quiet;
+    const wxString list = keptAsideListPath();
+    wxFileName::Mkdir(wxFileName(list).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    const int fd = ::open(list.fn_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        (void)!::write(fd, line.data(), line.size());
+        ::close(fd);
+    }
+    return aside;
+}
+
+void qxTellFilesKeptAside()
+{
+    const wxString list = keptAsideListPath();
+    std::string text;
+    if (!qxReadWholeFile(list, 1u << 20, &text))
+        return;
+    size_t begin = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; begin = end + 1, end = text.find('\n', begin)) {
+        const std::string line = text.substr(begin, end - begin);
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const wxString path = wxString::FromUTF8(line.substr(0, tab));
+        const wxString aside = wxString::FromUTF8(line.substr(tab + 1));
+        if (!wxFileName::FileExists(aside))
+            continue; // the user has dealt with it
+        qxNotifyUser(wxString::Format(_("\"%s\" had been changed by another program when Trendoria wrote it "
+                                        "last time. What that program wrote is kept as \"%s\"; take from it what "
+                                        "you need, Trendoria does not read it."),
+                                      path, aside));
+    }
+    wxLogNull quiet;
+    wxRemoveFile(list);
+}
 
 wxString qxKeepDamagedFileAside(const wxString& path, const wxString& why)
 {
@@ -747,6 +830,7 @@ namespace {
 QxOwnedWrite writeOwnedFile(const wxString& path, const QxXmlText& checked, const QxXmlLimits& limits,
                             QxOwnedFile& state, wxString* why)
 {
+    g_lastWriteError = 0;
     if (!state.writable)
         return QxOwnedWrite::eRefused;
     if (!checked.taken) {
@@ -756,12 +840,19 @@ QxOwnedWrite writeOwnedFile(const wxString& path, const QxXmlText& checked, cons
     }
     const std::string& text = checked.text;
     // A file that is gone holds nothing of anyone's to lose.
-    if (wxFileName::FileExists(path) && !(state.present && fileHolds(path, state.content)))
+    const bool there = wxFileName::FileExists(path);
+    if (there && !(state.present && fileHolds(path, state.content)))
         return QxOwnedWrite::eChangedElsewhere;
+    // The file holds this text already: nothing to write (so nothing to fail
+    // on a disk that is full or may not be written).
+    if (there && state.present && state.content == text)
+        return QxOwnedWrite::eWritten;
     const wxFileName file(path);
     {
         wxLogNull quiet; // told through why
+        errno = 0;
         if (!file.DirExists() && !wxFileName::Mkdir(file.GetPath(), 0777, wxPATH_MKDIR_FULL)) {
+            g_lastWriteError = errno ? errno : EIO;
             if (why)
                 *why = wxString::Format(_("the folder \"%s\" could not be made"), file.GetPath());
             return QxOwnedWrite::eFailed;

@@ -83,6 +83,16 @@ bool qxSaveBytesFile(const std::string& bytes, const wxString& path, wxString* w
 // qxWriteFileReplacing may put only this many bytes more on the disk, and
 // fail past them; a negative number lifts the limit.
 void qxSetWriteSpaceForTests(long long bytes);
+// For tests: every write fails where its temporary file is made, with the
+// system's error (EACCES, EROFS), as in a folder that may not be written;
+// 0 ends it.
+void qxRefuseWritesForTests(int error);
+
+// The system's error (errno) of the last write through qxWriteFileReplacing
+// on this thread that failed (ENOSPC for a full disk, EACCES or EROFS for a
+// folder that may not be written), 0 after one that succeeded: what the
+// user can do about a failure depends on it.
+int qxLastWriteError();
 
 enum class QxXmlRead {
     eRead,    // doc holds the file
@@ -118,7 +128,16 @@ wxString qxSetAsideDamagedFile(const wxString& path);
 // Renames a file that another program changed since this one read it to
 // "<name>.other-<date>" beside it, the same way, so that what this program
 // writes next stands beside it rather than in its place.
+// The file is also listed, so that the next start tells it once more
+// (qxTellFilesKeptAside).
 wxString qxSetAsideChangedFile(const wxString& path);
+// The name qxSetAsideChangedFile would give the file now, for a question
+// asked before it is set aside.
+wxString qxChangedFileAsideName(const wxString& path);
+// At start: tells (qxNotifyUser) each file an earlier run set aside because
+// another program had changed it, and where it is, while the kept file is
+// still there; then forgets them.
+void qxTellFilesKeptAside();
 
 // Sets aside a damaged file with qxSetAsideDamagedFile and tells the user
 // once, through qxNotifyUser, which file could not be read, why, and where

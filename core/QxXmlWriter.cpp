@@ -411,6 +411,12 @@ void writeNode(QxXmlWriter& writer, const wxXmlNode* node, std::string& a, std::
 
 } // namespace
 
+void qxWriteXmlNode(QxXmlWriter& writer, const wxXmlNode& node)
+{
+    std::string a, b;
+    writeNode(writer, &node, a, b);
+}
+
 QxXmlText qxXmlTextFor(const wxXmlDocument& doc, int indentStep, const QxXmlLimits& limits)
 {
     QxXmlText result;

@@ -93,6 +93,9 @@ private:
 // then fail()).
 bool qxUtf8Of(const wxString& text, std::string& out);
 
+// Writes node and everything in it, as qxXmlTextFor writes a document's.
+void qxWriteXmlNode(QxXmlWriter& writer, const wxXmlNode& node);
+
 // The text of doc as wxXmlDocument::Save(indentStep) writes it, with whether
 // a reader with limits takes it.
 struct QxXmlText {

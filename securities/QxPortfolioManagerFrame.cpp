@@ -2,11 +2,13 @@
 
 #include "app/QxGlobalVars.h"
 #include "core/QxDownloadOutcome.h"
+#include "core/QxXmlFile.h"
 #include "securities/QxPortfolioView.h"
 #include "ui/QxMessages.h"
 
 #include <wx/artprov.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
@@ -138,11 +140,19 @@ bool QxPortfolioManagerFrame::mayCloseKeepingWork()
     const wxString unsaved = book.unsavedText();
     if (unsaved.empty())
         return true;
+    // Each file another program changed is named with the name it will be
+    // kept under, so that the user knows where to find what it held.
+    wxString keptAside;
+    for (const wxString& path : book.filesChangedElsewhere())
+        keptAside << " "
+                  << wxString::Format(_("What another program wrote to \"%s\" is kept beside them, as it was, as "
+                                        "\"%s\"."),
+                                      wxFileName(path).GetFullName(),
+                                      wxFileName(qxChangedFileAsideName(path)).GetFullName());
     const wxString question = wxString::Format(
         _("Changes made in the Portfolio & Watchlist window are not saved:\n\n%s\n\nThey are lost if the window "
           "closes now. Save them?%s\n\nNo closes it without them; Cancel keeps it open."),
-        unsaved,
-        book.changedElsewhere() ? _(" A file another program changed is kept beside them as it was.") : wxString());
+        unsaved, keptAside);
     switch (qxAskYesNoCancel(question, this)) {
     case QxAnswer::Yes: {
         std::vector<wxString> keptAs;

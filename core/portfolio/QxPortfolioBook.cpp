@@ -350,6 +350,16 @@ bool QxPortfolioBook::changedElsewhere() const
            m_watchlistWrites.last == QxListWrite::eChangedElsewhere;
 }
 
+std::vector<wxString> QxPortfolioBook::filesChangedElsewhere() const
+{
+    std::vector<wxString> files;
+    if (m_portfolioWrites.last == QxListWrite::eChangedElsewhere)
+        files.push_back(m_portfoliosPath);
+    if (m_watchlistWrites.last == QxListWrite::eChangedElsewhere)
+        files.push_back(m_watchlistsPath);
+    return files;
+}
+
 bool QxPortfolioBook::saveKeepingOtherFiles(std::vector<wxString>* keptAs)
 {
     auto keepOther = [keptAs](const wxString& path, QxListFileState& state, const Writes& writes) {

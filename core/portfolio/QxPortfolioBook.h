@@ -97,6 +97,8 @@ public:
     // Whether a file holds no changes made here because another program
     // changed it since it was read here.
     bool changedElsewhere() const;
+    // Those files.
+    std::vector<wxString> filesChangedElsewhere() const;
     // Saves what is not saved: a file another program changed is first
     // renamed to "<name>.other-<date>" beside it, so that both are kept
     // (keptAs gets the new names). False when something is still not saved

@@ -94,16 +94,30 @@ wxString QxAlertMgr::filePath()
 
 // ---- loading and saving
 
+namespace {
+
+// Checks a text against its reader's limits, holding nothing of it.
+class NoEvents : public QxXmlEventHandler {
+public:
+    void startElement(const char*, const char**) override {}
+    void endElement() override {}
+};
+
+} // namespace
+
 void QxAlertMgr::load()
 {
     const wxString path = filePath();
-    wxXmlDocument doc;
     wxString why;
-    // The bytes before the parse: should another program write in between,
-    // the next write here finds the file changed and leaves it alone.
-    m_file.present = qxReadWholeFile(path, kAlertFileLimits.maxBytes, &m_file.content);
-    switch (qxLoadXmlFile(path, doc, kAlertFileLimits, wxString(), &why)) {
+    // The bytes read are the bytes parsed: should another program write
+    // after the read, the next write here finds the file changed and
+    // leaves it alone. A first pass only checks the file, so that nothing
+    // of a damaged one is taken.
+    NoEvents check;
+    m_kept.clear();
+    switch (qxLoadXmlEvents(path, kAlertFileLimits, check, wxString(), &why, &m_file.content)) {
     case QxXmlRead::eRead:
+        m_file.present = true;
         break;
     case QxXmlRead::eMissing:
         m_file.present = false;
@@ -117,12 +131,103 @@ void QxAlertMgr::load()
         m_file.content.clear();
         return;
     }
-    loadRoot(doc.GetRoot(), qxCurrentDatabase());
+    loadEvents(m_file.content, qxCurrentDatabase());
+}
+
+void QxAlertMgr::loadEvents(const std::string& text, QxDatabase* database)
+{
+    // The settings one by one: each made a tree of its own, read and let
+    // go; an element that is no setting recorded as it comes, never a tree.
+    class Reader : public QxXmlEventHandler {
+    public:
+        Reader(QxAlertMgr& mgr, QxDatabase* database) : m_mgr(mgr), m_database(database), m_resolver(database) {}
+
+        void startElement(const char* name, const char** attributes) override
+        {
+            const int depth = m_depth++;
+            if (depth == 0)
+                return;
+            if (depth == 1) {
+                auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, wxString::FromUTF8(name));
+                QxXmlAppender list(element);
+                for (const char** a = attributes; *a; a += 2)
+                    list.addAttribute(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
+                m_setting.reset(element);
+                if (!QxAlertSettingPtr(QxAlertSetting::fromXml(element))) {
+                    m_setting.reset();
+                    m_mgr.m_kept.startElement(name, attributes);
+                    return;
+                }
+                m_open.emplace_back(element);
+                return;
+            }
+            if (!m_setting) {
+                m_mgr.m_kept.startElement(name, attributes);
+                return;
+            }
+            auto* element = m_open.back().addChild(new wxXmlNode(wxXML_ELEMENT_NODE, wxString::FromUTF8(name)));
+            m_open.emplace_back(element);
+            for (const char** a = attributes; *a; a += 2)
+                m_open.back().addAttribute(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
+        }
+        void endElement() override
+        {
+            const int depth = --m_depth;
+            if (depth == 0)
+                return;
+            if (!m_setting) {
+                m_mgr.m_kept.endElement();
+                return;
+            }
+            m_open.pop_back();
+            if (depth == 1) {
+                m_mgr.loadSetting(m_setting.get(), m_database, m_resolver);
+                m_setting.reset();
+            }
+        }
+        void text(std::string_view content) override { add(wxXML_TEXT_NODE, "text", content); }
+        void cdata(std::string_view content) override { add(wxXML_CDATA_SECTION_NODE, "cdata", content); }
+        void comment(const char* content) override { add(wxXML_COMMENT_NODE, "comment", content); }
+        void instruction(const char* target, const char* content) override
+        {
+            if (m_depth < 2)
+                return;
+            if (!m_setting)
+                m_mgr.m_kept.instruction(target, content);
+            else
+                m_open.back().addChild(
+                    new wxXmlNode(wxXML_PI_NODE, wxString::FromUTF8(target), wxString::FromUTF8(content)));
+        }
+
+    private:
+        void add(wxXmlNodeType type, const char* name, std::string_view content)
+        {
+            if (m_depth < 2)
+                return;
+            if (m_setting) {
+                m_open.back().addChild(new wxXmlNode(type, name, wxString::FromUTF8(content.data(), content.size())));
+                return;
+            }
+            switch (type) {
+            case wxXML_TEXT_NODE: m_mgr.m_kept.text(content); break;
+            case wxXML_CDATA_SECTION_NODE: m_mgr.m_kept.cdata(content); break;
+            default: m_mgr.m_kept.comment(std::string(content).c_str()); break;
+            }
+        }
+
+        QxAlertMgr& m_mgr;
+        QxDatabase* m_database;
+        QxSecurityResolver m_resolver;
+        int m_depth = 0;
+        std::unique_ptr<wxXmlNode> m_setting; // the setting being read
+        std::vector<QxXmlAppender> m_open;
+    };
+    Reader reader(*this, database);
+    (void)qxReadXmlEvents(text.data(), text.size(), kAlertFileLimits, reader, wxString(), nullptr);
 }
 
 void QxAlertMgr::loadRoot(const wxXmlNode* root, QxDatabase* database)
 {
-    m_kept.clear();
     QxSecurityResolver resolver(database);
     for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE)
@@ -148,7 +253,7 @@ void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database, QxS
     if (!setting) {
         // Not a setting this version knows (a later one's, say): it goes
         // back into the file as it came.
-        m_kept.emplace_back(qxKeptElement(*element));
+        m_kept.append(*element);
         return;
     }
     std::unique_ptr<wxXmlNode> kept;
@@ -338,7 +443,7 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     m_loading = false;
 }
 
-void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
+void QxAlertMgr::buildDocument(wxXmlDocument& doc, bool withUnresolved) const
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
     doc.SetRoot(root);
@@ -369,18 +474,30 @@ void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
                         alertNodes.addChild(QxAlert{ts, QxAlert::eDeleted}.toXml(nullptr));
         }
     }
-    for (const Unresolved& kept : m_unresolved)
-        settings.addChild(qxCopyXmlNode(*kept.element));
-    for (const auto& element : m_kept)
-        settings.addChild(qxCopyXmlNode(*element));
+    if (withUnresolved)
+        for (const Unresolved& kept : m_unresolved)
+            settings.addChild(qxCopyXmlNode(*kept.element));
+    // The elements kept as read follow, written from their record.
 }
 
 QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
 {
+    // What is kept as it was read is written from where it is held, not
+    // copied into the document first.
     wxXmlDocument doc;
-    buildDocument(doc);
-    const QxOwnedWrite result =
-        qxWriteOwnedFile(filePath(), qxXmlTextFor(doc, 2, kAlertFileLimits), kAlertFileLimits, m_file, why);
+    buildDocument(doc, false);
+    QxXmlText text;
+    text.text.reserve(m_file.content.size() + m_file.content.size() / 2 + 4096);
+    QxXmlWriter writer(text.text, kAlertFileLimits, 2);
+    writer.start(kRootName);
+    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
+        qxWriteXmlNode(writer, *child);
+    for (const Unresolved& kept : m_unresolved)
+        qxWriteXmlNode(writer, *kept.element);
+    m_kept.write(writer);
+    writer.end();
+    text.taken = writer.finish(&text.why);
+    const QxOwnedWrite result = qxWriteOwnedFile(filePath(), std::move(text), kAlertFileLimits, m_file, why);
     m_lastWriteFailed = result != QxOwnedWrite::eWritten;
     return result;
 }
@@ -417,10 +534,21 @@ bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
     return false;
 }
 
+bool QxAlertMgr::holdsNothingToWrite() const
+{
+    return m_settings.empty() && m_unresolved.empty() && m_kept.empty() && !m_file.present;
+}
+
 bool QxAlertMgr::writeBeforeExit(wxString* why, bool* changedElsewhere)
 {
     m_lastWhy.clear();
     const QxOwnedWrite result = writeFile(&m_lastWhy);
+    if (changedElsewhere)
+        *changedElsewhere = false;
+    // No settings to lose: nothing to ask about (a read-only data folder
+    // that never held an alert file, say).
+    if (result == QxOwnedWrite::eFailed && holdsNothingToWrite())
+        return true;
     if (changedElsewhere)
         *changedElsewhere = result == QxOwnedWrite::eChangedElsewhere;
     if (result == QxOwnedWrite::eFailed || result == QxOwnedWrite::eChangedElsewhere) {
@@ -448,7 +576,9 @@ bool QxAlertMgr::writeKeepingOtherFile(wxString* keptAs)
 bool QxAlertMgr::save()
 {
     m_lastWhy.clear();
-    const bool written = tellWritten(writeFile(&m_lastWhy), true);
+    const QxOwnedWrite result = writeFile(&m_lastWhy);
+    // Nothing to keep, so nothing lost: not told as a loss.
+    const bool written = result == QxOwnedWrite::eFailed && holdsNothingToWrite() ? true : tellWritten(result, true);
     unwatchAll();
     m_settings.clear();
     m_securities.clear();

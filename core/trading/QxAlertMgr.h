@@ -22,6 +22,7 @@
 #include "core/QxSecurityKey.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
+#include "core/QxXmlRecord.h"
 #include "core/trading/QxAlertSetting.h"
 
 #include <wx/string.h>
@@ -156,7 +157,8 @@ public:
 
     // Writes the alert file (through a temporary file, so a failed write
     // keeps the old one) and empties the manager without telling anyone.
-    // False when nothing was written, e.g. for a file that could not be read.
+    // False when nothing was written, e.g. for a file that could not be read;
+    // true also when a write failed with nothing to keep (holdsNothingToWrite).
     // This is the write at exit: a failure is told as a loss, unless the
     // user already chose to end without the settings (acceptLossAtExit).
     [[nodiscard]] bool save();
@@ -166,6 +168,9 @@ public:
     // read it (changedElsewhere then true), with why in a few words, and
     // nothing told: the caller tells the user and offers to stay.
     [[nodiscard]] bool writeBeforeExit(wxString* why, bool* changedElsewhere = nullptr);
+    // Whether there is nothing a failed write could lose: no setting, no
+    // element kept from the file, and no file that would have to change.
+    bool holdsNothingToWrite() const;
     // The user chose to end although the settings could not be written.
     void acceptLossAtExit()
     {
@@ -210,8 +215,11 @@ private:
     void load();
     // The settings of the file's root element, resolved in database.
     void loadRoot(const wxXmlNode* root, QxDatabase* database);
+    // Reads the settings of a file's text, which its reader takes.
+    void loadEvents(const std::string& text, QxDatabase* database);
     // The alert file's document as the manager holds it now.
-    void buildDocument(wxXmlDocument& doc) const;
+    // The settings, and with withUnresolved those kept unresolved too.
+    void buildDocument(wxXmlDocument& doc, bool withUnresolved = true) const;
     void loadSetting(const wxXmlNode* element, QxDatabase* database, QxSecurityResolver& resolver);
     // The user changed something: written now, or when the last Changes ends.
     void changed();
@@ -257,7 +265,8 @@ private:
     };
     std::vector<Unresolved> m_unresolved;
     // Elements of the file that describe no setting, written back as read.
-    std::vector<std::unique_ptr<wxXmlNode>> m_kept;
+    // Elements of the file that are no setting, kept as read to be written back.
+    QxXmlRecord m_kept;
     unsigned m_nextOrphanId = 1;
     // Alerts the user deleted whose bars may be evaluated again, by pair.
     std::map<const QxAlertList*, std::set<int64_t>> m_deleted;

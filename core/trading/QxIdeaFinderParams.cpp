@@ -338,7 +338,8 @@ bool QxIdeaFinderSymbolResolver::resolve(const QxIdeaFinderSymbol& symbol, QxRes
         if (!m_seen.insert(std::move(triple)).second)
             return false;
     }
-    QxSecurity* security = m_resolver->find(provider, category, ticker);
+    // Asked for once each, the security is not remembered.
+    const QxObjectSmartPtr<QxSecurity> security = m_resolver->findOnce(provider, category, ticker);
     if (!security)
         return false;
     found = {security->id(), symbol.symbol, wxString::FromUTF8(security->name()), ideaFinderSymbolBytes(symbol)};

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 QxTradingSystemMgr* g_store = nullptr;
@@ -222,20 +224,57 @@ void QxTradingSystemMgr::copyIndexFromProgramFolder()
     m_index = rebuiltIndex(shipped);
 }
 
-void QxTradingSystemMgr::copyDefinitionsFromProgramFolder()
+wxString QxTradingSystemMgr::shippedDefinitionPath(const QxAtom& name) const
 {
-    wxLogNull quiet; // failures to copy leave those systems unlisted or unloadable
+    wxFileName shipped(shippedFolder(), name.string() + ".xml");
+    shipped.AppendDir("definitions");
+    return shipped.GetFullPath();
+}
+
+namespace {
+
+// An empty file where a definition belongs is what copying one left on a
+// full disk (the copy made the file and could write nothing into it): it
+// holds nothing of the user's.
+bool isEmptyFile(const wxString& path)
+{
+    struct stat info;
+    return ::lstat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
+} // namespace
+
+void QxTradingSystemMgr::copyDefinitionsFromProgramFolder(bool tell)
+{
+    m_shippedUncopied.clear();
     wxFileName shipped(shippedFolder(), wxString());
     shipped.AppendDir("definitions");
-    if (!shipped.DirExists())
-        return;
     wxArrayString files;
-    wxDir::GetAllFiles(shipped.GetPath(), &files, "*.xml", wxDIR_FILES);
+    {
+        wxLogNull quiet;
+        if (!shipped.DirExists())
+            return;
+        wxDir::GetAllFiles(shipped.GetPath(), &files, "*.xml", wxDIR_FILES);
+    }
+    WriteFailure failure;
     for (const wxString& file : files) {
         const wxString target = wxFileName(m_definitionsFolder, wxFileName(file).GetFullName()).GetFullPath();
-        if (!wxFileName::Exists(target))
-            wxCopyFile(file, target, false);
+        if (wxFileName::Exists(target) && !isEmptyFile(target))
+            continue;
+        // Through a temporary file: a copy the disk cannot take leaves no
+        // empty or cut-short definition behind, and the shipped one is read
+        // meanwhile (getSystem).
+        std::string bytes;
+        wxString why;
+        if (qxReadWholeFile(file, kFileLimits.maxBytes, &bytes) && !qxSaveBytesFile(bytes, target, &why)) {
+            failure.set(target, why);
+            m_shippedUncopied.insert(QxAtom(wxFileName(file).GetName()));
+        }
     }
+    // Told as a write of the trading systems: they are copied again at the
+    // next start that finds room.
+    if (tell && !failure.path.empty())
+        report(false, failure);
 }
 
 bool QxTradingSystemMgr::relistDefinitions()
@@ -325,7 +364,14 @@ QxObjectSmartPtr<QxTradingSystem> QxTradingSystemMgr::getSystem(const QxAtom& na
         return nullptr;
     std::string bytes;
     wxXmlDocument doc;
-    if (!qxReadWholeFile(definitionPath(name), kFileLimits.maxBytes, &bytes) ||
+    // A shipped system whose copy a full disk kept out of the user's folder
+    // (in this run, or as an empty file in an earlier one) is read from the
+    // program's folder; its copy is made by the next start that has room,
+    // or by the first change. A definition the user took away stays away.
+    const wxString path = definitionPath(name);
+    const bool shippedOnly =
+        isEmptyFile(path) || (m_shippedUncopied.count(name) != 0 && !wxFileName::Exists(path));
+    if (!qxReadWholeFile(shippedOnly ? shippedDefinitionPath(name) : path, kFileLimits.maxBytes, &bytes) ||
         qxParseXml(bytes.data(), bytes.size(), doc, kFileLimits, wxString(), nullptr) != QxXmlRead::eRead)
         return nullptr; // tried again on the next call
     // The file's name is the system's name, whatever the definition says
@@ -338,10 +384,12 @@ QxObjectSmartPtr<QxTradingSystem> QxTradingSystemMgr::getSystem(const QxAtom& na
     if (it == m_entries.end())
         return system;
     it->second.system = system;
-    if (system) {
+    if (system && (!shippedOnly || isEmptyFile(path))) {
+        // What is on disk, which the next write may replace: the definition,
+        // or an empty file a failed copy left.
         QxOwnedFile& file = m_definitionFiles[name];
         file.present = true;
-        file.content = bytes;
+        file.content = shippedOnly ? std::string() : bytes;
     }
     return system;
 }
@@ -416,6 +464,11 @@ void QxTradingSystemMgr::markModified(const QxAtom& name)
 
 bool QxTradingSystemMgr::save()
 {
+    // The shipped definitions a full disk kept out go with the next change:
+    // once the index is written, no start copies them any more. A failure is
+    // told with the change's own.
+    if (!m_shippedUncopied.empty())
+        copyDefinitionsFromProgramFolder(false);
     wxXmlNode* root = indexRoot();
     bool ok = true;
     WriteFailure failure;

@@ -127,7 +127,11 @@ private:
     void copyIndexFromProgramFolder();
     // Copies the shipped definitions the user's folder lacks; a user's
     // definition is never replaced.
-    void copyDefinitionsFromProgramFolder();
+    void copyDefinitionsFromProgramFolder(bool tell = true);
+    // The program's own definition of a shipped system of that name.
+    wxString shippedDefinitionPath(const QxAtom& name) const;
+    // The shipped systems whose definitions could not be copied in this run.
+    std::set<QxAtom> m_shippedUncopied;
     // Lists the user's definitions that the index lacks.
     [[nodiscard]] bool relistDefinitions();
     // A write that failed: the file and why, for the user; empty while none

@@ -344,6 +344,17 @@ void QxWebDataDownloader::mergeSymbolIndexFiles(const wxString& shippedPath, con
 // ---------------------------------------------------------------------------
 // Categories
 
+namespace {
+
+// Add results that say nothing about the database's state: an unusable line,
+// or a category that does not report why.
+bool addErrorIsBenign(int code)
+{
+    return code == eNoError || code == eInvalidInput || code == eNotImplemented;
+}
+
+} // namespace
+
 void QxWebDataDownloader::populateDatabase(QxDatabase* database)
 {
     if (!database)
@@ -368,8 +379,14 @@ void QxWebDataDownloader::populateDatabase(QxDatabase* database)
     const std::string provider = m_name.string().utf8_string();
     // What a file held that its category could not take, told once at the end.
     wxString refused;
+    // The first add the database failed (a full disk, say): the database may
+    // have undone the whole transaction then, so that the commit's own
+    // result no longer says why.
+    int failed = 0;
     const int token = database->beginTransaction();
     for (const wxString& path : files) {
+        if (failed)
+            break;
         const wxFileName file(path);
         const std::string categoryName = file.GetName().utf8_string();
         QxObjectSmartPtr<QxCategory> category(database->findCategory(categoryName.c_str(), provider.c_str()));
@@ -399,6 +416,9 @@ void QxWebDataDownloader::populateDatabase(QxDatabase* database)
                 if (!added && category->lastAddError() == eDataOutOfRange) {
                     full = true;
                     ++notAdded;
+                } else if (!added && !addErrorIsBenign(category->lastAddError())) {
+                    failed = category->lastAddError();
+                    break;
                 }
                 continue;
             }
@@ -427,9 +447,11 @@ void QxWebDataDownloader::populateDatabase(QxDatabase* database)
         // Not stored, it only makes the next start read the index again.
         (void)category->setUpdateTimestamp(timestampNow());
     }
-    if (const int code = database->commit(token))
-        qxNotifyUser(wxString::Format(_("The securities of the symbol-index files could not be stored: %s"),
-                                      qxErrorDesc(code)));
+    const int committed = database->commit(token);
+    if (const int code = failed ? failed : committed)
+        qxNotifyUser(wxString::Format(_("The securities of the symbol-index files could not be stored in the "
+                                        "database \"%s\": %s"),
+                                      wxString::FromUTF8(database->path()), qxErrorDesc(code)));
     if (!refused.empty())
         qxNotifyUser(_("Some securities of the symbol-index files were not added:") + "\n" + refused);
 

@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -160,6 +162,24 @@ ProgramRunner::~ProgramRunner()
     }
     if (m_display)
         XCloseDisplay(dpy(m_display));
+    // Whatever the test looked at, the toolkit had nothing to complain of
+    // in the program's windows.
+    for (const std::string& line : toolkitComplaints(stderrText()))
+        ADD_FAILURE() << "the toolkit complained while the program ran: " << line;
+}
+
+std::vector<std::string> ProgramRunner::toolkitComplaints(const std::string& said)
+{
+    static const char* const kinds[] = {"Gtk-CRITICAL", "Gtk-WARNING", "Gdk-CRITICAL", "GLib-GObject-CRITICAL"};
+    std::vector<std::string> found;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* kind : kinds)
+            if (line.find(kind) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+    return found;
 }
 
 unsigned long ProgramRunner::waitForWindow(const std::string& title, int timeoutMs)

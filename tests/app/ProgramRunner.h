@@ -13,7 +13,9 @@ public:
     // XDG folders below it) set to home; extraEnv entries are "NAME=value".
     // stderr goes to a file the test can read.
     ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv = {});
-    ~ProgramRunner(); // kills the program if it is still running
+    // Kills the program if it is still running; a test fails when the
+    // program made the toolkit complain (see toolkitComplaints).
+    ~ProgramRunner();
 
     bool started() const { return m_pid > 0; }
     pid_t pid() const { return m_pid; }
@@ -58,6 +60,10 @@ public:
     // Paths of the files the program holds open now.
     std::vector<std::string> openFiles() const;
     std::string stderrText() const;
+    // The lines of what a program said in which the toolkit complains of
+    // its windows: a critical or a warning of the toolkit, a critical of the
+    // drawing layer or of the object system beneath it.
+    static std::vector<std::string> toolkitComplaints(const std::string& said);
 
 private:
     pid_t m_pid = -1;

@@ -11,6 +11,7 @@
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
 #include "core/QxUserNotice.h"
+#include "core/QxXmlFile.h"
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
 #include "app/QxGatewayFrame.h"
@@ -971,6 +972,19 @@ TEST_F(PortfolioCommandsTest, ChangesASecondProgramCouldNotSaveAreToldAndAskedAb
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(sectest::readFile(aside[0]), theirs);
     EXPECT_EQ(told.size(), 4u);
+    // The question named the file the other program's version went to, and
+    // the next start names it again, once.
+    const wxString keptAs = wxFileName(aside[0]).GetFullName();
+    EXPECT_TRUE(asked[1].text.Contains("What another program wrote to \"portfolios.xml\" is kept beside them, as "
+                                       "it was, as \"" + keptAs + "\"."))
+        << asked[1].text;
+    qxTellFilesKeptAside();
+    ASSERT_EQ(told.size(), 5u);
+    EXPECT_TRUE(told[4].Contains("\"" + qxPortfoliosFilePath() + "\" had been changed by another program"))
+        << told[4];
+    EXPECT_TRUE(told[4].Contains("is kept as \"" + aside[0] + "\"")) << told[4];
+    qxTellFilesKeptAside();
+    EXPECT_EQ(told.size(), 5u) << "told at one start only";
     qxSetMessageSink(previous);
     qxSetUserNoticeSink(nullptr);
 }

@@ -326,6 +326,16 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     auto* home = new QxGatewayFrame;
     TestSupport::settle();
     qxSetWriteSpaceForTests(0);
+    // Nothing changed since the alerts were written: ending loses nothing
+    // and asks nothing, full disk or not.
+    EXPECT_FALSE(mgr->holdsNothingToWrite());
+    wxString why;
+    EXPECT_TRUE(mgr->writeBeforeExit(&why)) << why;
+    EXPECT_TRUE(asked.empty());
+    // A change the full disk keeps out of the file is told, and asked about.
+    ASSERT_TRUE(mgr->addSetting(security, priceSetting(11, 100).get(), market->barTime(0)));
+    ASSERT_EQ(told.texts.size(), 1u);
+    told.texts.clear();
     EXPECT_FALSE(home->Close()) << "the last window stays";
     wxCommandEvent exitCommand(wxEVT_MENU, QxID_EXIT);
     exitCommand.SetEventObject(home);
@@ -350,10 +360,12 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
 
     // Ending anyway: the last write at exit does not tell it again.
     QxObjectSmartPtr<QxAlertSetting> below = priceSetting(10, 500);
-    ASSERT_TRUE(mgr->addSetting(security, below.get(), market->barTime(0)));
     home = new QxGatewayFrame;
     TestSupport::settle();
     qxSetWriteSpaceForTests(0);
+    ASSERT_TRUE(mgr->addSetting(security, below.get(), market->barTime(0)));
+    ASSERT_EQ(told.texts.size(), 1u) << "the change not written is told";
+    told.texts.clear();
     answer = QxAnswer::No;
     EXPECT_TRUE(home->Close());
     EXPECT_EQ(asked.size(), 3u);
@@ -366,14 +378,91 @@ TEST_F(AlertMgrTest, AFullDiskAtExitSaysTheSettingsAreLostAndOffersToStay)
     QxAlertMgr::destroy();
     qxSetWriteSpaceForTests(-1);
     mgr = startManager();
-    ASSERT_TRUE(mgr->addSetting(security, priceSetting(10, 600).get(), market->barTime(0)));
     qxSetWriteSpaceForTests(0);
+    ASSERT_TRUE(mgr->addSetting(security, priceSetting(10, 600).get(), market->barTime(0)));
     EXPECT_FALSE(mgr->save());
     qxSetWriteSpaceForTests(-1);
-    ASSERT_EQ(told.texts.size(), 1u);
-    EXPECT_EQ(told.texts[0], "The alert settings could not be written to \"" + QxAlertMgr::filePath() +
+    ASSERT_EQ(told.texts.size(), 2u) << "the change as it was made, and the loss";
+    EXPECT_EQ(told.texts[1], "The alert settings could not be written to \"" + QxAlertMgr::filePath() +
                                  "\": writing the file failed (No space left on device).\n\nTrendoria is ending, "
                                  "so they are lost.");
+}
+
+// What ending asks depends on why the settings could not be written: a
+// full disk wants room, a folder that may not be written wants the right
+// to write, and nothing says "free some space" to a disk that has it.
+// Without any alert setting there is nothing to lose: ending asks nothing
+// and tells nothing, whatever stops the write.
+TEST_F(AlertMgrTest, EndingAsksForWhatTheCauseOfAFailedWriteNeedsAndNotWithoutSettings)
+{
+    auto* security = market->add("AAA", {110, 120, 130});
+    const wxString path = QxAlertMgr::filePath();
+    const wxString folder = wxFileName(path).GetPath();
+    const struct {
+        int error; // 0: the disk is full
+        wxString why, remedy;
+    } causes[] = {
+        {0, "writing the file failed (No space left on device)",
+         "To keep them, stay in Trendoria and free some space on the disk"},
+        {EACCES, "no file can be made in the folder \"" + folder + "\" (Permission denied)",
+         "Trendoria has no permission to write in the folder \"" + folder +
+             "\". To keep them, stay in Trendoria and give it that permission"},
+        {EROFS, "no file can be made in the folder \"" + folder + "\" (Read-only file system)",
+         "The folder \"" + folder + "\" is on a disk that may only be read. To keep them, stay in Trendoria and "
+         "make the disk writable"},
+        {EIO, "no file can be made in the folder \"" + folder + "\" (Input/output error)",
+         "To keep them, stay in Trendoria and mend what stops the write"},
+    };
+    auto refuse = [](int error) {
+        if (error)
+            qxRefuseWritesForTests(error);
+        else
+            qxSetWriteSpaceForTests(0);
+    };
+    auto allow = [] {
+        qxRefuseWritesForTests(0);
+        qxSetWriteSpaceForTests(-1);
+    };
+    for (const auto& cause : causes) {
+        SCOPED_TRACE(cause.why);
+        std::filesystem::remove(path.ToStdString());
+        QxAlertMgr* mgr = startManager();
+        Told told;
+        Asked questions(QxAnswer::No);
+        // No setting, no file: nothing to ask about or to tell as lost.
+        refuse(cause.error);
+        EXPECT_TRUE(mgr->holdsNothingToWrite());
+        auto* home = new QxGatewayFrame;
+        TestSupport::settle();
+        EXPECT_TRUE(home->Close());
+        TestSupport::settle();
+        EXPECT_TRUE(mgr->save());
+        EXPECT_TRUE(questions.messages.empty());
+        EXPECT_TRUE(told.texts.empty());
+
+        // A setting the write could not keep: told with its file and cause,
+        // and ending asks what that cause needs.
+        QxAlertMgr::destroy();
+        mgr = startManager();
+        ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), market->barTime(0)));
+        ASSERT_EQ(told.texts.size(), 1u);
+        EXPECT_EQ(told.texts[0], "The alert settings could not be written to \"" + path + "\": " + cause.why +
+                                     ".\n\nThey are kept while Trendoria runs and written with the next change.");
+        home = new QxGatewayFrame;
+        TestSupport::settle();
+        EXPECT_TRUE(home->Close()) << "No ends without them";
+        TestSupport::settle();
+        ASSERT_EQ(questions.messages.size(), 1u);
+        EXPECT_EQ(questions.messages[0].text, "The alert settings could not be written to \"" + path + "\": " +
+                                                  cause.why + ".\n\nThey are lost if Trendoria ends now. " +
+                                                  cause.remedy + ": they are written with the next change, or "
+                                                                 "when you exit again.\n\nStay in Trendoria?");
+        EXPECT_FALSE(mgr->save());
+        EXPECT_EQ(told.texts.size(), 1u) << "the loss was accepted: not told again";
+        allow();
+        QxAlertMgr::destroy();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path.ToStdString()));
 }
 
 // A second Trendoria on the same home: the first wrote the alert file
@@ -414,6 +503,9 @@ TEST_F(AlertMgrTest, AtExitChangesKeptOutByAnotherProgramAreSavedBesideItsFileWh
     ASSERT_EQ(aside.size(), 1u);
     std::ifstream in(aside[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), other);
+    EXPECT_TRUE(asked[1].text.Contains("keeping the file as the other program left it beside them as \"" +
+                                       std::filesystem::path(aside[0]).filename().string() + "\"?"))
+        << asked[1].text << "\nthe question names where the other program's file goes";
     EXPECT_EQ(told.texts.size(), 1u) << "nothing more to tell";
     TestSupport::settle();
 }

@@ -472,6 +472,75 @@ TEST_F(TradingSystemStore, ChangesAreOnDiskWhenMadeAndEveryFailedWriteIsToldAndR
     EXPECT_EQ(store->getSystem(QxAtom("Zulu"))->getDescription(), "Edited on a full disk");
 }
 
+// A full disk at the first run: copying the shipped definitions into the
+// user's folder left each an empty file (the copy made the file, then could
+// write nothing), which read as systems that "could not be read" for good.
+// Such empty files are replaced once there is room; while there is none,
+// the copies are made through temporary files (nothing empty or cut short
+// is left), the failure is told with its file and cause, and the shipped
+// systems are read from the program's folder, so they can be opened and
+// copied all the same.
+TEST_F(TradingSystemStore, AFullDiskAtTheFirstRunLeavesTheShippedSystemsReadableAndCopyable)
+{
+    const fs::path shipped = fs::path(TestSupport::binDir()) / "data" / "trading_system" / "definitions";
+    auto copyOf = [&](const QxTradingSystemMgr* store, const wxString& name) {
+        QxObjectSmartPtr<QxTradingSystem> source = const_cast<QxTradingSystemMgr*>(store)->getSystem(QxAtom(name));
+        if (!source)
+            return QxObjectSmartPtr<QxTradingSystem>();
+        QxObjectSmartPtr<QxTradingSystem> copy(new QxTradingSystem(*source));
+        return copy;
+    };
+
+    // What the earlier copying left on a full disk.
+    for (const wxString& name : kShipped)
+        writeFile(definitions / (name.ToStdString() + ".xml"), "");
+    {
+        Told told;
+        QxTradingSystemMgr* store = reopen();
+        EXPECT_EQ(listed(store), kShipped);
+        for (const wxString& name : kShipped) {
+            const std::string file = name.ToStdString() + ".xml";
+            EXPECT_EQ(readFile(definitions / file), readFile(shipped / file)) << "replaced, there being room";
+            ASSERT_TRUE(copyOf(store, name)) << name;
+        }
+        EXPECT_TRUE(told.texts.empty());
+    }
+
+    // The first run on a full disk.
+    fs::remove_all(folder);
+    Told told;
+    qxSetWriteSpaceForTests(0);
+    QxTradingSystemMgr* store = reopen();
+    EXPECT_EQ(listed(store), kShipped);
+    ASSERT_FALSE(told.texts.empty());
+    EXPECT_TRUE(told.texts[0].StartsWith("The trading systems could not be written to \"" +
+                                         wxString::FromUTF8(definitions.string()) + "/"))
+        << told.texts[0];
+    EXPECT_TRUE(told.texts[0].Contains(".xml\": writing the file failed (No space left on device)."))
+        << told.texts[0];
+    for (const wxString& text : told.texts)
+        EXPECT_EQ(text.find("could not be read"), wxString::npos) << text;
+    if (fs::exists(definitions))
+        EXPECT_TRUE(fs::is_empty(definitions)) << "nothing empty or cut short is left";
+    const size_t toldBefore = told.texts.size();
+    QxObjectSmartPtr<QxTradingSystem> copy = copyOf(store, "RSI 30-70");
+    ASSERT_TRUE(copy) << "a shipped system is read from the program's folder";
+    ASSERT_EQ(copy->setName(QxAtom("RSI copy")), eNoError);
+    EXPECT_EQ(store->addSystem(copy), eNoError) << "listed in this run, written when there is room";
+    EXPECT_EQ(told.texts.size(), toldBefore + 1) << "the copy not written is told";
+    EXPECT_TRUE(store->hasSystem(QxAtom("RSI copy")));
+    qxSetWriteSpaceForTests(-1);
+
+    // Room again: a change writes what waited, and the next start copies
+    // the shipped definitions.
+    ASSERT_EQ(copy->setDescription("Copied on a full disk"), eNoError);
+    EXPECT_TRUE(store->save());
+    store = reopen();
+    EXPECT_EQ(store->getSystem(QxAtom("RSI copy"))->getDescription(), "Copied on a full disk");
+    for (const wxString& name : kShipped)
+        EXPECT_TRUE(store->getSystem(QxAtom(name))) << name;
+}
+
 // A removed system's definition moves to "deleted" beside the definitions,
 // byte for byte and never over another kept one; the start, which lists
 // every definition the index lacks, does not bring it back, and a file the

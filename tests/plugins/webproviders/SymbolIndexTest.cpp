@@ -316,3 +316,113 @@ TEST_F(IndexFixture, LargeFilesFillTheHistoryDatabaseQuicklyAndRefusalsAreSaid)
     EXPECT_TRUE(told[0].Contains("2 securities")) << told[0];
     qxSetUserNoticeSink(nullptr);
 }
+
+namespace {
+
+// A disk that fills up under the history database: SQLite's own file layer,
+// whose writes fail as a full disk's do once full is set. Installed as the
+// default for the databases opened while it lives.
+class FullDiskVfs {
+public:
+    FullDiskVfs()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "test-full-disk";
+        m_vfs.szOsFile = static_cast<int>(sizeof(File)) + s_real->szOsFile;
+        m_vfs.xOpen = open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FullDiskVfs()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+        s_full = false;
+    }
+    static void setFull(bool full) { s_full = full; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        File* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = s_real->xOpen(s_real, name, file->real, flags, outFlags);
+        file->base.pMethods = file->real->pMethods ? &s_methods : nullptr;
+        return rc;
+    }
+    static int close(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+    static int read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+    static int write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+    {
+        return s_full ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), b, n, o);
+    }
+    static int truncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
+    static int sync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+    static int size(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
+    static int lock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
+    static int unlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
+    static int check(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+    static int control(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+    static int sector(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+    static int device(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline bool s_full = false;
+    // Version 1: no shared memory, which a rollback journal does not use.
+    static inline const sqlite3_io_methods s_methods = {1,      close,   read,   write,  truncate, sync, size, lock,
+                                                        unlock, check,   control, sector, device};
+    sqlite3_vfs m_vfs;
+};
+
+} // namespace
+
+// The disk fills up while new securities of a symbol-index file go into the
+// history database: the user is told that the disk is full and which
+// database could not take them, not an unknown error, and the next start
+// with room adds them.
+TEST_F(IndexFixture, ADiskFullWhileTheIndexIsStoredSaysSoAndTheNextStartAddsThem)
+{
+    QxDataReader* reader = TestSupport::historyReader();
+    ASSERT_NE(reader, nullptr);
+    const std::string path = TestSupport::makeTempDir("full") + "/hist.trddb";
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    auto count = [](QxDatabase* db) {
+        QxObjectSmartPtr<QxCategory> cat(db->findCategory("US.NASDAQ.STOCK", "Google"));
+        std::vector<QxObjectSmartPtr<QxSecurity>> list;
+        if (cat)
+            cat->listSecurities(list);
+        return list.size();
+    };
+    int error = 0;
+    {
+        QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(path, wxString(), &error));
+        ASSERT_TRUE(db) << error;
+        ASSERT_EQ(count(db.get()), 2u);
+    }
+    ASSERT_TRUE(told.empty());
+    writeFile(index / "US.NASDAQ.STOCK.txt", "MSFT\tMicrosoft\nAAPL\tApple\nNVDA\tNvidia\nORCL\tOracle\n");
+    touch(index / "US.NASDAQ.STOCK.txt", 3600);
+
+    {
+        FullDiskVfs disk;
+        FullDiskVfs::setFull(true);
+        QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(path, wxString(), &error));
+        ASSERT_TRUE(db) << error;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "The securities of the symbol-index files could not be stored in the database \"" + path +
+                               "\": The disk is full.");
+        EXPECT_EQ(count(db.get()), 2u);
+    }
+    told.clear();
+    QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(path, wxString(), &error));
+    ASSERT_TRUE(db) << error;
+    EXPECT_EQ(count(db.get()), 4u);
+    EXPECT_TRUE(told.empty()) << told[0];
+    qxSetUserNoticeSink(nullptr);
+}

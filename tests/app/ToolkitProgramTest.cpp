@@ -1,0 +1,122 @@
+// The real program under a window manager says nothing on the terminal of
+// its own windows: the toolkit finds nothing to complain of in the home
+// frame at the start, in a chart frame, nor in the chart configuration
+// dialog with its pages laid out before they are shown.
+#include "ProgramRunner.h"
+
+#include "core/QxCategory.h"
+#include "core/QxDataReader.h"
+#include "core/QxDatabase.h"
+#include "core/QxPriceHistory.h"
+#include "core/QxSecurity.h"
+#include "core/QxTime.h"
+#include "support/RealInput.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kHomeTitle = "Corvane Trendoria 2014";
+const int kTimeoutMs = 60000;
+
+bool keys(unsigned long window, const std::string& chord)
+{
+    const std::string id = std::to_string(window);
+    return TestSupport::xdotool({"windowactivate", "--sync", id}) && TestSupport::xdotool({"key", chord});
+}
+
+void waitGone(ProgramRunner& program, unsigned long window)
+{
+    for (int i = 0; i < 200 && program.isViewable(window); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+}
+
+} // namespace
+
+TEST(ToolkitProgram, StartChartAndChartConfigurationLeaveTheToolkitSilent)
+{
+    TestSupport::ScopedWindowManager manager(1000);
+    ASSERT_TRUE(manager.ok());
+    const std::string home = TestSupport::makeTempDir("toolkit-silent");
+    const std::string userData = home + "/.Corvane/Trendoria";
+    fs::create_directories(userData + "/data");
+    {
+        wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
+                            wxCONFIG_USE_LOCAL_FILE);
+        config.Write("/first_time_launch", 0L);
+        // The picker opens on the category below, its one security first.
+        config.Write("/dlg/symbol_selection/preferred_categories", ":AA.QUIET.STOCK;");
+    }
+    // One security with a month of bars and no price service.
+    {
+        QxDataReader* reader = TestSupport::historyReader();
+        ASSERT_NE(reader, nullptr);
+        int error = 0;
+        QxObjectSmartPtr<QxDatabase> db(
+            reader->openDatabase(wxString::FromUTF8(userData + "/data/hist.trddb"), "", &error));
+        ASSERT_NE(db.get(), nullptr) << error;
+        QxObjectSmartPtr<QxCategory> category(db->createCategory("AA.QUIET.STOCK", ""));
+        ASSERT_NE(category.get(), nullptr);
+        QxObjectSmartPtr<QxSecurity> security(category->addSecurity("QUIET", "Quiet Industries"));
+        ASSERT_NE(security.get(), nullptr);
+        QxObjectSmartPtr<QxPriceHistory> bars(new QxPriceHistory(Qx::eStock, Qx::eDaily));
+        bars->resize(30);
+        for (unsigned i = 0; i < 30; ++i) {
+            const wxDateTime day = wxDateTime::Today() - wxDateSpan::Days(30 - static_cast<int>(i));
+            bars->timestamp()[i] = makeTimestamp(day.GetDay(), day.GetMonth() + 1, day.GetYear());
+            bars->open()[i] = bars->low()[i] = 100 + i;
+            bars->high()[i] = bars->close()[i] = 101 + i;
+            bars->volume()[i] = 1000;
+        }
+        ASSERT_EQ(security->saveHistory(bars.get()), 0);
+    }
+
+    ProgramRunner program(home);
+    ASSERT_TRUE(program.started());
+    const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+    ASSERT_NE(frame, 0u) << program.stderrText();
+    ASSERT_TRUE(program.waitUntilDrawn(frame));
+    EXPECT_TRUE(ProgramRunner::toolkitComplaints(program.stderrText()).empty())
+        << "at the start:\n" << program.stderrText();
+
+    // Ctrl+N, the one security chosen, and its chart.
+    ASSERT_TRUE(keys(frame, "ctrl+n"));
+    const unsigned long picker = program.waitForWindow("Select Security", kTimeoutMs);
+    ASSERT_NE(picker, 0u);
+    ASSERT_TRUE(program.waitUntilDrawn(picker));
+    ASSERT_TRUE(keys(picker, "Home"));
+    ASSERT_TRUE(keys(picker, "Return"));
+    const unsigned long chart = program.waitForWindow(std::string(kHomeTitle) + " [Quiet Industries]", kTimeoutMs);
+    ASSERT_NE(chart, 0u) << "no chart opened\n" << program.stderrText();
+    ASSERT_TRUE(program.waitUntilDrawn(chart));
+
+    // Chart > Chart Configuration, then Cancel.
+    ASSERT_TRUE(keys(chart, "alt+c"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the menu opens
+    ASSERT_TRUE(TestSupport::xdotool({"key", "g"}));
+    const unsigned long config = program.waitForWindow("Chart Configuration", kTimeoutMs);
+    ASSERT_NE(config, 0u) << "no chart configuration\n" << program.stderrText();
+    ASSERT_TRUE(program.waitUntilDrawn(config));
+    EXPECT_TRUE(program.screenshot(config, TestSupport::artifactPath("toolkit-silent-chart-configuration.png")));
+    ASSERT_TRUE(keys(config, "Escape"));
+    waitGone(program, config);
+    EXPECT_FALSE(program.isViewable(config));
+
+    ASSERT_TRUE(keys(frame, "ctrl+q"));
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(kTimeoutMs, code));
+    EXPECT_EQ(code, 0) << program.stderrText();
+    // The runner fails the test on every complaint of the toolkit as it
+    // goes; here they are listed once more with what else was said.
+    EXPECT_TRUE(ProgramRunner::toolkitComplaints(program.stderrText()).empty()) << program.stderrText();
+}
