@@ -316,8 +316,10 @@ public:
             size_t n = std::min(kBlock, size - at);
             if (at + n < size) {
                 const void* markup = memrchr(text + at + 1, '<', n - 1);
-                if (markup)
-                    n = static_cast<size_t>(static_cast<const char*>(markup) - (text + at));
+                // A text longer than a block goes whole, up to the markup after it.
+                if (!markup)
+                    markup = std::memchr(text + at + n, '<', size - at - n);
+                n = markup ? static_cast<size_t>(static_cast<const char*>(markup) - (text + at)) : size - at;
             }
             const bool last = at + n == size;
             parsed = XML_Parse(m_parser, text + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) ==

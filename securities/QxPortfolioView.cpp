@@ -78,11 +78,11 @@ wxString removeWatchItemQuestion(const QxWatchItem& item)
 constexpr size_t kRowsAtOnce = 300;
 constexpr int kChunkMs = 30;
 // A background read: how often the window looks whether the worker is done,
-// then how often it finds the securities of kListsAtOnce lists for up to
+// then how often it finds the securities of kEntriesAtOnce entries for up to
 // kChunkMs; after kQuietMs it says how far it is.
 constexpr int kReadPollMs = 50;
 constexpr int kResolvePollMs = 10;
-constexpr size_t kListsAtOnce = 100;
+constexpr size_t kEntriesAtOnce = 500;
 constexpr int kQuietMs = 500;
 
 unsigned long long fileBytes(const wxString& path)
@@ -225,7 +225,7 @@ void QxPortfolioView::onLoadTimer(wxTimerEvent&)
         const wxStopWatch watch;
         bool done = false;
         while (!done && watch.Time() < kChunkMs)
-            done = m_book->rebindSome(qxCurrentDatabase(), kListsAtOnce);
+            done = m_book->rebindSome(qxCurrentDatabase(), kEntriesAtOnce);
         if (done) {
             m_loadTimer.Stop();
             m_loadStage = LoadStage::eLoaded;
@@ -241,9 +241,8 @@ void QxPortfolioView::onLoadTimer(wxTimerEvent&)
     if (m_loadStage == LoadStage::eReading) {
         setLoadingText(_("Reading the portfolios and watchlists..."));
     } else {
-        const size_t lists = std::max<size_t>(m_book->numLists(), 1);
         setLoadingText(wxString::Format(_("Reading the portfolios and watchlists: %d%%"),
-                                        static_cast<int>(m_book->listsRebound() * 100 / lists)));
+                                        static_cast<int>(m_book->rebindProgress() * 100)));
     }
 }
 

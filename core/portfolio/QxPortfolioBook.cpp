@@ -3,10 +3,12 @@
 #include "core/portfolio/QxPortfolioNames.h"
 #include "core/QxSecurityKey.h"
 #include "core/QxUserNotice.h"
+#include "core/QxXmlAppender.h"
 
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -106,20 +108,49 @@ void QxPortfolioBook::rebind(QxDatabase* database)
     consolidateAll();
 }
 
-bool QxPortfolioBook::rebindSome(QxDatabase* database, size_t count)
+namespace {
+
+// The number of entries a list holds (what it took from its file).
+size_t entriesOf(const QxPortfolio& p) { return std::max<size_t>(p.positions().size() + p.numUnresolved(), 1); }
+size_t entriesOf(const QxWatchlist& w) { return std::max<size_t>(w.items().size() + w.numUnresolved(), 1); }
+
+// An element of the same name and attributes, without children.
+std::unique_ptr<wxXmlNode> emptyLike(const wxXmlNode& element)
+{
+    auto copy = std::make_unique<wxXmlNode>(wxXML_ELEMENT_NODE, element.GetName());
+    QxXmlAppender attributes(copy.get());
+    for (const wxXmlAttribute* a = element.GetAttributes(); a; a = a->GetNext())
+        attributes.addAttribute(a->GetName(), a->GetValue());
+    return copy;
+}
+
+template <class List>
+QxObjectSmartPtr<List> resolvedAgain(const QxObjectSmartPtr<List>& list, QxSecurityResolver& resolver)
+{
+    std::unique_ptr<wxXmlNode> element(list->toXml(nullptr));
+    return QxObjectSmartPtr<List>(List::fromXml(element.get(), resolver));
+}
+
+} // namespace
+
+bool QxPortfolioBook::rebindSome(QxDatabase* database, size_t entries, size_t piece)
 {
     QxSecurityResolver resolver(database);
-    auto again = [&resolver](const auto& list) {
-        std::unique_ptr<wxXmlNode> element(list->toXml(nullptr));
-        return std::remove_pointer_t<decltype(list.get())>::fromXml(element.get(), resolver);
-    };
-    for (auto it = m_portfolios.upper_bound(m_reboundPortfolio); it != m_portfolios.end() && count > 0; ++it, --count) {
-        it->second = again(it->second);
+    size_t budget = std::max<size_t>(entries, 1);
+    for (auto it = m_portfolios.upper_bound(m_reboundPortfolio); it != m_portfolios.end() && budget > 0; ++it) {
+        budget -= std::min(budget, entriesOf(*it->second));
+        it->second = resolvedAgain(it->second, resolver);
         m_reboundPortfolio = it->first;
         ++m_rebound;
     }
-    for (auto it = m_watchlists.upper_bound(m_reboundWatchlist); it != m_watchlists.end() && count > 0; ++it, --count) {
-        it->second = again(it->second);
+    for (auto it = m_watchlists.upper_bound(m_reboundWatchlist); it != m_watchlists.end() && budget > 0; ++it) {
+        if (entriesOf(*it->second) > piece || (m_pieces && m_pieces->id == it->first)) {
+            if (!rebindWatchlistPiece(it->first, resolver, budget, piece))
+                break;
+        } else {
+            budget -= std::min(budget, entriesOf(*it->second));
+            it->second = resolvedAgain(it->second, resolver);
+        }
         m_reboundWatchlist = it->first;
         ++m_rebound;
     }
@@ -130,6 +161,80 @@ bool QxPortfolioBook::rebindSome(QxDatabase* database, size_t count)
     m_reboundPortfolio = m_reboundWatchlist = 0;
     m_rebound = 0;
     return true;
+}
+
+// A long watchlist a piece at a time: each piece of its element is read as
+// a watchlist of its own, its items kept and its unresolved entries set
+// aside in order; at the end those entries make the list and the items
+// found go into it (a later item of a security replacing an earlier one),
+// so that it is what reading the whole element makes.
+bool QxPortfolioBook::rebindWatchlistPiece(int id, QxSecurityResolver& resolver, size_t& budget, size_t piece)
+{
+    QxObjectSmartPtr<QxWatchlist>& list = m_watchlists[id];
+    if (!m_pieces || m_pieces->id != id) {
+        m_pieces = std::make_unique<Pieces>();
+        m_pieces->id = id;
+        m_pieces->entries = entriesOf(*list);
+        m_pieces->left.reset(list->toXml(nullptr));
+        m_pieces->found = new QxWatchlist(list->name());
+        m_pieces->unresolved = emptyLike(*m_pieces->left);
+        m_pieces->aside = std::make_unique<QxXmlAppender>(m_pieces->unresolved.get());
+    }
+    Pieces& pieces = *m_pieces;
+    while (budget > 0 && pieces.left->GetChildren()) {
+        // The next entries, in a watchlist element of their own.
+        std::unique_ptr<wxXmlNode> part = emptyLike(*pieces.left);
+        QxXmlAppender into(part.get());
+        const size_t take = std::min(budget, piece);
+        size_t taken = 0;
+        for (wxXmlNode* child = pieces.left->GetChildren(); child && taken < take; child = pieces.left->GetChildren()) {
+            pieces.left->RemoveChild(child);
+            into.addChild(child);
+            ++taken;
+        }
+        budget -= std::min(budget, taken);
+        pieces.done += taken;
+        QxObjectSmartPtr<QxWatchlist> read(QxWatchlist::fromXml(part.get(), resolver));
+        if (!read)
+            continue;
+        for (const auto& [key, item] : read->items())
+            pieces.found->setItem(item);
+        // What it writes after its items is what found no security.
+        std::unique_ptr<wxXmlNode> back(read->toXml(nullptr));
+        size_t skip = read->items().size();
+        for (wxXmlNode* child = back->GetChildren(); child;) {
+            wxXmlNode* next = child->GetNext();
+            if (child->GetType() == wxXML_ELEMENT_NODE && skip > 0) {
+                --skip;
+            } else {
+                back->RemoveChild(child);
+                pieces.aside->addChild(child);
+            }
+            child = next;
+        }
+    }
+    if (pieces.left->GetChildren())
+        return false;
+    QxSecurityResolver none(nullptr);
+    QxObjectSmartPtr<QxWatchlist> whole(QxWatchlist::fromXml(pieces.unresolved.get(), none));
+    if (whole) {
+        for (const auto& [key, item] : pieces.found->items())
+            whole->setItem(item);
+        list = whole;
+    }
+    m_pieces.reset();
+    return true;
+}
+
+double QxPortfolioBook::rebindProgress() const
+{
+    const size_t lists = m_portfolios.size() + m_watchlists.size();
+    if (lists == 0)
+        return 1;
+    double done = static_cast<double>(m_rebound);
+    if (m_pieces && m_pieces->entries > 0)
+        done += static_cast<double>(m_pieces->done) / static_cast<double>(m_pieces->entries);
+    return std::min(done / static_cast<double>(lists), 1.0);
 }
 
 // CONSOLIDATED holds what each portfolio holds as it computes itself: the

@@ -19,10 +19,14 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QxDatabase;
+class QxSecurityResolver;
+class QxXmlAppender;
+class wxXmlNode;
 
 class QxPortfolioBook {
 public:
@@ -44,15 +48,16 @@ public:
     // Resolves every position and watch item again from its key against
     // database; what does not resolve there is kept, as when a file is read.
     void rebind(QxDatabase* database);
-    // rebind() a few lists at a time, for a caller that keeps the windows
-    // answering between the calls: at most count lists more (the
-    // portfolios, then the watchlists), each call one read of database;
-    // true once every list is done, CONSOLIDATED then made anew. Nothing
-    // else may change the book until then.
-    bool rebindSome(QxDatabase* database, size_t count);
-    // How many lists rebindSome has done, of how many lists there are.
-    size_t listsRebound() const { return m_rebound; }
-    size_t numLists() const { return m_portfolios.size() + m_watchlists.size(); }
+    // rebind() a little at a time, for a caller that keeps the windows
+    // answering between the calls: about entries more positions and watch
+    // items (the portfolios, then the watchlists; a list counts one at
+    // least), each call one read of database. A watchlist of more than
+    // piece items is done piece by piece. True once every list is done,
+    // CONSOLIDATED then made anew. Nothing else may change the book until
+    // then.
+    bool rebindSome(QxDatabase* database, size_t entries, size_t piece = 1000);
+    // How much of the book rebindSome has done, from 0 to 1.
+    double rebindProgress() const;
 
     // The listed portfolios (CONSOLIDATED not among them) and watchlists.
     const PortfolioMap& portfolios() const { return m_portfolios; }
@@ -127,10 +132,25 @@ private:
     // What the files hold that is no named list: written back as it was.
     QxKeptElements m_keptPortfolios;
     QxKeptElements m_keptWatchlists;
-    // The last ids rebindSome has done, and how many.
+    // A watchlist rebindSome does piece by piece: what is left of its
+    // element, the items found so far, the entries that found no security
+    // (as they came), and how many entries it had.
+    struct Pieces {
+        int id = 0;
+        std::unique_ptr<wxXmlNode> left;
+        QxObjectSmartPtr<QxWatchlist> found;
+        std::unique_ptr<wxXmlNode> unresolved;
+        std::unique_ptr<QxXmlAppender> aside; // appends to unresolved
+        size_t entries = 0;
+        size_t done = 0;
+    };
+    bool rebindWatchlistPiece(int id, QxSecurityResolver& resolver, size_t& budget, size_t piece);
+    // The last ids rebindSome has done, how many lists that is, and the
+    // watchlist it does piece by piece.
     int m_reboundPortfolio = 0;
     int m_reboundWatchlist = 0;
     size_t m_rebound = 0;
+    std::unique_ptr<Pieces> m_pieces;
     int m_nextPortfolioId = 0;
     int m_nextWatchlistId = 0;
     QxListFileState m_portfolioFile;

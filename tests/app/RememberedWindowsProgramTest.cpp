@@ -188,6 +188,19 @@ bool startDatabaseChange(ProgramRunner& program, unsigned long from, const std::
            TestSupport::xdotool({"key", "Return"}) && waitUntilGone(program, dialog);
 }
 
+// Waits until the program has finished a database change: the windows of
+// the database left are gone, and the change itself, done once they are
+// deleted at idle time, is through (a few round trips through its loop).
+bool changeFinished(ProgramRunner& program, unsigned long window, unsigned long home)
+{
+    bool finished = waitUntilGone(program, window);
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // an idle round of the program
+        finished = program.roundTrip(home) && finished;
+    }
+    return finished;
+}
+
 // The window's centre is within a few pixels of over's: a dialog or a
 // message the program centred on the window it belongs to (a title bar's
 // height apart at most, the toolkit centring the inside).
@@ -366,7 +379,7 @@ TEST(RememberedWindowsProgram, DialogsOpenOverTheirWindowsBeforeAndAfterDatabase
         wxRect dataAt;
         ASSERT_TRUE(startDatabaseChange(program, chart, home + (change % 2 ? "/a.trddb" : "/b.trddb"), &dataAt));
         expectCentredOn(dataAt, chartAt, "Select Price History Data");
-        EXPECT_TRUE(waitUntilGone(program, chart)) << "the chart of the database left closes";
+        EXPECT_TRUE(changeFinished(program, chart, frame)) << "the chart of the database left closes";
         if (HasFatalFailure())
             break;
     }
@@ -453,7 +466,7 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
         } else {
             ASSERT_TRUE(keys(question, "alt+n"));
         }
-        ASSERT_TRUE(waitUntilGone(program, chart)) << "the chart of the database left closes";
+        ASSERT_TRUE(changeFinished(program, chart, frame)) << "the chart of the database left closes";
 
         const unsigned long next = openChart(program, frame, pickerAt);
         ASSERT_NE(next, 0u) << program.stderrText();

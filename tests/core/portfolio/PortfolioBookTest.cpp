@@ -584,12 +584,14 @@ TEST_F(PortfolioBookTest, AReadWithoutADatabaseIsResolvedAFewListsAtATime)
     EXPECT_TRUE(book.portfolio(1)->positions().empty());
     EXPECT_EQ(book.portfolio(1)->numUnresolved(), 2u) << "kept by their keys";
     EXPECT_TRUE(book.consolidated().positions().empty());
-    ASSERT_EQ(book.numLists(), 5u);
 
-    const std::vector<std::pair<bool, size_t>> steps = {{false, 2}, {false, 4}, {true, 0}};
-    for (const auto& [done, rebound] : steps) {
+    // Two entries a call: a portfolio of two positions, then the last
+    // portfolio, then both watchlists (one item, none: one entry each).
+    const std::vector<std::pair<bool, double>> steps = {{false, 0.2}, {false, 0.4}, {false, 0.6}, {true, 1.0}};
+    for (const auto& [done, progress] : steps) {
         EXPECT_EQ(book.rebindSome(dbA.get(), 2), done);
-        EXPECT_EQ(book.listsRebound(), rebound);
+        if (!done)
+            EXPECT_DOUBLE_EQ(book.rebindProgress(), progress);
     }
     for (int id = 1; id <= 3; ++id) {
         EXPECT_EQ(book.portfolio(id)->numUnresolved(), 0u) << id;
@@ -616,4 +618,51 @@ TEST_F(PortfolioBookTest, AReadWithoutADatabaseIsResolvedAFewListsAtATime)
     EXPECT_TRUE(captured[0].Contains("could not be read")) << captured[0];
     qxNotifyUser("told here");
     EXPECT_EQ(told.texts, (std::vector<wxString>{"told here"}));
+}
+
+// A long watchlist is found a piece at a time and ends as reading it whole
+// makes it: the later item of a security replaces the earlier one, entries
+// of no security of the database are kept in their order, and the file
+// written from it is the one a whole read writes.
+TEST_F(PortfolioBookTest, ALongWatchlistIsFoundAPieceAtATimeAsAWholeReadFindsIt)
+{
+    std::string items;
+    for (int i = 0; i < 9; ++i) {
+        items += "<watchitem security=\"" + aaaKey + "\" time=\"2024010200000000" + std::to_string(i) +
+                 "\" price=\"" + std::to_string(10 + i) + "\"/>";
+        items += "<watchitem security=\"Yahoo!|US.TEST.STOCK|GONE" + std::to_string(i) +
+                 "\" time=\"20240102000000000\" price=\"1\"/>";
+        if (i % 3 == 0)
+            items += "<watchitem security=\"" + bbbKey + "\" time=\"20240103000000000\" price=\"" +
+                     std::to_string(20 + i) + "\"/>";
+    }
+    writeFile(watchlistsPath, "<watchlists><watchlist name=\"Long\">" + items +
+                                  "</watchlist><watchlist name=\"Short\"><watchitem security=\"" + bbbKey +
+                                  "\" time=\"20240103000000000\" price=\"5\"/></watchlist></watchlists>");
+    QxPortfolioBook direct(portfoliosPath, watchlistsPath);
+    direct.load(dbA.get());
+    ASSERT_TRUE(direct.saveWatchlists());
+    const std::string whole = readFile(watchlistsPath);
+
+    QxPortfolioBook book(portfoliosPath, watchlistsPath);
+    book.load(nullptr);
+    ASSERT_EQ(book.watchlist(1)->numUnresolved(), 11u) << "one entry a security, all kept by their keys";
+    int calls = 0;
+    double progress = 0;
+    while (!book.rebindSome(dbA.get(), 3, 4)) {
+        ASSERT_LT(++calls, 100);
+        EXPECT_GE(book.rebindProgress(), progress);
+        progress = book.rebindProgress();
+        EXPECT_LT(progress, 1.0);
+    }
+    EXPECT_EQ(calls, 3) << "eleven entries, three a call";
+    const QxWatchlist* longList = book.watchlist(1);
+    ASSERT_EQ(longList->items().size(), 2u);
+    EXPECT_EQ(longList->items().at(aaaKey).price, 18) << "the last item of AAA";
+    EXPECT_EQ(longList->items().at(bbbKey).price, 26);
+    EXPECT_EQ(databaseOf(longList->items().at(aaaKey).security.get()), dbA.get());
+    EXPECT_EQ(longList->numUnresolved(), 9u);
+    EXPECT_EQ(book.watchlist(2)->items().size(), 1u);
+    ASSERT_TRUE(book.saveWatchlists());
+    EXPECT_EQ(readFile(watchlistsPath), whole);
 }
