@@ -111,7 +111,7 @@ int QxCurve::getMargins(unsigned first, unsigned last, const QxScale&, const QxS
 }
 
 wxBitmap QxCurve::getLegend(const wxFont& font, const wxColour& textColour, const wxColour& backgroundColour,
-                            int sampleLength) const
+                            int sampleLength, int maxWidth) const
 {
     const QxSeriesId& id = getSeries(dataRole());
     if (!id.isValid())
@@ -128,18 +128,35 @@ wxBitmap QxCurve::getLegend(const wxFont& font, const wxColour& textColour, cons
     }
     if (m_legend.picture.IsOk() && m_legend.text == text && m_legend.font == useFont &&
         m_legend.textColour == textColour && m_legend.backgroundColour == backgroundColour &&
-        m_legend.sample == sample && m_legend.sampleLength == sampleLength)
+        m_legend.sample == sample && m_legend.sampleLength == sampleLength && m_legend.maxWidth == maxWidth)
         return m_legend.picture;
 
     const int p = useFont.GetPointSize();
     const int q = p / 4;
     const int h = p + p / 2;
+    wxString shown = text;
     wxCoord tw = 0, th = 0;
     {
         wxBitmap probe(1, 1);
         wxMemoryDC measure(probe);
         measure.SetFont(useFont);
-        measure.GetTextExtent(text, &tw, &th);
+        measure.GetTextExtent(shown, &tw, &th);
+        if (maxWidth > 0 && tw + 3 * q + sampleLength > maxWidth) {
+            // Cut where the room ends, and say so.
+            const int room = maxWidth - 3 * q - sampleLength;
+            const wxString ellipsis(wxUniChar(0x2026));
+            wxCoord ew = 0;
+            measure.GetTextExtent(ellipsis, &ew, &th);
+            if (room < ew)
+                return wxNullBitmap;
+            size_t keep = shown.length();
+            while (keep > 0 && tw > room) {
+                --keep;
+                measure.GetTextExtent(shown.Left(keep) + ellipsis, &tw, &th);
+            }
+            shown = shown.Left(keep) + ellipsis;
+            measure.GetTextExtent(shown, &tw, &th);
+        }
     }
     const int w = tw + 3 * q + sampleLength;
     if (w <= 0 || h <= 0)
@@ -161,9 +178,9 @@ wxBitmap QxCurve::getLegend(const wxFont& font, const wxColour& textColour, cons
 
         dc.SetTextForeground(textColour);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.DrawText(text, sampleLength + 2 * q, h / 2 - th / 2);
+        dc.DrawText(shown, sampleLength + 2 * q, h / 2 - th / 2);
         dc.SelectObject(wxNullBitmap);
     }
-    m_legend = Legend{text, useFont, textColour, backgroundColour, sample, sampleLength, bitmap};
+    m_legend = Legend{text, useFont, textColour, backgroundColour, sample, sampleLength, maxWidth, bitmap};
     return bitmap;
 }

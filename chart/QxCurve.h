@@ -27,7 +27,7 @@ public:
     int getMargins(unsigned first, unsigned last, const QxScale& xScale, const QxScale& yScale, wxPoint& top,
                    wxPoint& bottom) const override;
     wxBitmap getLegend(const wxFont& font, const wxColour& textColour, const wxColour& backgroundColour,
-                       int sampleLength) const override;
+                       int sampleLength, int maxWidth = 0) const override;
 
     int penStyle() const { return m_penStyle; }
     int width() const { return m_width; }
@@ -42,6 +42,7 @@ private:
         wxFont font;
         wxColour textColour, backgroundColour, sample;
         int sampleLength = 0;
+        int maxWidth = 0;
         wxBitmap picture;
     };
     mutable Legend m_legend;

@@ -61,7 +61,7 @@ int QxDrawable::getMargins(unsigned, unsigned, const QxScale&, const QxScale&, w
     return eNotImplemented;
 }
 
-wxBitmap QxDrawable::getLegend(const wxFont&, const wxColour&, const wxColour&, int) const
+wxBitmap QxDrawable::getLegend(const wxFont&, const wxColour&, const wxColour&, int, int) const
 {
     return wxNullBitmap;
 }

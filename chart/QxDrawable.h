@@ -55,9 +55,11 @@ public:
     virtual int getMargins(unsigned first, unsigned last, const QxScale& xScale, const QxScale& yScale,
                            wxPoint& top, wxPoint& bottom) const;
     // A sample of the drawable with the text of its series, for legends;
-    // the null bitmap in the base.
+    // the null bitmap in the base. With maxWidth above 0 the legend is no
+    // wider: its text is cut with "…" (null when not even the sample and
+    // the "…" fit).
     virtual wxBitmap getLegend(const wxFont& font, const wxColour& textColour, const wxColour& backgroundColour,
-                               int sampleLength) const;
+                               int sampleLength, int maxWidth = 0) const;
     // Links the drawable's element under parent: "Params" with the role
     // bindings stored in files, then the colour scheme's element.
     virtual wxXmlNode* toXml(const QxIndicator* owner, wxXmlNode* parent) const;

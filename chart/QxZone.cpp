@@ -15,6 +15,7 @@
 #include "core/QxXmlAppender.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/settings.h>
 #include <wx/xml/xml.h>
@@ -475,20 +476,78 @@ void QxZone::drawLegends(wxDC& dc, const wxColour& background) const
     const QxScale& dateScale = m_dateAxis ? m_dateAxis->scale() : noScale;
     const wxColour text = contrastColour(background);
     const wxFont font = *wxNORMAL_FONT;
-    wxPoint at(dateScale.map(static_cast<double>(m_visible.lower)),
-               m_valueAxis->scale().map(m_valueAxis->uniformScale().upper()));
+    // The legends stand in columns inside the zone, from the top left of
+    // its bars down, and a next column to the right of the widest legend of
+    // the one before; a legend wider than the room left is cut with "…", and
+    // where the zone holds no more, the last place says "…" for the rest.
+    const wxRect inner = getInnerRect();
+    const int right = inner.GetRight() + 1;
+    const int bottom = inner.GetBottom() + 1;
+    const wxPoint start(std::clamp(dateScale.map(static_cast<double>(m_visible.lower)), inner.x, right),
+                        std::clamp(m_valueAxis->scale().map(m_valueAxis->uniformScale().upper()), inner.y, bottom));
+    const int sampleLength = 20;
+    const int gap = std::max(font.GetPointSize(), 4);
     QxPixelTarget pixels(dc);
-    for (auto it = m_indicators.rbegin(); it != m_indicators.rend(); ++it) {
+    auto paint = [&](const wxBitmap& legend, int x, int y) {
+        if (!pixels.drawOpaqueBitmap(legend, x, y))
+            dc.DrawBitmap(legend, x, y, false);
+    };
+    const wxString ellipsis(wxUniChar(0x2026));
+    dc.SetFont(font);
+    // The least a cut legend takes: its sample and the "…".
+    const int leastRoom = sampleLength + 3 * (font.GetPointSize() / 4) + dc.GetTextExtent(ellipsis).x;
+    wxPoint at = start;
+    int columnWidth = 0;
+    bool columnEmpty = true;
+    wxRect last;
+    bool left = false; // a legend found no place
+    for (auto it = m_indicators.rbegin(); it != m_indicators.rend() && !left; ++it) {
         for (const auto& drawable : (*it)->drawables(true)) {
             if (!drawable)
                 continue;
-            const wxBitmap legend = drawable->getLegend(font, text, background, 20);
+            if (right - at.x < leastRoom) {
+                left = true;
+                break;
+            }
+            wxBitmap legend = drawable->getLegend(font, text, background, sampleLength, right - at.x);
             if (!legend.IsOk())
-                continue;
-            if (!pixels.drawOpaqueBitmap(legend, at.x, at.y))
-                dc.DrawBitmap(legend, at, false);
+                continue; // nothing to tell
+            if (at.y + legend.GetHeight() > bottom) {
+                if (columnEmpty) {
+                    left = true; // the zone is lower than one legend
+                    break;
+                }
+                at = wxPoint(at.x + columnWidth + gap, start.y);
+                columnWidth = 0;
+                columnEmpty = true;
+                if (right - at.x < leastRoom) {
+                    left = true;
+                    break;
+                }
+                legend = drawable->getLegend(font, text, background, sampleLength, right - at.x);
+                if (!legend.IsOk())
+                    continue;
+            }
+            paint(legend, at.x, at.y);
+            last = wxRect(at, legend.GetSize());
             at.y += legend.GetHeight();
+            columnWidth = std::max(columnWidth, legend.GetWidth());
+            columnEmpty = false;
         }
+    }
+    if (left && !last.IsEmpty()) {
+        wxBitmap more(last.width, last.height, wxBITMAP_SCREEN_DEPTH);
+        {
+            wxMemoryDC mdc(more);
+            mdc.SetBackground(wxBrush(background));
+            mdc.Clear();
+            mdc.SetFont(font);
+            mdc.SetTextForeground(text);
+            const wxSize extent = mdc.GetTextExtent(ellipsis);
+            mdc.DrawText(ellipsis, std::min(sampleLength + 2 * (font.GetPointSize() / 4), last.width - extent.x),
+                         (last.height - extent.y) / 2);
+        }
+        dc.DrawBitmap(more, last.GetPosition(), false);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/QxTime.h"
 #include "trading/QxAlertMgrPanel.h"
 #include "trading/QxAlertSettingsDlg.h"
+#include "ui/QxCellTips.h"
 #include "ui/QxMessages.h"
 
 #include <wx/listctrl.h>
@@ -40,6 +41,8 @@ QxPortfolioAlerts::QxPortfolioAlerts(wxListCtrl* list, wxStaticText* label, int 
 {
     m_list->AppendColumn(_("Alert Setting"));
     m_list->AppendColumn(_("Last occurred on"));
+    // The rule with why it is not evaluated is longer than its column.
+    qxShowCutCellsWhole(m_list);
     QxAlertMgr* alerts = QxAlertMgr::get();
     alerts->addAlertSettingReactor(this);
     alerts->addAlertReactor(this);

@@ -4,6 +4,7 @@
 #include "chartview/QxChartView.h"
 #include "core/QxTime.h"
 #include "trading/QxAlertSettingsDlg.h"
+#include "ui/QxCellTips.h"
 #include "ui/QxMessages.h"
 
 #include <wx/settings.h>
@@ -34,6 +35,10 @@ std::vector<long> selectedRows(wxListCtrl* list)
 QxAlertMgrPanel::QxAlertMgrPanel(wxWindow* parent) : FBAlertMgrPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(630, 400))
 {
     m_providerImages.addTo(m_images);
+    // A setting's rule with why it is not evaluated is longer than its
+    // column: the whole text is its cell's tooltip.
+    qxShowCutCellsWhole(m_alertsList);
+    qxShowCutCellsWhole(m_settingsList);
 
     fillLists();
     QxAlertMgr* mgr = QxAlertMgr::get();

@@ -1,5 +1,6 @@
 #include "trading/QxIdeaFinderReportView.h"
 
+#include "core/platform/QxScrollbars.h"
 #include "core/QxCurrentDatabase.h"
 #include "ui/QxAppContext.h"
 #include "app/QxGlobalVars.h"
@@ -77,6 +78,8 @@ int QxIdeaFinderReportView::create()
     for (const char* art : kKindArt)
         icons->Add(wxArtProvider::GetIcon(art, "wxART_OTHER_C", wxSize(16, 16)));
     AssignImageList(icons, wxIMAGE_LIST_SMALL);
+    // A report longer than the window says so from the start.
+    qxKeepScrollbarsShown(this);
     Bind(wxEVT_DESTROY, &QxIdeaFinderReportView::onDestroy, this);
     Bind(wxEVT_CONTEXT_MENU, &QxIdeaFinderReportView::onContextMenu, this);
     // The generic list gets its mouse clicks on an inner window; a double
@@ -262,7 +265,9 @@ void QxIdeaFinderReportView::onRefreshTimer(wxTimerEvent&)
 bool QxIdeaFinderReportView::followsScan() const
 {
     const long top = GetTopItem();
-    return m_followFrom < 0 || (m_followFrom >= top && m_followFrom < top + std::max(GetCountPerPage(), 1));
+    // The report opens at its first row and stays there: only a user who
+    // scrolled down to the end has the list follow the rows that come.
+    return top > 0 && m_followFrom >= top && m_followFrom < top + std::max(GetCountPerPage(), 1);
 }
 
 const wxString& QxIdeaFinderReportView::signalText(unsigned mask) const

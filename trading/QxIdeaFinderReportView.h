@@ -128,11 +128,12 @@ private:
     bool isProgressRow(long item) const { return m_progressRow && item == static_cast<long>(m_rows.size()); }
     // The text and kind of a signal mask, made once per mask.
     const wxString& signalText(unsigned mask) const;
-    // Shows the progress and follows the end of the list; a few times a
+    // Shows the progress and follows the end of the list where the user
+    // scrolled to it; a few times a
     // second while a scan runs, not for every row.
     void onRefreshTimer(wxTimerEvent& event);
-    // Whether the last row of the previous refresh is on the screen (or
-    // there was none): the user has not scrolled away from the end.
+    // Whether the user scrolled down to the end: the last row of the
+    // previous refresh is on the screen, and the first is not.
     bool followsScan() const;
     void showRowCount();
 
@@ -148,8 +149,8 @@ private:
     size_t m_progressIndex = 0;
     size_t m_progressCount = 0;
     size_t m_progressShown = 0;
-    // The last row at the previous refresh: while it is on the screen the
-    // list follows the scan.
+    // The last row at the previous refresh: while it is on the screen, the
+    // list scrolled down, the list follows the scan.
     long m_followFrom = -1;
     wxTimer m_refreshTimer;
     mutable wxItemAttr m_kindAttrs[3];

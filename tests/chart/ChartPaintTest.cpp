@@ -158,3 +158,74 @@ TEST_F(PaintFixture, DefaultTemplateChartsInEveryPeriodAndStyle)
         EXPECT_GT(countOther(img, vr, bg) - countNear(img, vr, grid, 10), 2000) << "volume";
     }
 }
+
+// Sixteen indicators over the prices: their legends stand inside the price
+// zone in columns, cut with "…" where the zone is narrower than they are,
+// and never over the value axis, the date axis or another zone. Painted
+// with legends and without, the two pictures differ only inside the zone.
+TEST_F(PaintFixture, SixteenLegendsStayInsideTheirZone)
+{
+    const char* overlays[] = {"SMA", "EMA", "WMA", "DEMA", "TEMA", "TRIMA", "KAMA", "T3", "MIDPOINT",
+                              "MIDPRICE", "SAR", "BBANDS", "HT_TRENDLINE", "MA", "MAMA", "ACCBANDS", "TSF"};
+    QxTemplate tmpl;
+    for (const char* name : overlays) {
+        const QxIndicator* prototype = QxIndicatorRegistry::instance()->getIndicator(QxAtom(name));
+        if (prototype && tmpl.numIndics() < 16)
+            ASSERT_EQ(tmpl.addIndicator(prototype->clone(7), tmpl.numIndics()), eNoError);
+    }
+    ASSERT_EQ(tmpl.numIndics(), 16u);
+    // Wide and high enough for one column; low, for three; low and narrow,
+    // for one column of cut legends and "…" for the rest.
+    const struct {
+        wxSize size;
+        int zoneHeight; // 0: as laid out
+        const char* file;
+    } cases[] = {
+        {wxSize(1200, 600), 0, "chart-sixteen-legends.png"},
+        {wxSize(1200, 600), 130, "chart-sixteen-legends-low.png"},
+        {wxSize(330, 600), 130, "chart-sixteen-legends-narrow.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security.get(), Qx::eDaily, &tmpl));
+        QxChart* chart = chartist->getChart();
+        const QxZone* main = chart->getMainZone();
+        ASSERT_EQ(main->numIndicator(), 17u) << "the prices and the sixteen";
+        chart->setChartWidth(c.size.x);
+        if (c.zoneHeight > 0)
+            chart->getMainZone()->setHeight(c.zoneHeight);
+        auto paint = [&](bool legends) {
+            wxBitmap bitmap(c.size.x, c.size.y, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                chartist->showLegend(legends);
+                EXPECT_EQ(chartist->display(dc), eNoError);
+            }
+            return bitmap;
+        };
+        const wxBitmap without = paint(false);
+        const wxBitmap with = paint(true);
+        ASSERT_FALSE(chart->isLayoutDirty()) << "the layout succeeded";
+        ASSERT_TRUE(with.SaveFile(wxString::FromUTF8(TestSupport::artifactPath(c.file).c_str()), wxBITMAP_TYPE_PNG));
+        const wxImage a = without.ConvertToImage(), b = with.ConvertToImage();
+        const wxRect inner = main->getInnerRect();
+        int inside = 0, outside = 0;
+        wxRect firstOutside;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x) {
+                const bool same = a.GetRed(x, y) == b.GetRed(x, y) && a.GetGreen(x, y) == b.GetGreen(x, y) &&
+                                  a.GetBlue(x, y) == b.GetBlue(x, y);
+                if (same)
+                    continue;
+                if (inner.Contains(x, y)) {
+                    ++inside;
+                } else if (outside++ == 0) {
+                    firstOutside = wxRect(x, y, 1, 1);
+                }
+            }
+        EXPECT_EQ(outside, 0) << "first at " << firstOutside.x << "," << firstOutside.y << "; the zone is "
+                              << inner.x << "," << inner.y << " " << inner.width << "x" << inner.height;
+        // Legends were drawn: a good part of the zone's width and height.
+        EXPECT_GT(inside, inner.width * 4);
+    }
+}

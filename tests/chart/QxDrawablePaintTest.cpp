@@ -539,6 +539,44 @@ TEST(CurveLegend, ShowsASampleInTheSchemeColourAndTheSeriesText)
     EXPECT_EQ(changed.GetWidth(), narrower + 3 * 3 + 30);
 }
 
+// A legend given less room than it needs is cut to that room with "…"; one
+// given room enough is the whole legend; below its sample and the "…" there
+// is none.
+TEST(CurveLegend, IsCutToTheRoomItIsGiven)
+{
+    QxObjectSmartPtr<QxSolidCurve> curve(new QxSolidCurve);
+    const wxFont font(wxFontInfo(12));
+    curve->setSeries(QxAtom("DATA"), QxSeriesId::constant(123456789.25));
+    curve->setColorScheme(new QxUniColorScheme(wxColour(200, 0, 0)));
+    const wxBitmap whole = curve->getLegend(font, *wxBLACK, *wxWHITE, 30);
+    ASSERT_TRUE(whole.IsOk());
+    EXPECT_EQ(curve->getLegend(font, *wxBLACK, *wxWHITE, 30, whole.GetWidth()).GetWidth(), whole.GetWidth());
+    EXPECT_EQ(curve->getLegend(font, *wxBLACK, *wxWHITE, 30, 1000).GetWidth(), whole.GetWidth());
+
+    wxCoord ellipsis = 0, h = 0, digit = 0;
+    {
+        wxBitmap probe(1, 1);
+        wxMemoryDC measure(probe);
+        measure.SetFont(font);
+        measure.GetTextExtent(wxString(wxUniChar(0x2026)), &ellipsis, &h);
+        measure.GetTextExtent("1", &digit, &h);
+    }
+    const int least = 30 + 3 * 3 + ellipsis;
+    for (int room : {whole.GetWidth() - 1, whole.GetWidth() / 2, least + digit, least}) {
+        SCOPED_TRACE(room);
+        const wxBitmap cut = curve->getLegend(font, *wxBLACK, *wxWHITE, 30, room);
+        ASSERT_TRUE(cut.IsOk());
+        EXPECT_LE(cut.GetWidth(), room);
+        EXPECT_GE(cut.GetWidth(), least);
+        EXPECT_EQ(cut.GetHeight(), whole.GetHeight());
+        // The sample is drawn whole.
+        const wxImage image = cut.ConvertToImage();
+        const int y = cut.GetHeight() / 2 - 1;
+        EXPECT_TRUE(near(Rgb{image.GetRed(15, y), image.GetGreen(15, y), image.GetBlue(15, y)}, wxColour(200, 0, 0), 10));
+    }
+    EXPECT_FALSE(curve->getLegend(font, *wxBLACK, *wxWHITE, 30, least - 1).IsOk());
+}
+
 TEST(RasterOpScope, KeepsShapesVisibleWhereTheContextCannotAnd)
 {
     wxBitmap bitmap(60, 20, 24);

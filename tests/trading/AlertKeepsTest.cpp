@@ -11,7 +11,11 @@
 #include "core/QxXmlFile.h"
 #include "core/trading/QxTradingSystemMgr.h"
 #include "trading/DlgSystemManager.h"
+#include "securities/QxPortfolioAlerts.h"
 #include "trading/QxAlertMgrPanel.h"
+#include "ui/QxCellTips.h"
+#include "support/RealInput.h"
+#include "support/WindowShot.h"
 #include "ui/QxMessages.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,8 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <filesystem>
 #include <fstream>
@@ -508,4 +514,87 @@ TEST_F(AlertMgrTest, AtExitChangesKeptOutByAnotherProgramAreSavedBesideItsFileWh
         << asked[1].text << "\nthe question names where the other program's file goes";
     EXPECT_EQ(told.texts.size(), 1u) << "nothing more to tell";
     TestSupport::settle();
+}
+
+// Why a setting is not evaluated makes its rule longer than the column:
+// under the pointer the cut cell has its whole text as tooltip, in the
+// Alert Manager and in the alert panel of the Portfolio & Watchlist window
+// alike, and a cell that shows its text whole has none.
+TEST_F(AlertMgrTest, TheWholeTextOfACutSettingIsAtHandUnderThePointer)
+{
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
+    tradingtest::resetStore(TestSupport::binDir());
+    auto* aaa = market->add("AAA", {10, 11, 12, 13, 14});
+    const wxString now = wxString::Format("%lld", static_cast<long long>(timestampNow()));
+    writeAlertFile("<AlertSettings><AlertSetting Type=\"1\" TradingSystem=\"Crossing Of Two Moving Averages\">"
+                   "<Security Name=\"" + wxString::FromUTF8(makeSecurityKey(aaa)) + "\" LastEvaluationTime=\"" +
+                   now + "\"/></AlertSetting></AlertSettings>");
+    startManager();
+    const wxString whole = "When trading system 'Crossing Of Two Moving Averages' generates 'Long Entry' signal - "
+                           "Not evaluated: there is no trading system \"Crossing Of Two Moving Averages\" any more.";
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "alerts", wxPoint(40, 40), wxSize(660, 420));
+    auto* panel = new QxAlertMgrPanel(frame);
+    auto* side = new wxFrame(nullptr, wxID_ANY, "portfolio alerts", wxPoint(40, 520), wxSize(420, 200));
+    auto* list = new wxListCtrl(side, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    auto* label = new wxStaticText(side, wxID_ANY, "Alerts");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(label);
+    sizer->Add(list, 1, wxEXPAND);
+    side->SetSizer(sizer);
+    QxPortfolioAlerts portfolioAlerts(list, label, wxID_HIGHEST + 1);
+    portfolioAlerts.showSettingsOf(aaa);
+    frame->Show();
+    side->Show();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    ASSERT_TRUE(TestSupport::waitShown(side));
+    panel->notebook()->SetSelection(1);
+    portfolioAlerts.fitColumns(list->GetClientSize().x);
+    ASSERT_TRUE(TestSupport::settle());
+
+    const struct {
+        const char* where;
+        wxListCtrl* list;
+        int ruleColumn;
+    } lists[] = {{"Alert Manager", panel->settingsList(), 1}, {"alert panel", list, 0}};
+    for (const auto& c : lists) {
+        SCOPED_TRACE(c.where);
+        ASSERT_EQ(c.list->GetItemCount(), 1);
+        ASSERT_EQ(c.list->GetItemText(0, c.ruleColumn), whole);
+        wxWindow* rows = qxListRowsWindow(c.list);
+        wxRect row;
+        ASSERT_TRUE(c.list->GetItemRect(0, row));
+        int x = row.x;
+        for (int col = 0; col < c.ruleColumn; ++col)
+            x += c.list->GetColumnWidth(col);
+        // The list's rectangles are the list's; the pointer goes over its rows.
+        const wxPoint below = rows->GetPosition();
+        const wxPoint onRule = wxPoint(x + c.list->GetColumnWidth(c.ruleColumn) / 2, row.y + row.height / 2) - below;
+        ASSERT_LT(c.list->GetColumnWidth(c.ruleColumn), rows->GetTextExtent(whole).x) << "the text is cut";
+        ASSERT_TRUE(TestSupport::moveMouseTo(rows, onRule));
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return rows->GetToolTipText() == whole; }, 5000))
+            << "tooltip: " << rows->GetToolTipText();
+        // Left in place a moment, the pointer has the tooltip shown.
+        TestSupport::pumpUntil([] { return false; }, 1500);
+        wxTopLevelWindow* window = static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(c.list));
+        wxRect around = window->GetScreenRect();
+        around.SetBottom(around.GetBottom() + 60);
+        around.SetRight(std::min(around.GetRight() + 200, 1599));
+        EXPECT_TRUE(TestSupport::saveScreenShot(std::string("cut-setting-tooltip-") +
+                                                    (c.ruleColumn == 1 ? "manager" : "panel") + ".png",
+                                                around));
+        // The other column shows its text whole: no tooltip there.
+        const int otherColumn = c.ruleColumn == 1 ? 0 : 1;
+        int ox = row.x;
+        for (int col = 0; col < otherColumn; ++col)
+            ox += c.list->GetColumnWidth(col);
+        const wxPoint onOther = wxPoint(ox + 20, row.y + row.height / 2) - below;
+        ASSERT_TRUE(TestSupport::moveMouseTo(rows, onOther));
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return rows->GetToolTipText().empty(); }, 5000))
+            << "tooltip: " << rows->GetToolTipText();
+        EXPECT_EQ(qxCutCellTextAt(c.list, onOther), wxString());
+        EXPECT_EQ(qxCutCellTextAt(c.list, onRule), whole);
+    }
+    frame->Destroy();
+    side->Destroy();
 }

@@ -12,6 +12,7 @@
 #include "core/QxCalculator.h"
 #include "core/QxTime.h"
 #include "core/platform/QxBrowser.h"
+#include "core/platform/QxScrollbars.h"
 #include "core/platform/QxServiceAddress.h"
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxIdeaFinderReportView.h"
@@ -224,20 +225,29 @@ TEST_F(IdeaFinderScan, RowsArriveInScanOrderAfterEachSecuritysDownloadAndTheEndC
     EXPECT_EQ(view->GetColumnWidth(0), std::max(view->GetClientSize().x / 5, 200));
 
     // While it runs the progress row stays last and counts the securities.
+    // The list stays at its first row while the rows run past its end, until
+    // the user goes down to the end (End, as the keyboard does): from then on
+    // it follows the rows that come.
     bool progressLast = true;
     bool sawProgress = false;
+    long topBeforeTheEnd = -1;
     ASSERT_TRUE(TestSupport::pumpUntil(
         [&] {
             if (view->isRunning()) {
                 const long last = view->GetItemCount() - 1;
                 progressLast = progressLast && last >= 0 && view->GetItemText(last) == "Still Processing...";
                 sawProgress = sawProgress || view->GetItemText(last, 1).EndsWith(wxString::Format("/%d", int(n)));
+                if (topBeforeTheEnd < 0 && last > 3 * std::max(view->GetCountPerPage(), 1) && last < 1000) {
+                    topBeforeTheEnd = view->GetTopItem();
+                    view->EnsureVisible(last);
+                }
             }
             return !QxIdeaFindingThread::exists();
         },
         120000));
     EXPECT_TRUE(progressLast);
     EXPECT_TRUE(sawProgress);
+    EXPECT_EQ(topBeforeTheEnd, 0) << "the report stays at its first row";
     EXPECT_FALSE(view->isRunning());
     EXPECT_EQ(endMessages(), 1);
     EXPECT_TRUE(QxCommonFrame::findStockIdeasEnabled());
@@ -274,7 +284,7 @@ TEST_F(IdeaFinderScan, RowsArriveInScanOrderAfterEachSecuritysDownloadAndTheEndC
         addRowsOf(i);
 
     ASSERT_EQ(view->GetItemCount(), long(expected.size()));
-    // Nobody scrolled: the list followed the scan to its very last row.
+    // Gone down to the end, the list followed the scan to its very last row.
     TestSupport::settle();
     const long lastRow = long(expected.size()) - 1;
     EXPECT_GT(view->GetTopItem(), 0);
@@ -810,4 +820,23 @@ TEST(IdeaFinderScanOwnReader, TheWorkerReadsTheStoredBarsAndTheRowsAreTheGuiThre
     scoped.app().changeDatabase(nullptr);
     db.reset();
     loader.exitPlugins();
+}
+
+// A finished report a few rows longer than its window shows its first row,
+// with its scroll bar there to be seen.
+TEST_F(IdeaFinderScan, AFinishedReportLongerThanItsWindowOpensAtItsFirstRowWithItsScrollBar)
+{
+    const std::vector<unsigned> ids = addSecurities(9);
+    QxIdeaFinderReportView* view = start(ids, 12);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(TestSupport::pumpUntil([] { return !QxIdeaFindingThread::exists(); }, 60000));
+    ASSERT_TRUE(TestSupport::settle());
+    ASSERT_EQ(view->GetItemCount(), 45);
+    const long page = view->GetCountPerPage();
+    ASSERT_GT(page, 5);
+    ASSERT_LT(page, 45) << "the report is longer than its window";
+    EXPECT_EQ(view->GetTopItem(), 0);
+    EXPECT_EQ(view->GetItemText(0), "S000");
+    EXPECT_TRUE(qxScrollbarsKeptShown(view));
+    EXPECT_TRUE(framestest::saveWindowShot(view->frame(), "idea-finder-report-first-row.png"));
 }
