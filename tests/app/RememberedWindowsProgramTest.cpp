@@ -143,7 +143,11 @@ Stored storedIn(const std::string& home)
 // Waits until the window is gone from the screen.
 bool waitUntilGone(ProgramRunner& program, unsigned long window)
 {
-    for (int i = 0; i < 200 && program.isViewable(window); ++i)
+    // As long as any other wait of the test: on a loaded machine a database
+    // change (a save, closing the charts, opening the next database) can
+    // take more than a few seconds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (program.isViewable(window) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
     return !program.isViewable(window);
 }
@@ -466,7 +470,10 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
         } else {
             ASSERT_TRUE(keys(question, "alt+n"));
         }
-        ASSERT_TRUE(changeFinished(program, chart, frame)) << "the chart of the database left closes";
+        const bool changed = changeFinished(program, chart, frame);
+        if (!changed) // what stands in the way, for whoever reads the failure
+            program.screenshot(chart, TestSupport::artifactPath("change-unfinished.png"));
+        ASSERT_TRUE(changed) << "the chart of the database left closes" << program.stderrText();
 
         const unsigned long next = openChart(program, frame, pickerAt);
         ASSERT_NE(next, 0u) << program.stderrText();
