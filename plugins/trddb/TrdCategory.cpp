@@ -120,14 +120,20 @@ QxSecurity* TrdCategory::findSecurity(const char* ticker)
 {
     if (!m_exists || !ticker)
         return nullptr;
-    TrdStatement st(m_database->statements(), connection(),
-                    "SELECT " + securityColumns() + " FROM " + m_listTable + " WHERE ticker=?;");
-    if (!st.ok())
+    // A file of many securities asks a category for one after another: the
+    // category keeps its statement for all of them while it lives.
+    if (!m_find)
+        m_find.reset(new TrdStatement(m_database->statements(), connection(),
+                                      "SELECT " + securityColumns() + " FROM " + m_listTable + " WHERE ticker=?;"));
+    TrdStatement& st = *m_find;
+    if (!st.ok()) {
+        m_find.reset();
         return nullptr;
+    }
     st.bindText(1, ticker);
-    if (st.step() != SQLITE_ROW)
-        return nullptr;
-    return TrdSecurity::fromRow(this, st);
+    TrdSecurity* found = st.step() == SQLITE_ROW ? TrdSecurity::fromRow(this, st) : nullptr;
+    sqlite3_reset(st.get()); // ends what the statement held of the read
+    return found;
 }
 
 QxSecurity* TrdCategory::getSecurity(unsigned securityId)
@@ -263,6 +269,7 @@ int TrdCategory::deleteCategory()
     if (code == 0) {
         m_exists = false;
         m_tableEnsured = false;
+        m_find.reset();
         sqlite3_finalize(m_insert);
         m_insert = nullptr;
     }

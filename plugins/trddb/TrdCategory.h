@@ -7,7 +7,11 @@
 #include "core/QxTime.h"
 #include "core/QxAssetClass.h"
 
+#include "plugins/trddb/TrdStatement.h"
+
 #include <sqlite3.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -76,4 +80,7 @@ private:
     std::string m_exchange;
     std::string m_provider;
     sqlite3_stmt* m_insert = nullptr;
+    // findSecurity's statement, from the database's kept statements at its
+    // first use, given back to them when the category goes.
+    std::unique_ptr<TrdStatement> m_find;
 };

@@ -136,6 +136,14 @@ QxDatabase* TrdDatabase::openReader()
     sqlite3_busy_timeout(reader->m_db, kBusyTimeoutMs);
     trdRegisterRegexp(reader->m_db);
     sqlite3_extended_result_codes(reader->m_db, 0);
+    // A reader resolves whole files of securities and scans their histories:
+    // lookups in no particular order over the whole file. Mapped, a page is
+    // read where it lies rather than copied in by a call for each page the
+    // small default cache has let go; the cache holds the pages of the lists
+    // and their indexes once read. Neither is more than a hint to SQLite,
+    // which reads the file as before where it cannot map it.
+    trdExec(reader->m_db, "PRAGMA mmap_size=" + std::to_string(kReaderMapBytes) + ";");
+    trdExec(reader->m_db, "PRAGMA cache_size=-" + std::to_string(kReaderCacheKiB) + ";");
     reader->m_readOnly = true;
     return reader;
 }

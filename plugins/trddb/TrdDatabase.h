@@ -21,6 +21,10 @@ public:
     // How long a file another program is writing is waited for; still
     // busy after it, open() fails with -SQLITE_BUSY ("in use").
     static constexpr int kBusyTimeoutMs = 3000;
+    // What a reader (openReader) maps of the file, and the most its page
+    // cache keeps.
+    static constexpr long long kReaderMapBytes = 1LL << 30;
+    static constexpr int kReaderCacheKiB = 32 * 1024;
 
     // Opens (or creates) the file; nonzero codes leave the object closed and
     // unusable. The opened database has a count of 0.

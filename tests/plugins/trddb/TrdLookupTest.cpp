@@ -181,3 +181,53 @@ TEST(TrdLookup, KeptStatementsSeeTablesMadeAndDroppedAndNestedLookupsWork)
     ASSERT_TRUE(back);
     EXPECT_STREQ(back->name(), "again");
 }
+
+TEST(TrdLookup, AReaderFindsEachKeyOfAManyKeyPassInItsOwnCategory)
+{
+    // Two categories holding the same tickers under names of their own; the
+    // pass alternates between them and asks for tickers neither holds, as a
+    // parameter file may. A category keeps its lookup for the whole pass, so
+    // a lookup must neither take another category's row nor keep the last
+    // one found when the next ticker is missing.
+    QxObjectSmartPtr<TrdDatabase> db = openDb(newDatabasePath());
+    const char* const categories[] = {"US.NYSE.STOCK", "US.NASDAQ.STOCK"};
+    for (const char* name : categories) {
+        QxObjectSmartPtr<QxCategory> category(db->createCategory(name, ""));
+        ASSERT_TRUE(category);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(QxObjectSmartPtr<QxSecurity>(
+                category->addSecurity(("T" + std::to_string(i)).c_str(),
+                                      (std::string(name) + " " + std::to_string(i)).c_str())));
+    }
+    struct Case {
+        const char* category;
+        const char* ticker;
+        bool found;
+    };
+    const Case cases[] = {
+        {"US.NYSE.STOCK", "T1", true},   {"US.NASDAQ.STOCK", "T1", true}, {"US.NYSE.STOCK", "T9", false},
+        {"US.NYSE.STOCK", "T2", true},   {"US.NASDAQ.STOCK", "T9", false}, {"US.NASDAQ.STOCK", "T0", true},
+        {"US.AMEX.STOCK", "T1", false},  {"US.NYSE.STOCK", "T3", true},    {"US.NYSE.STOCK", "", false},
+        {"US.NASDAQ.STOCK", "T3", true},
+    };
+    std::vector<QxIdeaFinderSymbol> symbols;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        symbols.push_back({c.category, "", c.ticker});
+        if (c.found)
+            expected.push_back(std::string(c.category) + " " + std::string(c.ticker).substr(1));
+    }
+    QxObjectSmartPtr<QxDatabase> reader(db->openReader());
+    ASSERT_TRUE(reader);
+    // Twice over the same reader: the kept lookups serve a second pass too.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<QxResolvedSymbol> found = resolveIdeaFinderSymbols(symbols, reader.get());
+        ASSERT_EQ(found.size(), expected.size()) << "pass " << pass;
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].name.utf8_string(), expected[i]) << "pass " << pass << ", row " << i;
+            QxObjectSmartPtr<QxSecurity> byId(db->getSecurity(found[i].id));
+            ASSERT_TRUE(byId) << "pass " << pass << ", row " << i;
+            EXPECT_EQ(byId->name(), expected[i]) << "the id is the named security's own";
+        }
+    }
+}
