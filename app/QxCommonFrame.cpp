@@ -280,6 +280,9 @@ void QxCommonFrame::OnDatabaseInfo(wxCommandEvent&)
 
 void QxCommonFrame::OnChangeDatabase(wxCommandEvent&)
 {
+    // What waits for prices opens nothing while the user is asked, and
+    // nothing of a database left.
+    QxPricesWait::DatabaseQuestion asking;
     QxDataSelectorDlg dialog(this);
     // Stored for the next start only once it replaced the open one.
     dialog.setStoreOnOk(false);

@@ -52,6 +52,27 @@ std::vector<std::weak_ptr<QxPricesWait::Ticket>>& QxPricesWait::tickets()
     return all;
 }
 
+int QxPricesWait::s_questions = 0;
+
+std::vector<std::function<void()>>& QxPricesWait::held()
+{
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+QxPricesWait::DatabaseQuestion::DatabaseQuestion() { ++s_questions; }
+
+QxPricesWait::DatabaseQuestion::~DatabaseQuestion()
+{
+    if (--s_questions > 0)
+        return;
+    std::vector<std::function<void()>> goOn;
+    goOn.swap(held());
+    for (std::function<void()>& next : goOn)
+        if (wxTheApp)
+            wxTheApp->CallAfter(std::move(next));
+}
+
 void QxPricesWait::databaseLeft(const QxDatabase* database)
 {
     std::vector<std::weak_ptr<Ticket>>& all = tickets();
@@ -93,8 +114,11 @@ void QxPricesWait::appear()
         return;
     }
     CentreOnParent();
-    keepInFront(!wxTheApp || wxTheApp->IsActive());
+    if (m_blocked)
+        m_blocked->Bind(wxEVT_ACTIVATE, &QxPricesWait::onActivated, this);
+    Bind(wxEVT_ACTIVATE, &QxPricesWait::onActivated, this);
     Show();
+    keepInFront();
     // A modal dialog (the quote editor, the transaction dialog) may be what
     // waits: the window must take the Cancel beside it.
     qxAcceptInputBesideModal(this);
@@ -135,9 +159,6 @@ QxPricesWait::QxPricesWait(QxSecurity* security, wxWindow* parent, Done done)
     Bind(wxEVT_TIMER, &QxPricesWait::onTimer, this);
     m_cancel->Bind(wxEVT_BUTTON, &QxPricesWait::onCancel, this);
     Bind(wxEVT_CLOSE_WINDOW, &QxPricesWait::onClose, this);
-    m_app = wxTheApp;
-    if (m_app)
-        m_app->Bind(wxEVT_ACTIVATE_APP, &QxPricesWait::onAppActivated, this);
     m_timer.Start(kPollMs);
 }
 
@@ -145,30 +166,47 @@ QxPricesWait::~QxPricesWait() { letGo(); }
 
 void QxPricesWait::letGo()
 {
-    if (m_app)
-        m_app->Unbind(wxEVT_ACTIVATE_APP, &QxPricesWait::onAppActivated, this);
-    m_app = nullptr;
-    if (m_blocked)
+    if (m_blocked) {
         m_blocked->Unbind(wxEVT_SHOW, &QxPricesWait::onBlockedShown, this);
+        m_blocked->Unbind(wxEVT_ACTIVATE, &QxPricesWait::onActivated, this);
+    }
     m_blocked = nullptr;
 }
 
-void QxPricesWait::onAppActivated(wxActivateEvent& event)
+void QxPricesWait::onActivated(wxActivateEvent& event)
 {
     event.Skip();
-    keepInFront(event.GetActive());
+    // Once the activation has settled: which window the user works in now.
+    CallAfter([this] { keepInFront(); });
 }
 
-void QxPricesWait::keepInFront(bool on)
+void QxPricesWait::keepInFront()
 {
-    // A window manager keeps a window above the one it belongs to only while
-    // that one is not modal (the quote editor, the transaction dialog are):
-    // a click into it would bury the wait with its Cancel. So the wait stays
-    // above every window while the user works in the program, and only then.
+    // A window manager keeps a window above the one it belongs to only
+    // while that one is not modal (the quote editor, the transaction dialog
+    // are): a click into it would bury the wait with its Cancel. So the
+    // wait stays above every window while the user works in the window it
+    // blocks (or in the wait), and only then: a dialog the user opens over
+    // that window meanwhile, Change Database say, stands in front of it.
+    wxWindow* active = wxGetActiveWindow();
+    active = active ? wxGetTopLevelParent(active) : nullptr;
+    // A modal dialog opened over the blocked window meanwhile: the user
+    // works in it, even before the window manager gave it the focus.
+    wxWindow* other = active && active != this && active != m_blocked.get() ? active : nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window);
+            !other && dialog && dialog != this && dialog != m_blocked.get() && dialog->IsShown() && dialog->IsModal())
+            other = dialog;
+    const bool on = m_blocked && IsShown() && !other && (active == this || active == m_blocked.get());
     const long style = GetWindowStyleFlag();
     const long wanted = on ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP;
     if (wanted != style)
         SetWindowStyleFlag(wanted);
+    // A window manager leaves the wait where it stood when it stops being
+    // kept above: the window the user went to is raised over it, once.
+    if (other && other != m_raised.get())
+        other->Raise();
+    m_raised = other;
 }
 
 void QxPricesWait::onTimer(wxTimerEvent&)
@@ -176,6 +214,10 @@ void QxPricesWait::onTimer(wxTimerEvent&)
     QxDataProvider* provider = providerOf(m_security.get());
     if (provider && provider->isUpdating(m_security.get())) {
         m_gauge->Pulse();
+        // A window opened meanwhile (a dialog over the blocked window) is
+        // told by no event of the windows the wait hears of.
+        if (IsShown())
+            keepInFront();
         return;
     }
     finish(true, provider ? provider->lastDownload(m_security.get()) : QxDownloadOutcome());
@@ -200,14 +242,23 @@ void QxPricesWait::finish(bool ready, const QxDownloadOutcome& download)
     // may open a window or end a modal dialog.
     wxWeakRef<wxWindow> parent = m_parent;
     const bool hadParent = m_hadParent;
-    if (wxTheApp)
-        wxTheApp->CallAfter([done = std::move(done), parent, hadParent, ready, download, ticket] {
-            if (hadParent && !parent)
-                return;
-            // The program left the database after the download ended: what
-            // it brought belongs to a database no longer shown.
-            done(Result{ready && !ticket->left, download});
-        });
+    if (!wxTheApp)
+        return;
+    std::function<void()> goOn = [done = std::move(done), parent, hadParent, ready, download, ticket] {
+        if (hadParent && !parent)
+            return;
+        // The program left the database after the download ended: what
+        // it brought belongs to a database no longer shown.
+        done(Result{ready && !ticket->left, download});
+    };
+    wxTheApp->CallAfter([goOn = std::move(goOn)]() mutable {
+        // Nothing opens over the question for another database: it goes on
+        // once the question is answered.
+        if (s_questions > 0)
+            held().push_back(std::move(goOn));
+        else
+            goOn();
+    });
 }
 
 void qxTellFailedDownload(const QxSecurity* security, const QxDownloadOutcome& outcome, const wxString& nowShown,

@@ -5,8 +5,8 @@
 // come back to the GUI thread as queued events (the way alerts and the idea
 // finder have their bars brought); meanwhile this small window says what is
 // awaited, with a moving bar and Cancel, stays in front of the window that
-// waits (of every window, while the user works in the program), and every
-// window of the program keeps answering. Once the
+// waits (and of no other: of every window while the user works in that one
+// only), and every window of the program keeps answering. Once the
 // provider has stored the new bars (or given up), done runs on the GUI
 // thread; it then reads what is stored, never the network.
 //
@@ -59,6 +59,18 @@ public:
     // run.
     static void databaseLeft(const QxDatabase* database);
 
+    // While one lives the user is asked for another database: a wait that
+    // ends meanwhile opens nothing (no report over the question), and what
+    // it brought goes on once the question is answered, unless the program
+    // left its database then.
+    class DatabaseQuestion {
+    public:
+        DatabaseQuestion();
+        ~DatabaseQuestion();
+        DatabaseQuestion(const DatabaseQuestion&) = delete;
+        DatabaseQuestion& operator=(const DatabaseQuestion&) = delete;
+    };
+
     // How often the provider is asked whether the bars are in (it tells no
     // one when a download ends).
     static constexpr int kPollMs = 50;
@@ -68,6 +80,9 @@ public:
 private:
     struct Ticket;
     static std::vector<std::weak_ptr<Ticket>>& tickets();
+    // What ended waits go on with, held while a database is asked for.
+    static int s_questions;
+    static std::vector<std::function<void()>>& held();
 
     QxPricesWait(QxSecurity* security, wxWindow* parent, Done done);
 
@@ -77,10 +92,12 @@ private:
     // Shows the window over the one it blocks, once that one is shown.
     void appear();
     void onBlockedShown(wxShowEvent& event);
-    void onAppActivated(wxActivateEvent& event);
-    // In front of every window, or back among them.
-    void keepInFront(bool on);
-    // Stops hearing of the blocked window and of the program's activation.
+    // The blocked window or the wait became active, or stopped being.
+    void onActivated(wxActivateEvent& event);
+    // In front of every window while the user works in the blocked one (or
+    // in the wait), back among them otherwise.
+    void keepInFront();
+    // Stops hearing of the blocked window.
     void letGo();
     // Ends the wait once: the window goes, and done runs after it from the
     // event loop, unless parent went or the database closed meanwhile.
@@ -89,7 +106,7 @@ private:
     QxObjectSmartPtr<QxSecurity> m_security;
     wxWeakRef<wxWindow> m_parent;
     wxWeakRef<wxWindow> m_blocked;
-    wxWeakRef<wxEvtHandler> m_app; // told when the program becomes active or not
+    wxWeakRef<wxWindow> m_raised; // raised over the wait last, while not in front
     bool m_hadParent;
     Done m_done;
     std::shared_ptr<Ticket> m_ticket;

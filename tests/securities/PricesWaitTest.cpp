@@ -3,6 +3,8 @@
 // beside the program, which keeps taking the user's clicks, show that they
 // wait, let the user stop waiting, and go on with the bars once they are in.
 #include "app/QxCommonFrame.h"
+#include "app/QxDataSelectorDlg.h"
+#include "core/QxDataReaderRepository.h"
 #include "app/QxGatewayFrame.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
@@ -36,6 +38,8 @@
 #include <wx/button.h>
 #include <wx/datectrl.h>
 #include <wx/radiobut.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -652,4 +656,120 @@ TEST_F(PricesWaitTest, ChartCommandsAndPointAndFigureWaitForTheNewBars)
     ASSERT_TRUE(TestSupport::pumpUntil([&] { return pnfFrames() == 1u; }, 10000));
     EXPECT_EQ(pnf->lastTime(), daysAgo(0));
     EXPECT_EQ(answers.messages().size(), 1u);
+}
+
+// Under a window manager, the tester's wait stands in front of the window
+// it blocks only: Change Database then stands above it, whole, and takes
+// the user's click and keys (Escape closes the question, the download goes
+// on). While the question is asked the bars come in and nothing opens over
+// it: the report opens once the user keeps the database, and never when the
+// user leaves it for another.
+TEST_F(PricesWaitTest, UnderAWindowManagerChangeDatabaseStandsAboveTheTestersWaitAndNoReportOfALeftDatabaseOpens)
+{
+    TestSupport::Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    ASSERT_EQ(loader.loadPlugin(wxString(TestSupport::binDir()) + "/trddb.trdx"), eNoError);
+    server.mode = wptest::PriceServer::Mode::Slow;
+    server.slowMs = 4000;
+    auto* home = new QxGatewayFrame;
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
+    ASSERT_TRUE(TestSupport::focusFrame(home));
+    const std::string dir = TestSupport::makeTempDir("leave-while-waiting");
+    auto reports = [] { return windowsOf<QxSimpleSystemTestReportView>().size(); };
+
+    // The tester waits for the bars of its security; Change Database asks
+    // meanwhile, and the user answers with answer.
+    auto testThenChange = [&](QxSecurity* tested, const std::function<void(QxDataSelectorDlg*)>& answer) {
+        {
+            ModalScript user;
+            user.when<QxSimpleSystemTesterDlg>([&](QxSimpleSystemTesterDlg* d) { testLastMonth(d, tested); });
+            EXPECT_TRUE(runSimpleSystemTest());
+        }
+        ASSERT_EQ(windowsOf<QxPricesWait>().size(), 1u);
+        QxPricesWait* wait = windowsOf<QxPricesWait>().front();
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(wait));
+        EXPECT_EQ(wait->blocked(), home);
+        TestSupport::DialogAnswers answers;
+        answers.when<QxDataSelectorDlg>(answer);
+        wxCommandEvent command(wxEVT_MENU, 30006);
+        command.SetEventObject(home);
+        home->ProcessWindowEvent(command);
+    };
+
+    // Kept: the question stands above the wait, the user's click where the
+    // wait is lands on the question, and Escape closes the question, not
+    // the wait; the bars then come, and the report opens after the question.
+    bool asked = false;
+    testThenChange(security, [&](QxDataSelectorDlg* dialog) {
+        asked = true;
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(dialog));
+        QxPricesWait* wait = windowsOf<QxPricesWait>().front();
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return TestSupport::standsAbove(dialog, wait); }, 3000))
+            << "the question is in front of the wait";
+        const wxRect where = wait->GetScreenRect().Intersect(dialog->GetScreenRect());
+        ASSERT_FALSE(where.IsEmpty()) << "the question lies over the wait";
+        EXPECT_TRUE(TestSupport::saveScreenShot("change_database_over_the_testers_wait.png",
+                                                dialog->GetScreenRect().Union(wait->GetScreenRect())));
+        const wxPoint at = dialog->ScreenToClient(wxPoint(where.x + where.width / 2, where.y + where.height / 2));
+        EXPECT_TRUE(TestSupport::clickAt(dialog, at));
+        TestSupport::settle();
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_FALSE(focus && wxGetTopLevelParent(focus) == wait) << "the click did not land on the wait";
+        // Return goes to the question (whose OK is off): the download goes
+        // on, and its report comes below.
+        EXPECT_TRUE(TestSupport::pressKeys({"Return"}));
+        TestSupport::settle();
+        // The bars come while the question is asked; nothing opens over it.
+        EXPECT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxPricesWait>().empty(); }, 15000));
+        TestSupport::pumpUntil([] { return false; }, 500);
+        EXPECT_EQ(reports(), 0u) << "no report over the question";
+        EXPECT_TRUE(TestSupport::pressKeys({"Escape"}));
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return reports() == 1u; }, 10000)) << "the report of the database kept";
+    EXPECT_EQ(qxCurrentDatabase(), db.get());
+    for (QxSimpleSystemTestReportView* report : windowsOf<QxSimpleSystemTestReportView>())
+        report->Destroy();
+    TestSupport::settle();
+
+    // Left: the user opens another database while the bars come in, and
+    // the report of the database left never opens.
+    wptest::MemSecurity* other = category->add("SLOWER", "Slower still");
+    for (int d = 40; d >= 4; --d)
+        other->putQuote(wptest::MemSecurity::flatBar(daysAgo(d), 100));
+    asked = false;
+    testThenChange(other, [&](QxDataSelectorDlg* dialog) {
+        asked = true;
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(dialog));
+        EXPECT_TRUE(TestSupport::pumpUntil([] { return windowsOf<QxPricesWait>().empty(); }, 15000));
+        TestSupport::pumpUntil([] { return false; }, 500);
+        EXPECT_EQ(reports(), 0u);
+        std::function<wxTextCtrl*(wxWindow*)> textIn = [&](wxWindow* w) -> wxTextCtrl* {
+            for (wxWindow* child : w->GetChildren()) {
+                if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                    return text;
+                if (wxTextCtrl* text = textIn(child))
+                    return text;
+            }
+            return nullptr;
+        };
+        wxTextCtrl* location = textIn(dialog); // Location, the one text field
+        ASSERT_NE(location, nullptr);
+        auto* format = static_cast<wxChoice*>(
+            dialog->FindWindow(wxWindow::FindWindowByLabel("Data &Format:", dialog)->GetNextSibling()->GetId()));
+        ASSERT_NE(format, nullptr);
+        QxDataReader* reader =
+            QxDataReaderRepository::instance()->getObj(QxAtom(QxDataSelectorDlg::kDefaultReaderId));
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(format->SetStringSelection(reader->displayName()));
+        wxCommandEvent chosen(wxEVT_CHOICE, format->GetId());
+        chosen.SetEventObject(format);
+        format->ProcessWindowEvent(chosen);
+        location->SetValue(wxString::FromUTF8(dir + "/other.trddb"));
+        TestSupport::pressButton(dialog, wxID_OK);
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_NE(qxCurrentDatabase(), db.get()) << "another database is the program's";
+    TestSupport::pumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(reports(), 0u) << "no report of the database left";
 }
