@@ -266,8 +266,11 @@ bool QxIdeaFinderReportView::followsScan() const
 {
     const long top = GetTopItem();
     // The report opens at its first row and stays there: only a user who
-    // scrolled down to the end has the list follow the rows that come.
-    return top > 0 && m_followFrom >= top && m_followFrom < top + std::max(GetCountPerPage(), 1);
+    // scrolled down to the end has the list follow the rows that come. The
+    // end is the last row of the previous look or any row after it: rows
+    // arrive between two looks, and a user who went to the end meanwhile
+    // sees one of them at the bottom.
+    return top > 0 && top + std::max(GetCountPerPage(), 1) > m_followFrom;
 }
 
 const wxString& QxIdeaFinderReportView::signalText(unsigned mask) const

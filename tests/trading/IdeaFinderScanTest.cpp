@@ -33,6 +33,7 @@
 #include "core/trading/QxAlertSetting.h"
 #include "core/trading/QxAlertMgr.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/filename.h>
@@ -240,6 +241,11 @@ TEST_F(IdeaFinderScan, RowsArriveInScanOrderAfterEachSecuritysDownloadAndTheEndC
                 if (topBeforeTheEnd < 0 && last > 3 * std::max(view->GetCountPerPage(), 1) && last < 1000) {
                     topBeforeTheEnd = view->GetTopItem();
                     view->EnsureVisible(last);
+                    // The list scrolls in its next idle time, as after the
+                    // user's End; let that come before the next refresh of
+                    // the report does, as it does unless the machine is
+                    // very busy.
+                    wxTheApp->ProcessIdle();
                 }
             }
             return !QxIdeaFindingThread::exists();
