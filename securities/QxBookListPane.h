@@ -127,7 +127,11 @@ private:
     wxString textAt(long row, long column) const;
     wxItemAttr* attrAt(long row) const;
     const wxString* nameOf(int id) const;
+    // The names of all the book's entries of this list's kind, by id (null
+    // where none), read in one pass over the book.
+    std::vector<const wxString*> namesById() const;
     void measureName(int id);
+    void measureName(int id, const wxString& name);
     void computeValues(int id);
     void relist();
     void onFocusGained(wxFocusEvent& event);

@@ -86,7 +86,17 @@ void QxPortfolioBook::load(QxDatabase* database)
     m_portfolioFile = m_watchlistFile = QxListFileState();
     m_portfolioWrites = m_watchlistWrites = Writes();
     for (auto& p : qxLoadPortfolios(m_portfoliosPath, database, &m_portfolioFile, &m_keptPortfolios))
-        m_portfolios[++m_nextPortfolioId] = p;
+        m_portfolios.emplace_hint(m_portfolios.end(), ++m_nextPortfolioId, p);
+    std::vector<std::pair<const wxString*, int>> names;
+    names.reserve(m_portfolios.size());
+    for (const auto& [id, p] : m_portfolios)
+        names.emplace_back(&p->name(), id);
+    std::stable_sort(names.begin(), names.end(),
+                     [](const auto& a, const auto& b) { return a.first->Cmp(*b.first) < 0; });
+    m_byName.clear();
+    m_byName.reserve(names.size());
+    for (const auto& entry : names)
+        m_byName.push_back(entry.second);
     consolidateAll();
     for (auto& w : qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile, &m_keptWatchlists))
         m_watchlists[++m_nextWatchlistId] = w;
@@ -302,6 +312,7 @@ int QxPortfolioBook::addPortfolio()
     names.push_back(kConsolidatedName);
     const int id = ++m_nextPortfolioId;
     m_portfolios[id] = new QxPortfolio(qxUniqueName(_("Portfolio"), names));
+    m_byName.clear();
     (void)savePortfolios(); // a failure has been told; the next change writes again
     return id;
 }
@@ -322,6 +333,7 @@ bool QxPortfolioBook::renamePortfolio(int id, const wxString& name)
     if (!p || !qxMayRename(name, others))
         return false;
     p->setName(name);
+    m_byName.clear();
     (void)savePortfolios();
     return true;
 }
@@ -346,6 +358,7 @@ bool QxPortfolioBook::removePortfolio(int id)
     for (const auto& entry : it->second->positions())
         keys.push_back(entry.first);
     m_portfolios.erase(it);
+    m_byName.clear();
     for (const std::string& key : keys)
         consolidate(key);
     (void)savePortfolios();
