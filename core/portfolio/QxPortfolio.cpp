@@ -8,37 +8,64 @@
 
 #include <wx/xml/xml.h>
 
-QxPortfolio::QxPortfolio(const wxString& name) : m_name(name) {}
+QxPortfolio::QxPortfolio(const wxString& name) : m_name(name.ToStdWstring()) {}
+
+struct QxPortfolio::Held {
+    Positions positions;
+    std::unique_ptr<QxXmlRecord> unresolved;
+};
 
 QxPortfolio::~QxPortfolio() = default;
+
+QxPortfolio::Held& QxPortfolio::held()
+{
+    if (!m_held)
+        m_held = std::make_unique<Held>();
+    return *m_held;
+}
+
+const QxPortfolio::Positions& QxPortfolio::positions() const
+{
+    static const Positions none;
+    return m_held ? m_held->positions : none;
+}
+
+QxPortfolio::Positions& QxPortfolio::changePositions() { return held().positions; }
 
 QxPosition* QxPortfolio::getPosition(QxSecurity* security, bool create)
 {
     if (!security)
         return nullptr;
+    if (!m_held && !create)
+        return nullptr;
     std::string key = makeSecurityKey(security);
-    auto it = m_positions.find(key);
-    if (it == m_positions.end()) {
+    Positions& all = changePositions();
+    auto it = all.find(key);
+    if (it == all.end()) {
         if (!create)
             return nullptr;
-        it = m_positions.emplace(key, QxPosition(security, key)).first;
+        it = all.emplace(key, QxPosition(security, key)).first;
     }
     return &it->second;
 }
 
-size_t QxPortfolio::numUnresolved() const { return m_unresolved ? m_unresolved->numElements() : 0; }
+size_t QxPortfolio::numUnresolved() const
+{
+    return m_held && m_held->unresolved ? m_held->unresolved->numElements() : 0;
+}
 
 QxXmlRecord& QxPortfolio::unresolved()
 {
-    if (!m_unresolved)
-        m_unresolved.reset(new QxXmlRecord);
-    return *m_unresolved;
+    Held& h = held();
+    if (!h.unresolved)
+        h.unresolved = std::make_unique<QxXmlRecord>();
+    return *h.unresolved;
 }
 
 size_t QxPortfolio::numHeldPositions() const
 {
     size_t held = numUnresolved();
-    for (const auto& entry : m_positions)
+    for (const auto& entry : positions())
         held += entry.second.transactions().empty() ? 0 : 1;
     return held;
 }
@@ -125,13 +152,13 @@ void QxPortfolio::Reader::instruction(const char* target, const char* content)
 wxXmlNode* QxPortfolio::toXml(wxXmlNode* parent) const
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "portfolio");
-    element->AddAttribute("name", m_name);
+    element->AddAttribute("name", name());
     QxXmlAppender children(element);
-    for (const auto& [key, position] : m_positions)
+    for (const auto& [key, position] : positions())
         if (!position.transactions().empty())
             children.addChild(position.toXml(nullptr));
-    if (m_unresolved)
-        for (auto& kept : m_unresolved->toNodes())
+    if (m_held && m_held->unresolved)
+        for (auto& kept : m_held->unresolved->toNodes())
             children.addChild(kept.release());
     if (parent)
         parent->AddChild(element);
@@ -142,13 +169,13 @@ void QxPortfolio::write(QxXmlWriter& writer) const
 {
     writer.start("portfolio");
     std::string name;
-    if (!qxUtf8Of(m_name, name))
+    if (!qxUtf8Of(this->name(), name))
         writer.fail();
     writer.attribute("name", name);
-    for (const auto& [key, position] : m_positions)
+    for (const auto& [key, position] : positions())
         if (!position.transactions().empty())
             position.write(writer);
-    if (m_unresolved)
-        m_unresolved->write(writer);
+    if (m_held && m_held->unresolved)
+        m_held->unresolved->write(writer);
     writer.end();
 }

@@ -26,15 +26,16 @@ public:
     explicit QxPortfolio(const wxString& name);
     ~QxPortfolio() override;
 
-    const wxString& name() const { return m_name; }
-    void setName(const wxString& name) { m_name = name; }
+    wxString name() const { return wxString(m_name); }
+    void setName(const wxString& name) { m_name = name.ToStdWstring(); }
 
     // The position of the security; when absent, a new empty one if create
     // is set, else null. Null for no security.
     QxPosition* getPosition(QxSecurity* security, bool create);
 
-    const Positions& positions() const { return m_positions; }
-    Positions& positions() { return m_positions; }
+    const Positions& positions() const;
+    // The positions to change (made when there are none yet).
+    Positions& changePositions();
     // Position elements read from the file whose security did not resolve.
     size_t numUnresolved() const;
     // The positions the file keeps for it: those with transactions, and
@@ -80,8 +81,12 @@ public:
 private:
     QxXmlRecord& unresolved();
 
-    wxString m_name;
-    Positions m_positions;
-    // Made when a position element does not resolve.
-    std::unique_ptr<QxXmlRecord> m_unresolved;
+    // A file of many portfolios without positions holds little more than
+    // these: the name's characters alone (without the rest of a toolkit
+    // string), and what the portfolio holds, made with its first position
+    // or the first position element that does not resolve.
+    std::wstring m_name;
+    struct Held;
+    Held& held();
+    std::unique_ptr<Held> m_held;
 };

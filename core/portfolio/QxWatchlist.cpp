@@ -10,25 +10,48 @@
 
 #include <wx/xml/xml.h>
 
-QxWatchlist::QxWatchlist(const wxString& name) : m_name(name) {}
+QxWatchlist::QxWatchlist(const wxString& name) : m_name(name.ToStdWstring()) {}
+
+struct QxWatchlist::Held {
+    Items items;
+    std::unique_ptr<QxXmlRecord> unresolved;
+};
+
+const QxWatchlist::Items& QxWatchlist::items() const
+{
+    static const Items none;
+    return m_held ? m_held->items : none;
+}
 
 QxWatchlist::~QxWatchlist() = default;
 
-void QxWatchlist::setItem(const QxWatchItem& item)
+QxWatchlist::Held& QxWatchlist::held()
 {
-    if (item.security)
-        m_items[makeSecurityKey(item.security.get())] = item;
+    if (!m_held)
+        m_held = std::make_unique<Held>();
+    return *m_held;
 }
 
-bool QxWatchlist::removeItem(const std::string& key) { return m_items.erase(key) > 0; }
+void QxWatchlist::setItem(const QxWatchItem& item)
+{
+    if (!item.security)
+        return;
+    held().items[makeSecurityKey(item.security.get())] = item;
+}
 
-size_t QxWatchlist::numUnresolved() const { return m_unresolved ? m_unresolved->numElements() : 0; }
+bool QxWatchlist::removeItem(const std::string& key) { return m_held && m_held->items.erase(key) > 0; }
+
+size_t QxWatchlist::numUnresolved() const
+{
+    return m_held && m_held->unresolved ? m_held->unresolved->numElements() : 0;
+}
 
 QxXmlRecord& QxWatchlist::unresolved()
 {
-    if (!m_unresolved)
-        m_unresolved.reset(new QxXmlRecord);
-    return *m_unresolved;
+    Held& h = held();
+    if (!h.unresolved)
+        h.unresolved = std::make_unique<QxXmlRecord>();
+    return *h.unresolved;
 }
 
 QxWatchlist* QxWatchlist::fromXml(const wxXmlNode* element, QxSecurityResolver& resolver)
@@ -110,16 +133,16 @@ wxXmlNode* QxWatchlist::toXml(wxXmlNode* parent) const
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "watchlist");
     QxXmlAppender children(element);
-    for (const auto& [key, item] : m_items) {
+    for (const auto& [key, item] : items()) {
         auto* node = children.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "watchitem"));
         node->AddAttribute("security", wxString::FromUTF8(key));
         node->AddAttribute("time", wxString::Format("%lld", static_cast<long long>(item.time)));
         node->AddAttribute("price", qxFileDoubleText(item.price));
     }
-    if (m_unresolved)
-        for (auto& kept : m_unresolved->toNodes())
+    if (m_held && m_held->unresolved)
+        for (auto& kept : m_held->unresolved->toNodes())
             children.addChild(kept.release());
-    element->AddAttribute("name", m_name);
+    element->AddAttribute("name", name());
     if (parent)
         parent->AddChild(element);
     return element;
@@ -129,11 +152,11 @@ void QxWatchlist::write(QxXmlWriter& writer) const
 {
     writer.start("watchlist");
     std::string name;
-    if (!qxUtf8Of(m_name, name))
+    if (!qxUtf8Of(this->name(), name))
         writer.fail();
     writer.attribute("name", name);
     char number[32];
-    for (const auto& [key, item] : m_items) {
+    for (const auto& [key, item] : items()) {
         writer.start("watchitem");
         writer.attribute("security", key);
         std::snprintf(number, sizeof number, "%lld", static_cast<long long>(item.time));
@@ -141,7 +164,7 @@ void QxWatchlist::write(QxXmlWriter& writer) const
         writer.attribute("price", qxFileDoubleUtf8(item.price));
         writer.end();
     }
-    if (m_unresolved)
-        m_unresolved->write(writer);
+    if (m_held && m_held->unresolved)
+        m_held->unresolved->write(writer);
     writer.end();
 }

@@ -32,8 +32,8 @@ public:
     explicit QxWatchlist(const wxString& name);
     ~QxWatchlist() override;
 
-    const wxString& name() const { return m_name; }
-    void setName(const wxString& name) { m_name = name; }
+    wxString name() const { return wxString(m_name); }
+    void setName(const wxString& name) { m_name = name.ToStdWstring(); }
 
     // Stores the item under its security's key, replacing that security's
     // item; an item without a security is ignored.
@@ -41,7 +41,7 @@ public:
     // Removes the item of the security key; false when there is none.
     bool removeItem(const std::string& key);
 
-    const Items& items() const { return m_items; }
+    const Items& items() const;
     size_t numUnresolved() const;
 
     // A new watchlist from a "watchlist" element, or null when its name is
@@ -79,7 +79,11 @@ public:
 private:
     QxXmlRecord& unresolved();
 
-    wxString m_name;
-    Items m_items;
-    std::unique_ptr<QxXmlRecord> m_unresolved;
+    // As a portfolio's: the name's characters alone, and what the list
+    // holds, made with its first item or the first item element that does
+    // not resolve.
+    std::wstring m_name;
+    struct Held;
+    Held& held();
+    std::unique_ptr<Held> m_held;
 };
