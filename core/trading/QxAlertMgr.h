@@ -257,7 +257,7 @@ private:
     // each holding only the "Security" elements that did not, as recorded
     // events: about their size in the file, however many there are. The
     // securities of the record are the orphans, their ids counted from
-    // m_firstOrphanId in record order; one the user removes is marked, left
+    // firstId in record order; one the user removes is marked, left
     // out of what is written and listed, and a setting whose securities are
     // all removed goes with the last of them.
     struct Unresolved {
