@@ -94,8 +94,8 @@ bool sameNameIgnoringCase(const char* name, const char* ascii)
 template <class T>
 class ListsReader : public QxXmlEventHandler {
 public:
-    ListsReader(const char* listName, QxSecurityResolver& resolver, QxKeptElements& kept)
-        : m_listName(listName), m_resolver(resolver), m_kept(kept)
+    ListsReader(const char* listName, QxSecurityResolver& resolver, QxKeptElements& kept, bool keepKeys)
+        : m_listName(listName), m_resolver(resolver), m_kept(kept), m_keepKeys(keepKeys)
     {
     }
 
@@ -109,7 +109,7 @@ public:
         if (depth == 1) {
             const char* listName = qxXmlAttribute(attributes, "name");
             if (listName && *listName && sameNameIgnoringCase(name, m_listName))
-                m_list.reset(new typename T::Reader(m_resolver));
+                m_list.reset(new typename T::Reader(m_resolver, m_keepKeys));
         }
         if (m_list)
             m_list->startElement(name, attributes);
@@ -165,6 +165,7 @@ private:
     const char* m_listName;
     QxSecurityResolver& m_resolver;
     QxKeptElements& m_kept;
+    bool m_keepKeys;
     int m_depth = 0;
     std::unique_ptr<typename T::Reader> m_list;
 };
@@ -177,7 +178,9 @@ std::vector<QxObjectSmartPtr<T>> loadLists(const wxString& path, QxDatabase* dat
     QxKeptElements& keep = kept ? *kept : local;
     keep.clear();
     QxSecurityResolver resolver(database);
-    ListsReader<T> reader(listName, resolver, keep);
+    // Read without a database, every entry is kept by its key and read
+    // as well, so that finding the securities later reads nothing again.
+    ListsReader<T> reader(listName, resolver, keep, database == nullptr);
     if (!loadListFile(path, reader, state)) {
         keep.clear();
         return std::vector<QxObjectSmartPtr<T>>();

@@ -6,6 +6,7 @@
 #include "core/QxXmlRecord.h"
 #include "core/QxXmlWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <wx/xml/xml.h>
@@ -68,6 +69,8 @@ void QxWatchlist::Reader::startElement(const char* name, const char** attributes
         return;
     }
     m_keeping = true;
+    if (m_keepKeys)
+        m_watchlist->m_toBind.push_back({key, item.time, item.price, m_watchlist->numUnresolved()});
     m_watchlist->unresolved().startElement(name, attributes);
 }
 
@@ -144,4 +147,35 @@ void QxWatchlist::write(QxXmlWriter& writer) const
     if (m_unresolved)
         m_unresolved->write(writer);
     writer.end();
+}
+
+size_t QxWatchlist::bindKept(QxSecurityResolver& resolver, size_t count)
+{
+    if (m_bound == 0 && !m_toBind.empty())
+        m_kept.assign(numUnresolved(), 1);
+    const size_t end = m_bound + std::min(count, m_toBind.size() - m_bound);
+    const size_t taken = end - m_bound;
+    // In file order: a later item of a security replaces an earlier one.
+    for (; m_bound < end; ++m_bound) {
+        const ToBind& entry = m_toBind[m_bound];
+        QxSecurity* security = resolver.find(entry.key);
+        if (!security)
+            continue;
+        m_kept[entry.element] = 0;
+        QxWatchItem& item = m_items[resolver.keyOf(security)];
+        item.security = security;
+        item.time = entry.time;
+        item.price = entry.price;
+    }
+    if (m_bound < m_toBind.size() || m_toBind.empty())
+        return taken;
+    const size_t found = static_cast<size_t>(std::count(m_kept.begin(), m_kept.end(), char(0)));
+    if (found == m_kept.size())
+        m_unresolved.reset();
+    else if (found > 0)
+        m_unresolved->retain(m_kept);
+    m_toBind = std::vector<ToBind>();
+    m_kept = std::vector<char>();
+    m_bound = 0;
+    return taken;
 }

@@ -53,11 +53,27 @@ public:
     // Writes the same element.
     void write(QxXmlWriter& writer) const;
 
+    // Items read without a database by a Reader that keeps keys: each is
+    // kept as read (numUnresolved) and, already read, by the key its file
+    // gives. bindKept finds the securities of up to count more of them
+    // through resolver, in file order, and once all are found leaves the
+    // watchlist as a read of its element against the database makes it;
+    // what finds no security stays kept as it was. It returns how many it
+    // took; entriesToBind() are left.
+    size_t entriesToBind() const { return m_toBind.size() - m_bound; }
+    size_t entriesBound() const { return m_bound; }
+    size_t bindKept(QxSecurityResolver& resolver, size_t count);
+
     // Reads one "watchlist" element from its events, its start first,
     // straight into a new watchlist (none when it has no name).
     class Reader : public QxXmlEventHandler {
     public:
-        explicit Reader(QxSecurityResolver& resolver) : m_resolver(resolver) {}
+        // With keepKeys, an item whose security is not found is read as
+        // well as kept, for bindKept.
+        explicit Reader(QxSecurityResolver& resolver, bool keepKeys = false)
+            : m_resolver(resolver), m_keepKeys(keepKeys)
+        {
+        }
         void startElement(const char* name, const char** attributes) override;
         void endElement() override;
         void text(std::string_view content) override;
@@ -74,6 +90,7 @@ public:
         int m_depth = 0;
         bool m_done = false;
         bool m_keeping = false; // an unresolved item element is being recorded
+        bool m_keepKeys = false;
     };
 
 private:
@@ -82,4 +99,16 @@ private:
     wxString m_name;
     Items m_items;
     std::unique_ptr<QxXmlRecord> m_unresolved;
+    // An item read by its file's key (its security not yet found), and
+    // which element of m_unresolved it is, in file order; the first
+    // m_bound of them are done, m_kept says which elements stay.
+    struct ToBind {
+        std::string key;
+        int64_t time;
+        double price;
+        size_t element;
+    };
+    std::vector<ToBind> m_toBind;
+    size_t m_bound = 0;
+    std::vector<char> m_kept;
 };
