@@ -13,6 +13,7 @@ QxPortfolio::QxPortfolio(const wxString& name) : m_name(name.ToStdWstring()) {}
 struct QxPortfolio::Held {
     Positions positions;
     std::unique_ptr<QxXmlRecord> unresolved;
+    std::vector<ToBind> toBind;
 };
 
 QxPortfolio::~QxPortfolio() = default;
@@ -84,6 +85,12 @@ void QxPortfolio::Reader::startElement(const char* name, const char** attributes
     const int depth = m_depth++;
     if (m_keeping) {
         m_portfolio->unresolved().startElement(name, attributes);
+        if (m_reading && depth == 2) {
+            QxTransaction t;
+            if (qxParseTransaction(qxXmlAttribute(attributes, "price"), qxXmlAttribute(attributes, "time"),
+                                   qxXmlAttribute(attributes, "quantity"), qxXmlAttribute(attributes, "load"), t))
+                m_read.push_back(t);
+        }
         return;
     }
     if (depth == 0) {
@@ -94,6 +101,10 @@ void QxPortfolio::Reader::startElement(const char* name, const char** attributes
         QxSecurity* security = key && *key ? m_resolver.find(key) : nullptr;
         if (!security) {
             m_keeping = true;
+            m_reading = m_keepKeys && key && *key;
+            if (m_reading)
+                m_key = key;
+            m_read.clear();
             m_portfolio->unresolved().startElement(name, attributes);
             return;
         }
@@ -113,6 +124,15 @@ void QxPortfolio::Reader::endElement()
     if (m_keeping) {
         m_portfolio->unresolved().endElement();
         m_keeping = depth > 1;
+        if (!m_keeping && m_reading) {
+            // Read as a position of its key, as it would be once found.
+            const size_t element = m_portfolio->numUnresolved() - 1;
+            QxPosition position(nullptr, std::move(m_key));
+            position.setTransactions(std::move(m_read));
+            m_read = std::vector<QxTransaction>();
+            m_portfolio->held().toBind.push_back({std::move(position), element});
+            m_reading = false;
+        }
         return;
     }
     if (depth == 1 && m_position) {
@@ -178,4 +198,35 @@ void QxPortfolio::write(QxXmlWriter& writer) const
     if (m_held && m_held->unresolved)
         m_held->unresolved->write(writer);
     writer.end();
+}
+
+size_t QxPortfolio::entriesToBind() const { return m_held ? m_held->toBind.size() : 0; }
+
+void QxPortfolio::bindKept(QxSecurityResolver& resolver)
+{
+    if (!m_held || m_held->toBind.empty())
+        return;
+    Held& h = *m_held;
+    // In file order, as a read against the database goes: a second element
+    // of the same security replaces the first.
+    std::vector<char> kept(numUnresolved(), 1);
+    size_t found = 0;
+    for (ToBind& entry : h.toBind) {
+        QxSecurity* security = resolver.find(entry.position.key());
+        if (!security)
+            continue;
+        kept[entry.element] = 0;
+        ++found;
+        std::string key = resolver.keyOf(security);
+        entry.position.bind(security, key);
+        auto [it, added] = h.positions.try_emplace(std::move(key), std::move(entry.position));
+        if (!added)
+            it->second = std::move(entry.position);
+    }
+    h.toBind.clear();
+    h.toBind.shrink_to_fit();
+    if (found == kept.size())
+        h.unresolved.reset();
+    else if (found > 0)
+        h.unresolved->retain(kept);
 }

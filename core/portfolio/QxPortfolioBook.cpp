@@ -154,15 +154,39 @@ QxObjectSmartPtr<List> resolvedAgain(const QxObjectSmartPtr<List>& list, QxSecur
 bool QxPortfolioBook::rebindSome(QxDatabase* database, size_t entries, size_t piece)
 {
     QxSecurityResolver resolver(database);
+    return rebindSome(resolver, entries, piece);
+}
+
+bool QxPortfolioBook::rebindFor(QxDatabase* database, std::chrono::milliseconds duration, size_t entries)
+{
+    // One resolver for the whole time: each security is looked up once.
+    QxSecurityResolver resolver(database);
+    const auto end = std::chrono::steady_clock::now() + duration;
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < end)
+        done = rebindSome(resolver, entries, 1000);
+    return done;
+}
+
+bool QxPortfolioBook::rebindSome(QxSecurityResolver& resolver, size_t entries, size_t piece)
+{
     size_t budget = std::max<size_t>(entries, 1);
     for (auto it = m_portfolios.upper_bound(m_reboundPortfolio); it != m_portfolios.end() && budget > 0; ++it) {
         budget -= std::min(budget, entriesOf(*it->second));
-        it->second = resolvedAgain(it->second, resolver);
+        // A list read without a database finds its securities in place.
+        if (it->second->entriesToBind() > 0)
+            it->second->bindKept(resolver);
+        else
+            it->second = resolvedAgain(it->second, resolver);
         m_reboundPortfolio = it->first;
         ++m_rebound;
     }
     for (auto it = m_watchlists.upper_bound(m_reboundWatchlist); it != m_watchlists.end() && budget > 0; ++it) {
-        if (entriesOf(*it->second) > piece || (m_pieces && m_pieces->id == it->first)) {
+        if (it->second->entriesToBind() > 0) {
+            budget -= std::min(budget, it->second->bindKept(resolver, budget));
+            if (it->second->entriesToBind() > 0)
+                break;
+        } else if (entriesOf(*it->second) > piece || (m_pieces && m_pieces->id == it->first)) {
             if (!rebindWatchlistPiece(it->first, resolver, budget, piece))
                 break;
         } else {
@@ -252,6 +276,10 @@ double QxPortfolioBook::rebindProgress() const
     double done = static_cast<double>(m_rebound);
     if (m_pieces && m_pieces->entries > 0)
         done += static_cast<double>(m_pieces->done) / static_cast<double>(m_pieces->entries);
+    const auto next = m_watchlists.upper_bound(m_reboundWatchlist);
+    if (!m_pieces && next != m_watchlists.end() && next->second->entriesBound() > 0)
+        done += static_cast<double>(next->second->entriesBound()) /
+                static_cast<double>(next->second->entriesBound() + next->second->entriesToBind());
     return std::min(done / static_cast<double>(lists), 1.0);
 }
 

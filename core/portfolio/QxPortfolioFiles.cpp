@@ -96,8 +96,8 @@ template <class T>
 class ListsReader : public QxXmlEventHandler {
 public:
     using Take = std::function<void(QxObjectSmartPtr<T>)>;
-    ListsReader(const char* listName, QxSecurityResolver& resolver, QxKeptElements& kept, Take take)
-        : m_listName(listName), m_resolver(resolver), m_kept(kept), m_take(std::move(take))
+    ListsReader(const char* listName, QxSecurityResolver& resolver, QxKeptElements& kept, bool keepKeys, Take take)
+        : m_listName(listName), m_resolver(resolver), m_kept(kept), m_keepKeys(keepKeys), m_take(std::move(take))
     {
     }
 
@@ -109,7 +109,7 @@ public:
         if (depth == 1) {
             const char* listName = qxXmlAttribute(attributes, "name");
             if (listName && *listName && sameNameIgnoringCase(name, m_listName))
-                m_list.reset(new typename T::Reader(m_resolver));
+                m_list.reset(new typename T::Reader(m_resolver, m_keepKeys));
         }
         if (m_list)
             m_list->startElement(name, attributes);
@@ -165,6 +165,7 @@ private:
     const char* m_listName;
     QxSecurityResolver& m_resolver;
     QxKeptElements& m_kept;
+    bool m_keepKeys;
     Take m_take;
     int m_depth = 0;
     std::unique_ptr<typename T::Reader> m_list;
@@ -178,7 +179,9 @@ bool loadLists(const wxString& path, QxDatabase* database, QxListFileState* stat
     QxKeptElements& keep = kept ? *kept : local;
     keep.clear();
     QxSecurityResolver resolver(database);
-    ListsReader<T> reader(listName, resolver, keep, std::move(take));
+    // Read without a database, every entry is kept by its key and read
+    // as well, so that finding the securities later reads nothing again.
+    ListsReader<T> reader(listName, resolver, keep, database == nullptr, std::move(take));
     if (!loadListFile(path, reader, state)) {
         keep.clear();
         return false;

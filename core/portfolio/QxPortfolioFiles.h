@@ -57,7 +57,8 @@ using QxKeptElements = QxXmlRecord;
 // database; the elements the reader does not take go to kept. A missing
 // file gives none. The file is read as a stream of events straight into
 // the lists: what it costs is what they hold, and the file's bytes, which
-// state keeps (one copy).
+// state keeps (one copy). Without a database every entry is kept as read
+// and, read already, by its key, for the lists' bindKept.
 std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept = nullptr);
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,

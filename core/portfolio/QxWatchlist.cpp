@@ -6,6 +6,7 @@
 #include "core/QxXmlRecord.h"
 #include "core/QxXmlWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <wx/xml/xml.h>
@@ -15,6 +16,11 @@ QxWatchlist::QxWatchlist(const wxString& name) : m_name(name.ToStdWstring()) {}
 struct QxWatchlist::Held {
     Items items;
     std::unique_ptr<QxXmlRecord> unresolved;
+    // Those to bind; the first bound of them are done, kept says which
+    // unresolved elements stay.
+    std::vector<ToBind> toBind;
+    size_t bound = 0;
+    std::vector<char> kept;
 };
 
 const QxWatchlist::Items& QxWatchlist::items() const
@@ -91,6 +97,8 @@ void QxWatchlist::Reader::startElement(const char* name, const char** attributes
         return;
     }
     m_keeping = true;
+    if (m_keepKeys)
+        m_watchlist->held().toBind.push_back({key, item.time, item.price, m_watchlist->numUnresolved()});
     m_watchlist->unresolved().startElement(name, attributes);
 }
 
@@ -167,4 +175,42 @@ void QxWatchlist::write(QxXmlWriter& writer) const
     if (m_held && m_held->unresolved)
         m_held->unresolved->write(writer);
     writer.end();
+}
+
+size_t QxWatchlist::entriesToBind() const { return m_held ? m_held->toBind.size() - m_held->bound : 0; }
+
+size_t QxWatchlist::entriesBound() const { return m_held ? m_held->bound : 0; }
+
+size_t QxWatchlist::bindKept(QxSecurityResolver& resolver, size_t count)
+{
+    if (!m_held)
+        return 0;
+    Held& h = *m_held;
+    if (h.bound == 0 && !h.toBind.empty())
+        h.kept.assign(numUnresolved(), 1);
+    const size_t end = h.bound + std::min(count, h.toBind.size() - h.bound);
+    const size_t taken = end - h.bound;
+    // In file order: a later item of a security replaces an earlier one.
+    for (; h.bound < end; ++h.bound) {
+        const ToBind& entry = h.toBind[h.bound];
+        QxSecurity* security = resolver.find(entry.key);
+        if (!security)
+            continue;
+        h.kept[entry.element] = 0;
+        QxWatchItem& item = h.items[resolver.keyOf(security)];
+        item.security = security;
+        item.time = entry.time;
+        item.price = entry.price;
+    }
+    if (h.bound < h.toBind.size() || h.toBind.empty())
+        return taken;
+    const size_t found = static_cast<size_t>(std::count(h.kept.begin(), h.kept.end(), char(0)));
+    if (found == h.kept.size())
+        h.unresolved.reset();
+    else if (found > 0)
+        h.unresolved->retain(h.kept);
+    h.toBind = std::vector<ToBind>();
+    h.kept = std::vector<char>();
+    h.bound = 0;
+    return taken;
 }
