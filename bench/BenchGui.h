@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,13 @@ inline std::string startBenchmarkGui(int& argc, char** argv, const char* name)
 
 // Runs the event loop until nothing is waiting, idle processing wants no
 // more and done() holds, or limit passes; false when it gave up. With
-// maxGapMs, the longest time between two turns of the loop is kept there.
+// maxGapMs, the longest time between two turns of the loop is kept there;
+// with maxEventMs, the longest that one event, or one round of idle work,
+// held the loop; eachStep, when given, is called after each of those and
+// after every turn of the loop, busy or not.
 template <class Done>
-bool benchSettle(Done&& done, std::chrono::milliseconds limit, double* maxGapMs = nullptr)
+bool benchSettle(Done&& done, std::chrono::milliseconds limit, double* maxGapMs = nullptr,
+                 double* maxEventMs = nullptr, const std::function<void()>& eachStep = {})
 {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + limit;
@@ -54,16 +59,29 @@ bool benchSettle(Done&& done, std::chrono::milliseconds limit, double* maxGapMs 
         bool busy = false;
         // Idle handlers may ask for more; the toolkit's own events come in
         // from the display connection.
+        auto stepStart = Clock::now();
+        const auto step = [&] {
+            const auto stepEnd = Clock::now();
+            if (maxEventMs)
+                *maxEventMs =
+                    std::max(*maxEventMs, std::chrono::duration<double, std::milli>(stepEnd - stepStart).count());
+            stepStart = stepEnd;
+            if (eachStep)
+                eachStep();
+        };
         while (loop && loop->Pending()) {
             loop->Dispatch();
+            step();
             busy = true;
         }
         if (wxTheApp->HasPendingEvents()) {
             wxTheApp->ProcessPendingEvents();
+            step();
             busy = true;
         }
         if (wxTheApp->ProcessIdle())
             busy = true;
+        step();
         const auto now = Clock::now();
         if (maxGapMs)
             *maxGapMs = std::max(*maxGapMs, std::chrono::duration<double, std::milli>(now - last).count());

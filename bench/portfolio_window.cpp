@@ -28,7 +28,11 @@
 // it is on the screen with the loop answering, and "max_gap_ms", the longest
 // time the loop left a repeating 10 ms timer waiting while the window filled.
 // Large files are read behind the open window: "shown_ms" then comes before
-// the read ends, and the time to settled includes it.
+// the read ends, and the time to settled includes it. Of such a read,
+// "handover_ms": from the worker's end until the window lists what it read,
+// and "max_event_ms", the longest the loop was held by one event (or one
+// round of idle work) from the frame being made to settled: what the user
+// waits for the window to answer at worst.
 // Needs a display (xvfb-run).
 #include "app/QxApplication.h"
 #include "bench/Baseline.h"
@@ -152,9 +156,9 @@ void writeFiles(int portfolios, int watchItems)
 
 // Runs the loop until nothing is waiting and idle processing wants no more,
 // or a few minutes pass; false when it gave up.
-bool settle(double* gapMs = nullptr)
+bool settle(double* gapMs = nullptr, double* maxEventMs = nullptr)
 {
-    return benchSettle([] { return true; }, std::chrono::minutes(5), gapMs);
+    return benchSettle([] { return true; }, std::chrono::minutes(5), gapMs, maxEventMs);
 }
 
 double msSince(Clock::time_point start)
@@ -170,6 +174,8 @@ void runOpening(benchmark::State& state, int portfolios, int watchItems)
     double shownMs = 0;
     double gapMs = 0;
     double loadMs = 0;
+    double handoverMs = 0;
+    double maxEventMs = 0;
     int failures = 0;
     for (auto _ : state) {
         QxPortfolioManagerFrame* frame = nullptr;
@@ -184,10 +190,22 @@ void runOpening(benchmark::State& state, int portfolios, int watchItems)
             shownMs += msSince(start);
             // Large files are read behind the open window.
             QxPortfolioView* view = frame->view();
-            failures += benchSettle([view] { return !view->loading(); }, std::chrono::minutes(5), &gapMs) ? 0 : 1;
+            // The loop is looked at between its turns: the end of the read
+            // is seen within a turn of it.
+            Clock::time_point readEnd{}, listed{};
+            const bool loaded = benchSettle([view] { return !view->loading(); }, std::chrono::minutes(5), &gapMs,
+                                            &maxEventMs, [&] {
+                                                if (readEnd == Clock::time_point{} && view->readDone())
+                                                    readEnd = Clock::now();
+                                                if (listed == Clock::time_point{} && !view->loading())
+                                                    listed = Clock::now();
+                                            });
+            failures += loaded ? 0 : 1;
+            if (readEnd != Clock::time_point{} && listed != Clock::time_point{})
+                handoverMs += std::chrono::duration<double, std::milli>(listed - readEnd).count();
             if (watchItems > 0 && !view->book().watchlists().empty())
                 view->showWatchlist(view->book().watchlists().begin()->first);
-            failures += settle(&gapMs) ? 0 : 1;
+            failures += settle(&gapMs, &maxEventMs) ? 0 : 1;
         });
         state.PauseTiming();
         frame->Destroy();
@@ -235,6 +253,8 @@ void runOpening(benchmark::State& state, int portfolios, int watchItems)
     state.counters["shown_ms"] = shownMs / n;
     state.counters["load_ms"] = loadMs / n;
     state.counters["max_gap_ms"] = gapMs;
+    state.counters["handover_ms"] = handoverMs / n;
+    state.counters["max_event_ms"] = maxEventMs;
     state.counters["rows"] = portfolios + watchItems;
     baseline.reportTime(state);
 }

@@ -71,6 +71,7 @@ QxSecurityResolver::QxSecurityResolver(QxDatabase* database) : m_database(databa
 
 QxSecurityResolver::~QxSecurityResolver()
 {
+    m_keys.clear();
     m_securities.clear();
     m_symbols.clear();
     m_categories.clear();
@@ -126,6 +127,14 @@ QxSecurity* QxSecurityResolver::find(const std::string& key)
     if (second != std::string::npos)
         security = lookUp(key.substr(0, first), key.substr(first + 1, second - first - 1), key.substr(second + 1));
     return m_securities.emplace(key, security).first->second.get();
+}
+
+const std::string& QxSecurityResolver::keyOf(QxSecurity* security)
+{
+    auto [it, added] = m_keys.try_emplace(security);
+    if (added)
+        it->second = makeSecurityKey(security);
+    return it->second;
 }
 
 int compareDataObjects(const QxCategory* a, const QxCategory* b)

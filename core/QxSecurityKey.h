@@ -36,6 +36,8 @@ public:
     // The security the key names, as findSecurityByKey finds it, or null.
     // The resolver holds a count on it while it lives.
     QxSecurity* find(const std::string& key);
+    // makeSecurityKey of a security find handed out, made once for each.
+    const std::string& keyOf(QxSecurity* security);
     // The security of ticker in the category of that name and provider.
     QxSecurity* find(const std::string& provider, const std::string& category, const std::string& ticker);
     // The same, not remembered, for a caller that asks for each security
@@ -52,6 +54,7 @@ private:
     int m_transaction = 0;
     bool m_begun = false;
     std::unordered_map<std::string, QxObjectSmartPtr<QxSecurity>> m_securities;
+    std::unordered_map<const QxSecurity*, std::string> m_keys;
     std::map<std::tuple<std::string, std::string, std::string>, QxObjectSmartPtr<QxSecurity>> m_symbols;
     std::map<std::pair<std::string, std::string>, QxObjectSmartPtr<QxCategory>> m_categories;
 };

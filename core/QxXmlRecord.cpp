@@ -150,6 +150,31 @@ void QxXmlRecord::each(F f) const
     }
 }
 
+void QxXmlRecord::retain(const std::vector<char>& keep)
+{
+    QxXmlRecord kept;
+    size_t element = 0;
+    int depth = 0;
+    each([&](char code, const char* first, const char* second) {
+        const bool taken = element < keep.size() && keep[element];
+        if (taken) {
+            const int texts = code == kEnd ? 0 : code == kAttribute || code == kInstruction ? 2 : 1;
+            kept.op(code, first ? std::string_view(first) : std::string_view(),
+                    second ? std::string_view(second) : std::string_view(), texts);
+        }
+        if (code == kStart) {
+            ++depth;
+        } else if (code == kEnd && --depth == 0) {
+            kept.m_elements += taken ? 1 : 0;
+            ++element;
+        }
+    });
+    kept.m_text = std::move(m_text);
+    kept.m_hasText = m_hasText;
+    kept.m_depth = m_depth;
+    *this = std::move(kept);
+}
+
 void QxXmlRecord::write(QxXmlWriter& writer) const
 {
     each([&writer](char code, const char* first, const char* second) {

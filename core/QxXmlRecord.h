@@ -36,6 +36,10 @@ public:
     // Whether an element is being recorded (started and not yet ended).
     bool recording() const { return m_depth > 0; }
 
+    // Keeps only the elements whose entry of keep (by their order) is set,
+    // each exactly as it was recorded.
+    void retain(const std::vector<char>& keep);
+
     // Records element, read from a tree, as its events would be.
     void append(const wxXmlNode& element);
 

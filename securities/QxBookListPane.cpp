@@ -86,20 +86,22 @@ void QxBookListPane::unbindEvents()
 
 // ---- rows
 
-const wxString* QxBookListPane::nameOf(int id) const
+std::optional<wxString> QxBookListPane::nameOf(int id) const
 {
     if (m_kind == Kind::Portfolios) {
-        const QxPortfolio* p = m_book->portfolio(id);
-        return p ? &p->name() : nullptr;
+        if (const QxPortfolio* p = m_book->portfolio(id))
+            return p->name();
+        return std::nullopt;
     }
-    const QxWatchlist* w = m_book->watchlist(id);
-    return w ? &w->name() : nullptr;
+    if (const QxWatchlist* w = m_book->watchlist(id))
+        return w->name();
+    return std::nullopt;
 }
 
 wxString QxBookListPane::textAt(long row, long column) const
 {
     const int id = idAt(row);
-    const wxString* name = nameOf(id);
+    const std::optional<wxString> name = nameOf(id);
     if (!name)
         return wxString();
     if (column == 0)
@@ -149,7 +151,7 @@ void QxBookListPane::relist()
 
 void QxBookListPane::measureName(int id)
 {
-    const wxString* name = nameOf(id);
+    const std::optional<wxString> name = nameOf(id);
     if (!name)
         return;
     int width = m_widths.of(*name) + kListMargin;
@@ -228,14 +230,14 @@ void QxBookListPane::sort()
     // Ordered by keys taken once: the name, or the number a value starts with.
     struct Key {
         int id;
-        const wxString* name;
+        wxString name;
         double number;
     };
     const int column = m_sortColumn;
     std::vector<Key> keys;
     keys.reserve(m_order.size());
     for (int id : m_order) {
-        const wxString* name = nameOf(id);
+        const std::optional<wxString> name = nameOf(id);
         if (!name)
             continue;
         double number = 0;
@@ -243,7 +245,7 @@ void QxBookListPane::sort()
             const std::array<std::string, 3>* values = valuesOf(id);
             number = values ? qxLeadingNumber((*values)[static_cast<size_t>(column - 1)]) : 0;
         }
-        keys.push_back({id, name, number});
+        keys.push_back({id, *name, number});
     }
     const bool ascending = m_sortAscending;
     const bool consolidatedLast = m_kind == Kind::Portfolios;
@@ -254,7 +256,7 @@ void QxBookListPane::sort()
             if (aLast != bLast)
                 return bLast;
         }
-        const int order = column == 0 ? a.name->Cmp(*b.name) : (a.number < b.number ? -1 : a.number > b.number);
+        const int order = column == 0 ? a.name.Cmp(b.name) : (a.number < b.number ? -1 : a.number > b.number);
         return ascending ? order < 0 : order > 0;
     });
     m_order.clear();

@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -126,7 +127,8 @@ private:
     void unbindEvents();
     wxString textAt(long row, long column) const;
     wxItemAttr* attrAt(long row) const;
-    const wxString* nameOf(int id) const;
+    // The name of the list of id; none when there is no such list.
+    std::optional<wxString> nameOf(int id) const;
     void measureName(int id);
     void computeValues(int id);
     void relist();

@@ -222,10 +222,8 @@ void QxPortfolioView::onLoadTimer(wxTimerEvent&)
     }
     if (m_loadStage == LoadStage::eResolving) {
         // A few lists at a time, so that the window answers in between.
-        const wxStopWatch watch;
-        bool done = false;
-        while (!done && watch.Time() < kChunkMs)
-            done = m_book->rebindSome(qxCurrentDatabase(), kEntriesAtOnce);
+        const bool done =
+            m_book->rebindFor(qxCurrentDatabase(), std::chrono::milliseconds(kChunkMs), kEntriesAtOnce);
         if (done) {
             m_loadTimer.Stop();
             m_loadStage = LoadStage::eLoaded;

@@ -79,6 +79,9 @@ public:
 
     // Whether the files are still being read (the book is empty until then).
     bool loading() const { return m_loadStage != LoadStage::eLoaded; }
+    // Whether the worker of a background read has read the files (the
+    // window then finds their securities and lists them).
+    bool readDone() const { return m_loadStage != LoadStage::eReading || m_readDone; }
     // What the window says of a read that has taken half a second or more,
     // or empty; the listener hears of each change of it.
     wxString loadingText() const { return m_loadingText; }

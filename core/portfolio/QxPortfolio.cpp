@@ -8,37 +8,65 @@
 
 #include <wx/xml/xml.h>
 
-QxPortfolio::QxPortfolio(const wxString& name) : m_name(name) {}
+QxPortfolio::QxPortfolio(const wxString& name) : m_name(name.ToStdWstring()) {}
+
+struct QxPortfolio::Held {
+    Positions positions;
+    std::unique_ptr<QxXmlRecord> unresolved;
+    std::vector<ToBind> toBind;
+};
 
 QxPortfolio::~QxPortfolio() = default;
+
+QxPortfolio::Held& QxPortfolio::held()
+{
+    if (!m_held)
+        m_held = std::make_unique<Held>();
+    return *m_held;
+}
+
+const QxPortfolio::Positions& QxPortfolio::positions() const
+{
+    static const Positions none;
+    return m_held ? m_held->positions : none;
+}
+
+QxPortfolio::Positions& QxPortfolio::changePositions() { return held().positions; }
 
 QxPosition* QxPortfolio::getPosition(QxSecurity* security, bool create)
 {
     if (!security)
         return nullptr;
+    if (!m_held && !create)
+        return nullptr;
     std::string key = makeSecurityKey(security);
-    auto it = m_positions.find(key);
-    if (it == m_positions.end()) {
+    Positions& all = changePositions();
+    auto it = all.find(key);
+    if (it == all.end()) {
         if (!create)
             return nullptr;
-        it = m_positions.emplace(key, QxPosition(security, key)).first;
+        it = all.emplace(key, QxPosition(security, key)).first;
     }
     return &it->second;
 }
 
-size_t QxPortfolio::numUnresolved() const { return m_unresolved ? m_unresolved->numElements() : 0; }
+size_t QxPortfolio::numUnresolved() const
+{
+    return m_held && m_held->unresolved ? m_held->unresolved->numElements() : 0;
+}
 
 QxXmlRecord& QxPortfolio::unresolved()
 {
-    if (!m_unresolved)
-        m_unresolved.reset(new QxXmlRecord);
-    return *m_unresolved;
+    Held& h = held();
+    if (!h.unresolved)
+        h.unresolved = std::make_unique<QxXmlRecord>();
+    return *h.unresolved;
 }
 
 size_t QxPortfolio::numHeldPositions() const
 {
     size_t held = numUnresolved();
-    for (const auto& entry : m_positions)
+    for (const auto& entry : positions())
         held += entry.second.transactions().empty() ? 0 : 1;
     return held;
 }
@@ -57,6 +85,12 @@ void QxPortfolio::Reader::startElement(const char* name, const char** attributes
     const int depth = m_depth++;
     if (m_keeping) {
         m_portfolio->unresolved().startElement(name, attributes);
+        if (m_reading && depth == 2) {
+            QxTransaction t;
+            if (qxParseTransaction(qxXmlAttribute(attributes, "price"), qxXmlAttribute(attributes, "time"),
+                                   qxXmlAttribute(attributes, "quantity"), qxXmlAttribute(attributes, "load"), t))
+                m_read.push_back(t);
+        }
         return;
     }
     if (depth == 0) {
@@ -67,6 +101,10 @@ void QxPortfolio::Reader::startElement(const char* name, const char** attributes
         QxSecurity* security = key && *key ? m_resolver.find(key) : nullptr;
         if (!security) {
             m_keeping = true;
+            m_reading = m_keepKeys && key && *key;
+            if (m_reading)
+                m_key = key;
+            m_read.clear();
             m_portfolio->unresolved().startElement(name, attributes);
             return;
         }
@@ -86,6 +124,15 @@ void QxPortfolio::Reader::endElement()
     if (m_keeping) {
         m_portfolio->unresolved().endElement();
         m_keeping = depth > 1;
+        if (!m_keeping && m_reading) {
+            // Read as a position of its key, as it would be once found.
+            const size_t element = m_portfolio->numUnresolved() - 1;
+            QxPosition position(nullptr, std::move(m_key));
+            position.setTransactions(std::move(m_read));
+            m_read = std::vector<QxTransaction>();
+            m_portfolio->held().toBind.push_back({std::move(position), element});
+            m_reading = false;
+        }
         return;
     }
     if (depth == 1 && m_position) {
@@ -125,13 +172,13 @@ void QxPortfolio::Reader::instruction(const char* target, const char* content)
 wxXmlNode* QxPortfolio::toXml(wxXmlNode* parent) const
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "portfolio");
-    element->AddAttribute("name", m_name);
+    element->AddAttribute("name", name());
     QxXmlAppender children(element);
-    for (const auto& [key, position] : m_positions)
+    for (const auto& [key, position] : positions())
         if (!position.transactions().empty())
             children.addChild(position.toXml(nullptr));
-    if (m_unresolved)
-        for (auto& kept : m_unresolved->toNodes())
+    if (m_held && m_held->unresolved)
+        for (auto& kept : m_held->unresolved->toNodes())
             children.addChild(kept.release());
     if (parent)
         parent->AddChild(element);
@@ -142,13 +189,44 @@ void QxPortfolio::write(QxXmlWriter& writer) const
 {
     writer.start("portfolio");
     std::string name;
-    if (!qxUtf8Of(m_name, name))
+    if (!qxUtf8Of(this->name(), name))
         writer.fail();
     writer.attribute("name", name);
-    for (const auto& [key, position] : m_positions)
+    for (const auto& [key, position] : positions())
         if (!position.transactions().empty())
             position.write(writer);
-    if (m_unresolved)
-        m_unresolved->write(writer);
+    if (m_held && m_held->unresolved)
+        m_held->unresolved->write(writer);
     writer.end();
+}
+
+size_t QxPortfolio::entriesToBind() const { return m_held ? m_held->toBind.size() : 0; }
+
+void QxPortfolio::bindKept(QxSecurityResolver& resolver)
+{
+    if (!m_held || m_held->toBind.empty())
+        return;
+    Held& h = *m_held;
+    // In file order, as a read against the database goes: a second element
+    // of the same security replaces the first.
+    std::vector<char> kept(numUnresolved(), 1);
+    size_t found = 0;
+    for (ToBind& entry : h.toBind) {
+        QxSecurity* security = resolver.find(entry.position.key());
+        if (!security)
+            continue;
+        kept[entry.element] = 0;
+        ++found;
+        std::string key = resolver.keyOf(security);
+        entry.position.bind(security, key);
+        auto [it, added] = h.positions.try_emplace(std::move(key), std::move(entry.position));
+        if (!added)
+            it->second = std::move(entry.position);
+    }
+    h.toBind.clear();
+    h.toBind.shrink_to_fit();
+    if (found == kept.size())
+        h.unresolved.reset();
+    else if (found > 0)
+        h.unresolved->retain(kept);
 }

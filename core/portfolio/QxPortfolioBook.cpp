@@ -9,6 +9,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -48,14 +49,19 @@ void putOpenLots(QxPortfolio::Positions& consolidated, const std::string& key, Q
     consolidated.emplace(key, QxPosition::ofOpenLots(security, key)).first->second.addTransactions(std::move(lots));
 }
 
+// The names of lists but the one of id except, CONSOLIDATED's too when
+// asked, handed one at a time: the names of a book of many lists are not
+// copied all at once.
 template <class Map>
-std::vector<wxString> namesOf(const Map& lists, int except)
+QxEachName namesOf(const Map& lists, int except, bool withConsolidated = false)
 {
-    std::vector<wxString> names;
-    for (const auto& [id, list] : lists)
-        if (id != except)
-            names.push_back(list->name());
-    return names;
+    return [&lists, except, withConsolidated](const std::function<void(const wxString&)>& visit) {
+        for (const auto& [id, list] : lists)
+            if (id != except)
+                visit(list->name());
+        if (withConsolidated)
+            visit(kConsolidatedName);
+    };
 }
 
 } // namespace
@@ -85,11 +91,23 @@ void QxPortfolioBook::load(QxDatabase* database)
     m_nextPortfolioId = m_nextWatchlistId = 0;
     m_portfolioFile = m_watchlistFile = QxListFileState();
     m_portfolioWrites = m_watchlistWrites = Writes();
-    for (auto& p : qxLoadPortfolios(m_portfoliosPath, database, &m_portfolioFile, &m_keptPortfolios))
-        m_portfolios[++m_nextPortfolioId] = p;
+    // Each list goes into the book as it is read: a file of many small
+    // ones is not held twice over while it is read.
+    if (!qxLoadPortfolios(m_portfoliosPath, database, &m_portfolioFile, &m_keptPortfolios,
+                          [this](QxObjectSmartPtr<QxPortfolio> p) {
+                              m_portfolios.emplace_hint(m_portfolios.end(), ++m_nextPortfolioId, std::move(p));
+                          })) {
+        m_portfolios.clear();
+        m_nextPortfolioId = 0;
+    }
     consolidateAll();
-    for (auto& w : qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile, &m_keptWatchlists))
-        m_watchlists[++m_nextWatchlistId] = w;
+    if (!qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile, &m_keptWatchlists,
+                          [this](QxObjectSmartPtr<QxWatchlist> w) {
+                              m_watchlists.emplace_hint(m_watchlists.end(), ++m_nextWatchlistId, std::move(w));
+                          })) {
+        m_watchlists.clear();
+        m_nextWatchlistId = 0;
+    }
 }
 
 void QxPortfolioBook::rebind(QxDatabase* database)
@@ -136,15 +154,39 @@ QxObjectSmartPtr<List> resolvedAgain(const QxObjectSmartPtr<List>& list, QxSecur
 bool QxPortfolioBook::rebindSome(QxDatabase* database, size_t entries, size_t piece)
 {
     QxSecurityResolver resolver(database);
+    return rebindSome(resolver, entries, piece);
+}
+
+bool QxPortfolioBook::rebindFor(QxDatabase* database, std::chrono::milliseconds duration, size_t entries)
+{
+    // One resolver for the whole time: each security is looked up once.
+    QxSecurityResolver resolver(database);
+    const auto end = std::chrono::steady_clock::now() + duration;
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < end)
+        done = rebindSome(resolver, entries, 1000);
+    return done;
+}
+
+bool QxPortfolioBook::rebindSome(QxSecurityResolver& resolver, size_t entries, size_t piece)
+{
     size_t budget = std::max<size_t>(entries, 1);
     for (auto it = m_portfolios.upper_bound(m_reboundPortfolio); it != m_portfolios.end() && budget > 0; ++it) {
         budget -= std::min(budget, entriesOf(*it->second));
-        it->second = resolvedAgain(it->second, resolver);
+        // A list read without a database finds its securities in place.
+        if (it->second->entriesToBind() > 0)
+            it->second->bindKept(resolver);
+        else
+            it->second = resolvedAgain(it->second, resolver);
         m_reboundPortfolio = it->first;
         ++m_rebound;
     }
     for (auto it = m_watchlists.upper_bound(m_reboundWatchlist); it != m_watchlists.end() && budget > 0; ++it) {
-        if (entriesOf(*it->second) > piece || (m_pieces && m_pieces->id == it->first)) {
+        if (it->second->entriesToBind() > 0) {
+            budget -= std::min(budget, it->second->bindKept(resolver, budget));
+            if (it->second->entriesToBind() > 0)
+                break;
+        } else if (entriesOf(*it->second) > piece || (m_pieces && m_pieces->id == it->first)) {
             if (!rebindWatchlistPiece(it->first, resolver, budget, piece))
                 break;
         } else {
@@ -234,6 +276,10 @@ double QxPortfolioBook::rebindProgress() const
     double done = static_cast<double>(m_rebound);
     if (m_pieces && m_pieces->entries > 0)
         done += static_cast<double>(m_pieces->done) / static_cast<double>(m_pieces->entries);
+    const auto next = m_watchlists.upper_bound(m_reboundWatchlist);
+    if (!m_pieces && next != m_watchlists.end() && next->second->entriesBound() > 0)
+        done += static_cast<double>(next->second->entriesBound()) /
+                static_cast<double>(next->second->entriesBound() + next->second->entriesToBind());
     return std::min(done / static_cast<double>(lists), 1.0);
 }
 
@@ -242,7 +288,7 @@ double QxPortfolioBook::rebindProgress() const
 // the sums of theirs, whatever order the file gives the portfolios in.
 void QxPortfolioBook::consolidate(const std::string& key)
 {
-    m_consolidated->positions().erase(key);
+    m_consolidated->changePositions().erase(key);
     std::vector<QxTransaction> lots;
     QxSecurity* security = nullptr;
     for (const auto& [id, p] : m_portfolios) {
@@ -250,7 +296,7 @@ void QxPortfolioBook::consolidate(const std::string& key)
         if (it != p->positions().end())
             collectOpenLots(it->second, lots, security);
     }
-    putOpenLots(m_consolidated->positions(), key, security, std::move(lots));
+    putOpenLots(m_consolidated->changePositions(), key, security, std::move(lots));
 }
 
 void QxPortfolioBook::consolidateAll()
@@ -263,25 +309,25 @@ void QxPortfolioBook::consolidateAll()
             auto& [security, list] = lots[key];
             collectOpenLots(position, list, security);
         }
-    m_consolidated->positions().clear();
+    m_consolidated->changePositions().clear();
     for (auto& [key, entry] : lots)
-        putOpenLots(m_consolidated->positions(), key, entry.first, std::move(entry.second));
+        putOpenLots(m_consolidated->changePositions(), key, entry.first, std::move(entry.second));
 }
 
 int QxPortfolioBook::addPortfolio()
 {
-    std::vector<wxString> names = namesOf(m_portfolios, kConsolidatedId);
-    names.push_back(kConsolidatedName);
+    const wxString name = qxUniqueName(_("Portfolio"), namesOf(m_portfolios, kConsolidatedId, true));
     const int id = ++m_nextPortfolioId;
-    m_portfolios[id] = new QxPortfolio(qxUniqueName(_("Portfolio"), names));
+    m_portfolios[id] = new QxPortfolio(name);
     (void)savePortfolios(); // a failure has been told; the next change writes again
     return id;
 }
 
 int QxPortfolioBook::addWatchlist()
 {
+    const wxString name = qxUniqueName(_("Watchlist"), namesOf(m_watchlists, kNoWatchlist));
     const int id = ++m_nextWatchlistId;
-    m_watchlists[id] = new QxWatchlist(qxUniqueName(_("Watchlist"), namesOf(m_watchlists, kNoWatchlist)));
+    m_watchlists[id] = new QxWatchlist(name);
     (void)saveWatchlists();
     return id;
 }
@@ -289,9 +335,7 @@ int QxPortfolioBook::addWatchlist()
 bool QxPortfolioBook::renamePortfolio(int id, const wxString& name)
 {
     QxPortfolio* p = lookUp(m_portfolios, id);
-    std::vector<wxString> others = namesOf(m_portfolios, id);
-    others.push_back(kConsolidatedName);
-    if (!p || !qxMayRename(name, others))
+    if (!p || !qxMayRename(name, namesOf(m_portfolios, id, true)))
         return false;
     p->setName(name);
     (void)savePortfolios();
@@ -347,8 +391,10 @@ bool QxPortfolioBook::addTransaction(int id, QxSecurity* security, const QxTrans
 bool QxPortfolioBook::removeTransaction(int id, const std::string& key, size_t index)
 {
     QxPortfolio* p = lookUp(m_portfolios, id);
-    const auto it = p ? p->positions().find(key) : QxPortfolio::Positions::iterator();
-    if (!p || it == p->positions().end() || index >= it->second.transactions().size())
+    if (!p || !p->positions().count(key))
+        return false;
+    const auto it = p->changePositions().find(key);
+    if (index >= it->second.transactions().size())
         return false;
     it->second.removeTransaction(index);
     consolidate(key);

@@ -18,6 +18,7 @@
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,11 @@ public:
     // CONSOLIDATED then made anew. Nothing else may change the book until
     // then.
     bool rebindSome(QxDatabase* database, size_t entries, size_t piece = 1000);
+    // rebindSome of entries at a time, again and again for about duration
+    // with one read of database; true once every list is done. A book
+    // read without a database (load(nullptr)) has read every entry
+    // already: its securities are found in place.
+    bool rebindFor(QxDatabase* database, std::chrono::milliseconds duration, size_t entries);
     // How much of the book rebindSome has done, from 0 to 1.
     double rebindProgress() const;
 
@@ -144,6 +150,7 @@ private:
         size_t entries = 0;
         size_t done = 0;
     };
+    bool rebindSome(QxSecurityResolver& resolver, size_t entries, size_t piece);
     bool rebindWatchlistPiece(int id, QxSecurityResolver& resolver, size_t& budget, size_t piece);
     // The last ids rebindSome has done, how many lists that is, and the
     // watchlist it does piece by piece.

@@ -17,6 +17,7 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,11 +57,19 @@ using QxKeptElements = QxXmlRecord;
 // database; the elements the reader does not take go to kept. A missing
 // file gives none. The file is read as a stream of events straight into
 // the lists: what it costs is what they hold, and the file's bytes, which
-// state keeps (one copy).
+// state keeps (one copy). Without a database every entry is kept as read
+// and, read already, by its key, for the lists' bindKept.
 std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept = nullptr);
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept = nullptr);
+// The same, each list handed to take as soon as it is read, so that none
+// are gathered first. False when the file was missing or could not be
+// read: the lists handed until then are to be dropped.
+bool qxLoadPortfolios(const wxString& path, QxDatabase* database, QxListFileState* state, QxKeptElements* kept,
+                      const std::function<void(QxObjectSmartPtr<QxPortfolio>)>& take);
+bool qxLoadWatchlists(const wxString& path, QxDatabase* database, QxListFileState* state, QxKeptElements* kept,
+                      const std::function<void(QxObjectSmartPtr<QxWatchlist>)>& take);
 
 // The files' texts as they are written (the lists, then what was kept),
 // with whether their reader takes them.

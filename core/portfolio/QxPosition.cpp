@@ -30,6 +30,12 @@ QxPosition::QxPosition(QxSecurity* security, std::string key)
 {
 }
 
+void QxPosition::bind(QxSecurity* security, std::string key)
+{
+    m_security = security;
+    m_key = std::move(key);
+}
+
 QxPosition QxPosition::ofOpenLots(QxSecurity* security, std::string key)
 {
     QxPosition lots(security, std::move(key));

@@ -90,6 +90,9 @@ public:
     // The key the position was made under, kept so that writing the file
     // never has to ask the security's category and provider again.
     const std::string& key() const { return m_key; }
+    // Holds security under key from now on: a position read by the key its
+    // file gives, before the security was found.
+    void bind(QxSecurity* security, std::string key);
 
     // Replaces the transactions by the valid "transaction" children of
     // element; returns how many were dropped.

@@ -32,8 +32,8 @@ public:
     explicit QxWatchlist(const wxString& name);
     ~QxWatchlist() override;
 
-    const wxString& name() const { return m_name; }
-    void setName(const wxString& name) { m_name = name; }
+    wxString name() const { return wxString(m_name); }
+    void setName(const wxString& name) { m_name = name.ToStdWstring(); }
 
     // Stores the item under its security's key, replacing that security's
     // item; an item without a security is ignored.
@@ -41,7 +41,7 @@ public:
     // Removes the item of the security key; false when there is none.
     bool removeItem(const std::string& key);
 
-    const Items& items() const { return m_items; }
+    const Items& items() const;
     size_t numUnresolved() const;
 
     // A new watchlist from a "watchlist" element, or null when its name is
@@ -53,11 +53,27 @@ public:
     // Writes the same element.
     void write(QxXmlWriter& writer) const;
 
+    // Items read without a database by a Reader that keeps keys: each is
+    // kept as read (numUnresolved) and, already read, by the key its file
+    // gives. bindKept finds the securities of up to count more of them
+    // through resolver, in file order, and once all are found leaves the
+    // watchlist as a read of its element against the database makes it;
+    // what finds no security stays kept as it was. It returns how many it
+    // took; entriesToBind() are left.
+    size_t entriesToBind() const;
+    size_t entriesBound() const;
+    size_t bindKept(QxSecurityResolver& resolver, size_t count);
+
     // Reads one "watchlist" element from its events, its start first,
     // straight into a new watchlist (none when it has no name).
     class Reader : public QxXmlEventHandler {
     public:
-        explicit Reader(QxSecurityResolver& resolver) : m_resolver(resolver) {}
+        // With keepKeys, an item whose security is not found is read as
+        // well as kept, for bindKept.
+        explicit Reader(QxSecurityResolver& resolver, bool keepKeys = false)
+            : m_resolver(resolver), m_keepKeys(keepKeys)
+        {
+        }
         void startElement(const char* name, const char** attributes) override;
         void endElement() override;
         void text(std::string_view content) override;
@@ -74,12 +90,26 @@ public:
         int m_depth = 0;
         bool m_done = false;
         bool m_keeping = false; // an unresolved item element is being recorded
+        bool m_keepKeys = false;
     };
 
 private:
     QxXmlRecord& unresolved();
 
-    wxString m_name;
-    Items m_items;
-    std::unique_ptr<QxXmlRecord> m_unresolved;
+    // An item read by its file's key (its security not yet found), and
+    // which unresolved element it is, in file order.
+    struct ToBind {
+        std::string key;
+        int64_t time;
+        double price;
+        size_t element;
+    };
+    // As a portfolio's: the name's characters alone, and what the list
+    // holds (its items, the elements that did not resolve, those to bind),
+    // made with its first item or the first item element that does not
+    // resolve.
+    std::wstring m_name;
+    struct Held;
+    Held& held();
+    std::unique_ptr<Held> m_held;
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,12 @@ std::pair<double, double> openOf(const QxPortfolio& portfolio, const std::string
 QxDatabase* databaseOf(const QxSecurity* security)
 {
     return security && security->category() ? security->category()->database() : nullptr;
+}
+
+// One security of one database, whichever object stands for it.
+bool sameSecurity(const QxSecurity* a, const QxSecurity* b)
+{
+    return a && b && a->id() == b->id() && databaseOf(a) == databaseOf(b);
 }
 
 // Two history databases: A holds AAA and BBB, B only AAA, both in the
@@ -665,4 +672,100 @@ TEST_F(PortfolioBookTest, ALongWatchlistIsFoundAPieceAtATimeAsAWholeReadFindsIt)
     EXPECT_EQ(book.watchlist(2)->items().size(), 1u);
     ASSERT_TRUE(book.saveWatchlists());
     EXPECT_EQ(readFile(watchlistsPath), whole);
+}
+
+// A read without a database keeps every entry by its key, read already; its
+// securities are then found in place. Whatever the entries hold (a security
+// given twice, once in other letters, transactions that do not read, one of
+// no security of the database with text and a comment in it, one without a
+// key), the book ends as a read against the database makes it: the same
+// lists, CONSOLIDATED and files, byte for byte, and the entries kept in
+// their order; a watchlist found a piece at a time likewise.
+TEST_F(PortfolioBookTest, EntriesReadWithoutADatabaseFindTheirSecuritiesAsAReadAgainstItFindsThem)
+{
+    const std::string gone = "Yahoo!|US.TEST.STOCK|GONE";
+    std::string lower = bbbKey;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(std::tolower(c)); });
+    const std::string portfolios =
+        "<portfolios>"
+        "<portfolio name=\"Mixed\">"
+        "<position security=\"" + aaaKey + "\">" + transactionXml(10, kDay2, 5) + transactionXml(11, kDay1, 2) +
+        "<transaction price=\"x\" time=\"1\" quantity=\"1\" load=\"0\"/></position>"
+        "<position security=\"" + gone + "\">\n  <!-- kept -->\n  " + transactionXml(1, kDay1, 1) +
+        "\n  some text\n</position>"
+        "<position>" + transactionXml(2, kDay1, 2) + "</position>"
+        "<position security=\"" + lower + "\">" + transactionXml(30, kDay1, 7) + "</position>"
+        "<position security=\"" + bbbKey + "\">" + transactionXml(20, kDay3, 3) + "</position>"
+        "<position security=\"" + aaaKey + "\">" + transactionXml(12, kDay3, 4) + "</position>"
+        "<position security=\"" + gone + "2\">" + transactionXml(3, kDay2, -1) + "</position>"
+        "</portfolio>"
+        "<portfolio name=\"Gone\"><position security=\"" + gone + "\">" + transactionXml(1, kDay1, 1) +
+        "</position></portfolio>"
+        "<portfolio name=\"Found\"><position security=\"" + bbbKey + "\">" + transactionXml(21, kDay1, -2) +
+        "</position></portfolio>"
+        "<portfolio name=\"Empty\"/><other keep=\"me\"/>"
+        "</portfolios>";
+    std::string items;
+    for (int i = 0; i < 7; ++i)
+        items += "<watchitem security=\"" + (i % 3 == 0 ? gone + std::to_string(i) : i % 2 ? aaaKey : lower) +
+                 "\" time=\"2024010200000000" + std::to_string(i) + "\" price=\"" + std::to_string(10 + i) + "\"/>";
+    const std::string watchlists = "<watchlists><watchlist name=\"Long\">" + items +
+                                   "<watchitem security=\"" + bbbKey + "\" time=\"bad\" price=\"1\"/></watchlist>"
+                                   "<watchlist name=\"Gone\"><watchitem security=\"" + gone +
+                                   "\" time=\"20240102000000000\" price=\"1\"/></watchlist></watchlists>";
+    writeFile(portfoliosPath, portfolios);
+    writeFile(watchlistsPath, watchlists);
+    QxPortfolioBook direct(portfoliosPath, watchlistsPath);
+    direct.load(dbA.get());
+
+    const std::string dir = TestSupport::makeTempDir("portfolio-book-bind");
+    const wxString otherPortfolios = wxString::FromUTF8(dir + "/portfolios.xml");
+    const wxString otherWatchlists = wxString::FromUTF8(dir + "/watchlists.xml");
+    writeFile(otherPortfolios, portfolios);
+    writeFile(otherWatchlists, watchlists);
+    QxPortfolioBook book(otherPortfolios, otherWatchlists);
+    std::thread([&book] { book.load(nullptr); }).join();
+    ASSERT_EQ(book.portfolio(1)->numUnresolved(), 7u) << "every entry kept as read";
+    int calls = 0;
+    while (!book.rebindSome(dbA.get(), 2, 3))
+        ASSERT_LT(++calls, 100);
+
+    ASSERT_EQ(namesOf(book.portfolios()), namesOf(direct.portfolios()));
+    for (const auto& [id, p] : direct.portfolios()) {
+        const QxPortfolio& bound = *book.portfolio(id);
+        EXPECT_EQ(bound.numUnresolved(), p->numUnresolved()) << id;
+        ASSERT_EQ(bound.positions().size(), p->positions().size()) << id;
+        for (const auto& [key, position] : p->positions()) {
+            const QxPosition& other = bound.positions().at(key);
+            EXPECT_EQ(other.key(), key);
+            EXPECT_TRUE(sameSecurity(other.security(), position.security())) << key;
+            EXPECT_EQ(other.transactions(), position.transactions()) << key;
+        }
+    }
+    ASSERT_EQ(book.consolidated().positions().size(), direct.consolidated().positions().size());
+    for (const auto& [key, position] : direct.consolidated().positions()) {
+        EXPECT_EQ(book.consolidated().positions().at(key).transactions(), position.transactions()) << key;
+        EXPECT_TRUE(sameSecurity(book.consolidated().positions().at(key).security(), position.security())) << key;
+    }
+    for (int id : {1, 2}) {
+        const QxWatchlist& w = *direct.watchlist(id);
+        const QxWatchlist& bound = *book.watchlist(id);
+        EXPECT_EQ(bound.numUnresolved(), w.numUnresolved()) << id;
+        ASSERT_EQ(bound.items().size(), w.items().size()) << id;
+        for (const auto& [key, item] : w.items()) {
+            EXPECT_TRUE(sameSecurity(bound.items().at(key).security.get(), item.security.get())) << key;
+            EXPECT_EQ(bound.items().at(key).time, item.time) << key;
+            EXPECT_EQ(bound.items().at(key).price, item.price) << key;
+        }
+    }
+    EXPECT_EQ(book.watchlist(1)->items().size(), 1u) << "AAA's last item";
+    EXPECT_EQ(book.portfolio(1)->positions().size(), 2u);
+
+    ASSERT_TRUE(direct.savePortfolios());
+    ASSERT_TRUE(direct.saveWatchlists());
+    ASSERT_TRUE(book.savePortfolios());
+    ASSERT_TRUE(book.saveWatchlists());
+    EXPECT_EQ(readFile(otherPortfolios), readFile(portfoliosPath));
+    EXPECT_EQ(readFile(otherWatchlists), readFile(watchlistsPath));
+    EXPECT_NE(readFile(otherPortfolios).find("<!-- kept -->"), std::string::npos) << readFile(otherPortfolios);
 }
