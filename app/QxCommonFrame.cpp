@@ -40,7 +40,10 @@
 
 #include <wx/intl.h>
 
+#include <wx/weakref.h>
+
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 QxCommonFrame::QxCommonFrame(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -146,6 +149,10 @@ namespace {
 // The id of the one security the user chose; 0 when cancelled.
 unsigned chooseSecurityId()
 {
+    // The picker is built over the current database, which a change under
+    // way is about to replace: nothing is chosen until it is through.
+    if (QxCommonFrame::databaseChangeUnderWay())
+        return 0;
     QxSymbolSelectionDlg* dialog = QxSymbolSelectionDlg::get(true);
     if (dialog->ShowModal() != wxID_OK || dialog->getSelectedIds().empty())
         return 0;
@@ -163,8 +170,10 @@ QxObjectSmartPtr<QxSecurity> QxCommonFrame::chooseSecurity()
     return QxObjectSmartPtr<QxSecurity>(database->getSecurity(id));
 }
 
-void QxCommonFrame::OnNewChart(wxCommandEvent&)
+void QxCommonFrame::OnNewChart(wxCommandEvent& event)
 {
+    if (againAfterDatabaseChange(event))
+        return;
     QxObjectSmartPtr<QxSecurity> security = chooseSecurity();
     if (!security)
         return;
@@ -173,8 +182,10 @@ void QxCommonFrame::OnNewChart(wxCommandEvent&)
                                  globals.defaultTemplate.get(), QxChartView::Opened(), this);
 }
 
-void QxCommonFrame::OnNewPnfChart(wxCommandEvent&)
+void QxCommonFrame::OnNewPnfChart(wxCommandEvent& event)
 {
+    if (againAfterDatabaseChange(event))
+        return;
     if (QxObjectSmartPtr<QxSecurity> security = chooseSecurity())
         QxPointAndFigureView::create(security.get(), this);
 }
@@ -316,11 +327,18 @@ public:
 
     void start()
     {
-        if (wxTheApp && !m_closing.empty())
+        if (wxTheApp && !m_closing.empty()) {
+            s_underWay = this;
             wxTheApp->Bind(wxEVT_IDLE, &QxDatabaseSwitch::onIdle, this);
-        else
+        } else {
             finish();
+        }
     }
+
+    // The change that has begun and is not through; null when none is.
+    static QxDatabaseSwitch* underWay() { return s_underWay; }
+    // Runs once the change is through, after everything it does.
+    void then(std::function<void()> next) { m_then.push_back(std::move(next)); }
 
     bool portfolios = false;
     wxPoint portfoliosAt;
@@ -354,14 +372,43 @@ private:
             (new QxPortfolioManagerFrame())->Move(portfoliosAt);
         if (alerts)
             QxAlertMgrFrame::showFrame()->Move(alertsAt);
+        if (s_underWay == this)
+            s_underWay = nullptr;
+        const std::vector<std::function<void()>> next = std::move(m_then);
         delete this;
+        for (const std::function<void()>& step : next)
+            step();
     }
 
+    static inline QxDatabaseSwitch* s_underWay = nullptr;
     QxObjectSmartPtr<QxDatabase> m_database;
     std::vector<const wxObject*> m_closing;
+    std::vector<std::function<void()>> m_then;
 };
 
 } // namespace
+
+bool QxCommonFrame::databaseChangeUnderWay() { return QxDatabaseSwitch::underWay() != nullptr; }
+
+bool QxCommonFrame::againAfterDatabaseChange(const wxCommandEvent& event)
+{
+    QxDatabaseSwitch* change = QxDatabaseSwitch::underWay();
+    if (!change)
+        return false;
+    // Given back to the frame's queue, not run from the change's own idle
+    // handler: the command opens a modal dialog. A frame the change closed
+    // meanwhile asks nothing any more.
+    wxWeakRef<QxCommonFrame> frame(this);
+    const int command = event.GetId();
+    change->then([frame, command] {
+        if (!frame || frame->IsBeingDeleted() || wxPendingDelete.Member(frame.get()))
+            return;
+        auto* again = new wxCommandEvent(wxEVT_MENU, command);
+        again->SetEventObject(frame.get());
+        frame->GetEventHandler()->QueueEvent(again);
+    });
+    return true;
+}
 
 bool QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase> database)
 {

@@ -63,6 +63,10 @@ public:
     // old database kept, when the user kept a frame open. The new database
     // takes over once the closed frames are gone.
     static bool replaceDatabase(QxObjectSmartPtr<QxDatabase> database);
+    // Whether a change of database has begun and is not through: the frames
+    // it closed are not all gone yet, and the old database is still the
+    // current one.
+    static bool databaseChangeUnderWay();
 
     // Asked of every frame before Exit ends the program: false keeps it
     // running (the frame has work the user chose not to lose).
@@ -82,6 +86,10 @@ public:
 protected:
     void OnActivate(wxActivateEvent& event) override;
     void OnClose(wxCloseEvent& event) override;
+    // A command that asks for a security, given while a change of database
+    // is under way, comes to the frame again once the change is through;
+    // true then (the caller does nothing now).
+    bool againAfterDatabaseChange(const wxCommandEvent& event);
     void OnNewChart(wxCommandEvent& event) override;
     void OnNewPnfChart(wxCommandEvent& event) override;
     void OnOpenChart(wxCommandEvent& event) override;

@@ -16,6 +16,14 @@
 //    with their alerts, a parameter file of symbols, all of securities of
 //    the database, 100,000 of them.
 //
+// and four more: a portfolio file of 100,000 portfolios without positions
+// as dense as the reader takes them ("<portfolio name="a"/>"), a watchlist
+// file of 100,000 watchlists without items alike;
+// an alert file whose one setting holds securities of eight bytes that no
+// database holds, which the alert manager keeps to write back
+// (unresolved_densest); and the own alert file with the securities of
+// another database (unresolved_own).
+//
 // What is measured is every byte the program allocates (malloc, new, the
 // parser's and the toolkit's alike), counted by replacing the allocator's
 // entry points: "peak_per_byte" is the most held at once while the file is
@@ -240,8 +248,29 @@ std::vector<Shape>& shapes()
                          return t + "\n</portfolios>\n";
                      },
                      scratch("portfolios.xml"), readBook, releaseBook});
+        s.push_back({"portfolio_file/empty_portfolios",
+                     [] {
+                         std::string t = "<portfolios>";
+                         for (size_t i = 0; i < 100000; ++i)
+                             t += "<portfolio name=\"a\"/>";
+                         return t + "</portfolios>";
+                     },
+                     scratch("portfolios.xml"), readBook, releaseBook});
         s.push_back({"watchlist_file/densest",
                      [] { return densest("<watchlists>", "</watchlists>", kDenseBytes); }, scratch("watchlists.xml"),
+                     [clearPortfolios] {
+                         clearPortfolios();
+                         readBook();
+                     },
+                     releaseBook});
+        s.push_back({"watchlist_file/empty_watchlists",
+                     [] {
+                         std::string t = "<watchlists>";
+                         for (size_t i = 0; i < 100000; ++i)
+                             t += "<watchlist name=\"a\"/>";
+                         return t + "</watchlists>";
+                     },
+                     scratch("watchlists.xml"),
                      [clearPortfolios] {
                          clearPortfolios();
                          readBook();
@@ -273,6 +302,27 @@ std::vector<Shape>& shapes()
                          for (size_t i = 0; i < 20000; ++i) {
                              t += "\n  <AlertSetting Type=\"9\" PriceOfInterest=\"" + std::to_string(i + 1) +
                                   ".5\">\n    <Security Name=\"" + key(i) +
+                                  "\" LastEvaluationTime=\"20240105000000000\">";
+                             for (int a = 1; a <= 3; ++a)
+                                 t += "\n      <Alert TimeStamp=\"2024010" + std::to_string(a) +
+                                      "000000000\" Status=\"1\"/>";
+                             t += "\n    </Security>\n  </AlertSetting>";
+                         }
+                         return t + "\n</AlertSettings>\n";
+                     },
+                     QxAlertMgr::filePath(), readAlerts, releaseAlerts});
+        s.push_back({"alert_file/unresolved_densest",
+                     [] {
+                         return densest("<AlertSettings><AlertSetting Type=\"9\" PriceOfInterest=\"1\">",
+                                        "</AlertSetting></AlertSettings>", kDenseBytes);
+                     },
+                     QxAlertMgr::filePath(), readAlerts, releaseAlerts});
+        s.push_back({"alert_file/unresolved_own",
+                     [] {
+                         std::string t = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AlertSettings>";
+                         for (size_t i = 0; i < 20000; ++i) {
+                             t += "\n  <AlertSetting Type=\"9\" PriceOfInterest=\"" + std::to_string(i + 1) +
+                                  ".5\">\n    <Security Name=\"|US.NASDAQ.STOCK|" + ticker(i) +
                                   "\" LastEvaluationTime=\"20240105000000000\">";
                              for (int a = 1; a <= 3; ++a)
                                  t += "\n      <Alert TimeStamp=\"2024010" + std::to_string(a) +

@@ -86,28 +86,30 @@ void QxBookListPane::unbindEvents()
 
 // ---- rows
 
-const wxString* QxBookListPane::nameOf(int id) const
+std::optional<wxString> QxBookListPane::nameOf(int id) const
 {
     if (m_kind == Kind::Portfolios) {
-        const QxPortfolio* p = m_book->portfolio(id);
-        return p ? &p->name() : nullptr;
+        if (const QxPortfolio* p = m_book->portfolio(id))
+            return p->name();
+        return std::nullopt;
     }
-    const QxWatchlist* w = m_book->watchlist(id);
-    return w ? &w->name() : nullptr;
+    if (const QxWatchlist* w = m_book->watchlist(id))
+        return w->name();
+    return std::nullopt;
 }
 
-std::vector<const wxString*> QxBookListPane::namesById() const
+std::vector<std::optional<wxString>> QxBookListPane::namesById() const
 {
-    std::vector<const wxString*> names;
+    std::vector<std::optional<wxString>> names;
     auto take = [&names](const auto& lists) {
-        names.assign(lists.empty() ? 1 : static_cast<size_t>(std::max(lists.rbegin()->first, 0)) + 1, nullptr);
+        names.assign(lists.empty() ? 1 : static_cast<size_t>(std::max(lists.rbegin()->first, 0)) + 1, std::nullopt);
         for (const auto& [id, list] : lists)
             if (id >= 0)
-                names[static_cast<size_t>(id)] = &list->name();
+                names[static_cast<size_t>(id)] = list->name();
     };
     if (m_kind == Kind::Portfolios) {
         take(m_book->portfolios());
-        names[static_cast<size_t>(kConsolidatedId)] = &m_book->consolidated().name();
+        names[static_cast<size_t>(kConsolidatedId)] = m_book->consolidated().name();
     } else {
         take(m_book->watchlists());
     }
@@ -117,7 +119,7 @@ std::vector<const wxString*> QxBookListPane::namesById() const
 wxString QxBookListPane::textAt(long row, long column) const
 {
     const int id = idAt(row);
-    const wxString* name = nameOf(id);
+    const std::optional<wxString> name = nameOf(id);
     if (!name)
         return wxString();
     if (column == 0)
@@ -168,7 +170,7 @@ void QxBookListPane::relist()
 
 void QxBookListPane::measureName(int id)
 {
-    if (const wxString* name = nameOf(id))
+    if (const std::optional<wxString> name = nameOf(id))
         measureName(id, *name);
 }
 
@@ -259,23 +261,24 @@ void QxBookListPane::sort()
     // Ordered by keys taken once: the name, or the number a value starts with.
     struct Key {
         int id;
-        const wxString* name;
+        wxString name;
         double number;
     };
     const int column = m_sortColumn;
     std::vector<Key> keys;
     keys.reserve(m_order.size());
-    const std::vector<const wxString*> names = namesById();
+    std::vector<std::optional<wxString>> names = namesById();
     for (int id : m_order) {
-        const wxString* name = id >= 0 && static_cast<size_t>(id) < names.size() ? names[static_cast<size_t>(id)] : nullptr;
-        if (!name)
+        std::optional<wxString>* name =
+            id >= 0 && static_cast<size_t>(id) < names.size() ? &names[static_cast<size_t>(id)] : nullptr;
+        if (!name || !*name)
             continue;
         double number = 0;
         if (column > 0) {
             const std::array<std::string, 3>* values = valuesOf(id);
             number = values ? qxLeadingNumber((*values)[static_cast<size_t>(column - 1)]) : 0;
         }
-        keys.push_back({id, name, number});
+        keys.push_back({id, std::move(**name), number}); // each id is listed once
     }
     const bool ascending = m_sortAscending;
     const bool consolidatedLast = m_kind == Kind::Portfolios;
@@ -286,7 +289,7 @@ void QxBookListPane::sort()
             if (aLast != bLast)
                 return bLast;
         }
-        const int order = column == 0 ? a.name->Cmp(*b.name) : (a.number < b.number ? -1 : a.number > b.number);
+        const int order = column == 0 ? a.name.Cmp(b.name) : (a.number < b.number ? -1 : a.number > b.number);
         return ascending ? order < 0 : order > 0;
     };
     // Rows in order already stay as they are, as a stable sort leaves them.

@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -126,10 +127,11 @@ private:
     void unbindEvents();
     wxString textAt(long row, long column) const;
     wxItemAttr* attrAt(long row) const;
-    const wxString* nameOf(int id) const;
-    // The names of all the book's entries of this list's kind, by id (null
-    // where none), read in one pass over the book.
-    std::vector<const wxString*> namesById() const;
+    // The name of the list of id; none when there is no such list.
+    std::optional<wxString> nameOf(int id) const;
+    // The names of all the book's lists of this list's kind, by id (none
+    // where there is no list), read in one pass over the book.
+    std::vector<std::optional<wxString>> namesById() const;
     void measureName(int id);
     void measureName(int id, const wxString& name);
     void computeValues(int id);

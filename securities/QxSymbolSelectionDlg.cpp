@@ -70,9 +70,30 @@ QxSymbolSelectionDlg* QxSymbolSelectionDlg::instance() { return g_instance; }
 
 void QxSymbolSelectionDlg::destroy()
 {
+    // Up, it is inside its own loop, which must end before it is deleted:
+    // cancelled now, it goes when ShowModal returns. The next get builds
+    // another all the same.
+    if (g_instance && g_instance->IsModal()) {
+        QxSymbolSelectionDlg* up = g_instance;
+        g_instance = nullptr;
+        up->m_left = true;
+        up->EndModal(wxID_CANCEL);
+        return;
+    }
     // At once, not at idle time: the next get must not find the old one
     // still registered with the hub or holding the old database.
     delete g_instance; // clears g_instance
+}
+
+int QxSymbolSelectionDlg::ShowModal()
+{
+    const int code = FBSymbolSelectionDlg::ShowModal();
+    if (!m_left)
+        return code;
+    // Deleted at idle time, once whoever showed it has seen it cancelled.
+    m_selectedIds.clear();
+    Destroy();
+    return wxID_CANCEL;
 }
 
 QxSymbolSelectionDlg::QxSymbolSelectionDlg(wxWindow* parent, QxDatabase* database)

@@ -30,7 +30,9 @@ public:
     // The process-wide dialog when it exists, else null.
     static QxSymbolSelectionDlg* instance();
     // Destroys the process-wide dialog (its preferences are saved); the next
-    // get builds a new one, over whatever database is current then.
+    // get builds a new one, over whatever database is current then. One that
+    // is up (modal) is cancelled instead, and goes once its ShowModal has
+    // returned.
     static void destroy();
 
     // A dialog over database (which may be null: no categories).
@@ -78,6 +80,8 @@ public:
 
     // Notes where it is when it is hidden, to store it.
     bool Show(bool show = true) override;
+    // wxID_CANCEL when the dialog was left (destroy) while it was up.
+    int ShowModal() override;
     // Where the user left it: where it is, unless the program put it there.
     wxRect placeLeft() const;
 
@@ -114,4 +118,6 @@ private:
     wxRect m_leftAt;
     // The place read from the configuration when it was made; empty when none.
     wxRect m_storedAt;
+    // Left by destroy while it was up: no longer the process-wide dialog.
+    bool m_left = false;
 };

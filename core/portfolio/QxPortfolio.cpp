@@ -8,37 +8,65 @@
 
 #include <wx/xml/xml.h>
 
-QxPortfolio::QxPortfolio(const wxString& name) : m_name(name) {}
+QxPortfolio::QxPortfolio(const wxString& name) : m_name(name.ToStdWstring()) {}
+
+struct QxPortfolio::Held {
+    Positions positions;
+    std::unique_ptr<QxXmlRecord> unresolved;
+    std::vector<ToBind> toBind;
+};
 
 QxPortfolio::~QxPortfolio() = default;
+
+QxPortfolio::Held& QxPortfolio::held()
+{
+    if (!m_held)
+        m_held = std::make_unique<Held>();
+    return *m_held;
+}
+
+const QxPortfolio::Positions& QxPortfolio::positions() const
+{
+    static const Positions none;
+    return m_held ? m_held->positions : none;
+}
+
+QxPortfolio::Positions& QxPortfolio::changePositions() { return held().positions; }
 
 QxPosition* QxPortfolio::getPosition(QxSecurity* security, bool create)
 {
     if (!security)
         return nullptr;
+    if (!m_held && !create)
+        return nullptr;
     std::string key = makeSecurityKey(security);
-    auto it = m_positions.find(key);
-    if (it == m_positions.end()) {
+    Positions& all = changePositions();
+    auto it = all.find(key);
+    if (it == all.end()) {
         if (!create)
             return nullptr;
-        it = m_positions.emplace(key, QxPosition(security, key)).first;
+        it = all.emplace(key, QxPosition(security, key)).first;
     }
     return &it->second;
 }
 
-size_t QxPortfolio::numUnresolved() const { return m_unresolved ? m_unresolved->numElements() : 0; }
+size_t QxPortfolio::numUnresolved() const
+{
+    return m_held && m_held->unresolved ? m_held->unresolved->numElements() : 0;
+}
 
 QxXmlRecord& QxPortfolio::unresolved()
 {
-    if (!m_unresolved)
-        m_unresolved.reset(new QxXmlRecord);
-    return *m_unresolved;
+    Held& h = held();
+    if (!h.unresolved)
+        h.unresolved = std::make_unique<QxXmlRecord>();
+    return *h.unresolved;
 }
 
 size_t QxPortfolio::numHeldPositions() const
 {
     size_t held = numUnresolved();
-    for (const auto& entry : m_positions)
+    for (const auto& entry : positions())
         held += entry.second.transactions().empty() ? 0 : 1;
     return held;
 }
@@ -102,7 +130,7 @@ void QxPortfolio::Reader::endElement()
             QxPosition position(nullptr, std::move(m_key));
             position.setTransactions(std::move(m_read));
             m_read = std::vector<QxTransaction>();
-            m_portfolio->m_toBind.push_back({std::move(position), element});
+            m_portfolio->held().toBind.push_back({std::move(position), element});
             m_reading = false;
         }
         return;
@@ -144,13 +172,13 @@ void QxPortfolio::Reader::instruction(const char* target, const char* content)
 wxXmlNode* QxPortfolio::toXml(wxXmlNode* parent) const
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "portfolio");
-    element->AddAttribute("name", m_name);
+    element->AddAttribute("name", name());
     QxXmlAppender children(element);
-    for (const auto& [key, position] : m_positions)
+    for (const auto& [key, position] : positions())
         if (!position.transactions().empty())
             children.addChild(position.toXml(nullptr));
-    if (m_unresolved)
-        for (auto& kept : m_unresolved->toNodes())
+    if (m_held && m_held->unresolved)
+        for (auto& kept : m_held->unresolved->toNodes())
             children.addChild(kept.release());
     if (parent)
         parent->AddChild(element);
@@ -161,26 +189,29 @@ void QxPortfolio::write(QxXmlWriter& writer) const
 {
     writer.start("portfolio");
     std::string name;
-    if (!qxUtf8Of(m_name, name))
+    if (!qxUtf8Of(this->name(), name))
         writer.fail();
     writer.attribute("name", name);
-    for (const auto& [key, position] : m_positions)
+    for (const auto& [key, position] : positions())
         if (!position.transactions().empty())
             position.write(writer);
-    if (m_unresolved)
-        m_unresolved->write(writer);
+    if (m_held && m_held->unresolved)
+        m_held->unresolved->write(writer);
     writer.end();
 }
 
+size_t QxPortfolio::entriesToBind() const { return m_held ? m_held->toBind.size() : 0; }
+
 void QxPortfolio::bindKept(QxSecurityResolver& resolver)
 {
-    if (m_toBind.empty())
+    if (!m_held || m_held->toBind.empty())
         return;
+    Held& h = *m_held;
     // In file order, as a read against the database goes: a second element
     // of the same security replaces the first.
     std::vector<char> kept(numUnresolved(), 1);
     size_t found = 0;
-    for (ToBind& entry : m_toBind) {
+    for (ToBind& entry : h.toBind) {
         QxSecurity* security = resolver.find(entry.position.key());
         if (!security)
             continue;
@@ -188,14 +219,14 @@ void QxPortfolio::bindKept(QxSecurityResolver& resolver)
         ++found;
         std::string key = resolver.keyOf(security);
         entry.position.bind(security, key);
-        auto [it, added] = m_positions.try_emplace(std::move(key), std::move(entry.position));
+        auto [it, added] = h.positions.try_emplace(std::move(key), std::move(entry.position));
         if (!added)
             it->second = std::move(entry.position);
     }
-    m_toBind.clear();
-    m_toBind.shrink_to_fit();
+    h.toBind.clear();
+    h.toBind.shrink_to_fit();
     if (found == kept.size())
-        m_unresolved.reset();
+        h.unresolved.reset();
     else if (found > 0)
-        m_unresolved->retain(kept);
+        h.unresolved->retain(kept);
 }

@@ -26,15 +26,16 @@ public:
     explicit QxPortfolio(const wxString& name);
     ~QxPortfolio() override;
 
-    const wxString& name() const { return m_name; }
-    void setName(const wxString& name) { m_name = name; }
+    wxString name() const { return wxString(m_name); }
+    void setName(const wxString& name) { m_name = name.ToStdWstring(); }
 
     // The position of the security; when absent, a new empty one if create
     // is set, else null. Null for no security.
     QxPosition* getPosition(QxSecurity* security, bool create);
 
-    const Positions& positions() const { return m_positions; }
-    Positions& positions() { return m_positions; }
+    const Positions& positions() const;
+    // The positions to change (made when there are none yet).
+    Positions& changePositions();
     // Position elements read from the file whose security did not resolve.
     size_t numUnresolved() const;
     // The positions the file keeps for it: those with transactions, and
@@ -56,7 +57,7 @@ public:
     // for the whole portfolio, and leaves it as a read of its element
     // against the database makes it; what finds no security stays kept as
     // it was. The entries are entriesToBind() until then.
-    size_t entriesToBind() const { return m_toBind.size(); }
+    size_t entriesToBind() const;
     void bindKept(QxSecurityResolver& resolver);
 
     // Reads one "portfolio" element from its events, its start first,
@@ -97,15 +98,19 @@ public:
 private:
     QxXmlRecord& unresolved();
 
-    wxString m_name;
-    Positions m_positions;
-    // Made when a position element does not resolve.
-    std::unique_ptr<QxXmlRecord> m_unresolved;
-    // A position read by its file's key, and which element of m_unresolved
-    // it is, in file order.
+    // A position read by its file's key, and which unresolved element it
+    // is, in file order.
     struct ToBind {
         QxPosition position;
         size_t element;
     };
-    std::vector<ToBind> m_toBind;
+    // A file of many portfolios without positions holds little more than
+    // these: the name's characters alone (without the rest of a toolkit
+    // string), and what the portfolio holds (its positions, the elements
+    // that did not resolve, those to bind), made with its first position
+    // or the first position element that does not resolve.
+    std::wstring m_name;
+    struct Held;
+    Held& held();
+    std::unique_ptr<Held> m_held;
 };

@@ -9,6 +9,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -48,14 +49,19 @@ void putOpenLots(QxPortfolio::Positions& consolidated, const std::string& key, Q
     consolidated.emplace(key, QxPosition::ofOpenLots(security, key)).first->second.addTransactions(std::move(lots));
 }
 
+// The names of lists but the one of id except, CONSOLIDATED's too when
+// asked, handed one at a time: the names of a book of many lists are not
+// copied all at once.
 template <class Map>
-std::vector<wxString> namesOf(const Map& lists, int except)
+QxEachName namesOf(const Map& lists, int except, bool withConsolidated = false)
 {
-    std::vector<wxString> names;
-    for (const auto& [id, list] : lists)
-        if (id != except)
-            names.push_back(list->name());
-    return names;
+    return [&lists, except, withConsolidated](const std::function<void(const wxString&)>& visit) {
+        for (const auto& [id, list] : lists)
+            if (id != except)
+                visit(list->name());
+        if (withConsolidated)
+            visit(kConsolidatedName);
+    };
 }
 
 } // namespace
@@ -85,21 +91,34 @@ void QxPortfolioBook::load(QxDatabase* database)
     m_nextPortfolioId = m_nextWatchlistId = 0;
     m_portfolioFile = m_watchlistFile = QxListFileState();
     m_portfolioWrites = m_watchlistWrites = Writes();
-    for (auto& p : qxLoadPortfolios(m_portfoliosPath, database, &m_portfolioFile, &m_keptPortfolios))
-        m_portfolios.emplace_hint(m_portfolios.end(), ++m_nextPortfolioId, p);
-    std::vector<std::pair<const wxString*, int>> names;
+    // Each list goes into the book as it is read: a file of many small
+    // ones is not held twice over while it is read.
+    if (!qxLoadPortfolios(m_portfoliosPath, database, &m_portfolioFile, &m_keptPortfolios,
+                          [this](QxObjectSmartPtr<QxPortfolio> p) {
+                              m_portfolios.emplace_hint(m_portfolios.end(), ++m_nextPortfolioId, std::move(p));
+                          })) {
+        m_portfolios.clear();
+        m_nextPortfolioId = 0;
+    }
+    // The order of the names, made here on the thread that reads.
+    std::vector<std::pair<wxString, int>> names;
     names.reserve(m_portfolios.size());
     for (const auto& [id, p] : m_portfolios)
-        names.emplace_back(&p->name(), id);
+        names.emplace_back(p->name(), id);
     std::stable_sort(names.begin(), names.end(),
-                     [](const auto& a, const auto& b) { return a.first->Cmp(*b.first) < 0; });
+                     [](const auto& a, const auto& b) { return a.first.Cmp(b.first) < 0; });
     m_byName.clear();
     m_byName.reserve(names.size());
     for (const auto& entry : names)
         m_byName.push_back(entry.second);
     consolidateAll();
-    for (auto& w : qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile, &m_keptWatchlists))
-        m_watchlists[++m_nextWatchlistId] = w;
+    if (!qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile, &m_keptWatchlists,
+                          [this](QxObjectSmartPtr<QxWatchlist> w) {
+                              m_watchlists.emplace_hint(m_watchlists.end(), ++m_nextWatchlistId, std::move(w));
+                          })) {
+        m_watchlists.clear();
+        m_nextWatchlistId = 0;
+    }
 }
 
 void QxPortfolioBook::rebind(QxDatabase* database)
@@ -280,7 +299,7 @@ double QxPortfolioBook::rebindProgress() const
 // the sums of theirs, whatever order the file gives the portfolios in.
 void QxPortfolioBook::consolidate(const std::string& key)
 {
-    m_consolidated->positions().erase(key);
+    m_consolidated->changePositions().erase(key);
     std::vector<QxTransaction> lots;
     QxSecurity* security = nullptr;
     for (const auto& [id, p] : m_portfolios) {
@@ -288,7 +307,7 @@ void QxPortfolioBook::consolidate(const std::string& key)
         if (it != p->positions().end())
             collectOpenLots(it->second, lots, security);
     }
-    putOpenLots(m_consolidated->positions(), key, security, std::move(lots));
+    putOpenLots(m_consolidated->changePositions(), key, security, std::move(lots));
 }
 
 void QxPortfolioBook::consolidateAll()
@@ -301,17 +320,16 @@ void QxPortfolioBook::consolidateAll()
             auto& [security, list] = lots[key];
             collectOpenLots(position, list, security);
         }
-    m_consolidated->positions().clear();
+    m_consolidated->changePositions().clear();
     for (auto& [key, entry] : lots)
-        putOpenLots(m_consolidated->positions(), key, entry.first, std::move(entry.second));
+        putOpenLots(m_consolidated->changePositions(), key, entry.first, std::move(entry.second));
 }
 
 int QxPortfolioBook::addPortfolio()
 {
-    std::vector<wxString> names = namesOf(m_portfolios, kConsolidatedId);
-    names.push_back(kConsolidatedName);
+    const wxString name = qxUniqueName(_("Portfolio"), namesOf(m_portfolios, kConsolidatedId, true));
     const int id = ++m_nextPortfolioId;
-    m_portfolios[id] = new QxPortfolio(qxUniqueName(_("Portfolio"), names));
+    m_portfolios[id] = new QxPortfolio(name);
     m_byName.clear();
     (void)savePortfolios(); // a failure has been told; the next change writes again
     return id;
@@ -319,8 +337,9 @@ int QxPortfolioBook::addPortfolio()
 
 int QxPortfolioBook::addWatchlist()
 {
+    const wxString name = qxUniqueName(_("Watchlist"), namesOf(m_watchlists, kNoWatchlist));
     const int id = ++m_nextWatchlistId;
-    m_watchlists[id] = new QxWatchlist(qxUniqueName(_("Watchlist"), namesOf(m_watchlists, kNoWatchlist)));
+    m_watchlists[id] = new QxWatchlist(name);
     (void)saveWatchlists();
     return id;
 }
@@ -328,9 +347,7 @@ int QxPortfolioBook::addWatchlist()
 bool QxPortfolioBook::renamePortfolio(int id, const wxString& name)
 {
     QxPortfolio* p = lookUp(m_portfolios, id);
-    std::vector<wxString> others = namesOf(m_portfolios, id);
-    others.push_back(kConsolidatedName);
-    if (!p || !qxMayRename(name, others))
+    if (!p || !qxMayRename(name, namesOf(m_portfolios, id, true)))
         return false;
     p->setName(name);
     m_byName.clear();
@@ -388,8 +405,10 @@ bool QxPortfolioBook::addTransaction(int id, QxSecurity* security, const QxTrans
 bool QxPortfolioBook::removeTransaction(int id, const std::string& key, size_t index)
 {
     QxPortfolio* p = lookUp(m_portfolios, id);
-    const auto it = p ? p->positions().find(key) : QxPortfolio::Positions::iterator();
-    if (!p || it == p->positions().end() || index >= it->second.transactions().size())
+    if (!p || !p->positions().count(key))
+        return false;
+    const auto it = p->changePositions().find(key);
+    if (index >= it->second.transactions().size())
         return false;
     it->second.removeTransaction(index);
     consolidate(key);

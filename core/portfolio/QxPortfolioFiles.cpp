@@ -17,6 +17,7 @@
 #include <cstring>
 #include <strings.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -94,12 +95,11 @@ bool sameNameIgnoringCase(const char* name, const char* ascii)
 template <class T>
 class ListsReader : public QxXmlEventHandler {
 public:
-    ListsReader(const char* listName, QxSecurityResolver& resolver, QxKeptElements& kept, bool keepKeys)
-        : m_listName(listName), m_resolver(resolver), m_kept(kept), m_keepKeys(keepKeys)
+    using Take = std::function<void(QxObjectSmartPtr<T>)>;
+    ListsReader(const char* listName, QxSecurityResolver& resolver, QxKeptElements& kept, bool keepKeys, Take take)
+        : m_listName(listName), m_resolver(resolver), m_kept(kept), m_keepKeys(keepKeys), m_take(std::move(take))
     {
     }
-
-    std::vector<QxObjectSmartPtr<T>> lists;
 
     void startElement(const char* name, const char** attributes) override
     {
@@ -128,7 +128,7 @@ public:
         m_list->endElement();
         if (depth == 1) {
             if (T* list = m_list->take())
-                lists.emplace_back(list);
+                m_take(QxObjectSmartPtr<T>(list));
             m_list.reset();
         }
     }
@@ -166,13 +166,14 @@ private:
     QxSecurityResolver& m_resolver;
     QxKeptElements& m_kept;
     bool m_keepKeys;
+    Take m_take;
     int m_depth = 0;
     std::unique_ptr<typename T::Reader> m_list;
 };
 
 template <class T>
-std::vector<QxObjectSmartPtr<T>> loadLists(const wxString& path, QxDatabase* database, QxListFileState* state,
-                                           QxKeptElements* kept, const char* listName)
+bool loadLists(const wxString& path, QxDatabase* database, QxListFileState* state, QxKeptElements* kept,
+               const char* listName, typename ListsReader<T>::Take take)
 {
     QxKeptElements local;
     QxKeptElements& keep = kept ? *kept : local;
@@ -180,12 +181,23 @@ std::vector<QxObjectSmartPtr<T>> loadLists(const wxString& path, QxDatabase* dat
     QxSecurityResolver resolver(database);
     // Read without a database, every entry is kept by its key and read
     // as well, so that finding the securities later reads nothing again.
-    ListsReader<T> reader(listName, resolver, keep, database == nullptr);
+    ListsReader<T> reader(listName, resolver, keep, database == nullptr, std::move(take));
     if (!loadListFile(path, reader, state)) {
         keep.clear();
-        return std::vector<QxObjectSmartPtr<T>>();
+        return false;
     }
-    return std::move(reader.lists);
+    return true;
+}
+
+template <class T>
+std::vector<QxObjectSmartPtr<T>> loadLists(const wxString& path, QxDatabase* database, QxListFileState* state,
+                                           QxKeptElements* kept, const char* listName)
+{
+    std::vector<QxObjectSmartPtr<T>> lists;
+    if (!loadLists<T>(path, database, state, kept, listName,
+                      [&lists](QxObjectSmartPtr<T> list) { lists.push_back(std::move(list)); }))
+        lists.clear();
+    return lists;
 }
 
 bool allAscii(const char* text)
@@ -306,6 +318,18 @@ std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path
                                                            QxListFileState* state, QxKeptElements* kept)
 {
     return loadLists<QxWatchlist>(path, database, state, kept, "watchlist");
+}
+
+bool qxLoadPortfolios(const wxString& path, QxDatabase* database, QxListFileState* state, QxKeptElements* kept,
+                      const std::function<void(QxObjectSmartPtr<QxPortfolio>)>& take)
+{
+    return loadLists<QxPortfolio>(path, database, state, kept, "portfolio", take);
+}
+
+bool qxLoadWatchlists(const wxString& path, QxDatabase* database, QxListFileState* state, QxKeptElements* kept,
+                      const std::function<void(QxObjectSmartPtr<QxWatchlist>)>& take)
+{
+    return loadLists<QxWatchlist>(path, database, state, kept, "watchlist", take);
 }
 
 QxXmlText qxPortfoliosText(const std::vector<const QxPortfolio*>& portfolios, const QxKeptElements& kept,

@@ -17,6 +17,7 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,13 @@ std::vector<QxObjectSmartPtr<QxPortfolio>> qxLoadPortfolios(const wxString& path
                                                            QxListFileState* state, QxKeptElements* kept = nullptr);
 std::vector<QxObjectSmartPtr<QxWatchlist>> qxLoadWatchlists(const wxString& path, QxDatabase* database,
                                                            QxListFileState* state, QxKeptElements* kept = nullptr);
+// The same, each list handed to take as soon as it is read, so that none
+// are gathered first. False when the file was missing or could not be
+// read: the lists handed until then are to be dropped.
+bool qxLoadPortfolios(const wxString& path, QxDatabase* database, QxListFileState* state, QxKeptElements* kept,
+                      const std::function<void(QxObjectSmartPtr<QxPortfolio>)>& take);
+bool qxLoadWatchlists(const wxString& path, QxDatabase* database, QxListFileState* state, QxKeptElements* kept,
+                      const std::function<void(QxObjectSmartPtr<QxWatchlist>)>& take);
 
 // The files' texts as they are written (the lists, then what was kept),
 // with whether their reader takes them.

@@ -1,33 +1,45 @@
 #include "core/portfolio/QxPortfolioNames.h"
 
-#include <algorithm>
-
 namespace {
 
-bool taken(const wxString& candidate, const std::vector<wxString>& names)
+QxEachName each(const std::vector<wxString>& names)
 {
-    return std::any_of(names.begin(), names.end(),
-                       [&candidate](const wxString& name) { return name.CmpNoCase(candidate) == 0; });
+    return [&names](const std::function<void(const wxString&)>& visit) {
+        for (const wxString& name : names)
+            visit(name);
+    };
 }
 
 } // namespace
 
 wxString qxUniqueName(const wxString& base, const std::vector<wxString>& names)
 {
+    return qxUniqueName(base, each(names));
+}
+
+wxString qxUniqueName(const wxString& base, const QxEachName& names)
+{
     // The numbers names take as base and a number, each found once: trying
     // the numbers one by one against every name took time growing with the
-    // square of their number (100,000 portfolios named so froze Add).
-    std::vector<bool> used(names.size() + 2, false);
-    for (const wxString& name : names) {
+    // square of their number (100,000 portfolios named so froze Add). Only
+    // those numbers are held, not the names.
+    std::vector<unsigned long> numbers;
+    size_t count = 0;
+    names([&](const wxString& name) {
+        ++count;
         if (name.length() <= base.length() || name.Left(base.length()).CmpNoCase(base) != 0)
-            continue;
+            return;
         const wxString digits = name.Mid(base.length());
         unsigned long number = 0;
         // Only the way a number is written here: no sign, no leading zero.
-        if (digits[0] != '0' && digits.find_first_not_of("0123456789") == wxString::npos &&
-            digits.ToULong(&number) && number < used.size())
+        if (digits[0] != '0' && digits.find_first_not_of("0123456789") == wxString::npos && digits.ToULong(&number))
+            numbers.push_back(number);
+    });
+    // Of count names, one past them is free at the latest.
+    std::vector<bool> used(count + 2, false);
+    for (unsigned long number : numbers)
+        if (number < used.size())
             used[number] = true;
-    }
     size_t number = 1;
     while (used[number])
         ++number;
@@ -36,5 +48,14 @@ wxString qxUniqueName(const wxString& base, const std::vector<wxString>& names)
 
 bool qxMayRename(const wxString& text, const std::vector<wxString>& otherNames)
 {
-    return !wxString(text).Trim(true).Trim(false).empty() && !taken(text, otherNames);
+    return qxMayRename(text, each(otherNames));
+}
+
+bool qxMayRename(const wxString& text, const QxEachName& otherNames)
+{
+    if (wxString(text).Trim(true).Trim(false).empty())
+        return false;
+    bool taken = false;
+    otherNames([&](const wxString& name) { taken = taken || name.CmpNoCase(text) == 0; });
+    return !taken;
 }

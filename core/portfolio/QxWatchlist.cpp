@@ -11,25 +11,53 @@
 
 #include <wx/xml/xml.h>
 
-QxWatchlist::QxWatchlist(const wxString& name) : m_name(name) {}
+QxWatchlist::QxWatchlist(const wxString& name) : m_name(name.ToStdWstring()) {}
+
+struct QxWatchlist::Held {
+    Items items;
+    std::unique_ptr<QxXmlRecord> unresolved;
+    // Those to bind; the first bound of them are done, kept says which
+    // unresolved elements stay.
+    std::vector<ToBind> toBind;
+    size_t bound = 0;
+    std::vector<char> kept;
+};
+
+const QxWatchlist::Items& QxWatchlist::items() const
+{
+    static const Items none;
+    return m_held ? m_held->items : none;
+}
 
 QxWatchlist::~QxWatchlist() = default;
 
-void QxWatchlist::setItem(const QxWatchItem& item)
+QxWatchlist::Held& QxWatchlist::held()
 {
-    if (item.security)
-        m_items[makeSecurityKey(item.security.get())] = item;
+    if (!m_held)
+        m_held = std::make_unique<Held>();
+    return *m_held;
 }
 
-bool QxWatchlist::removeItem(const std::string& key) { return m_items.erase(key) > 0; }
+void QxWatchlist::setItem(const QxWatchItem& item)
+{
+    if (!item.security)
+        return;
+    held().items[makeSecurityKey(item.security.get())] = item;
+}
 
-size_t QxWatchlist::numUnresolved() const { return m_unresolved ? m_unresolved->numElements() : 0; }
+bool QxWatchlist::removeItem(const std::string& key) { return m_held && m_held->items.erase(key) > 0; }
+
+size_t QxWatchlist::numUnresolved() const
+{
+    return m_held && m_held->unresolved ? m_held->unresolved->numElements() : 0;
+}
 
 QxXmlRecord& QxWatchlist::unresolved()
 {
-    if (!m_unresolved)
-        m_unresolved.reset(new QxXmlRecord);
-    return *m_unresolved;
+    Held& h = held();
+    if (!h.unresolved)
+        h.unresolved = std::make_unique<QxXmlRecord>();
+    return *h.unresolved;
 }
 
 QxWatchlist* QxWatchlist::fromXml(const wxXmlNode* element, QxSecurityResolver& resolver)
@@ -70,7 +98,7 @@ void QxWatchlist::Reader::startElement(const char* name, const char** attributes
     }
     m_keeping = true;
     if (m_keepKeys)
-        m_watchlist->m_toBind.push_back({key, item.time, item.price, m_watchlist->numUnresolved()});
+        m_watchlist->held().toBind.push_back({key, item.time, item.price, m_watchlist->numUnresolved()});
     m_watchlist->unresolved().startElement(name, attributes);
 }
 
@@ -113,16 +141,16 @@ wxXmlNode* QxWatchlist::toXml(wxXmlNode* parent) const
 {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "watchlist");
     QxXmlAppender children(element);
-    for (const auto& [key, item] : m_items) {
+    for (const auto& [key, item] : items()) {
         auto* node = children.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "watchitem"));
         node->AddAttribute("security", wxString::FromUTF8(key));
         node->AddAttribute("time", wxString::Format("%lld", static_cast<long long>(item.time)));
         node->AddAttribute("price", qxFileDoubleText(item.price));
     }
-    if (m_unresolved)
-        for (auto& kept : m_unresolved->toNodes())
+    if (m_held && m_held->unresolved)
+        for (auto& kept : m_held->unresolved->toNodes())
             children.addChild(kept.release());
-    element->AddAttribute("name", m_name);
+    element->AddAttribute("name", name());
     if (parent)
         parent->AddChild(element);
     return element;
@@ -132,11 +160,11 @@ void QxWatchlist::write(QxXmlWriter& writer) const
 {
     writer.start("watchlist");
     std::string name;
-    if (!qxUtf8Of(m_name, name))
+    if (!qxUtf8Of(this->name(), name))
         writer.fail();
     writer.attribute("name", name);
     char number[32];
-    for (const auto& [key, item] : m_items) {
+    for (const auto& [key, item] : items()) {
         writer.start("watchitem");
         writer.attribute("security", key);
         std::snprintf(number, sizeof number, "%lld", static_cast<long long>(item.time));
@@ -144,38 +172,45 @@ void QxWatchlist::write(QxXmlWriter& writer) const
         writer.attribute("price", qxFileDoubleUtf8(item.price));
         writer.end();
     }
-    if (m_unresolved)
-        m_unresolved->write(writer);
+    if (m_held && m_held->unresolved)
+        m_held->unresolved->write(writer);
     writer.end();
 }
 
+size_t QxWatchlist::entriesToBind() const { return m_held ? m_held->toBind.size() - m_held->bound : 0; }
+
+size_t QxWatchlist::entriesBound() const { return m_held ? m_held->bound : 0; }
+
 size_t QxWatchlist::bindKept(QxSecurityResolver& resolver, size_t count)
 {
-    if (m_bound == 0 && !m_toBind.empty())
-        m_kept.assign(numUnresolved(), 1);
-    const size_t end = m_bound + std::min(count, m_toBind.size() - m_bound);
-    const size_t taken = end - m_bound;
+    if (!m_held)
+        return 0;
+    Held& h = *m_held;
+    if (h.bound == 0 && !h.toBind.empty())
+        h.kept.assign(numUnresolved(), 1);
+    const size_t end = h.bound + std::min(count, h.toBind.size() - h.bound);
+    const size_t taken = end - h.bound;
     // In file order: a later item of a security replaces an earlier one.
-    for (; m_bound < end; ++m_bound) {
-        const ToBind& entry = m_toBind[m_bound];
+    for (; h.bound < end; ++h.bound) {
+        const ToBind& entry = h.toBind[h.bound];
         QxSecurity* security = resolver.find(entry.key);
         if (!security)
             continue;
-        m_kept[entry.element] = 0;
-        QxWatchItem& item = m_items[resolver.keyOf(security)];
+        h.kept[entry.element] = 0;
+        QxWatchItem& item = h.items[resolver.keyOf(security)];
         item.security = security;
         item.time = entry.time;
         item.price = entry.price;
     }
-    if (m_bound < m_toBind.size() || m_toBind.empty())
+    if (h.bound < h.toBind.size() || h.toBind.empty())
         return taken;
-    const size_t found = static_cast<size_t>(std::count(m_kept.begin(), m_kept.end(), char(0)));
-    if (found == m_kept.size())
-        m_unresolved.reset();
+    const size_t found = static_cast<size_t>(std::count(h.kept.begin(), h.kept.end(), char(0)));
+    if (found == h.kept.size())
+        h.unresolved.reset();
     else if (found > 0)
-        m_unresolved->retain(m_kept);
-    m_toBind = std::vector<ToBind>();
-    m_kept = std::vector<char>();
-    m_bound = 0;
+        h.unresolved->retain(h.kept);
+    h.toBind = std::vector<ToBind>();
+    h.kept = std::vector<char>();
+    h.bound = 0;
     return taken;
 }

@@ -32,8 +32,8 @@ public:
     explicit QxWatchlist(const wxString& name);
     ~QxWatchlist() override;
 
-    const wxString& name() const { return m_name; }
-    void setName(const wxString& name) { m_name = name; }
+    wxString name() const { return wxString(m_name); }
+    void setName(const wxString& name) { m_name = name.ToStdWstring(); }
 
     // Stores the item under its security's key, replacing that security's
     // item; an item without a security is ignored.
@@ -41,7 +41,7 @@ public:
     // Removes the item of the security key; false when there is none.
     bool removeItem(const std::string& key);
 
-    const Items& items() const { return m_items; }
+    const Items& items() const;
     size_t numUnresolved() const;
 
     // A new watchlist from a "watchlist" element, or null when its name is
@@ -60,8 +60,8 @@ public:
     // watchlist as a read of its element against the database makes it;
     // what finds no security stays kept as it was. It returns how many it
     // took; entriesToBind() are left.
-    size_t entriesToBind() const { return m_toBind.size() - m_bound; }
-    size_t entriesBound() const { return m_bound; }
+    size_t entriesToBind() const;
+    size_t entriesBound() const;
     size_t bindKept(QxSecurityResolver& resolver, size_t count);
 
     // Reads one "watchlist" element from its events, its start first,
@@ -96,19 +96,20 @@ public:
 private:
     QxXmlRecord& unresolved();
 
-    wxString m_name;
-    Items m_items;
-    std::unique_ptr<QxXmlRecord> m_unresolved;
     // An item read by its file's key (its security not yet found), and
-    // which element of m_unresolved it is, in file order; the first
-    // m_bound of them are done, m_kept says which elements stay.
+    // which unresolved element it is, in file order.
     struct ToBind {
         std::string key;
         int64_t time;
         double price;
         size_t element;
     };
-    std::vector<ToBind> m_toBind;
-    size_t m_bound = 0;
-    std::vector<char> m_kept;
+    // As a portfolio's: the name's characters alone, and what the list
+    // holds (its items, the elements that did not resolve, those to bind),
+    // made with its first item or the first item element that does not
+    // resolve.
+    std::wstring m_name;
+    struct Held;
+    Held& held();
+    std::unique_ptr<Held> m_held;
 };

@@ -18,7 +18,11 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -39,16 +43,6 @@ struct QxAlertEvalTask {
     QxObjectSmartPtr<QxCalculator> calculator;
     QxAlertSettingPtr setting;
 };
-
-// An element with the name and attributes of element and no children.
-wxXmlNode* shallowCopy(const wxXmlNode* element)
-{
-    auto* copy = new wxXmlNode(wxXML_ELEMENT_NODE, element->GetName());
-    QxXmlAppender attributes(copy);
-    for (const wxXmlAttribute* a = element->GetAttributes(); a; a = a->GetNext())
-        attributes.addAttribute(a->GetName(), a->GetValue());
-    return copy;
-}
 
 int64_t startOfDay(int64_t ts)
 {
@@ -134,187 +128,348 @@ void QxAlertMgr::load()
     loadEvents(m_file.content, qxCurrentDatabase());
 }
 
-void QxAlertMgr::loadEvents(const std::string& text, QxDatabase* database)
-{
-    // The settings one by one: each made a tree of its own, read and let
-    // go; an element that is no setting recorded as it comes, never a tree.
-    class Reader : public QxXmlEventHandler {
-    public:
-        Reader(QxAlertMgr& mgr, QxDatabase* database) : m_mgr(mgr), m_database(database), m_resolver(database) {}
+namespace {
 
-        void startElement(const char* name, const char** attributes) override
-        {
-            const int depth = m_depth++;
-            if (depth == 0)
-                return;
-            if (depth == 1) {
-                auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, wxString::FromUTF8(name));
-                QxXmlAppender list(element);
-                for (const char** a = attributes; *a; a += 2)
-                    list.addAttribute(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
-                m_setting.reset(element);
-                if (!QxAlertSettingPtr(QxAlertSetting::fromXml(element))) {
-                    m_setting.reset();
-                    m_mgr.m_kept.startElement(name, attributes);
-                    return;
-                }
-                m_open.emplace_back(element);
-                return;
-            }
-            if (!m_setting) {
-                m_mgr.m_kept.startElement(name, attributes);
-                return;
-            }
-            auto* element = m_open.back().addChild(new wxXmlNode(wxXML_ELEMENT_NODE, wxString::FromUTF8(name)));
-            m_open.emplace_back(element);
-            for (const char** a = attributes; *a; a += 2)
-                m_open.back().addAttribute(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
-        }
-        void endElement() override
-        {
-            const int depth = --m_depth;
-            if (depth == 0)
-                return;
-            if (!m_setting) {
-                m_mgr.m_kept.endElement();
-                return;
-            }
-            m_open.pop_back();
-            if (depth == 1) {
-                m_mgr.loadSetting(m_setting.get(), m_database, m_resolver);
-                m_setting.reset();
-            }
-        }
-        void text(std::string_view content) override { add(wxXML_TEXT_NODE, "text", content); }
-        void cdata(std::string_view content) override { add(wxXML_CDATA_SECTION_NODE, "cdata", content); }
-        void comment(const char* content) override { add(wxXML_COMMENT_NODE, "comment", content); }
-        void instruction(const char* target, const char* content) override
-        {
-            if (m_depth < 2)
-                return;
-            if (!m_setting)
-                m_mgr.m_kept.instruction(target, content);
-            else
-                m_open.back().addChild(
-                    new wxXmlNode(wxXML_PI_NODE, wxString::FromUTF8(target), wxString::FromUTF8(content)));
-        }
+// An element's start as an event gave it, held after the event.
+struct HeldStart {
+    std::string name;
+    std::vector<std::string> attributes; // name, value, name, value, ...
+    std::vector<const char*> list;
 
-    private:
-        void add(wxXmlNodeType type, const char* name, std::string_view content)
-        {
-            if (m_depth < 2)
-                return;
-            if (m_setting) {
-                m_open.back().addChild(new wxXmlNode(type, name, wxString::FromUTF8(content.data(), content.size())));
-                return;
-            }
-            switch (type) {
-            case wxXML_TEXT_NODE: m_mgr.m_kept.text(content); break;
-            case wxXML_CDATA_SECTION_NODE: m_mgr.m_kept.cdata(content); break;
-            default: m_mgr.m_kept.comment(std::string(content).c_str()); break;
-            }
-        }
-
-        QxAlertMgr& m_mgr;
-        QxDatabase* m_database;
-        QxSecurityResolver m_resolver;
-        int m_depth = 0;
-        std::unique_ptr<wxXmlNode> m_setting; // the setting being read
-        std::vector<QxXmlAppender> m_open;
-    };
-    Reader reader(*this, database);
-    (void)qxReadXmlEvents(text.data(), text.size(), kAlertFileLimits, reader, wxString(), nullptr);
-}
-
-void QxAlertMgr::loadRoot(const wxXmlNode* root, QxDatabase* database)
-{
-    QxSecurityResolver resolver(database);
-    for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            loadSetting(child, database, resolver);
-}
-
-void QxAlertMgr::keepUnresolved(std::unique_ptr<wxXmlNode> element, const wxString& reason)
-{
-    Unresolved kept;
-    kept.reason = reason;
-    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            kept.securities.emplace_back(m_nextOrphanId++, child);
-    kept.element = std::move(element);
-    m_unresolved.push_back(std::move(kept));
-}
-
-void QxAlertMgr::loadSetting(const wxXmlNode* element, QxDatabase* database, QxSecurityResolver& resolver)
-{
-    // A setting whose system is gone comes as one that is not evaluated:
-    // it keeps its security and alerts, and its system may come back.
-    QxAlertSettingPtr setting(QxAlertSetting::fromXml(element));
-    if (!setting) {
-        // Not a setting this version knows (a later one's, say): it goes
-        // back into the file as it came.
-        m_kept.append(*element);
-        return;
+    void assign(const char* elementName, const char** given)
+    {
+        name = elementName;
+        attributes.clear();
+        for (const char** a = given; *a; ++a)
+            attributes.emplace_back(*a);
     }
-    std::unique_ptr<wxXmlNode> kept;
-    std::optional<QxXmlAppender> keptChildren;
-    for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        const wxString name = child->GetAttribute("Name");
+    // name, value, ..., then null, as startElement has them.
+    const char** pointers()
+    {
+        list.clear();
+        for (const std::string& a : attributes)
+            list.push_back(a.c_str());
+        list.push_back(nullptr);
+        return list.data();
+    }
+};
+
+// An element of name with the attributes given and no children.
+std::unique_ptr<wxXmlNode> shallowElement(const char* name, const char** attributes)
+{
+    auto element = std::make_unique<wxXmlNode>(wxXML_ELEMENT_NODE, wxString::FromUTF8(name));
+    QxXmlAppender list(element.get());
+    for (const char** a = attributes; *a; a += 2)
+        list.addAttribute(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
+    return element;
+}
+
+// Hands events to a writer.
+class ToWriter : public QxXmlEventHandler {
+public:
+    explicit ToWriter(QxXmlWriter& writer) : m_writer(writer) {}
+    void startElement(const char* name, const char** attributes) override
+    {
+        m_writer.start(name);
+        for (const char** a = attributes; *a; a += 2)
+            m_writer.attribute(a[0], a[1]);
+    }
+    void endElement() override { m_writer.end(); }
+    void text(std::string_view content) override { m_writer.text(content); }
+    void cdata(std::string_view content) override { m_writer.cdata(content); }
+    void comment(const char* content) override { m_writer.comment(content); }
+    void instruction(const char* target, const char* content) override { m_writer.instruction(target, content); }
+
+private:
+    QxXmlWriter& m_writer;
+};
+
+} // namespace
+
+// Reads the settings of a file's events straight into the manager: a
+// setting is made of its element's attributes, each of its securities is
+// looked up as it starts and its alerts are taken as they come. The
+// securities not found are recorded under their setting as they came (the
+// setting's own texts left out), and an element that is no setting is
+// recorded among those kept. Nothing of the file is held as a tree.
+class QxAlertMgr::FileReader : public QxXmlEventHandler {
+public:
+    FileReader(QxAlertMgr& mgr, QxDatabase* database) : m_mgr(mgr), m_resolver(database) {}
+
+    void startElement(const char* name, const char** attributes) override
+    {
+        const int depth = m_depth++;
+        if (depth == 0)
+            return;
+        if (m_inKept) {
+            m_mgr.m_kept.startElement(name, attributes);
+        } else if (depth == 1) {
+            startSetting(name, attributes);
+        } else if (depth == 2) {
+            startSecurity(name, attributes);
+        } else if (m_recording) {
+            m_mgr.m_unresolved.record.startElement(name, attributes);
+        } else if (depth == 3 && m_alerts) {
+            takeAlert(attributes);
+        }
+    }
+    void endElement() override
+    {
+        const int depth = --m_depth;
+        if (depth == 0)
+            return;
+        if (m_inKept) {
+            m_mgr.m_kept.endElement();
+            m_inKept = depth > 1;
+        } else if (depth == 1) {
+            if (m_headRecorded)
+                m_mgr.m_unresolved.record.endElement();
+            m_headRecorded = false;
+            m_setting.reset();
+        } else if (m_recording) {
+            m_mgr.m_unresolved.record.endElement();
+            m_recording = depth > 2;
+        } else if (depth == 2) {
+            m_security.reset();
+            m_alerts = nullptr;
+        }
+    }
+    void text(std::string_view content) override
+    {
+        if (m_inKept)
+            m_mgr.m_kept.text(content);
+        else if (m_recording)
+            m_mgr.m_unresolved.record.text(content);
+    }
+    void cdata(std::string_view content) override
+    {
+        if (m_inKept)
+            m_mgr.m_kept.cdata(content);
+        else if (m_recording)
+            m_mgr.m_unresolved.record.cdata(content);
+    }
+    void comment(const char* content) override
+    {
+        if (m_inKept)
+            m_mgr.m_kept.comment(content);
+        else if (m_recording)
+            m_mgr.m_unresolved.record.comment(content);
+    }
+    void instruction(const char* target, const char* content) override
+    {
+        if (m_inKept)
+            m_mgr.m_kept.instruction(target, content);
+        else if (m_recording)
+            m_mgr.m_unresolved.record.instruction(target, content);
+    }
+
+private:
+    void startSetting(const char* name, const char** attributes)
+    {
+        // A setting whose system is gone comes as one that is not
+        // evaluated: it keeps its securities and alerts, and its system
+        // may come back.
+        m_setting = QxAlertSetting::fromXml(shallowElement(name, attributes).get());
+        if (!m_setting) {
+            // Not a setting this version knows (a later one's, say): it
+            // goes back into the file as it came.
+            m_inKept = true;
+            m_mgr.m_kept.startElement(name, attributes);
+            return;
+        }
+        m_head.assign(name, attributes);
+        m_headRecorded = false;
+    }
+
+    void startSecurity(const char* name, const char** attributes)
+    {
+        if (!m_setting)
+            return;
+        const char* key = qxXmlAttribute(attributes, "Name");
+        // A name that finds no security (none at all, say) is kept with the
+        // other securities this database does not know.
+        QxSecurity* security = key && *key ? m_resolver.find(key) : nullptr;
+        if (!security) { // another database's security, or no database now
+            Unresolved& kept = m_mgr.m_unresolved;
+            if (!m_headRecorded) {
+                kept.record.startElement(m_head.name.c_str(), m_head.pointers());
+                m_headRecorded = true;
+            }
+            kept.record.startElement(name, attributes);
+            kept.removed.push_back(false);
+            ++kept.left;
+            m_recording = true;
+            return;
+        }
         // A file written by hand or by an older program may not say when the
         // pair was last evaluated: it is kept and evaluated from now on, as a
         // setting the user adds, rather than dropped (the bars before today
         // would bring alerts the user may have seen long ago).
         wxLongLong_t lastEvaluation = 0;
-        if (!child->GetAttribute("LastEvaluationTime").ToLongLong(&lastEvaluation) || lastEvaluation <= 0)
+        const char* last = qxXmlAttribute(attributes, "LastEvaluationTime");
+        if (!wxString::FromUTF8(last ? last : "").ToLongLong(&lastEvaluation) || lastEvaluation <= 0)
             lastEvaluation = timestampNow();
-        // A name that finds no security (none at all, say) is kept with the
-        // other securities this database does not know.
-        QxSecurity* security =
-            !name.empty() ? resolver.find(name.utf8_string()) : nullptr;
-        if (!security) { // another database's security, or no database now
-            if (!kept) {
-                kept.reset(shallowCopy(element));
-                keptChildren.emplace(kept.get());
-            }
-            keptChildren->addChild(qxCopyXmlNode(*child));
-            continue;
-        }
-        QxSecurityPtr held(security);
-        if (!addSetting(security, setting.get(), lastEvaluation))
-            continue;
-        QxAlertSetting* canonical = heldSetting(setting.get());
-        QxAlertList& alerts = *findList(security, canonical);
-        for (const wxXmlNode* a = child->GetChildren(); a; a = a->GetNext()) {
-            if (a->GetType() != wxXML_ELEMENT_NODE)
-                continue;
-            const QxAlert alert = QxAlert::fromXml(a);
-            if (alert.timestamp <= kEarliestAlert)
-                continue;
-            if (alert.status == QxAlert::eDeleted) {
-                m_deleted[&alerts].insert(alert.timestamp);
-                continue;
-            }
-            if (alert.status >= QxAlert::eMarker)
-                continue;
-            if (alerts.emplace(alert.timestamp, alert).second)
-                notifyAlertAdded(alert, security, canonical);
-        }
+        m_security = security;
+        if (!m_mgr.addSetting(security, m_setting.get(), lastEvaluation))
+            return;
+        m_canonical = m_mgr.heldSetting(m_setting.get());
+        m_alerts = m_mgr.findList(security, m_canonical);
     }
-    if (kept)
-        keepUnresolved(std::move(kept), database ? _("Not evaluated: the security is not in the current database.")
-                                                 : _("Not evaluated: no database is open."));
+
+    void takeAlert(const char** attributes)
+    {
+        wxXmlNode element(wxXML_ELEMENT_NODE, "Alert");
+        for (const char* name : {"TimeStamp", "Status"})
+            if (const char* value = qxXmlAttribute(attributes, name))
+                element.AddAttribute(name, wxString::FromUTF8(value));
+        const QxAlert alert = QxAlert::fromXml(&element);
+        if (alert.timestamp <= kEarliestAlert)
+            return;
+        if (alert.status == QxAlert::eDeleted) {
+            m_mgr.m_deleted[m_alerts].insert(alert.timestamp);
+            return;
+        }
+        if (alert.status >= QxAlert::eMarker)
+            return;
+        if (m_alerts->emplace(alert.timestamp, alert).second)
+            m_mgr.notifyAlertAdded(alert, m_security.get(), m_canonical);
+    }
+
+    QxAlertMgr& m_mgr;
+    QxSecurityResolver m_resolver;
+    int m_depth = 0;
+    bool m_inKept = false;         // in an element that is no setting
+    QxAlertSettingPtr m_setting;   // the setting being read
+    HeldStart m_head;              // its element's start
+    bool m_headRecorded = false;   // a security of it did not resolve
+    bool m_recording = false;      // in such a security
+    QxSecurityPtr m_security;      // a security found, while in its element
+    QxAlertSetting* m_canonical = nullptr;
+    QxAlertList* m_alerts = nullptr; // its list, when the pair was added
+};
+
+// Walks the record of the settings kept unresolved: hands each, with the
+// securities the user did not remove, to out (when given) as their events,
+// a setting left without any left out; and tells onSecurity of each such
+// security, with the number of its setting (from 0) and the setting's
+// element without children.
+class QxAlertMgr::UnresolvedWalk : public QxXmlEventHandler {
+public:
+    using OnSecurity = std::function<void(unsigned id, size_t setting, const wxXmlNode& element,
+                                          const char** attributes)>;
+    UnresolvedWalk(const Unresolved& kept, QxXmlEventHandler* out, OnSecurity onSecurity = {})
+        : m_kept(kept), m_out(out), m_onSecurity(std::move(onSecurity))
+    {
+    }
+
+    void startElement(const char* name, const char** attributes) override
+    {
+        const int depth = m_depth++;
+        if (depth == 0) {
+            ++m_setting;
+            m_head.assign(name, attributes);
+            m_headSent = false;
+            m_headElement.reset();
+            return;
+        }
+        if (depth == 1) {
+            const size_t index = m_index++;
+            m_skipping = index >= m_kept.removed.size() || m_kept.removed[index];
+            if (m_skipping)
+                return;
+            if (!m_headSent && m_out)
+                m_out->startElement(m_head.name.c_str(), m_head.pointers());
+            m_headSent = true;
+            if (m_onSecurity) {
+                if (!m_headElement)
+                    m_headElement = shallowElement(m_head.name.c_str(), m_head.pointers());
+                m_onSecurity(m_kept.firstId + static_cast<unsigned>(index), m_setting - 1, *m_headElement,
+                             attributes);
+            }
+        } else if (m_skipping) {
+            return;
+        }
+        if (m_out)
+            m_out->startElement(name, attributes);
+    }
+    void endElement() override
+    {
+        const int depth = --m_depth;
+        if (depth == 0) {
+            if (m_headSent && m_out)
+                m_out->endElement();
+            return;
+        }
+        if (m_skipping) {
+            m_skipping = depth > 1;
+            return;
+        }
+        if (m_out)
+            m_out->endElement();
+    }
+    void text(std::string_view content) override
+    {
+        if (passes())
+            m_out->text(content);
+    }
+    void cdata(std::string_view content) override
+    {
+        if (passes())
+            m_out->cdata(content);
+    }
+    void comment(const char* content) override
+    {
+        if (passes())
+            m_out->comment(content);
+    }
+    void instruction(const char* target, const char* content) override
+    {
+        if (passes())
+            m_out->instruction(target, content);
+    }
+
+private:
+    bool passes() const { return m_out && m_depth >= 2 && !m_skipping; }
+
+    const Unresolved& m_kept;
+    QxXmlEventHandler* m_out;
+    OnSecurity m_onSecurity;
+    int m_depth = 0;
+    size_t m_setting = 0; // settings started
+    size_t m_index = 0;   // securities started
+    HeldStart m_head;
+    std::unique_ptr<wxXmlNode> m_headElement;
+    bool m_headSent = false;
+    bool m_skipping = false; // in a security the user removed
+};
+
+void QxAlertMgr::loadEvents(const std::string& text, QxDatabase* database)
+{
+    m_unresolved = Unresolved();
+    m_unresolved.firstId = m_nextOrphanId;
+    m_unresolved.noDatabase = database == nullptr;
+    FileReader reader(*this, database);
+    (void)qxReadXmlEvents(text.data(), text.size(), kAlertFileLimits, reader, wxString(), nullptr);
+    m_nextOrphanId += static_cast<unsigned>(m_unresolved.removed.size());
 }
 
 std::vector<QxOrphanAlertSetting> QxAlertMgr::orphans() const
 {
     std::vector<QxOrphanAlertSetting> out;
-    for (const Unresolved& kept : m_unresolved) {
-        const wxString description = QxAlertSetting::describeStored(kept.element.get());
-        for (const auto& [id, child] : kept.securities)
-            out.push_back({id, child->GetAttribute("Name"), description, kept.reason});
-    }
+    const wxString reason = m_unresolved.noDatabase ? _("Not evaluated: no database is open.")
+                                                    : _("Not evaluated: the security is not in the current database.");
+    wxString description;
+    size_t described = SIZE_MAX;
+    UnresolvedWalk walk(m_unresolved, nullptr,
+                        [&](unsigned id, size_t setting, const wxXmlNode& element, const char** attributes) {
+                            if (setting != described) {
+                                description = QxAlertSetting::describeStored(&element);
+                                described = setting;
+                            }
+                            const char* name = qxXmlAttribute(attributes, "Name");
+                            out.push_back({id, wxString::FromUTF8(name ? name : ""), description, reason});
+                        });
+    m_unresolved.record.replay(walk);
     return out;
 }
 
@@ -328,14 +483,23 @@ std::vector<wxString> QxAlertMgr::settingsUsing(const QxAtom& system) const
         for (const auto& entry : securities)
             lines.push_back(wxString::FromUTF8(entry.first->ticker()) + ": " + rule);
     }
-    for (const Unresolved& kept : m_unresolved) {
-        QxAlertSettingPtr setting(QxAlertSetting::fromXml(kept.element.get()));
-        if (!setting || setting->systemName() != system)
-            continue;
-        const wxString rule = setting->describe(false);
-        for (const auto& entry : kept.securities)
-            lines.push_back(entry.second->GetAttribute("Name") + ": " + rule);
-    }
+    std::optional<wxString> rule; // of the setting walked, when it uses system
+    size_t looked = SIZE_MAX;
+    UnresolvedWalk walk(m_unresolved, nullptr,
+                        [&](unsigned, size_t setting, const wxXmlNode& element, const char** attributes) {
+                            if (setting != looked) {
+                                looked = setting;
+                                QxAlertSettingPtr stored(QxAlertSetting::fromXml(&element));
+                                rule.reset();
+                                if (stored && stored->systemName() == system)
+                                    rule = stored->describe(false);
+                            }
+                            if (!rule)
+                                return;
+                            const char* name = qxXmlAttribute(attributes, "Name");
+                            lines.push_back(wxString::FromUTF8(name ? name : "") + ": " + *rule);
+                        });
+    m_unresolved.record.replay(walk);
     return lines;
 }
 
@@ -359,21 +523,18 @@ void QxAlertMgr::systemDeleted(const QxAtom& system)
 
 bool QxAlertMgr::removeOrphan(unsigned id)
 {
-    for (auto kept = m_unresolved.begin(); kept != m_unresolved.end(); ++kept) {
-        auto& securities = kept->securities;
-        const auto it = std::find_if(securities.begin(), securities.end(),
-                                     [id](const auto& entry) { return entry.first == id; });
-        if (it == securities.end())
-            continue;
-        kept->element->RemoveChild(it->second);
-        delete it->second;
-        securities.erase(it);
-        if (securities.empty())
-            m_unresolved.erase(kept);
-        changed();
-        return true;
+    Unresolved& kept = m_unresolved;
+    const size_t index = id - kept.firstId;
+    if (id < kept.firstId || index >= kept.removed.size() || kept.removed[index])
+        return false;
+    kept.removed[index] = true;
+    if (--kept.left == 0) {
+        // Nothing of the record is written any more: it goes.
+        kept.record.clear();
+        kept.removed = std::vector<bool>();
     }
-    return false;
+    changed();
+    return true;
 }
 
 QxAlertMgr::Changes::Changes()
@@ -427,6 +588,7 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     // its rows, the counts follow), then the keys are resolved again.
     wxXmlDocument doc;
     buildDocument(doc);
+    Unresolved before = std::move(m_unresolved);
     m_loading = true;
     std::vector<std::pair<QxSecurityPtr, QxAlertSettingPtr>> pairs;
     for (const auto& [setting, securities] : m_settings)
@@ -438,12 +600,26 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     m_securities.clear();
     m_securityIds.clear();
     m_deleted.clear();
-    m_unresolved.clear();
-    loadRoot(doc.GetRoot(), database);
+    m_unresolved = Unresolved();
+    m_unresolved.firstId = m_nextOrphanId;
+    m_unresolved.noDatabase = database == nullptr;
+    {
+        // The settings evaluated until now, then those kept unresolved, as
+        // the file's events would come.
+        FileReader reader(*this, database);
+        const char* none[] = {nullptr};
+        reader.startElement(kRootName, none);
+        for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
+            qxXmlEventsOf(*child, reader);
+        UnresolvedWalk walk(before, &reader);
+        before.record.replay(walk);
+        reader.endElement();
+    }
+    m_nextOrphanId += static_cast<unsigned>(m_unresolved.removed.size());
     m_loading = false;
 }
 
-void QxAlertMgr::buildDocument(wxXmlDocument& doc, bool withUnresolved) const
+void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
     doc.SetRoot(root);
@@ -474,10 +650,8 @@ void QxAlertMgr::buildDocument(wxXmlDocument& doc, bool withUnresolved) const
                         alertNodes.addChild(QxAlert{ts, QxAlert::eDeleted}.toXml(nullptr));
         }
     }
-    if (withUnresolved)
-        for (const Unresolved& kept : m_unresolved)
-            settings.addChild(qxCopyXmlNode(*kept.element));
-    // The elements kept as read follow, written from their record.
+    // Those kept unresolved and the elements kept as read follow, written
+    // from their records.
 }
 
 QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
@@ -485,15 +659,16 @@ QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
     // What is kept as it was read is written from where it is held, not
     // copied into the document first.
     wxXmlDocument doc;
-    buildDocument(doc, false);
+    buildDocument(doc);
     QxXmlText text;
     text.text.reserve(m_file.content.size() + m_file.content.size() / 2 + 4096);
     QxXmlWriter writer(text.text, kAlertFileLimits, 2);
     writer.start(kRootName);
     for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
         qxWriteXmlNode(writer, *child);
-    for (const Unresolved& kept : m_unresolved)
-        qxWriteXmlNode(writer, *kept.element);
+    ToWriter toWriter(writer);
+    UnresolvedWalk unresolved(m_unresolved, &toWriter);
+    m_unresolved.record.replay(unresolved);
     m_kept.write(writer);
     writer.end();
     text.taken = writer.finish(&text.why);
@@ -536,7 +711,7 @@ bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
 
 bool QxAlertMgr::holdsNothingToWrite() const
 {
-    return m_settings.empty() && m_unresolved.empty() && m_kept.empty() && !m_file.present;
+    return m_settings.empty() && m_unresolved.left == 0 && m_kept.empty() && !m_file.present;
 }
 
 bool QxAlertMgr::writeBeforeExit(wxString* why, bool* changedElsewhere)

@@ -212,15 +212,15 @@ private:
     QxAlertMgr(const QxAlertMgr&) = delete;
     QxAlertMgr& operator=(const QxAlertMgr&) = delete;
 
+    class FileReader;
+    class UnresolvedWalk;
+
     void load();
-    // The settings of the file's root element, resolved in database.
-    void loadRoot(const wxXmlNode* root, QxDatabase* database);
     // Reads the settings of a file's text, which its reader takes.
     void loadEvents(const std::string& text, QxDatabase* database);
-    // The alert file's document as the manager holds it now.
-    // The settings, and with withUnresolved those kept unresolved too.
-    void buildDocument(wxXmlDocument& doc, bool withUnresolved = true) const;
-    void loadSetting(const wxXmlNode* element, QxDatabase* database, QxSecurityResolver& resolver);
+    // The alert file's document as the manager holds it now: the settings
+    // it evaluates (those kept unresolved are held as recorded events).
+    void buildDocument(wxXmlDocument& doc) const;
     // The user changed something: written now, or when the last Changes ends.
     void changed();
     // An evaluation found new alerts: written as a change is, a failure
@@ -231,9 +231,6 @@ private:
     // Tells the user what result means (a failure as a loss when last) and
     // says whether the file was written.
     bool tellWritten(QxOwnedWrite result, bool last);
-    // Keeps element (the setting with the "Security" children not read) as
-    // orphans for the reason.
-    void keepUnresolved(std::unique_ptr<wxXmlNode> element, const wxString& reason);
     void count(unsigned status, int delta);
     void notifyAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting);
     void notifyAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting);
@@ -257,14 +254,20 @@ private:
     // out the same ids), so that the last one's going is known at once.
     std::map<unsigned, unsigned> m_securityIds;
     // "AlertSetting" elements of the file that did not resolve in this run,
-    // each holding only the "Security" elements that did not, with why.
+    // each holding only the "Security" elements that did not, as recorded
+    // events: about their size in the file, however many there are. The
+    // securities of the record are the orphans, their ids counted from
+    // firstId in record order; one the user removes is marked, left
+    // out of what is written and listed, and a setting whose securities are
+    // all removed goes with the last of them.
     struct Unresolved {
-        std::unique_ptr<wxXmlNode> element;
-        wxString reason;
-        std::vector<std::pair<unsigned, wxXmlNode*>> securities; // orphan id, "Security" child
+        QxXmlRecord record;
+        std::vector<bool> removed; // by security, in record order
+        size_t left = 0;           // securities not removed
+        unsigned firstId = 0;
+        bool noDatabase = false; // why they did not resolve: no database was open
     };
-    std::vector<Unresolved> m_unresolved;
-    // Elements of the file that describe no setting, written back as read.
+    Unresolved m_unresolved;
     // Elements of the file that are no setting, kept as read to be written back.
     QxXmlRecord m_kept;
     unsigned m_nextOrphanId = 1;

@@ -246,7 +246,9 @@ TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
         timedOut = true;
         m_scratch.scoped->app().ExitMainLoop();
     });
-    guard.StartOnce(30000);
+    // A deadline only: the program ends as soon as it is through, which
+    // takes a sanitizer build beside other busy programs a while.
+    guard.StartOnce(120000);
     m_scratch.scoped->app().CallAfter([&] { EXPECT_TRUE(askedAfter(yhoo, "ctrl+q", no)); });
     m_scratch.scoped->app().MainLoop();
     guard.Stop();
@@ -329,10 +331,9 @@ TEST_F(UsersWorkPath, CtrlQSavesEachChangedChartInADialogOverItNamingIt)
             overWhat.push_back(outerRectOnScreen(first ? orcl : yhoo));
             // In front with the keys, the window manager given its moment.
             inFront.push_back(pumpUntil([d] { return isActiveInFront(d); }, 5000));
-            // The name field holds the proposed name, selected: typed over.
-            EXPECT_TRUE(xdotool({"key", "ctrl+a"}));
-            EXPECT_TRUE(xdotool({"type", "--delay", "20", (first ? orclFile : yhooFile).utf8_string()}));
-            xdotoolLater({"key", "Return"});
+            // The name field holds the proposed name: typed over.
+            EXPECT_TRUE(typePathIntoFileDialog(files, (first ? orclFile : yhooFile).utf8_string(),
+                                               first ? "oracle" : "yahoo"));
         },
         "exit-");
     bool timedOut = false;
@@ -341,7 +342,10 @@ TEST_F(UsersWorkPath, CtrlQSavesEachChangedChartInADialogOverItNamingIt)
         timedOut = true;
         m_scratch.scoped->app().ExitMainLoop();
     });
-    guard.StartOnce(60000);
+    // A deadline only, for the question and both save dialogs, each looked
+    // at once the window manager has placed it and typed into as a user
+    // does: on a loaded machine a sanitizer build takes its time.
+    guard.StartOnce(180000);
     m_scratch.scoped->app().CallAfter([&] { EXPECT_TRUE(pressKeys({"ctrl+q"})); });
     m_scratch.scoped->app().MainLoop();
     guard.Stop();

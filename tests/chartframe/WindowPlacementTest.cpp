@@ -350,10 +350,8 @@ TEST_F(WindowPlacementTest, OpenSavedChartTellsWhyOverItsChartWithNoTooltipLeft)
             answers.files([&](wxFileDialog&) { return c.path; });
         int tooltipsWithTheBox = -1;
         DialogsLookedAt dialogs([&](wxDialog* d) {
-            if (dynamic_cast<wxFileDialog*>(d)) {
-                EXPECT_TRUE(xdotool({"key", "ctrl+l"}));
-                EXPECT_TRUE(xdotool({"type", "--delay", "20", c.path.utf8_string()}));
-                xdotoolLater({"key", "Return"});
+            if (auto* files = dynamic_cast<wxFileDialog*>(d)) {
+                EXPECT_TRUE(typePathIntoFileDialog(files, c.path.utf8_string(), c.what));
                 return;
             }
             tooltipsWithTheBox = tooltipsShown();

@@ -530,6 +530,20 @@ TEST_F(SymbolSelectionTest, ChangingTheDatabaseBuildsANewDialog)
     QxSymbolSelectionDlg* second = QxSymbolSelectionDlg::get(true);
     EXPECT_EQ(rowLabels(second->categoryList()), std::vector<wxString>{"US.NASDAQ.STOCK"});
     EXPECT_EQ(rowLabels(second->securityList()), (std::vector<wxString>{"X000", "X001", "X002"}));
+
+    // Left while it is up (a security selected in it): it ends cancelled,
+    // choosing nothing, and goes once its loop has returned; the next
+    // dialog is built anew.
+    const int code = runModal(second, [&](QxSymbolSelectionDlg* up) {
+        selectOnly(up->securityList(), {1});
+        QxSymbolSelectionDlg::destroy();
+        EXPECT_EQ(QxSymbolSelectionDlg::instance(), nullptr);
+    });
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_TRUE(second->getSelectedIds().empty()) << "nothing is chosen in a dialog left";
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return !wxPendingDelete.Member(second); }, 5000)) << "it goes";
+    QxSymbolSelectionDlg* third = QxSymbolSelectionDlg::get(true);
+    EXPECT_EQ(rowLabels(third->categoryList()), std::vector<wxString>{"US.NASDAQ.STOCK"});
 }
 
 TEST_F(SymbolSelectionTest, ScreenshotOfTheDialog)

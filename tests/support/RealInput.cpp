@@ -3,8 +3,11 @@
 #include "support/TestSupport.h"
 #include "support/WindowShot.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <csignal>
 #include <cstdio>
@@ -368,6 +372,66 @@ wxRect workAreaOfTheScreen()
     if (area.size() < 4)
         return screen;
     return wxRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+}
+
+namespace {
+
+// Whether the toolkit has seen the window get the keyboard.
+bool toolkitHasKeyboard(wxTopLevelWindow* window)
+{
+    using IsActive = int (*)(void*);
+    static const auto isActive = reinterpret_cast<IsActive>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
+    return isActive && window && window->GetHandle() && isActive(window->GetHandle());
+}
+
+// The text of the field that has the keyboard in the window, as the toolkit
+// holds it; none while the window is not the active one or the keyboard is
+// not in a text field.
+std::optional<std::string> focusedFieldText(wxTopLevelWindow* window)
+{
+    using GetFocus = void* (*)(void*);
+    using GetType = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using GetText = const char* (*)(void*);
+    static const auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    static const auto entryType = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_entry_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto getText = reinterpret_cast<GetText>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text"));
+    void* handle = window ? window->GetHandle() : nullptr;
+    if (!getFocus || !entryType || !isA || !getText || !handle || !toolkitHasKeyboard(window))
+        return std::nullopt;
+    void* focus = getFocus(handle);
+    if (!focus || !isA(focus, entryType()))
+        return std::nullopt;
+    const char* text = getText(focus);
+    return std::string(text ? text : "");
+}
+
+} // namespace
+
+bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const std::string& what)
+{
+    const bool save = dialog->HasFlag(wxFD_SAVE);
+    bool held = false;
+    std::string heldText = "(no text field had the keyboard)";
+    for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+        // Keys go where the window manager put the input focus.
+        pumpUntil([&] { return isActiveInFront(dialog) && toolkitHasKeyboard(dialog); }, 10000);
+        // Ctrl+L shows an Open dialog's location field; once a text field
+        // has the keyboard, what it holds is typed over.
+        const bool inField = focusedFieldText(dialog).has_value();
+        xdotool({"key", save || inField ? "ctrl+a" : "ctrl+l"});
+        xdotool({"type", "--delay", "20", path});
+        held = pumpUntil([&] { return focusedFieldText(dialog) == path; }, 5000);
+        if (const auto text = focusedFieldText(dialog))
+            heldText = "\"" + *text + "\"";
+    }
+    if (!held) {
+        saveScreenShot("path-not-typed-" + what + ".png");
+        ADD_FAILURE() << "the file dialog's field holds " << heldText << ", not the path typed: " << path;
+        return false;
+    }
+    return xdotoolLater({"key", "Return"});
 }
 
 bool isActiveInFront(wxTopLevelWindow* window)

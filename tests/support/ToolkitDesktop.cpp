@@ -11,6 +11,8 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <vector>
+
 namespace TestSupport {
 
 bool toolkitSeesWindowManager()
@@ -56,13 +58,64 @@ bool forgetFrameExtents()
     return destroyAndWait(frame) && forgotten;
 }
 
+// The window manager's frame around the window as it announces it (left,
+// right, top, bottom); all 0 while it has not.
+std::vector<long> frameExtentsOf(Display* display, unsigned long xid)
+{
+    std::vector<long> extents(4, 0);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, xid, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data) == Success &&
+        data && items == 4 && format == 32)
+        extents.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + 4);
+    if (data)
+        XFree(data);
+    return extents;
+}
+
+// Shows a frame and waits until the toolkit has taken in the size of the
+// window manager's frame around it, which it then remembers for the
+// windows it makes. A toolkit that asked a busy window manager in vain
+// (it waits a second at most, once) no longer waits for the frame before it
+// shows a window: a window it shows without knowing the frame grows by it
+// around its inside once the frame is known. Known beforehand, the frame is
+// counted in from the start, as on a desktop where the program has shown a
+// window before.
+bool learnFrameExtents()
+{
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    auto* display = static_cast<Display*>(wxGetDisplay());
+    if (!windowOf || !xidOf || !display)
+        return false;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame extents");
+    frame->Show();
+    bool learnt = waitShown(frame, 30000);
+    if (learnt) {
+        const unsigned long xid = xidOf(windowOf(frame->GetHandle()));
+        learnt = pumpUntil(
+            [&] {
+                const std::vector<long> extents = frameExtentsOf(display, xid);
+                const wxSize border(int(extents[0] + extents[1]), int(extents[2] + extents[3]));
+                return border.y > 0 && frame->GetSize() - frame->GetClientSize() == border;
+            },
+            30000);
+    }
+    return destroyAndWait(frame) && learnt;
+}
+
 } // namespace
 
 Desktop::Desktop(int usableHeight)
 {
     m_manager.emplace(usableHeight);
     // The toolkit looks again 15 seconds after its last look.
-    m_ok = m_manager->ok() && pumpUntil(toolkitSeesWindowManager, 20000) && settle();
+    m_ok = m_manager->ok() && pumpUntil(toolkitSeesWindowManager, 20000) && learnFrameExtents() && settle();
 }
 
 Desktop::~Desktop()

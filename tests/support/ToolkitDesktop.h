@@ -8,8 +8,11 @@
 // the toolkit stops asking for them in that process. So these wait, when
 // they begin and when they end, until the toolkit has seen the change.
 // The toolkit also remembers the size of the window manager's frames for
-// every window it makes later; when the window manager has gone, that is
-// set back to none, so frames shown afterwards get their whole size again.
+// every window it makes later: a Desktop has it learn them when it begins
+// (so that its windows are sized with their frames from the start, whether
+// or not the toolkit still waits for a busy window manager's answer), and
+// when the window manager has gone, that is set back to none, so frames
+// shown afterwards get their whole size again.
 #include "support/RealInput.h"
 
 #include <optional>

@@ -13,6 +13,7 @@
 #include "chartview/QxChartView.h"
 #include "core/QxCalculator.h"
 #include "core/QxSecurity.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartframe/QxPortfolioToolbar.h"
 #include "trading/QxAlertMgrFrame.h"
@@ -249,9 +250,12 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameOpensAtTheSizeLeft)
     const wxSize saved = globals.alertMgrFrameSize;
     const wxSize minimum(660, 420);
     EXPECT_EQ(QxGlobalVars().alertMgrFrameSize, minimum) << "the default is the minimum";
+    // Opened, and placed: taken in and framed by the window manager, which
+    // on a busy desktop comes a while after the frame is shown.
     auto open = [] {
         QxAlertMgrFrame* frame = QxAlertMgrFrame::showFrame();
         EXPECT_TRUE(TestSupport::waitShown(frame));
+        EXPECT_TRUE(TestSupport::pumpUntil([frame] { return !qxBeingPlaced(frame); }, 10000));
         return frame;
     };
     auto close = [](QxAlertMgrFrame* frame) {
@@ -262,11 +266,14 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameOpensAtTheSizeLeft)
         wxSize opens;
     } cases[] = {{wxSize(500, 350), minimum}, {wxSize(600, 700), wxSize(660, 700)}, {wxSize(800, 560), wxSize(800, 560)}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored.x) + "x" + std::to_string(c.stored.y));
         globals.alertMgrFrameSize = c.stored;
         QxAlertMgrFrame* frame = open();
-        EXPECT_EQ(frame->GetSize(), c.opens) << c.stored.x << "x" << c.stored.y;
+        EXPECT_EQ(frame->GetSize(), c.opens);
+        EXPECT_EQ(TestSupport::outerRectOnScreen(frame).GetSize(), c.opens) << "on the screen";
         close(frame);
     }
+    EXPECT_EQ(globals.alertMgrFrameSize, wxSize(800, 560)) << "the size left";
 
     QxAlertMgrFrame* frame = open();
     frame->SetSize(wxSize(900, 600));

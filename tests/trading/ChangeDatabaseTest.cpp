@@ -3,6 +3,7 @@
 // old database), the portfolio and alert managers are built again over the
 // new one from their stored keys, and the last finding is forgotten. The
 // two databases hand out the same ids for other securities.
+#include "app/FBCommonFrame.h"
 #include "app/QxCommonFrame.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
@@ -25,6 +26,7 @@
 #include "support/WebProviderTestSupport.h"
 #include "support/FramesTestSupport.h"
 #include "support/SecuritiesTestSupport.h"
+#include "support/SecurityChoice.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -194,5 +196,57 @@ TEST(ChangeDatabase, WindowsOfTheOldDatabaseCloseAndTheManagersAreBuiltAgainOver
     EXPECT_EQ(reread->securitiesIndex().size(), 1u);
     EXPECT_EQ(reread->orphans().size(), 1u);
     QxAlertMgr::destroy();
+    scoped.app().changeDatabase(nullptr);
+}
+
+// New Chart asked for right after the change began, its closed chart not yet
+// deleted: the picker opens once the change is through, over the new
+// database, and the chart of the security chosen there opens. The picker
+// already built over the old database is not the one shown (nor destroyed
+// while it is up). Point-and-figure charts likewise.
+TEST(ChangeDatabase, ANewChartAskedForDuringTheChangeIsChosenFromTheNewDatabase)
+{
+    framestest::ScopedApplication scoped;
+    // ZED (id 1) in the old database, XYZ (id 1) in the new one.
+    QxObjectSmartPtr<wptest::MemDatabase> before(new wptest::MemDatabase);
+    wptest::MemSecurity* zed = before->add("US.NYSE.STOCK", "Yahoo!")->add("ZED", "Zed Old");
+    seed(zed, 10);
+    QxObjectSmartPtr<wptest::MemDatabase> after(new wptest::MemDatabase);
+    wptest::MemSecurity* xyz = after->add("US.NYSE.STOCK", "Yahoo!")->add("XYZ", "Xyz New");
+    seed(xyz, 30);
+    ASSERT_EQ(zed->id(), xyz->id());
+    auto* home = new QxCommonFrame(nullptr, wxID_ANY, "home");
+    home->Show();
+    const int commands[] = {QxID_NEW_CHART, QxID_NEW_PNF_CHART};
+    for (const int command : commands) {
+        SCOPED_TRACE(command == QxID_NEW_CHART ? "New Chart" : "New Point-and-Figure Chart");
+        scoped.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(before.get()));
+        ASSERT_TRUE(QxChartView::createChartView(zed, Qx::eDaily, Qx::ePriceCandles, nullptr));
+        ASSERT_NE(QxSymbolSelectionDlg::get(true), nullptr) << "the picker, over the old database";
+        ASSERT_TRUE(TestSupport::settle());
+
+        // The two back to back, as a user's quick hands (or a loaded
+        // machine) give them.
+        ASSERT_TRUE(QxCommonFrame::replaceDatabase(QxObjectSmartPtr<QxDatabase>(after.get())));
+        ASSERT_EQ(qxCurrentDatabase(), before.get()) << "the change is not through yet";
+        SecurityChoice choice(after.get(), xyz->id());
+        wxCommandEvent asked(wxEVT_MENU, command);
+        asked.SetEventObject(home);
+        home->ProcessWindowEvent(asked);
+        auto opened = [&]() -> QxCommonFrame* {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* f = dynamic_cast<QxCommonFrame*>(w); f && w != home && !w->IsBeingDeleted() &&
+                    !wxPendingDelete.Member(w) && w->IsShown())
+                    return f;
+            return nullptr;
+        };
+        ASSERT_TRUE(TestSupport::pumpUntil([&] { return opened() != nullptr; }, 10000)) << "a chart opens";
+        EXPECT_EQ(qxCurrentDatabase(), after.get());
+        EXPECT_EQ(choice.chosen(), xyz->id()) << "chosen in the picker of the new database";
+        EXPECT_TRUE(opened()->GetTitle().Contains("Xyz New")) << opened()->GetTitle();
+        EXPECT_TRUE(TestSupport::destroyWindows([&](wxWindow* w) { return w != home; }));
+        QxSymbolSelectionDlg::destroy();
+    }
+    EXPECT_TRUE(TestSupport::destroyWindows());
     scoped.app().changeDatabase(nullptr);
 }

@@ -272,7 +272,7 @@ TEST(PortfolioValues, RowTextsOfPositionsLotsAndWatchItems)
     // The list row takes the last close from one bar on; a holding without
     // any price leaves the total unknown instead of -100%.
     QxPortfolio held("P");
-    QxPosition& position = held.positions().emplace("k", QxPosition(nullptr, "k")).first->second;
+    QxPosition& position = held.changePositions().emplace("k", QxPosition(nullptr, "k")).first->second;
     position.addTransaction(tx(10, 20));
     EXPECT_EQ(qxPortfolioListTexts(held, [&](QxSecurity*) { return history({25}); }),
               (std::array<wxString, 3>{"200.00", "250.00", "25.00%"}));

@@ -1,12 +1,16 @@
 // What the alert manager keeps of the user's word in its file: every change
 // written when it is made, a failed write told once, another program's file
 // never written over, a deleted alert staying deleted, settings of an older
-// file kept, and prices written alike in every locale.
+// file kept, settings of another database's securities written back as
+// they came, and prices written alike in every locale.
 #include "AlertTestSupport.h"
 
+#include "core/QxAtom.h"
 #include "core/QxSecurityKey.h"
 #include "core/QxTime.h"
+#include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
+#include "core/QxXmlWriter.h"
 
 #include "support/TestSupport.h"
 
@@ -14,8 +18,11 @@
 
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace alerttest;
 
@@ -199,6 +206,131 @@ TEST_F(AlertMgrTest, SettingsWithoutATimeOfLastEvaluationAreKeptAndEvaluatedFrom
     EXPECT_EQ(mgr->settingsIndex().size(), 5u);
     EXPECT_EQ(mgr->orphans().size(), 1u);
     EXPECT_EQ(mgr->numReadAlerts(), 5);
+}
+
+// The settings of securities the database does not hold are kept as the
+// events they were read as. What is written back is what keeping them as
+// trees wrote (the setting without its own texts, each of those securities
+// copied as qxKeptElement copies an element), whatever the securities hold
+// and wherever the parser's blocks of a large file end, and the same after
+// every save. Removing one leaves that security out, the last of a setting
+// takes the setting along; a database that holds one of them makes its
+// setting one that is evaluated, the others staying kept.
+TEST_F(AlertMgrTest, SettingsOfUnknownSecuritiesAreWrittenBackAsTreesWroteThem)
+{
+    const QxXmlLimits limits{64u << 20, 32};
+    const std::string mixed = "\n   text &amp; more\n\t<inner a=\"1\" b='&quot;'>  spaced  </inner>"
+                              "<!-- a note --><![CDATA[ <raw> ]]><?tool do this?>\n  tail\n";
+    std::string text = "<AlertSettings>\n"
+                       "<AlertSetting Type=\"9\" PriceOfInterest=\"100.0000\">loose text<!-- dropped -->\n"
+                       "  <Security Name=\"Other!|US Stocks|ONE\" LastEvaluationTime=\"20140301000000000\">" +
+                       mixed +
+                       "<Alert TimeStamp=\"20140228000000000\" Status=\"2\"/></Security>\n"
+                       "  <Security Name='Other!|US Stocks|TWO' Note='&quot;&lt;&amp;'><a><b>deep<c/></b></a>"
+                       "</Security>\n"
+                       "</AlertSetting>\n"
+                       "<FutureThing a=\"1\">\n  <kept/>\n</FutureThing>\n"
+                       "<AlertSetting Type=\"1\" TradingSystem=\"Gone\">"
+                       "<Security Name=\"Other!|US Stocks|THREE\"/></AlertSetting>\n"
+                       "<AlertSetting Type=\"10\" PriceOfInterest=\"5.0000\">\n";
+    // A text whose white space runs past where the parser's first block
+    // ends, then enough securities for several more blocks.
+    text += "<Security Name=\"Other!|US Stocks|BIG\">" + std::string(1536 * 1024, ' ') + "x</Security>\n";
+    for (int i = 0; text.size() < (3u << 20); ++i)
+        text += "  <Security Name=\"Other!|US Stocks|L" + std::to_string(i) + "\">\n      indented text " +
+                std::to_string(i) + "\n    <b/>   </Security>\n";
+    text += "</AlertSetting>\n</AlertSettings>\n";
+    writeAlertFile(wxString::FromUTF8(text));
+
+    // The file as trees kept it: the settings, then the elements that are none.
+    wxXmlDocument read;
+    wxString why;
+    ASSERT_EQ(qxLoadXmlFile(QxAlertMgr::filePath(), read, limits, wxString(), &why), QxXmlRead::eRead) << why;
+    wxXmlDocument trees;
+    trees.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "AlertSettings"));
+    std::vector<wxXmlNode*> settings, others;
+    for (const wxXmlNode* child = read.GetRoot()->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName() != "AlertSetting") {
+            others.push_back(qxKeptElement(*child));
+            continue;
+        }
+        auto* setting = new wxXmlNode(wxXML_ELEMENT_NODE, child->GetName());
+        QxXmlAppender attributes(setting);
+        for (const wxXmlAttribute* a = child->GetAttributes(); a; a = a->GetNext())
+            attributes.addAttribute(a->GetName(), a->GetValue());
+        for (const wxXmlNode* security = child->GetChildren(); security; security = security->GetNext())
+            if (security->GetType() == wxXML_ELEMENT_NODE)
+                attributes.addChild(qxKeptElement(*security));
+        settings.push_back(setting);
+    }
+    QxXmlAppender root(trees.GetRoot());
+    for (wxXmlNode* element : settings)
+        root.addChild(element);
+    for (wxXmlNode* element : others)
+        root.addChild(element);
+    const QxXmlText expected = qxXmlTextFor(trees, 2, limits);
+    ASSERT_TRUE(expected.taken) << expected.why;
+
+    QxAlertMgr* mgr = startManager();
+    EXPECT_TRUE(mgr->settingsIndex().empty());
+    std::vector<QxOrphanAlertSetting> orphans = mgr->orphans();
+    ASSERT_GT(orphans.size(), 100u);
+    const std::vector<wxString> first = {orphans[0].security, orphans[1].security, orphans[2].security,
+                                         orphans[3].security};
+    EXPECT_EQ(first, (std::vector<wxString>{"Other!|US Stocks|ONE", "Other!|US Stocks|TWO",
+                                            "Other!|US Stocks|THREE", "Other!|US Stocks|BIG"}));
+    EXPECT_EQ(orphans[1].description, "When price goes above 100.00");
+    EXPECT_EQ(orphans[3].description, "When price goes below 5.00");
+    EXPECT_EQ(orphans[3].reason, "Not evaluated: the security is not in the current database.");
+    EXPECT_EQ(mgr->settingsUsing(QxAtom("Gone")).size(), 1u);
+    EXPECT_TRUE(mgr->settingsUsing(QxAtom("Gone"))[0].StartsWith("Other!|US Stocks|THREE: "))
+        << mgr->settingsUsing(QxAtom("Gone"))[0];
+    ASSERT_TRUE(mgr->write());
+    const std::string written = alertFile();
+    EXPECT_TRUE(written == expected.text) << "as trees wrote it";
+    QxAlertMgr::destroy();
+    mgr = startManager();
+    ASSERT_TRUE(mgr->save());
+    EXPECT_TRUE(alertFile() == written) << "the same after the next start's save";
+    QxAlertMgr::destroy();
+
+    // Removed: the one security, then the last of a setting with it.
+    mgr = startManager();
+    orphans = mgr->orphans();
+    ASSERT_TRUE(mgr->removeOrphan(orphans[0].id));
+    EXPECT_FALSE(mgr->removeOrphan(orphans[0].id)) << "gone already";
+    EXPECT_FALSE(mgr->removeOrphan(orphans.back().id + 1)) << "no such orphan";
+    std::string now = alertFile();
+    EXPECT_EQ(now.find("|ONE"), std::string::npos);
+    EXPECT_NE(now.find("<AlertSetting Type=\"9\" PriceOfInterest=\"100.0000\">\n    <Security Name=\"Other!|US "
+                       "Stocks|TWO\""),
+              std::string::npos);
+    ASSERT_TRUE(mgr->removeOrphan(orphans[2].id));
+    now = alertFile();
+    EXPECT_EQ(now.find("TradingSystem=\"Gone\""), std::string::npos) << "the setting went with its last";
+    EXPECT_TRUE(mgr->settingsUsing(QxAtom("Gone")).empty());
+    EXPECT_EQ(mgr->orphans().size(), orphans.size() - 2);
+
+    // Another database holds TWO: its setting is evaluated, the rest stay
+    // kept (under new ids), and the file holds them all.
+    QxObjectSmartPtr<AlertMarket> other(new AlertMarket("Other!"));
+    QxSecurity* two = other->add("TWO", {90, 110, 120});
+    mgr->databaseChanged(other.get());
+    ASSERT_EQ(mgr->securitiesIndex().size(), 1u);
+    EXPECT_EQ(mgr->securitiesIndex().begin()->first.get(), two);
+    const std::vector<QxOrphanAlertSetting> left = mgr->orphans();
+    ASSERT_EQ(left.size(), orphans.size() - 3);
+    EXPECT_EQ(left[0].security, "Other!|US Stocks|BIG");
+    EXPECT_GT(left[0].id, orphans.back().id) << "ids are never given twice";
+    ASSERT_TRUE(mgr->write());
+    now = alertFile();
+    EXPECT_EQ(now.find("Note="), std::string::npos) << "TWO is written as a setting evaluated is";
+    EXPECT_NE(now.find("<Security Name=\"Other!|US Stocks|TWO\" LastEvaluationTime="), std::string::npos);
+    EXPECT_NE(now.find("x</Security>"), std::string::npos);
+    EXPECT_NE(now.find("<FutureThing a=\"1\">"), std::string::npos);
+    QxAlertMgr::destroy();
 }
 
 // The price is written with a point whatever the locale, and read so.
