@@ -198,6 +198,7 @@ void QxPortfolioView::startLoading()
         if (before)
             before();
         book->load(nullptr);
+        book->orderPortfolioNames();
         m_readNotices = capture.take();
         m_readDone = true;
     });

@@ -100,17 +100,7 @@ void QxPortfolioBook::load(QxDatabase* database)
         m_portfolios.clear();
         m_nextPortfolioId = 0;
     }
-    // The order of the names, made here on the thread that reads.
-    std::vector<std::pair<wxString, int>> names;
-    names.reserve(m_portfolios.size());
-    for (const auto& [id, p] : m_portfolios)
-        names.emplace_back(p->name(), id);
-    std::stable_sort(names.begin(), names.end(),
-                     [](const auto& a, const auto& b) { return a.first.Cmp(b.first) < 0; });
     m_byName.clear();
-    m_byName.reserve(names.size());
-    for (const auto& entry : names)
-        m_byName.push_back(entry.second);
     consolidateAll();
     if (!qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile, &m_keptWatchlists,
                           [this](QxObjectSmartPtr<QxWatchlist> w) {
@@ -119,6 +109,20 @@ void QxPortfolioBook::load(QxDatabase* database)
         m_watchlists.clear();
         m_nextWatchlistId = 0;
     }
+}
+
+void QxPortfolioBook::orderPortfolioNames()
+{
+    std::vector<PortfolioMap::const_iterator> lists;
+    lists.reserve(m_portfolios.size());
+    for (auto it = m_portfolios.cbegin(); it != m_portfolios.cend(); ++it)
+        lists.push_back(it);
+    std::stable_sort(lists.begin(), lists.end(),
+                     [](const auto& a, const auto& b) { return a->second->compareName(*b->second) < 0; });
+    m_byName.clear();
+    m_byName.reserve(lists.size());
+    for (const auto& it : lists)
+        m_byName.push_back(it->first);
 }
 
 void QxPortfolioBook::rebind(QxDatabase* database)

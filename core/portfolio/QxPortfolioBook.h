@@ -69,9 +69,11 @@ public:
     const PortfolioMap& portfolios() const { return m_portfolios; }
     const WatchlistMap& watchlists() const { return m_watchlists; }
     // The ids of the listed portfolios ordered by name (wxString::Cmp),
-    // those of one name by id, as load left them: made on the thread that
-    // reads, so that the window lists them without sorting them itself.
-    // Empty once a portfolio was added, renamed or removed.
+    // those of one name by id, as orderPortfolioNames made them after a
+    // load: a reader on another thread makes them, so that the window lists
+    // the portfolios without sorting them itself. Empty after a load, and
+    // once a portfolio was added, renamed or removed.
+    void orderPortfolioNames();
     const std::vector<int>& portfoliosByName() const { return m_byName; }
     // By id, null when none; id 0 is CONSOLIDATED.
     QxPortfolio* portfolio(int id) const;

@@ -771,10 +771,10 @@ TEST_F(PortfolioBookTest, EntriesReadWithoutADatabaseFindTheirSecuritiesAsAReadA
     EXPECT_NE(readFile(otherPortfolios).find("<!-- kept -->"), std::string::npos) << readFile(otherPortfolios);
 }
 
-// The order of names the book makes as it reads (for the window to list
-// the portfolios without sorting them): by name, letters before their
-// lower case as the window sorts, one name given twice in file order; and
-// none once the names it was made of may have changed.
+// The order of names a reader makes after the book's read (for the window
+// to list the portfolios without sorting them): by name, capitals before
+// small letters as the window sorts, one name given twice in file order;
+// and none once the names it was made of may have changed.
 TEST_F(PortfolioBookTest, TheOrderOfNamesMadeAsTheBookReadsIsTheWindowsUntilAPortfolioChanges)
 {
     const std::string file = "<portfolios><portfolio name=\"b\"/><portfolio name=\"Zed\"/><portfolio name=\"B\"/>"
@@ -782,7 +782,11 @@ TEST_F(PortfolioBookTest, TheOrderOfNamesMadeAsTheBookReadsIsTheWindowsUntilAPor
                              "</portfolios>";
     writeFile(portfoliosPath, file);
     QxPortfolioBook book(portfoliosPath, watchlistsPath);
-    std::thread([&book] { book.load(nullptr); }).join();
+    std::thread([&book] {
+        book.load(nullptr);
+        EXPECT_TRUE(book.portfoliosByName().empty()) << "made when asked for";
+        book.orderPortfolioNames();
+    }).join();
     EXPECT_EQ(book.portfoliosByName(), (std::vector<int>{4, 3, 2, 5, 6, 1}));
     const std::vector<std::function<void()>> changes = {
         [&] { EXPECT_TRUE(book.renamePortfolio(2, "Aaa")); },
@@ -792,6 +796,7 @@ TEST_F(PortfolioBookTest, TheOrderOfNamesMadeAsTheBookReadsIsTheWindowsUntilAPor
     for (size_t k = 0; k < changes.size(); ++k) {
         writeFile(portfoliosPath, file); // each change is written
         book.load(dbA.get());
+        book.orderPortfolioNames();
         ASSERT_EQ(book.portfoliosByName().size(), 6u) << k;
         changes[k]();
         EXPECT_TRUE(book.portfoliosByName().empty()) << k;
