@@ -98,18 +98,18 @@ std::optional<wxString> QxBookListPane::nameOf(int id) const
     return std::nullopt;
 }
 
-std::vector<std::optional<wxString>> QxBookListPane::namesById() const
+std::vector<const std::wstring*> QxBookListPane::namesById() const
 {
-    std::vector<std::optional<wxString>> names;
+    std::vector<const std::wstring*> names;
     auto take = [&names](const auto& lists) {
-        names.assign(lists.empty() ? 1 : static_cast<size_t>(std::max(lists.rbegin()->first, 0)) + 1, std::nullopt);
+        names.assign(lists.empty() ? 1 : static_cast<size_t>(std::max(lists.rbegin()->first, 0)) + 1, nullptr);
         for (const auto& [id, list] : lists)
             if (id >= 0)
-                names[static_cast<size_t>(id)] = list->name();
+                names[static_cast<size_t>(id)] = &list->nameText();
     };
     if (m_kind == Kind::Portfolios) {
         take(m_book->portfolios());
-        names[static_cast<size_t>(kConsolidatedId)] = m_book->consolidated().name();
+        names[static_cast<size_t>(kConsolidatedId)] = &m_book->consolidated().nameText();
     } else {
         take(m_book->watchlists());
     }
@@ -174,7 +174,8 @@ void QxBookListPane::measureName(int id)
         measureName(id, *name);
 }
 
-void QxBookListPane::measureName(int id, const wxString& name)
+template <class Text>
+void QxBookListPane::measureName(int id, const Text& name)
 {
     int width = m_widths.of(name) + kListMargin;
     if (m_kind == Kind::Portfolios)
@@ -200,7 +201,7 @@ void QxBookListPane::listBook()
         for (const auto& [id, portfolio] : m_book->portfolios()) {
             if (m_order.size() < n)
                 m_order.push_back(id);
-            measureName(id, portfolio->name());
+            measureName(id, portfolio->nameText());
             m_pendingValues.push_back(id);
             m_valuesPending.insert(id);
         }
@@ -214,7 +215,7 @@ void QxBookListPane::listBook()
         m_order.reserve(m_book->watchlists().size());
         for (const auto& [id, watchlist] : m_book->watchlists()) {
             m_order.push_back(id);
-            measureName(id, watchlist->name());
+            measureName(id, watchlist->nameText());
         }
         relist();
         if (!m_book->watchlists().empty()) {
@@ -259,26 +260,27 @@ void QxBookListPane::keepSelection()
 void QxBookListPane::sort()
 {
     // Ordered by keys taken once: the name, or the number a value starts with.
+    // Names compare by their characters as wxString::Cmp compares them.
     struct Key {
         int id;
-        wxString name;
+        const std::wstring* name;
         double number;
     };
     const int column = m_sortColumn;
     std::vector<Key> keys;
     keys.reserve(m_order.size());
-    std::vector<std::optional<wxString>> names = namesById();
+    const std::vector<const std::wstring*> names = namesById();
     for (int id : m_order) {
-        std::optional<wxString>* name =
-            id >= 0 && static_cast<size_t>(id) < names.size() ? &names[static_cast<size_t>(id)] : nullptr;
-        if (!name || !*name)
+        const std::wstring* name =
+            id >= 0 && static_cast<size_t>(id) < names.size() ? names[static_cast<size_t>(id)] : nullptr;
+        if (!name)
             continue;
         double number = 0;
         if (column > 0) {
             const std::array<std::string, 3>* values = valuesOf(id);
             number = values ? qxLeadingNumber((*values)[static_cast<size_t>(column - 1)]) : 0;
         }
-        keys.push_back({id, std::move(**name), number}); // each id is listed once
+        keys.push_back({id, name, number});
     }
     const bool ascending = m_sortAscending;
     const bool consolidatedLast = m_kind == Kind::Portfolios;
@@ -289,7 +291,7 @@ void QxBookListPane::sort()
             if (aLast != bLast)
                 return bLast;
         }
-        const int order = column == 0 ? a.name.Cmp(b.name) : (a.number < b.number ? -1 : a.number > b.number);
+        const int order = column == 0 ? a.name->compare(*b.name) : (a.number < b.number ? -1 : a.number > b.number);
         return ascending ? order < 0 : order > 0;
     };
     // Rows in order already stay as they are, as a stable sort leaves them.

@@ -131,9 +131,11 @@ private:
     std::optional<wxString> nameOf(int id) const;
     // The names of all the book's lists of this list's kind, by id (none
     // where there is no list), read in one pass over the book.
-    std::vector<std::optional<wxString>> namesById() const;
+    // The characters as the lists hold them.
+    std::vector<const std::wstring*> namesById() const;
     void measureName(int id);
-    void measureName(int id, const wxString& name);
+    template <class Text>
+    void measureName(int id, const Text& name);
     void computeValues(int id);
     void relist();
     void onFocusGained(wxFocusEvent& event);

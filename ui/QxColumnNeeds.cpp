@@ -29,6 +29,14 @@ int QxTextWidths::of(const wxString& text)
     return width;
 }
 
+int QxTextWidths::of(const std::wstring& text)
+{
+    int width = 0;
+    for (wchar_t c : text)
+        width += ofChar(wxUniChar(static_cast<wxUniChar::value_type>(c)));
+    return width;
+}
+
 int QxTextWidths::of(const std::string& utf8)
 {
     int width = 0;

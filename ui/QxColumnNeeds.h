@@ -23,6 +23,7 @@ public:
     explicit QxTextWidths(const wxWindow* window);
     int of(const wxString& text);
     int of(const std::string& utf8);
+    int of(const std::wstring& text);
 
 private:
     int ofChar(wxUniChar c);

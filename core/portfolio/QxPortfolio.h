@@ -27,6 +27,9 @@ public:
     ~QxPortfolio() override;
 
     wxString name() const { return wxString(m_name); }
+    // The name's characters as held, for callers of many lists that need
+    // no string of their own.
+    const std::wstring& nameText() const { return m_name; }
     void setName(const wxString& name) { m_name = name.ToStdWstring(); }
     // The order of the names as wxString::Cmp gives it (<0, 0, >0), without
     // a copy of either.

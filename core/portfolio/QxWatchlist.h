@@ -33,6 +33,9 @@ public:
     ~QxWatchlist() override;
 
     wxString name() const { return wxString(m_name); }
+    // The name's characters as held, for callers of many lists that need
+    // no string of their own.
+    const std::wstring& nameText() const { return m_name; }
     void setName(const wxString& name) { m_name = name.ToStdWstring(); }
 
     // Stores the item under its security's key, replacing that security's
