@@ -98,6 +98,24 @@ std::optional<wxString> QxBookListPane::nameOf(int id) const
     return std::nullopt;
 }
 
+std::vector<std::optional<wxString>> QxBookListPane::namesById() const
+{
+    std::vector<std::optional<wxString>> names;
+    auto take = [&names](const auto& lists) {
+        names.assign(lists.empty() ? 1 : static_cast<size_t>(std::max(lists.rbegin()->first, 0)) + 1, std::nullopt);
+        for (const auto& [id, list] : lists)
+            if (id >= 0)
+                names[static_cast<size_t>(id)] = list->name();
+    };
+    if (m_kind == Kind::Portfolios) {
+        take(m_book->portfolios());
+        names[static_cast<size_t>(kConsolidatedId)] = m_book->consolidated().name();
+    } else {
+        take(m_book->watchlists());
+    }
+    return names;
+}
+
 wxString QxBookListPane::textAt(long row, long column) const
 {
     const int id = idAt(row);
@@ -140,6 +158,7 @@ const std::array<std::string, 3>* QxBookListPane::valuesOf(int id) const
 void QxBookListPane::relist()
 {
     m_rowOf.clear();
+    m_rowOf.reserve(m_order.size());
     for (size_t row = 0; row < m_order.size(); ++row)
         m_rowOf[m_order[row]] = static_cast<long>(row);
     m_choosing = true;
@@ -151,10 +170,13 @@ void QxBookListPane::relist()
 
 void QxBookListPane::measureName(int id)
 {
-    const std::optional<wxString> name = nameOf(id);
-    if (!name)
-        return;
-    int width = m_widths.of(*name) + kListMargin;
+    if (const std::optional<wxString> name = nameOf(id))
+        measureName(id, *name);
+}
+
+void QxBookListPane::measureName(int id, const wxString& name)
+{
+    int width = m_widths.of(name) + kListMargin;
     if (m_kind == Kind::Portfolios)
         width = std::min(width, kNameWidth);
     m_needs.setCell(static_cast<QxColumnNeeds::Key>(id), 0, width);
@@ -166,12 +188,21 @@ void QxBookListPane::listBook()
     // chunk at a time.
     m_order.clear();
     if (m_kind == Kind::Portfolios) {
-        m_order.reserve(m_book->portfolios().size() + 1);
-        for (const auto& entry : m_book->portfolios()) {
-            m_order.push_back(entry.first);
-            measureName(entry.first);
-            m_pendingValues.push_back(entry.first);
-            m_valuesPending.insert(entry.first);
+        const size_t n = m_book->portfolios().size();
+        m_order.reserve(n + 1);
+        m_needs.reserveRows(n + 1);
+        m_valuesPending.reserve(n + 1);
+        // In the order of names the book made as it read, when it has one:
+        // sorting by name then finds them in order.
+        const std::vector<int>& byName = m_book->portfoliosByName();
+        if (byName.size() == n && m_sortColumn == 0)
+            m_order = byName;
+        for (const auto& [id, portfolio] : m_book->portfolios()) {
+            if (m_order.size() < n)
+                m_order.push_back(id);
+            measureName(id, portfolio->name());
+            m_pendingValues.push_back(id);
+            m_valuesPending.insert(id);
         }
         m_order.push_back(kConsolidatedId);
         m_pendingValues.push_back(kConsolidatedId);
@@ -181,9 +212,9 @@ void QxBookListPane::listBook()
             sort();
     } else {
         m_order.reserve(m_book->watchlists().size());
-        for (const auto& entry : m_book->watchlists()) {
-            m_order.push_back(entry.first);
-            measureName(entry.first);
+        for (const auto& [id, watchlist] : m_book->watchlists()) {
+            m_order.push_back(id);
+            measureName(id, watchlist->name());
         }
         relist();
         if (!m_book->watchlists().empty()) {
@@ -236,20 +267,22 @@ void QxBookListPane::sort()
     const int column = m_sortColumn;
     std::vector<Key> keys;
     keys.reserve(m_order.size());
+    std::vector<std::optional<wxString>> names = namesById();
     for (int id : m_order) {
-        const std::optional<wxString> name = nameOf(id);
-        if (!name)
+        std::optional<wxString>* name =
+            id >= 0 && static_cast<size_t>(id) < names.size() ? &names[static_cast<size_t>(id)] : nullptr;
+        if (!name || !*name)
             continue;
         double number = 0;
         if (column > 0) {
             const std::array<std::string, 3>* values = valuesOf(id);
             number = values ? qxLeadingNumber((*values)[static_cast<size_t>(column - 1)]) : 0;
         }
-        keys.push_back({id, *name, number});
+        keys.push_back({id, std::move(**name), number}); // each id is listed once
     }
     const bool ascending = m_sortAscending;
     const bool consolidatedLast = m_kind == Kind::Portfolios;
-    std::stable_sort(keys.begin(), keys.end(), [column, ascending, consolidatedLast](const Key& a, const Key& b) {
+    const auto before = [column, ascending, consolidatedLast](const Key& a, const Key& b) {
         // CONSOLIDATED sorts after every other row, whatever the order.
         if (consolidatedLast) {
             const bool aLast = a.id == kConsolidatedId, bLast = b.id == kConsolidatedId;
@@ -258,7 +291,10 @@ void QxBookListPane::sort()
         }
         const int order = column == 0 ? a.name.Cmp(b.name) : (a.number < b.number ? -1 : a.number > b.number);
         return ascending ? order < 0 : order > 0;
-    });
+    };
+    // Rows in order already stay as they are, as a stable sort leaves them.
+    if (!std::is_sorted(keys.begin(), keys.end(), before))
+        std::stable_sort(keys.begin(), keys.end(), before);
     m_order.clear();
     for (const Key& key : keys)
         m_order.push_back(key.id);

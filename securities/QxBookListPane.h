@@ -129,7 +129,11 @@ private:
     wxItemAttr* attrAt(long row) const;
     // The name of the list of id; none when there is no such list.
     std::optional<wxString> nameOf(int id) const;
+    // The names of all the book's lists of this list's kind, by id (none
+    // where there is no list), read in one pass over the book.
+    std::vector<std::optional<wxString>> namesById() const;
     void measureName(int id);
+    void measureName(int id, const wxString& name);
     void computeValues(int id);
     void relist();
     void onFocusGained(wxFocusEvent& event);

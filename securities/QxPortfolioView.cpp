@@ -80,7 +80,7 @@ constexpr int kChunkMs = 30;
 // A background read: how often the window looks whether the worker is done,
 // then how often it finds the securities of kEntriesAtOnce entries for up to
 // kChunkMs; after kQuietMs it says how far it is.
-constexpr int kReadPollMs = 50;
+constexpr int kReadPollMs = 10;
 constexpr int kResolvePollMs = 10;
 constexpr size_t kEntriesAtOnce = 500;
 constexpr int kQuietMs = 500;
@@ -198,6 +198,7 @@ void QxPortfolioView::startLoading()
         if (before)
             before();
         book->load(nullptr);
+        book->orderPortfolioNames();
         m_readNotices = capture.take();
         m_readDone = true;
     });
@@ -220,16 +221,19 @@ void QxPortfolioView::onLoadTimer(wxTimerEvent&)
         m_loadStage = LoadStage::eResolving;
         m_loadTimer.Start(kResolvePollMs);
     }
+    if (m_loadStage == LoadStage::eListing) {
+        m_loadTimer.Stop();
+        m_loadStage = LoadStage::eLoaded;
+        setLoadingText(wxString());
+        loadLists();
+        fitLeftColumn();
+        return;
+    }
     if (m_loadStage == LoadStage::eResolving) {
-        // A few lists at a time, so that the window answers in between.
-        const bool done =
-            m_book->rebindFor(qxCurrentDatabase(), std::chrono::milliseconds(kChunkMs), kEntriesAtOnce);
-        if (done) {
-            m_loadTimer.Stop();
-            m_loadStage = LoadStage::eLoaded;
-            setLoadingText(wxString());
-            loadLists();
-            fitLeftColumn();
+        // A few lists at a time, so that the window answers in between;
+        // they are listed at the next look.
+        if (m_book->rebindFor(qxCurrentDatabase(), std::chrono::milliseconds(kChunkMs), kEntriesAtOnce)) {
+            m_loadStage = LoadStage::eListing;
             return;
         }
     }

@@ -229,7 +229,7 @@ protected:
     }
 
 private:
-    enum class LoadStage { eLoaded, eReading, eResolving };
+    enum class LoadStage { eLoaded, eReading, eResolving, eListing };
 
     QxBookListPane::Listener listListener(bool watchList);
     // Reads the files now when they are small, else starts the background read.

@@ -185,13 +185,19 @@ QxIdeaPrepared QxIdeaFinderReportView::prepare(size_t index, size_t count, unsig
 
 std::vector<QxIdeaPrepared> QxIdeaFinderReportView::prepareSecurities(size_t index, size_t count,
                                                                       const std::vector<unsigned>& securityIds,
-                                                                      bool workerMayRead)
+                                                                      bool workerMayRead, bool beforeDownloads)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     std::vector<QxIdeaPrepared> batch;
     batch.reserve(securityIds.size());
+    QxDatabase* db = beforeDownloads ? qxCurrentDatabase() : nullptr;
     for (size_t k = 0; k < securityIds.size(); ++k) {
+        if (db) {
+            QxObjectSmartPtr<QxSecurity> security(db->getSecurity(securityIds[k]));
+            if (security && QxDataProviderRepository::instance()->providerOf(security.get()))
+                break;
+        }
         bool hasProvider = false;
         batch.push_back(prepare(index + k, count, securityIds[k], true, workerMayRead, hasProvider));
         // Downloads go one at a time, each after the rows of the securities

@@ -58,9 +58,13 @@ public:
     // first set, the first of them at index: one answer each, up to and
     // including the first whose provider was asked for bars or whose history
     // was read here, and no more than a few milliseconds take. So downloads
-    // still go one at a time, each after the rows before it.
+    // still go one at a time, each after the rows before it. With
+    // beforeDownloads, the answers stop before the first security that has
+    // a provider (none for it), so that nothing downloads: the worker asks
+    // for the next securities so while it reads, and for that one once the
+    // rows before it are in.
     std::vector<QxIdeaPrepared> prepareSecurities(size_t index, size_t count, const std::vector<unsigned>& securityIds,
-                                                  bool workerMayRead);
+                                                  bool workerMayRead, bool beforeDownloads = false);
     // Rows of one or more securities, in scan order (the rows of a security
     // together, in bar order). Each is announced as an inserted item, as a
     // list that holds its items would.

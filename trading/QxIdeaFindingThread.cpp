@@ -52,11 +52,17 @@ bool QxIdeaScanState::pauseUnlessCancelled(int ms)
 bool QxIdeaScanState::runOnGuiThread(const std::shared_ptr<QxIdeaScanState>& state,
                                      std::function<void(QxIdeaFinderReportView&)> call)
 {
+    return waitFor(state, ask(state, std::move(call)));
+}
+
+unsigned long QxIdeaScanState::ask(const std::shared_ptr<QxIdeaScanState>& state,
+                                   std::function<void(QxIdeaFinderReportView&)> call)
+{
     std::unique_lock<std::mutex> lock(state->m_mutex);
     // Posting under the lock: once cancel() has run, nothing more is
     // posted, so nothing reaches an application object that is going.
     if (state->m_cancelled || !wxTheApp)
-        return false;
+        return 0;
     const unsigned long ticket = ++state->m_asked;
     wxTheApp->CallAfter([state, call = std::move(call), ticket] {
         // m_view changes on this thread only.
@@ -68,6 +74,15 @@ bool QxIdeaScanState::runOnGuiThread(const std::shared_ptr<QxIdeaScanState>& sta
         }
         state->m_answered.notify_all();
     });
+    return ticket;
+}
+
+bool QxIdeaScanState::waitFor(const std::shared_ptr<QxIdeaScanState>& state, unsigned long ticket)
+{
+    if (ticket == 0)
+        return false;
+    std::unique_lock<std::mutex> lock(state->m_mutex);
+    // Calls run in the order they were asked for: m_done only grows.
     state->m_answered.wait(lock, [&] { return state->m_cancelled || state->m_done >= ticket; });
     return !state->m_cancelled;
 }
@@ -171,19 +186,43 @@ void QxIdeaFindingThread::stopAllAndWait()
 bool QxIdeaFindingThread::prepareFrom(size_t k, std::vector<QxIdeaPrepared>& batch)
 {
     const std::shared_ptr<QxIdeaScanState>& state = m_job.state;
-    // Filled on the GUI thread, in storage the call owns.
-    auto prepared = std::make_shared<std::vector<QxIdeaPrepared>>();
     const size_t n = m_job.securityIds.size();
-    const auto first = m_job.securityIds.begin() + static_cast<std::ptrdiff_t>(k);
-    std::vector<unsigned> ids(first, first + static_cast<std::ptrdiff_t>(std::min(kBatch, n - k)));
     const bool workerMayRead = static_cast<bool>(m_job.reader);
-    if (!flushRows() ||
-        !QxIdeaScanState::runOnGuiThread(state, [prepared, k, n, ids = std::move(ids),
-                                                 workerMayRead](QxIdeaFinderReportView& view) {
-            *prepared = view.prepareSecurities(k, n, ids, workerMayRead);
-        }))
+    // Asks for up to kBatch securities from `from` on; the answers come in
+    // storage the call owns.
+    auto askFrom = [&](size_t from, bool beforeDownloads, std::shared_ptr<std::vector<QxIdeaPrepared>>& answers) {
+        answers = std::make_shared<std::vector<QxIdeaPrepared>>();
+        const auto first = m_job.securityIds.begin() + static_cast<std::ptrdiff_t>(from);
+        std::vector<unsigned> ids(first, first + static_cast<std::ptrdiff_t>(std::min(kBatch, n - from)));
+        return QxIdeaScanState::ask(state, [answers, from, n, ids = std::move(ids), workerMayRead,
+                                            beforeDownloads](QxIdeaFinderReportView& view) {
+            *answers = view.prepareSecurities(from, n, ids, workerMayRead, beforeDownloads);
+        });
+    };
+    batch.clear();
+    if (!flushRows())
         return false;
-    batch = std::move(*prepared);
+    if (m_ahead && m_aheadFrom == k) {
+        // Asked for while the securities before were read.
+        std::shared_ptr<std::vector<QxIdeaPrepared>> ahead = std::move(m_ahead);
+        if (!QxIdeaScanState::waitFor(state, m_aheadTicket))
+            return false;
+        batch = std::move(*ahead);
+    }
+    // None asked for ahead, or the first of them downloads: its download
+    // is asked for once the rows before it are in.
+    if (batch.empty()) {
+        std::shared_ptr<std::vector<QxIdeaPrepared>> prepared;
+        if (!QxIdeaScanState::waitFor(state, askFrom(k, false, prepared)))
+            return false;
+        batch = std::move(*prepared);
+    }
+    m_ahead.reset();
+    const size_t next = k + batch.size();
+    if (!batch.empty() && next < n) {
+        m_aheadFrom = next;
+        m_aheadTicket = askFrom(next, true, m_ahead);
+    }
     return !batch.empty();
 }
 

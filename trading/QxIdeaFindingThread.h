@@ -56,6 +56,12 @@ public:
     // worker's stack.
     static bool runOnGuiThread(const std::shared_ptr<QxIdeaScanState>& state,
                                std::function<void(QxIdeaFinderReportView&)> call);
+    // The same in two steps, for a worker that goes on meanwhile: ask posts
+    // the call and gives its ticket (0 when the scan is cancelled), waitFor
+    // waits until the call of a ticket has run, false as runOnGuiThread.
+    static unsigned long ask(const std::shared_ptr<QxIdeaScanState>& state,
+                             std::function<void(QxIdeaFinderReportView&)> call);
+    static bool waitFor(const std::shared_ptr<QxIdeaScanState>& state, unsigned long ticket);
     // Worker thread: the same without waiting for it; calls run on the GUI
     // thread in the order they were posted or asked for. False when the
     // scan is cancelled.
@@ -121,7 +127,9 @@ private:
     // The scan itself, on the worker thread.
     void scan();
     // Prepares securityIds from k on, as many as one call of the GUI thread
-    // does (at least one); false when the scan was cancelled meanwhile.
+    // does (at least one); false when the scan was cancelled meanwhile. The
+    // securities after those are asked for at once, to be ready when the
+    // worker comes to them (see prepareSecurities' beforeDownloads).
     bool prepareFrom(size_t k, std::vector<QxIdeaPrepared>& batch);
     // The history of securityIds[k], prepared as given, once its new bars
     // are in; null when there is none. False when the scan was cancelled
@@ -136,6 +144,11 @@ private:
     QxIdeaScanJob m_job;
     // The rows found since the last hand-over.
     std::shared_ptr<std::vector<QxIdeaResultRow>> m_rows;
+    // The securities asked for ahead: from which index, the call's ticket
+    // and its answers.
+    size_t m_aheadFrom = 0;
+    unsigned long m_aheadTicket = 0;
+    std::shared_ptr<std::vector<QxIdeaPrepared>> m_ahead;
     std::atomic<bool> m_finished{false};
     static std::atomic<int> s_count;
 };

@@ -45,6 +45,9 @@ public:
     void setCell(Key key, size_t column, int width);
     void removeRow(Key key);
     void clearRows();
+    // Room for n rows, so that listing many does not grow the table again
+    // and again.
+    void reserveRows(size_t n) { m_rows.reserve(n); }
     size_t rows() const { return m_rows.size(); }
 
     int needed(size_t column) const;

@@ -28,6 +28,9 @@ public:
 
     wxString name() const { return wxString(m_name); }
     void setName(const wxString& name) { m_name = name.ToStdWstring(); }
+    // The order of the names as wxString::Cmp gives it (<0, 0, >0), without
+    // a copy of either.
+    int compareName(const QxPortfolio& other) const { return m_name.compare(other.m_name); }
 
     // The position of the security; when absent, a new empty one if create
     // is set, else null. Null for no security.

@@ -100,6 +100,7 @@ void QxPortfolioBook::load(QxDatabase* database)
         m_portfolios.clear();
         m_nextPortfolioId = 0;
     }
+    m_byName.clear();
     consolidateAll();
     if (!qxLoadWatchlists(m_watchlistsPath, database, &m_watchlistFile, &m_keptWatchlists,
                           [this](QxObjectSmartPtr<QxWatchlist> w) {
@@ -108,6 +109,20 @@ void QxPortfolioBook::load(QxDatabase* database)
         m_watchlists.clear();
         m_nextWatchlistId = 0;
     }
+}
+
+void QxPortfolioBook::orderPortfolioNames()
+{
+    std::vector<PortfolioMap::const_iterator> lists;
+    lists.reserve(m_portfolios.size());
+    for (auto it = m_portfolios.cbegin(); it != m_portfolios.cend(); ++it)
+        lists.push_back(it);
+    std::stable_sort(lists.begin(), lists.end(),
+                     [](const auto& a, const auto& b) { return a->second->compareName(*b->second) < 0; });
+    m_byName.clear();
+    m_byName.reserve(lists.size());
+    for (const auto& it : lists)
+        m_byName.push_back(it->first);
 }
 
 void QxPortfolioBook::rebind(QxDatabase* database)
@@ -319,6 +334,7 @@ int QxPortfolioBook::addPortfolio()
     const wxString name = qxUniqueName(_("Portfolio"), namesOf(m_portfolios, kConsolidatedId, true));
     const int id = ++m_nextPortfolioId;
     m_portfolios[id] = new QxPortfolio(name);
+    m_byName.clear();
     (void)savePortfolios(); // a failure has been told; the next change writes again
     return id;
 }
@@ -338,6 +354,7 @@ bool QxPortfolioBook::renamePortfolio(int id, const wxString& name)
     if (!p || !qxMayRename(name, namesOf(m_portfolios, id, true)))
         return false;
     p->setName(name);
+    m_byName.clear();
     (void)savePortfolios();
     return true;
 }
@@ -362,6 +379,7 @@ bool QxPortfolioBook::removePortfolio(int id)
     for (const auto& entry : it->second->positions())
         keys.push_back(entry.first);
     m_portfolios.erase(it);
+    m_byName.clear();
     for (const std::string& key : keys)
         consolidate(key);
     (void)savePortfolios();

@@ -68,6 +68,13 @@ public:
     // The listed portfolios (CONSOLIDATED not among them) and watchlists.
     const PortfolioMap& portfolios() const { return m_portfolios; }
     const WatchlistMap& watchlists() const { return m_watchlists; }
+    // The ids of the listed portfolios ordered by name (wxString::Cmp),
+    // those of one name by id, as orderPortfolioNames made them after a
+    // load: a reader on another thread makes them, so that the window lists
+    // the portfolios without sorting them itself. Empty after a load, and
+    // once a portfolio was added, renamed or removed.
+    void orderPortfolioNames();
+    const std::vector<int>& portfoliosByName() const { return m_byName; }
     // By id, null when none; id 0 is CONSOLIDATED.
     QxPortfolio* portfolio(int id) const;
     QxWatchlist* watchlist(int id) const;
@@ -134,6 +141,7 @@ private:
     wxString m_watchlistsPath;
     PortfolioMap m_portfolios;
     WatchlistMap m_watchlists;
+    std::vector<int> m_byName;
     QxObjectSmartPtr<QxPortfolio> m_consolidated;
     // What the files hold that is no named list: written back as it was.
     QxKeptElements m_keptPortfolios;

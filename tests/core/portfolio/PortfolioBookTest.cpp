@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -768,4 +769,36 @@ TEST_F(PortfolioBookTest, EntriesReadWithoutADatabaseFindTheirSecuritiesAsAReadA
     EXPECT_EQ(readFile(otherPortfolios), readFile(portfoliosPath));
     EXPECT_EQ(readFile(otherWatchlists), readFile(watchlistsPath));
     EXPECT_NE(readFile(otherPortfolios).find("<!-- kept -->"), std::string::npos) << readFile(otherPortfolios);
+}
+
+// The order of names a reader makes after the book's read (for the window
+// to list the portfolios without sorting them): by name, capitals before
+// small letters as the window sorts, one name given twice in file order;
+// and none once the names it was made of may have changed.
+TEST_F(PortfolioBookTest, TheOrderOfNamesMadeAsTheBookReadsIsTheWindowsUntilAPortfolioChanges)
+{
+    const std::string file = "<portfolios><portfolio name=\"b\"/><portfolio name=\"Zed\"/><portfolio name=\"B\"/>"
+                             "<portfolio name=\"Alpha\"/><portfolio name=\"Zed\"/><portfolio name=\"alpha\"/>"
+                             "</portfolios>";
+    writeFile(portfoliosPath, file);
+    QxPortfolioBook book(portfoliosPath, watchlistsPath);
+    std::thread([&book] {
+        book.load(nullptr);
+        EXPECT_TRUE(book.portfoliosByName().empty()) << "made when asked for";
+        book.orderPortfolioNames();
+    }).join();
+    EXPECT_EQ(book.portfoliosByName(), (std::vector<int>{4, 3, 2, 5, 6, 1}));
+    const std::vector<std::function<void()>> changes = {
+        [&] { EXPECT_TRUE(book.renamePortfolio(2, "Aaa")); },
+        [&] { EXPECT_TRUE(book.removePortfolio(3)); },
+        [&] { book.addPortfolio(); },
+    };
+    for (size_t k = 0; k < changes.size(); ++k) {
+        writeFile(portfoliosPath, file); // each change is written
+        book.load(dbA.get());
+        book.orderPortfolioNames();
+        ASSERT_EQ(book.portfoliosByName().size(), 6u) << k;
+        changes[k]();
+        EXPECT_TRUE(book.portfoliosByName().empty()) << k;
+    }
 }
