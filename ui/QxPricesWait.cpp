@@ -191,8 +191,11 @@ void QxPricesWait::keepInFront()
     wxWindow* active = wxGetActiveWindow();
     active = active ? wxGetTopLevelParent(active) : nullptr;
     // A modal dialog opened over the blocked window meanwhile: the user
-    // works in it, even before the window manager gave it the focus.
-    wxWindow* other = active && active != this && active != m_blocked.get() ? active : nullptr;
+    // works in it, even before the window manager gave it the focus. The
+    // toolkit still names a window active for a moment after it was
+    // hidden (the security picker that started the wait): that one is
+    // gone, and raised it would be shown again.
+    wxWindow* other = active && active != this && active != m_blocked.get() && active->IsShown() ? active : nullptr;
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* dialog = dynamic_cast<wxDialog*>(window);
             !other && dialog && dialog != this && dialog != m_blocked.get() && dialog->IsShown() && dialog->IsModal())

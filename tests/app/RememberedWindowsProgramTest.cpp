@@ -11,6 +11,7 @@
 #include "support/ChartFixtures.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,12 @@ void closeProgram(ProgramRunner& program, unsigned long home)
 {
     ASSERT_TRUE(program.closeWindow(home));
     int code = -1;
-    ASSERT_TRUE(program.waitForExit(kTimeoutMs, code));
+    // A deadline only: a sanitizer build beside busy programs takes its
+    // time to write its settings, free everything and look for leaks.
+    const bool ended = program.waitForExit(3 * kTimeoutMs, code);
+    if (!ended) // what stands in the way, for whoever reads the failure
+        TestSupport::saveScreenShot("exit-unfinished.png");
+    ASSERT_TRUE(ended) << "the program ends" << program.stderrText();
     EXPECT_EQ(code, 0) << program.stderrText();
 }
 
@@ -302,10 +308,7 @@ TEST(RememberedWindowsProgram, TwentyStartsKeepEverySizeAndPlace)
             portfolios = leaveAt(manager, managerNow.GetTopLeft(), managerNow.GetSize() - wxSize(90, 70));
         ASSERT_TRUE(program.closeWindow(manager));
 
-        ASSERT_TRUE(program.closeWindow(frame));
-        int code = -1;
-        ASSERT_TRUE(program.waitForExit(kTimeoutMs, code));
-        EXPECT_EQ(code, 0) << program.stderrText();
+        closeProgram(program, frame);
         if (HasFatalFailure() || HasFailure())
             break; // one start's failure tells; the next ones would repeat it
     }

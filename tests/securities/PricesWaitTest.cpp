@@ -71,7 +71,10 @@ double clickMiddleOf(wxWindow* window)
     bool inside = false;
     for (wxWindow* w = target; w && !inside; w = w->GetParent())
         inside = w == window;
-    EXPECT_TRUE(inside) << "covered";
+    // What covers it, for whoever reads the failure.
+    wxWindow* over = target ? wxGetTopLevelParent(target) : nullptr;
+    EXPECT_TRUE(inside) << "covered by " << (over ? over->GetClassInfo()->GetClassName() : L"nothing") << " \""
+                        << (over ? over->GetLabel() : wxString()) << "\"";
     return inside ? framestest::clickToHandlerMs(target, target->ScreenToClient(at)) : -1.0;
 }
 
