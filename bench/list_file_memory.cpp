@@ -296,41 +296,30 @@ std::vector<Shape>& shapes()
         s.push_back({"alert_file/densest",
                      [] { return densest("<AlertSettings>", "</AlertSettings>", kDenseBytes); },
                      QxAlertMgr::filePath(), readAlerts, releaseAlerts});
-        s.push_back({"alert_file/own",
-                     [] {
-                         std::string t = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AlertSettings>";
-                         for (size_t i = 0; i < 20000; ++i) {
-                             t += "\n  <AlertSetting Type=\"9\" PriceOfInterest=\"" + std::to_string(i + 1) +
-                                  ".5\">\n    <Security Name=\"" + key(i) +
-                                  "\" LastEvaluationTime=\"20240105000000000\">";
-                             for (int a = 1; a <= 3; ++a)
-                                 t += "\n      <Alert TimeStamp=\"2024010" + std::to_string(a) +
-                                      "000000000\" Status=\"1\"/>";
-                             t += "\n    </Security>\n  </AlertSetting>";
-                         }
-                         return t + "\n</AlertSettings>\n";
-                     },
-                     QxAlertMgr::filePath(), readAlerts, releaseAlerts});
+        // Price alerts as the program writes them, of 20,000 securities
+        // named by keyOf, each with three alerts.
+        const auto ownAlerts = [](std::string (*keyOf)(size_t)) {
+            std::string t = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AlertSettings>";
+            for (size_t i = 0; i < 20000; ++i) {
+                t += "\n  <AlertSetting Type=\"9\" PriceOfInterest=\"" + std::to_string(i + 1) +
+                     ".5\">\n    <Security Name=\"" + keyOf(i) + "\" LastEvaluationTime=\"20240105000000000\">";
+                for (int a = 1; a <= 3; ++a)
+                    t += "\n      <Alert TimeStamp=\"2024010" + std::to_string(a) + "000000000\" Status=\"1\"/>";
+                t += "\n    </Security>\n  </AlertSetting>";
+            }
+            return t + "\n</AlertSettings>\n";
+        };
+        s.push_back({"alert_file/own", [ownAlerts] { return ownAlerts(key); }, QxAlertMgr::filePath(), readAlerts,
+                     releaseAlerts});
         s.push_back({"alert_file/unresolved_densest",
                      [] {
                          return densest("<AlertSettings><AlertSetting Type=\"9\" PriceOfInterest=\"1\">",
                                         "</AlertSetting></AlertSettings>", kDenseBytes);
                      },
                      QxAlertMgr::filePath(), readAlerts, releaseAlerts});
+        // The same of securities no database holds: kept to be written back.
         s.push_back({"alert_file/unresolved_own",
-                     [] {
-                         std::string t = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AlertSettings>";
-                         for (size_t i = 0; i < 20000; ++i) {
-                             t += "\n  <AlertSetting Type=\"9\" PriceOfInterest=\"" + std::to_string(i + 1) +
-                                  ".5\">\n    <Security Name=\"|US.NASDAQ.STOCK|" + ticker(i) +
-                                  "\" LastEvaluationTime=\"20240105000000000\">";
-                             for (int a = 1; a <= 3; ++a)
-                                 t += "\n      <Alert TimeStamp=\"2024010" + std::to_string(a) +
-                                      "000000000\" Status=\"1\"/>";
-                             t += "\n    </Security>\n  </AlertSetting>";
-                         }
-                         return t + "\n</AlertSettings>\n";
-                     },
+                     [ownAlerts] { return ownAlerts([](size_t i) { return "|US.NASDAQ.STOCK|" + ticker(i); }); },
                      QxAlertMgr::filePath(), readAlerts, releaseAlerts});
         const auto releaseRows = [] { std::vector<QxIdeaFinderSymbolList::Row>().swap(g_rows); };
         const char* head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TrendoriaIdeaFinder Version=\"1\">\n  <Data "
