@@ -33,25 +33,33 @@ bool toolkitSeesWindowManager()
 
 namespace {
 
-// Tells the toolkit, as a window manager does through a frame's extents,
-// that frames have no border: it then remembers none for the windows it
-// makes from now on.
-bool forgetFrameExtents()
+// The X window of a shown toolkit window, through the toolkit's own
+// functions; 0 where they are not there.
+unsigned long xWindowOf(wxWindow* window)
 {
     using WindowOf = void* (*)(void*);
     using XidOf = unsigned long (*)(void*);
     static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    return windowOf && xidOf ? xidOf(windowOf(window->GetHandle())) : 0;
+}
+
+// Tells the toolkit, as a window manager does through a frame's extents,
+// that frames have no border: it then remembers none for the windows it
+// makes from now on.
+bool forgetFrameExtents()
+{
     auto* display = static_cast<Display*>(wxGetDisplay());
-    if (!windowOf || !xidOf || !display)
+    if (!display)
         return false;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "frame extents");
     frame->Show();
-    bool forgotten = waitShown(frame);
+    const unsigned long xid = waitShown(frame) ? xWindowOf(frame) : 0;
+    bool forgotten = xid != 0;
     if (forgotten) {
         const long none[4] = {0, 0, 0, 0};
-        XChangeProperty(display, xidOf(windowOf(frame->GetHandle())), XInternAtom(display, "_NET_FRAME_EXTENTS", False),
-                        XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(none), 4);
+        XChangeProperty(display, xid, XInternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(none), 4);
         XFlush(display);
         forgotten = pumpUntil([frame] { return frame->GetClientSize() == frame->GetSize(); }, 10000);
     }
@@ -86,18 +94,14 @@ std::vector<long> frameExtentsOf(Display* display, unsigned long xid)
 // window before.
 bool learnFrameExtents()
 {
-    using WindowOf = void* (*)(void*);
-    using XidOf = unsigned long (*)(void*);
-    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     auto* display = static_cast<Display*>(wxGetDisplay());
-    if (!windowOf || !xidOf || !display)
+    if (!display)
         return false;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "frame extents");
     frame->Show();
-    bool learnt = waitShown(frame, 30000);
+    const unsigned long xid = waitShown(frame, 30000) ? xWindowOf(frame) : 0;
+    bool learnt = xid != 0;
     if (learnt) {
-        const unsigned long xid = xidOf(windowOf(frame->GetHandle()));
         learnt = pumpUntil(
             [&] {
                 const std::vector<long> extents = frameExtentsOf(display, xid);
