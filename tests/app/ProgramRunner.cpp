@@ -412,6 +412,20 @@ bool ProgramRunner::screenshot(unsigned long window, const std::string& pngPath)
     return shot.IsOk() && shot.SaveFile(pngPath, wxBITMAP_TYPE_PNG);
 }
 
+std::string ProgramRunner::shownWindows() const
+{
+    if (!m_display || m_pid <= 0)
+        return {};
+    Display* d = dpy(m_display);
+    std::string titles;
+    for (Window w : topLevelWindows(d)) {
+        XWindowAttributes attrs;
+        if (windowPid(d, w) == m_pid && XGetWindowAttributes(d, w, &attrs) && attrs.map_state == IsViewable)
+            titles += (titles.empty() ? "\"" : ", \"") + windowTitle(d, w) + "\"";
+    }
+    return titles;
+}
+
 bool ProgramRunner::waitForExit(int timeoutMs, int& exitCode)
 {
     if (m_pid <= 0)

@@ -53,6 +53,9 @@ public:
     bool waitUntilDrawn(unsigned long window, int timeoutMs = 30000);
     // Saves what the window shows as a PNG, once it is drawn (see above).
     bool screenshot(unsigned long window, const std::string& pngPath);
+    // The titles of the program's viewable top-level windows, for a failure
+    // message.
+    std::string shownWindows() const;
 
     // Waits for the program to end; true with its exit code (a signal gives
     // 128 + the signal), false on timeout.

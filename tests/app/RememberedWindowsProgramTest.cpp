@@ -193,6 +193,31 @@ bool startDatabaseChange(ProgramRunner& program, unsigned long from, const std::
            TestSupport::xdotool({"key", "Return"}) && waitUntilGone(program, dialog);
 }
 
+// Types a path into the program's save dialog and presses Return, as a
+// user does, once the toolkit has taken the dialog in as the active window
+// (keys it reads before that are lost); true once the dialog is gone. On a
+// loaded desktop a key can still go astray (to the field's completion list
+// of the folder's files, say), and the dialog then stays: the path is typed
+// again, as a user would, a few times at most.
+bool typePathAndSave(ProgramRunner& program, unsigned long dialog, const std::string& path)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!program.isViewable(dialog))
+            return true;
+        const std::string id = std::to_string(dialog);
+        if (!TestSupport::xdotool({"windowactivate", "--sync", id}) || !program.roundTrip(dialog) ||
+            !TestSupport::xdotool({"key", "ctrl+a"}) || !TestSupport::xdotool({"type", "--delay", "20", path}) ||
+            !program.roundTrip(dialog) || !TestSupport::xdotool({"key", "Return"}))
+            continue;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (program.isViewable(dialog) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+    }
+    if (program.isViewable(dialog)) // what stands in the way, for whoever reads the failure
+        TestSupport::saveScreenShot("save-path-not-taken.png");
+    return !program.isViewable(dialog);
+}
+
 // Waits until the program has finished a database change: the windows of
 // the database left are gone, and the change itself, done once they are
 // deleted at idle time, is through (a few round trips through its loop).
@@ -466,17 +491,17 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
             const unsigned long saving = program.waitForWindow("Save the chart of Test Corp as", kTimeoutMs);
             ASSERT_NE(saving, 0u);
             ASSERT_TRUE(program.waitUntilDrawn(saving));
-            ASSERT_TRUE(keys(saving, "ctrl+a"));
-            ASSERT_TRUE(TestSupport::xdotool(
-                {"type", home + "/chart-" + std::to_string(start) + ".trdc"}));
-            ASSERT_TRUE(TestSupport::xdotool({"key", "Return"}));
+            ASSERT_TRUE(typePathAndSave(program, saving, home + "/chart-" + std::to_string(start) + ".trdc"))
+                << "start " << start << ": the save dialog takes the path; shown: " << program.shownWindows();
         } else {
             ASSERT_TRUE(keys(question, "alt+n"));
         }
         const bool changed = changeFinished(program, chart, frame);
         if (!changed) // what stands in the way, for whoever reads the failure
-            program.screenshot(chart, TestSupport::artifactPath("change-unfinished.png"));
-        ASSERT_TRUE(changed) << "the chart of the database left closes" << program.stderrText();
+            TestSupport::saveScreenShot("change-unfinished.png");
+        ASSERT_TRUE(changed) << "start " << start << (save ? ", saved" : "")
+                             << ": the chart of the database left closes; shown: " << program.shownWindows()
+                             << program.stderrText();
 
         const unsigned long next = openChart(program, frame, pickerAt);
         ASSERT_NE(next, 0u) << program.stderrText();

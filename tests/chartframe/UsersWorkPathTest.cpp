@@ -120,6 +120,30 @@ protected:
         return wxPoint(plot.x + int(u * plot.width), plot.y + int(v * plot.height) - view->vertPos());
     }
     static std::string coord(int c) { return std::to_string(c); }
+    // Runs the program's main loop until the program ends it; false when it
+    // had not by the deadline. Past it the loops running then are left, the
+    // dialogs up first (each with Cancel), again every half second until the
+    // main loop itself is: a dialog the deadline found would otherwise hold
+    // the test forever.
+    bool runMainLoopUntilTheProgramEnds(int deadlineMs)
+    {
+        bool timedOut = false;
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!timedOut) {
+                timedOut = true;
+                guard.Start(500);
+            }
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
+                    dialog->EndModal(wxID_CANCEL);
+            m_scratch.scoped->app().ExitMainLoop();
+        });
+        guard.StartOnce(deadlineMs);
+        m_scratch.scoped->app().MainLoop();
+        guard.Stop();
+        return !timedOut;
+    }
 
     ScratchDatabase m_scratch;
     unsigned m_orcl = 0, m_nvda = 0, m_yhoo = 0;
@@ -240,19 +264,10 @@ TEST_F(UsersWorkPath, NewChartsAndAWaitingRetracementAreNotLostByAltF4OrCtrlQ)
 
     // No: the program ends, its main loop left.
     MessageBoxes no(wxID_NO);
-    bool timedOut = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        timedOut = true;
-        m_scratch.scoped->app().ExitMainLoop();
-    });
+    m_scratch.scoped->app().CallAfter([&] { EXPECT_TRUE(askedAfter(yhoo, "ctrl+q", no)); });
     // A deadline only: the program ends as soon as it is through, which
     // takes a sanitizer build beside other busy programs a while.
-    guard.StartOnce(120000);
-    m_scratch.scoped->app().CallAfter([&] { EXPECT_TRUE(askedAfter(yhoo, "ctrl+q", no)); });
-    m_scratch.scoped->app().MainLoop();
-    guard.Stop();
-    EXPECT_FALSE(timedOut) << "Ctrl+Q answered No ends the program";
+    EXPECT_TRUE(runMainLoopUntilTheProgramEnds(120000)) << "Ctrl+Q answered No ends the program";
     EXPECT_EQ(no.texts(), std::vector<wxString>{both});
 }
 
@@ -336,21 +351,13 @@ TEST_F(UsersWorkPath, CtrlQSavesEachChangedChartInADialogOverItNamingIt)
                                                first ? "oracle" : "yahoo"));
         },
         "exit-");
-    bool timedOut = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        timedOut = true;
-        m_scratch.scoped->app().ExitMainLoop();
-    });
+    m_scratch.scoped->app().CallAfter([&] { EXPECT_TRUE(pressKeys({"ctrl+q"})); });
     // A deadline only, for the question and both save dialogs, each looked
     // at once the window manager has placed it and typed into as a user
     // does: on a loaded machine a sanitizer build takes its time.
-    guard.StartOnce(180000);
-    m_scratch.scoped->app().CallAfter([&] { EXPECT_TRUE(pressKeys({"ctrl+q"})); });
-    m_scratch.scoped->app().MainLoop();
-    guard.Stop();
+    const bool ended = runMainLoopUntilTheProgramEnds(180000);
     ASSERT_TRUE(waitForInput());
-    EXPECT_FALSE(timedOut) << "the program ended";
+    EXPECT_TRUE(ended) << "the program ended";
 
     EXPECT_EQ(shown.messages(),
               std::vector<wxString>{"3 windows have changes that are not saved:\n\n"

@@ -414,9 +414,17 @@ bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const
     const bool save = dialog->HasFlag(wxFD_SAVE);
     bool held = false;
     std::string heldText = "(no text field had the keyboard)";
+    std::string notReady;
     for (int attempt = 0; attempt < 3 && !held; ++attempt) {
         // Keys go where the window manager put the input focus.
-        pumpUntil([&] { return isActiveInFront(dialog) && toolkitHasKeyboard(dialog); }, 10000);
+        if (!pumpUntil([&] { return isActiveInFront(dialog) && toolkitHasKeyboard(dialog); }, 10000) &&
+            notReady.empty()) {
+            // As it stood then, while the dialog is still up.
+            saveScreenShot("path-dialog-not-ready-" + what + ".png");
+            notReady = std::string("; the dialog was ") + (isActiveInFront(dialog) ? "" : "not ") +
+                       "active in front, and the toolkit " + (toolkitHasKeyboard(dialog) ? "had" : "had not") +
+                       " given it the keyboard";
+        }
         // Ctrl+L shows an Open dialog's location field; once a text field
         // has the keyboard, what it holds is typed over.
         const bool inField = focusedFieldText(dialog).has_value();
@@ -428,7 +436,8 @@ bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const
     }
     if (!held) {
         saveScreenShot("path-not-typed-" + what + ".png");
-        ADD_FAILURE() << "the file dialog's field holds " << heldText << ", not the path typed: " << path;
+        ADD_FAILURE() << "the file dialog's field holds " << heldText << ", not the path typed: " << path
+                      << notReady;
         return false;
     }
     return xdotoolLater({"key", "Return"});
