@@ -146,6 +146,9 @@ ProgramRunner::ProgramRunner(const std::string& home, const std::vector<std::str
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // In its home folder, as a desktop's launcher starts it: the folder a
+    // file dialog opens in when the program names none.
+    posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
     if (posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);

@@ -9,8 +9,9 @@
 
 class ProgramRunner {
 public:
-    // Starts trendoria from the build's program folder with HOME (and the
-    // XDG folders below it) set to home; extraEnv entries are "NAME=value".
+    // Starts trendoria from the build's program folder, in the folder home,
+    // with HOME (and the XDG folders below it) set to it; extraEnv entries
+    // are "NAME=value".
     // stderr goes to a file the test can read.
     ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv = {});
     // Kills the program if it is still running; a test fails when the

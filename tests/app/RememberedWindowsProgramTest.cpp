@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -193,20 +194,21 @@ bool startDatabaseChange(ProgramRunner& program, unsigned long from, const std::
            TestSupport::xdotool({"key", "Return"}) && waitUntilGone(program, dialog);
 }
 
-// Types a path into the program's save dialog and presses Return, as a
-// user does, once the toolkit has taken the dialog in as the active window
-// (keys it reads before that are lost); true once the dialog is gone. On a
-// loaded desktop a key can still go astray (to the field's completion list
-// of the folder's files, say), and the dialog then stays: the path is typed
-// again, as a user would, a few times at most.
-bool typePathAndSave(ProgramRunner& program, unsigned long dialog, const std::string& path)
+// Types a file's name into the program's save dialog and presses Return, as
+// a user does, once the toolkit has taken the dialog in as the active window
+// (keys it reads before that are lost); true once the dialog is gone. The
+// dialog opens in the program's folder, whose files it has read by then: a
+// whole path would make it read each folder on the way while the keys come,
+// and on a loaded desktop its completion of a folder's names took keys that
+// followed. Typed again, as a user would, when the dialog stays.
+bool typeNameAndSave(ProgramRunner& program, unsigned long dialog, const std::string& name)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!program.isViewable(dialog))
             return true;
         const std::string id = std::to_string(dialog);
         if (!TestSupport::xdotool({"windowactivate", "--sync", id}) || !program.roundTrip(dialog) ||
-            !TestSupport::xdotool({"key", "ctrl+a"}) || !TestSupport::xdotool({"type", "--delay", "20", path}) ||
+            !TestSupport::xdotool({"key", "ctrl+a"}) || !TestSupport::xdotool({"type", "--delay", "20", name}) ||
             !program.roundTrip(dialog) || !TestSupport::xdotool({"key", "Return"}))
             continue;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -481,6 +483,7 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
         ASSERT_TRUE(waitUntilGone(program, selector));
 
         const bool save = start % 2 == 1;
+        const std::string savedAs = "chart-" + std::to_string(start) + ".trdc";
         ASSERT_TRUE(startDatabaseChange(program, chart, home + (start % 2 ? "/b.trddb" : "/a.trddb"), nullptr));
         const unsigned long question = program.waitForOtherWindow(kHomeTitle, frame, kTimeoutMs);
         ASSERT_NE(question, 0u) << "Save the new chart?";
@@ -491,8 +494,8 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
             const unsigned long saving = program.waitForWindow("Save the chart of Test Corp as", kTimeoutMs);
             ASSERT_NE(saving, 0u);
             ASSERT_TRUE(program.waitUntilDrawn(saving));
-            ASSERT_TRUE(typePathAndSave(program, saving, home + "/chart-" + std::to_string(start) + ".trdc"))
-                << "start " << start << ": the save dialog takes the path; shown: " << program.shownWindows();
+            ASSERT_TRUE(typeNameAndSave(program, saving, savedAs))
+                << "start " << start << ": the save dialog takes the name; shown: " << program.shownWindows();
         } else {
             ASSERT_TRUE(keys(question, "alt+n"));
         }
@@ -502,6 +505,7 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
         ASSERT_TRUE(changed) << "start " << start << (save ? ", saved" : "")
                              << ": the chart of the database left closes; shown: " << program.shownWindows()
                              << program.stderrText();
+        EXPECT_EQ(std::filesystem::exists(home + "/" + savedAs), save) << "start " << start << ": " << savedAs;
 
         const unsigned long next = openChart(program, frame, pickerAt);
         ASSERT_NE(next, 0u) << program.stderrText();

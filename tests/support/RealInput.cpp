@@ -409,6 +409,16 @@ std::optional<std::string> focusedFieldText(wxTopLevelWindow* window)
 
 } // namespace
 
+namespace {
+
+std::string describeRect(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+} // namespace
+
 bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const std::string& what)
 {
     const bool save = dialog->HasFlag(wxFD_SAVE);
@@ -423,7 +433,8 @@ bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const
             saveScreenShot("path-dialog-not-ready-" + what + ".png");
             notReady = std::string("; the dialog was ") + (isActiveInFront(dialog) ? "" : "not ") +
                        "active in front, and the toolkit " + (toolkitHasKeyboard(dialog) ? "had" : "had not") +
-                       " given it the keyboard";
+                       " given it the keyboard; it was " + (dialog->IsShownOnScreen() ? "" : "not ") +
+                       "shown, at " + describeRect(outerRectOnScreen(dialog)) + " on the screen";
         }
         // Ctrl+L shows an Open dialog's location field; once a text field
         // has the keyboard, what it holds is typed over.

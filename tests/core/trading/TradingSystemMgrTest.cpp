@@ -520,8 +520,9 @@ TEST_F(TradingSystemStore, AFullDiskAtTheFirstRunLeavesTheShippedSystemsReadable
         << told.texts[0];
     for (const wxString& text : told.texts)
         EXPECT_EQ(text.find("could not be read"), wxString::npos) << text;
-    if (fs::exists(definitions))
+    if (fs::exists(definitions)) {
         EXPECT_TRUE(fs::is_empty(definitions)) << "nothing empty or cut short is left";
+    }
     const size_t toldBefore = told.texts.size();
     QxObjectSmartPtr<QxTradingSystem> copy = copyOf(store, "RSI 30-70");
     ASSERT_TRUE(copy) << "a shipped system is read from the program's folder";
@@ -739,6 +740,9 @@ TEST_F(TradingSystemStore, EditsReachADefinitionWhoseInnerNameDiffersFromItsFile
 
 TEST(TradingSystemMgr, ExistsOnlyOnDemandAndWritesBackItsIndex)
 {
+    // A process without a store: an earlier test's alert of a trading system
+    // makes one on demand, and leaves it.
+    QxTradingSystemMgr::destroy();
     // No shipped systems to seed from.
     QxTradingSystemMgr::setProgramFolder(wxString::FromUTF8(TestSupport::makeTempDir("noprogram")));
     EXPECT_EQ(QxTradingSystemMgr::getInstance(false), nullptr) << "created without being asked for";
