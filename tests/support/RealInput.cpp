@@ -384,6 +384,15 @@ bool toolkitHasKeyboard(wxTopLevelWindow* window)
     return isActive && window && window->GetHandle() && isActive(window->GetHandle());
 }
 
+// Whether the toolkit has mapped the window: asked to show it, it may wait
+// for the window manager first.
+bool toolkitMapped(wxTopLevelWindow* window)
+{
+    using GetMapped = int (*)(void*);
+    static const auto getMapped = reinterpret_cast<GetMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    return getMapped && window && window->GetHandle() && getMapped(window->GetHandle());
+}
+
 // The text of the field that has the keyboard in the window, as the toolkit
 // holds it; none while the window is not the active one or the keyboard is
 // not in a text field.
@@ -434,7 +443,9 @@ bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const
             notReady = std::string("; the dialog was ") + (isActiveInFront(dialog) ? "" : "not ") +
                        "active in front, and the toolkit " + (toolkitHasKeyboard(dialog) ? "had" : "had not") +
                        " given it the keyboard; it was " + (dialog->IsShownOnScreen() ? "" : "not ") +
-                       "shown, at " + describeRect(outerRectOnScreen(dialog)) + " on the screen";
+                       "shown, at " + describeRect(outerRectOnScreen(dialog)) + " on the screen (" +
+                       (dialog->IsShown() ? "" : "not ") + "shown for the program, its window " +
+                       (toolkitMapped(dialog) ? "" : "not ") + "mapped by the toolkit)";
         }
         // Ctrl+L shows an Open dialog's location field; once a text field
         // has the keyboard, what it holds is typed over.
