@@ -143,12 +143,12 @@ Stored storedIn(const std::string& home)
 }
 
 // Waits until the window is gone from the screen.
-bool waitUntilGone(ProgramRunner& program, unsigned long window)
+bool waitUntilGone(ProgramRunner& program, unsigned long window, int timeoutMs = kTimeoutMs)
 {
-    // As long as any other wait of the test: on a loaded machine a database
-    // change (a save, closing the charts, opening the next database) can
-    // take more than a few seconds.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    // By default as long as any other wait of the test: on a loaded machine
+    // a database change (a save, closing the charts, opening the next
+    // database) can take more than a few seconds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (program.isViewable(window) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
     return !program.isViewable(window);
@@ -211,9 +211,8 @@ bool typeNameAndSave(ProgramRunner& program, unsigned long dialog, const std::st
             !TestSupport::xdotool({"key", "ctrl+a"}) || !TestSupport::xdotool({"type", "--delay", "20", name}) ||
             !program.roundTrip(dialog) || !TestSupport::xdotool({"key", "Return"}))
             continue;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (program.isViewable(dialog) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+        if (waitUntilGone(program, dialog, 20000))
+            return true;
     }
     if (program.isViewable(dialog)) // what stands in the way, for whoever reads the failure
         TestSupport::saveScreenShot("save-path-not-taken.png");

@@ -393,6 +393,12 @@ bool toolkitMapped(wxTopLevelWindow* window)
     return getMapped && window && window->GetHandle() && getMapped(window->GetHandle());
 }
 
+std::string describeRect(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
 // The text of the field that has the keyboard in the window, as the toolkit
 // holds it; none while the window is not the active one or the keyboard is
 // not in a text field.
@@ -414,16 +420,6 @@ std::optional<std::string> focusedFieldText(wxTopLevelWindow* window)
         return std::nullopt;
     const char* text = getText(focus);
     return std::string(text ? text : "");
-}
-
-} // namespace
-
-namespace {
-
-std::string describeRect(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
 }
 
 } // namespace
