@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -422,11 +423,40 @@ std::optional<std::string> focusedFieldText(wxTopLevelWindow* window)
     return std::string(text ? text : "");
 }
 
+// Whether a file dialog of the toolkit shows the folder: it goes to a folder
+// it is given once it has looked the folder up.
+bool showsFolder(wxFileDialog* dialog, const std::string& folder)
+{
+    using GetFolder = char* (*)(void*);
+    using Free = void (*)(void*);
+    static const auto getFolder =
+        reinterpret_cast<GetFolder>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
+    static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+    if (!getFolder || !release || !dialog->GetHandle())
+        return false;
+    char* shown = getFolder(dialog->GetHandle());
+    if (!shown)
+        return false;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(shown, folder, ec);
+    release(shown);
+    return same;
+}
+
 } // namespace
 
 bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const std::string& what)
 {
     const bool save = dialog->HasFlag(wxFD_SAVE);
+    const std::filesystem::path file(path);
+    const std::string folder = file.parent_path().string(), name = file.filename().string();
+    // To the file's folder first, as a user goes there.
+    dialog->SetDirectory(wxString::FromUTF8(folder));
+    if (!pumpUntil([&] { return showsFolder(dialog, folder); }, 10000)) {
+        saveScreenShot("path-folder-not-shown-" + what + ".png");
+        ADD_FAILURE() << "the file dialog did not go to the folder " << folder;
+        return false;
+    }
     bool held = false;
     std::string heldText = "(no text field had the keyboard)";
     std::string notReady;
@@ -447,15 +477,15 @@ bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const
         // has the keyboard, what it holds is typed over.
         const bool inField = focusedFieldText(dialog).has_value();
         xdotool({"key", save || inField ? "ctrl+a" : "ctrl+l"});
-        xdotool({"type", "--delay", "20", path});
-        held = pumpUntil([&] { return focusedFieldText(dialog) == path; }, 5000);
+        xdotool({"type", "--delay", "20", name});
+        held = pumpUntil([&] { return focusedFieldText(dialog) == name; }, 5000);
         if (const auto text = focusedFieldText(dialog))
             heldText = "\"" + *text + "\"";
     }
     if (!held) {
         saveScreenShot("path-not-typed-" + what + ".png");
-        ADD_FAILURE() << "the file dialog's field holds " << heldText << ", not the path typed: " << path
-                      << notReady;
+        ADD_FAILURE() << "the file dialog's field holds " << heldText << ", not the name typed: " << name << " (in "
+                      << folder << ")" << notReady;
         return false;
     }
     return xdotoolLater({"key", "Return"});

@@ -39,15 +39,19 @@ bool xdotoolLater(const std::vector<std::string>& args);
 // Waits (the GUI loop running) until every xdotool started later has ended.
 bool waitForInput(int timeoutMs = 20000);
 
-// Types a path into a file dialog that is up (from inside its loop) as a
-// user does, and presses Return: once the window manager has made the
-// dialog active, into its location field (an Open dialog's, shown by
-// Ctrl+L) or over the proposed name (a Save dialog's, Ctrl+A). Return is
-// pressed only once the field with the keyboard holds the whole path: on a
-// loaded machine the toolkit may still be setting the dialog up (its folder
-// read, the field focused) while the first keys come, and those are lost;
-// they are typed again then, up to three times. False when the field never
-// held the path (a picture of the screen is kept then, named after what).
+// Chooses a file in a file dialog that is up (from inside its loop) as a
+// user does, and presses Return: the dialog goes to the file's folder, and
+// once the window manager has made it active, the file's name is typed into
+// its location field (an Open dialog's, shown by Ctrl+L) or over the
+// proposed name (a Save dialog's, Ctrl+A). A whole path typed from the root
+// has the toolkit read and sort every folder on the way for its completion:
+// with the thousands of entries a shared temporary folder can hold, a
+// sanitizer build then holds the loop for minutes. Return is pressed only
+// once the field with the keyboard holds the whole name: on a loaded machine
+// the toolkit may still be setting the dialog up (its folder read, the field
+// focused) while the first keys come, and those are lost; they are typed
+// again then, up to three times. False when the field never held the name (a
+// picture of the screen is kept then, named after what).
 bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const std::string& what);
 
 // While it lives, every modal dialog that opens (message boxes aside: they

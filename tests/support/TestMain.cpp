@@ -197,8 +197,11 @@ int main(int argc, char** argv)
 
     isolateEnvironment();
     testing::InitGoogleTest(&argc, argv);
-    if (listing)
-        return RUN_ALL_TESTS();
+    if (listing) { // ctest lists the tests before every run: no home is left behind
+        const int rc = RUN_ALL_TESTS();
+        removeHomes();
+        return rc;
+    }
     testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
 
     wxSetAssertHandler(assertToStderr);
