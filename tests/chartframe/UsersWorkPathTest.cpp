@@ -347,7 +347,7 @@ TEST_F(UsersWorkPath, CtrlQSavesEachChangedChartInADialogOverItNamingIt)
             // In front with the keys, the window manager given its moment.
             inFront.push_back(pumpUntil([d] { return isActiveInFront(d); }, 5000));
             // The name field holds the proposed name: typed over.
-            EXPECT_TRUE(typePathIntoFileDialog(files, (first ? orclFile : yhooFile).utf8_string(),
+            EXPECT_TRUE(chooseFileInFileDialog(files, (first ? orclFile : yhooFile).utf8_string(),
                                                first ? "oracle" : "yahoo"));
         },
         "exit-");

@@ -351,7 +351,7 @@ TEST_F(WindowPlacementTest, OpenSavedChartTellsWhyOverItsChartWithNoTooltipLeft)
         int tooltipsWithTheBox = -1;
         DialogsLookedAt dialogs([&](wxDialog* d) {
             if (auto* files = dynamic_cast<wxFileDialog*>(d)) {
-                EXPECT_TRUE(typePathIntoFileDialog(files, c.path.utf8_string(), c.what));
+                EXPECT_TRUE(chooseFileInFileDialog(files, c.path.utf8_string(), c.what));
                 return;
             }
             tooltipsWithTheBox = tooltipsShown();

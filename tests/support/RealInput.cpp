@@ -445,7 +445,7 @@ bool showsFolder(wxFileDialog* dialog, const std::string& folder)
 
 } // namespace
 
-bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const std::string& what)
+bool chooseFileInFileDialog(wxFileDialog* dialog, const std::string& path, const std::string& what)
 {
     const bool save = dialog->HasFlag(wxFD_SAVE);
     const std::filesystem::path file(path);

@@ -52,7 +52,7 @@ bool waitForInput(int timeoutMs = 20000);
 // focused) while the first keys come, and those are lost; they are typed
 // again then, up to three times. False when the field never held the name (a
 // picture of the screen is kept then, named after what).
-bool typePathIntoFileDialog(wxFileDialog* dialog, const std::string& path, const std::string& what);
+bool chooseFileInFileDialog(wxFileDialog* dialog, const std::string& path, const std::string& what);
 
 // While it lives, every modal dialog that opens (message boxes aside: they
 // go on to the answers made before) gets these key chords typed into it
