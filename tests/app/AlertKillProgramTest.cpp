@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -44,6 +46,16 @@ int count(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// The times of the alerts of status in the text of an alert file.
+std::set<std::string> alertTimes(const std::string& text, int status)
+{
+    const std::regex alert("<Alert TimeStamp=\"([0-9]+)\" Status=\"" + std::to_string(status) + "\"");
+    std::set<std::string> times;
+    for (std::sregex_iterator it(text.begin(), text.end(), alert), end; it != end; ++it)
+        times.insert((*it)[1].str());
+    return times;
 }
 
 // Midnight of the day days before today.
@@ -84,28 +96,37 @@ TEST(AlertKillProgram, TheFileHoldsFiredAndDeletedAlertsWhenTheProgramIsKilled)
         wxFileConfig config(wxString(), wxString(), home + "/.Trendoria", wxString(), wxCONFIG_USE_LOCAL_FILE);
         config.Write("/first_time_launch", 0L);
     }
-    // The database the program opens, with eight daily closes of 100 up to
-    // yesterday for the security the alert watches.
-    {
+    // The database the program opens, with daily closes of 100 for the
+    // security the alert watches, from eight days ago up to the day lastDay
+    // days ago.
+    const std::string databasePath = userData + "/data/hist.trddb";
+    auto storeCloses = [&](int lastDay) {
         QxDataReader* reader = TestSupport::historyReader();
         ASSERT_NE(reader, nullptr);
         int error = 0;
-        QxObjectSmartPtr<QxDatabase> db(
-            reader->openDatabase(wxString::FromUTF8(userData + "/data/hist.trddb"), "", &error));
+        QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(wxString::FromUTF8(databasePath), "", &error));
         ASSERT_NE(db.get(), nullptr) << error;
-        QxObjectSmartPtr<QxCategory> category(db->createCategory("US.NYSE.STOCK", "Yahoo!"));
+        QxObjectSmartPtr<QxCategory> category(db->findCategory("US.NYSE.STOCK", "Yahoo!"));
+        if (!category)
+            category = db->createCategory("US.NYSE.STOCK", "Yahoo!");
         ASSERT_NE(category.get(), nullptr);
-        QxObjectSmartPtr<QxSecurity> ibm(category->addSecurity("IBM", "International Business Machines"));
+        QxObjectSmartPtr<QxSecurity> ibm(category->findSecurity("IBM"));
+        if (!ibm)
+            ibm = category->addSecurity("IBM", "International Business Machines");
         ASSERT_NE(ibm.get(), nullptr);
+        const unsigned n = static_cast<unsigned>(9 - lastDay);
         QxObjectSmartPtr<QxPriceHistory> bars(new QxPriceHistory(Qx::eStock, Qx::eDaily));
-        bars->resize(8);
-        for (unsigned i = 0; i < 8; ++i) {
+        bars->resize(n);
+        for (unsigned i = 0; i < n; ++i) {
             bars->timestamp()[i] = daysAgo(8 - static_cast<int>(i));
             bars->open()[i] = bars->high()[i] = bars->low()[i] = bars->close()[i] = 100;
             bars->volume()[i] = 1000;
         }
         ASSERT_EQ(ibm->saveHistory(bars.get()), 0);
-    }
+    };
+    storeCloses(1);
+    if (HasFatalFailure())
+        return;
     // Last evaluated five days ago: the closes since then are above 50.
     const std::string alertFile = userData + "/alert_repo.xml";
     std::ofstream(alertFile) << "<AlertSettings><AlertSetting Type=\"9\" PriceOfInterest=\"50.0000\">"
@@ -161,19 +182,35 @@ TEST(AlertKillProgram, TheFileHoldsFiredAndDeletedAlertsWhenTheProgramIsKilled)
     const std::string deleted = readFile(alertFile);
     ASSERT_TRUE(heldAfterDeletion(deleted)) << deleted;
 
-    // Started again and given the time to evaluate again (due half a
-    // second after the start), the deleted alert does not come back.
+    // Today's close arrives while the program is not running. Started
+    // again, the program evaluates the alert from the day of its marker
+    // on: today's bar gives one new alert, and the deleted one does not
+    // come back.
+    const std::set<std::string> firedTimes = alertTimes(fired, 2), keptTimes = alertTimes(deleted, 2);
+    ASSERT_EQ(keptTimes.size(), 4u) << deleted;
+    storeCloses(0);
+    if (HasFatalFailure())
+        return;
+    std::set<std::string> expected = keptTimes;
+    expected.insert(std::to_string(daysAgo(0)));
+    ASSERT_EQ(expected.size(), 5u);
     {
         ProgramRunner program(home, env);
         const unsigned long homeFrame = program.waitForWindow(kHomeTitle, kTimeoutMs);
         ASSERT_NE(homeFrame, 0u) << program.stderrText();
         ASSERT_TRUE(program.waitUntilDrawn(homeFrame));
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_TRUE(waitForFile(alertFile, [&](const std::string& text) { return newAlerts(text) == 5; }))
+            << "today's alert never reached the file:\n"
+            << readFile(alertFile) << program.stderrText();
         ASSERT_TRUE(program.pressKey(homeFrame, "q", true));
         int code = -1;
         ASSERT_TRUE(program.waitForExit(kTimeoutMs, code));
         EXPECT_EQ(code, 0) << program.stderrText();
     }
     const std::string again = readFile(alertFile);
-    EXPECT_TRUE(heldAfterDeletion(again)) << again;
+    EXPECT_EQ(alertTimes(again, 2), expected) << again;
+    for (const std::string& time : firedTimes)
+        if (!keptTimes.count(time))
+            EXPECT_EQ(again.find("\"" + time + "\""), std::string::npos) << "the deleted alert came back:\n" << again;
+    EXPECT_EQ(count(again, "Status=\"0\""), 0) << again;
 }
