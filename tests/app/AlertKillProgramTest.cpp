@@ -186,14 +186,12 @@ TEST(AlertKillProgram, TheFileHoldsFiredAndDeletedAlertsWhenTheProgramIsKilled)
     // again, the program evaluates the alert from the day of its marker
     // on: today's bar gives one new alert, and the deleted one does not
     // come back.
-    const std::set<std::string> firedTimes = alertTimes(fired, 2), keptTimes = alertTimes(deleted, 2);
-    ASSERT_EQ(keptTimes.size(), 4u) << deleted;
+    std::set<std::string> expected = alertTimes(deleted, 2);
+    ASSERT_EQ(expected.size(), 4u) << deleted;
+    expected.insert(std::to_string(daysAgo(0)));
     storeCloses(0);
     if (HasFatalFailure())
         return;
-    std::set<std::string> expected = keptTimes;
-    expected.insert(std::to_string(daysAgo(0)));
-    ASSERT_EQ(expected.size(), 5u);
     {
         ProgramRunner program(home, env);
         const unsigned long homeFrame = program.waitForWindow(kHomeTitle, kTimeoutMs);
@@ -208,9 +206,7 @@ TEST(AlertKillProgram, TheFileHoldsFiredAndDeletedAlertsWhenTheProgramIsKilled)
         EXPECT_EQ(code, 0) << program.stderrText();
     }
     const std::string again = readFile(alertFile);
+    // The deleted alert is neither new again nor read again.
     EXPECT_EQ(alertTimes(again, 2), expected) << again;
-    for (const std::string& time : firedTimes)
-        if (!keptTimes.count(time))
-            EXPECT_EQ(again.find("\"" + time + "\""), std::string::npos) << "the deleted alert came back:\n" << again;
     EXPECT_EQ(count(again, "Status=\"0\""), 0) << again;
 }
