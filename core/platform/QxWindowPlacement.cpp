@@ -289,7 +289,7 @@ public:
             }
             // Fitted onto a smaller screen by the window manager itself, it
             // is still where the program wanted it, not where the user did.
-            rememberGiven(m_window.get(), now);
+            settledAt(now);
             finish();
             return;
         }
@@ -304,13 +304,18 @@ public:
         } else {
             // Where it settled, a few pixels from where it was asked to go,
             // is still the program's place, not one the user chose.
-            rememberGiven(m_window.get(), now);
+            settledAt(now);
             keepOnScreen(m_window.get(), m_anchor.get());
         }
         finish();
     }
 
 private:
+    // Its place on the screen is the program's, at the size the toolkit
+    // gives it: a window grown by a frame told late is on its way back to
+    // that size even where the screen does not show it yet.
+    void settledAt(const wxRect& now) { rememberGiven(m_window.get(), wxRect(now.GetPosition(), m_window->GetSize())); }
+
     void finish()
     {
         Stop();
@@ -435,6 +440,9 @@ public:
             if (weak->GetMinSize() != minimum)
                 weak->SetMinSize(minimum);
             weak->SetSize(had);
+            // Placed meanwhile at the size it grew to, it was placed at this one.
+            if (const wxRect* given = givenRectOf(weak.get()))
+                rememberGiven(weak.get(), wxRect(given->GetPosition(), had));
         });
         return Event_Processed;
     }
