@@ -669,7 +669,12 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
         // An error page or an empty answer holds no bars.
         const QxParsedAnswer answer =
             body.empty() ? QxParsedAnswer() : parseResponse(security, body.c_str(), body.size());
-        if (answer.priceList) {
+        if (answer.malformed()) {
+            // No day came: nothing to wait a while for.
+            m_fetched.erase(key);
+            outcome.result = Result::eMalformed;
+            outcome.linesLeftOut = answer.linesLeftOut;
+        } else if (answer.priceList) {
             m_fetched[key] = Fetched{now(), lastBarTime(security)};
             if (answer.linesLeftOut > 0) {
                 outcome.result = Result::eLinesLeftOut;
