@@ -328,8 +328,10 @@ void QxZone::setup(wxDC& dc, QxCalculator* calculator)
     for (const auto& pattern : m_patterns)
         pattern->setCalculator(calculator);
     if (const auto it = m_annots.find(m_currentPeriod); it != m_annots.end())
-        for (const auto& annot : it->second)
+        for (const auto& annot : it->second) {
             annot->setCalculator(calculator);
+            annot->setPlotArea(getInnerRect());
+        }
 
     const int top = m_origin.y + getTitleHeight();
     m_valueAxis->setLogScale(m_logScale);

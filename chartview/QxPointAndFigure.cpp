@@ -613,8 +613,11 @@ void QxPointAndFigure::display(wxDC& dc, const wxRect& wanted, const wxSize& pic
 
     wxDCClipper clip(dc, plot.Intersect(area));
     for (const auto& annot : m_annots)
-        if (annot && !annot->isSelected())
-            annot->draw(dc, first, m_lastColumn, m_columnScale, *this);
+        if (annot) {
+            annot->setPlotArea(plot);
+            if (!annot->isSelected())
+                annot->draw(dc, first, m_lastColumn, m_columnScale, *this);
+        }
 }
 
 // ---------------------------------------------------------------------------
