@@ -1,6 +1,7 @@
 // Date-axis label periods: every day when bars are wide, weeks, then whole
 // months, quarters and years as the chart zooms out, with the fall-back to
-// full dates when month labels would crowd; and the ranges that give none.
+// full dates when month labels would crowd; short ranges that still show a
+// date, and the ranges that give none.
 #include "chart/QxDateAxis.h"
 #include "core/QxPriceHistory.h"
 
@@ -75,6 +76,18 @@ protected:
         const int left = 10;
         m_axis.setup(m_dc, QxRange<unsigned>(first, last), h, left,
                      left + static_cast<int>(std::lround((last - first) * barWidth)));
+    }
+
+    // The axis painted below origin on a white picture.
+    wxImage painted(const wxPoint& origin)
+    {
+        m_dc.SetBackground(*wxWHITE_BRUSH);
+        m_dc.Clear();
+        m_axis.display(m_dc, origin, Qx::eAxisBelow);
+        m_dc.SelectObject(wxNullBitmap); // flush the drawing into the bitmap
+        const wxImage img = m_bitmap.ConvertToImage();
+        m_dc.SelectObject(m_bitmap);
+        return img;
     }
 
     std::vector<std::string> labels() const
@@ -223,12 +236,7 @@ TEST_F(DateAxisTest, ShortRangesStillShowADate)
         EXPECT_FALSE(m_axis.hasPeriodLabels());
         EXPECT_EQ(labels(), c.labels);
 
-        m_dc.SetBackground(*wxWHITE_BRUSH);
-        m_dc.Clear();
-        m_axis.display(m_dc, wxPoint(0, 10), Qx::eAxisBelow);
-        m_dc.SelectObject(wxNullBitmap);
-        const wxImage img = m_bitmap.ConvertToImage();
-        m_dc.SelectObject(m_bitmap);
+        const wxImage img = painted(wxPoint(0, 10));
         int left = img.GetWidth(), right = -1;
         for (int y = 0; y < img.GetHeight(); ++y)
             for (int x = 0; x < img.GetWidth(); ++x)
@@ -246,13 +254,8 @@ TEST_F(DateAxisTest, ShortRangesStillShowADate)
 TEST_F(DateAxisTest, PaintsOnlyWhatFits)
 {
     auto h = weekdayHistory(2014, 3, 3, 40);
-    auto painted = [&](const wxPoint& origin) {
-        m_dc.SetBackground(*wxWHITE_BRUSH);
-        m_dc.Clear();
-        m_axis.display(m_dc, origin, Qx::eAxisBelow);
-        m_dc.SelectObject(wxNullBitmap); // flush the drawing into the bitmap
-        const wxImage img = m_bitmap.ConvertToImage();
-        m_dc.SelectObject(m_bitmap);
+    auto darkPixels = [&](const wxPoint& origin) {
+        const wxImage img = painted(origin);
         m_dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)));
         int dark = 0;
         for (int y = 0; y < img.GetHeight(); ++y)
@@ -263,10 +266,10 @@ TEST_F(DateAxisTest, PaintsOnlyWhatFits)
     };
     setup(h.get(), 0, 5, m_dayWidth + 2);
     ASSERT_EQ(m_axis.ticks().size(), 5u);
-    EXPECT_GT(painted(wxPoint(0, 10)), 0);
-    EXPECT_EQ(painted(wxPoint(1000, 10)), 0) << "ticks left of the origin are skipped";
+    EXPECT_GT(darkPixels(wxPoint(0, 10)), 0);
+    EXPECT_EQ(darkPixels(wxPoint(1000, 10)), 0) << "ticks left of the origin are skipped";
     setup(h.get(), 5, 5, m_dayWidth + 2);
-    EXPECT_EQ(painted(wxPoint(0, 10)), 0);
+    EXPECT_EQ(darkPixels(wxPoint(0, 10)), 0);
 }
 
 // The chart lays its axis out in whatever font its device holds and paints
@@ -316,12 +319,7 @@ TEST_F(DateAxisTest, LabelsAreChosenInThePaintingFont)
     m_dc.SetFont(small);
     setup(h.get(), 0, 579, 1.0);
     ASSERT_GE(m_axis.ticks().size(), 2u);
-    m_dc.SetBackground(*wxWHITE_BRUSH);
-    m_dc.Clear();
-    m_axis.display(m_dc, wxPoint(0, 0), Qx::eAxisBelow);
-    m_dc.SelectObject(wxNullBitmap);
-    const wxImage img = m_bitmap.ConvertToImage();
-    m_dc.SelectObject(m_bitmap);
+    const wxImage img = painted(wxPoint(0, 0));
     // Label text is black; tick marks are red.
     int text = 0;
     for (int y = 0; y < img.GetHeight(); ++y)
