@@ -5,6 +5,7 @@
 #include "core/QxTime.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -189,9 +190,11 @@ void QxDateAxis::display(wxDC& dc, const wxPoint& origin, Qx::QxAxisOrientation 
 
     const int labelY = baseY + charWidth + m_tickLength;
     const int alignment = wxALIGN_CENTER_HORIZONTAL | (below ? 0 : wxALIGN_BOTTOM);
-    // Past the device's edges a date would show cut, reading another.
-    const int left = dc.DeviceToLogicalX(0);
-    const int end = dc.DeviceToLogicalX(dc.GetSize().x);
+    // Past the device's edges a date would show cut, reading another (a
+    // device that tells no size has none).
+    const int deviceWidth = dc.GetSize().x;
+    const int left = deviceWidth > 0 ? dc.DeviceToLogicalX(0) : INT_MIN / 2;
+    const int end = deviceWidth > 0 ? dc.DeviceToLogicalX(deviceWidth) : INT_MAX / 2;
     int limit = m_scale.map(static_cast<double>(m_bars.lower));
     bool drawn = false;
     const auto paint = [&](size_t i, int x, const wxRect& box) {
