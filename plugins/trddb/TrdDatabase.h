@@ -41,6 +41,7 @@ public:
     bool isReadOnly() const override { return m_readOnly; }
     QxDatabase* openReader() override;
     QxCategory* createCategory(const char* name, const char* provider) override;
+    int lastCreateError() const override { return m_lastError; }
     int setClientData(const char* key, const char* data, std::size_t length) override;
     int reservedOperation(void*, void*) override { return 0; }
     int beginTransaction() override;
