@@ -1,7 +1,9 @@
 // The windows the real program remembers, under a window manager on a
-// desktop 1000 pixels high: over twenty starts in a row each comes back at
-// the size and place the user left it, and none opens taller than the
-// desktop.
+// desktop 1000 pixels high: moved and sized by the user's pointer drags,
+// each comes back at the size and place the user left it, at its next
+// opening in the same run and over many starts; none opens taller than the
+// desktop, nor larger by its frame when the window manager is slow to tell
+// it.
 #include "ProgramRunner.h"
 
 #include "core/QxCategory.h"
