@@ -32,8 +32,10 @@ void QxRememberedPlace::restore(wxTopLevelWindow* window, wxConfigBase& config, 
 
 void QxRememberedPlace::hiding()
 {
-    if (!m_window || !m_window->IsShownOnScreen())
-        return; // a hidden window knows neither its frame nor, under every window manager, its place
+    // A hidden window knows neither its frame nor, under every window
+    // manager, its place; one closed before it was placed was not moved.
+    if (!m_window || !m_window->IsShownOnScreen() || qxBeingPlaced(m_window))
+        return;
     const wxRect now = qxOuterRect(m_window);
     if (now.IsEmpty() || qxGivenByProgram(m_window, now))
         return;
