@@ -317,6 +317,9 @@ private:
     int m_moves = 0;
 };
 
+// How many times qxBringToFront was asked to.
+unsigned long g_frontRequests = 0;
+
 // The window the desktop has made active, as its window manager announces
 // it: 0 for none, None when no window manager tells.
 Window activeWindow()
@@ -502,11 +505,14 @@ bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer)
     return given && *given == outer;
 }
 
+unsigned long qxFrontRequests() { return g_frontRequests; }
+
 bool qxBringToFront(wxTopLevelWindow* window)
 {
     GdkWindow* gdk = gdkWindowOf(window);
     if (!gdk || !GDK_IS_X11_WINDOW(gdk) || !window->IsShown())
         return false;
+    ++g_frontRequests;
     // As though the user had clicked it now: a window manager refuses a
     // program the focus for a window the user did not touch last.
     const guint32 now = gdk_x11_get_server_time(gdk);
