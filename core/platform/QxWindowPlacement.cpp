@@ -1,5 +1,7 @@
 #include "core/platform/QxWindowPlacement.h"
 
+#include "core/platform/QxModelessInput.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -358,18 +360,32 @@ const RestoredPlace* restoredPlaceOf(const wxTopLevelWindow* window)
     return nullptr;
 }
 
-// A modal dialog whose parent is the application's hidden window blocks
-// every window of the program, but a window manager keeps a dialog above
-// only the window it belongs to, and that one is never on the screen: a
-// click on any frame would bury the dialog. Belonging to no one window, it
-// belongs to the program's group of windows and stays above all of them.
+// A modal dialog blocks every window of the program, but a window manager
+// keeps a dialog above only the window it belongs to (its parent frame, or
+// the application's hidden window, never on the screen): a click on any
+// other frame would bury the dialog, which would then wait unseen. Belonging
+// to no one window, it belongs to the program's group of windows and stays
+// above all of them. A dialog over another dialog stays that one's, which
+// stands above them already, and so does one over a window that takes
+// input beside a modal dialog (the help viewer), which is of no group.
 // Done once it is shown: the toolkit gives it its parent while showing it.
 void keepAboveEveryWindow(wxDialog* dialog)
 {
     wxWeakRef<wxDialog> weak(dialog);
     wxTheApp->CallAfter([weak] {
-        if (weak && weak->IsShown() && !shownTopLevelOf(weak->GetParent()))
-            gtk_window_set_transient_for(GTK_WINDOW(weak->GetHandle()), nullptr);
+        if (!weak || !onScreen(weak.get()))
+            return;
+        wxTopLevelWindow* owner = shownTopLevelOf(weak->GetParent());
+        if (dynamic_cast<wxDialog*>(owner) || (owner && qxHasOwnInputGroup(owner)))
+            return;
+        GtkWindow* gtk = GTK_WINDOW(weak->GetHandle());
+        gtk_window_set_transient_for(gtk, nullptr);
+        // Said as the desktop's conventions say it: a dialog of the whole
+        // group is one for the root window.
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(gtk));
+        if (gdk && GDK_IS_X11_WINDOW(gdk))
+            XSetTransientForHint(GDK_WINDOW_XDISPLAY(gdk), gdk_x11_window_get_xid(gdk),
+                                 GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(gdk))));
     });
 }
 
@@ -378,6 +394,7 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         wxTopLevelWindow* anchor = anchorOf(dialog);
+        keepAboveEveryWindow(dialog);
         // A message box is centred on its parent by the toolkit itself, as
         // far as the parent is on the screen yet: a frame just made is
         // framed and placed by the window manager a moment later, and a box
@@ -387,8 +404,6 @@ protected:
             new ShownWindowFitter(dialog, anchor, true); // deletes itself
             return wxID_NONE;
         }
-        if (!shownTopLevelOf(dialog->GetParent()))
-            keepAboveEveryWindow(dialog);
         if (const RestoredPlace* restored = restoredPlaceOf(dialog)) {
             new ShownWindowFitter(dialog, restored->outer); // deletes itself
             return wxID_NONE;
