@@ -368,25 +368,33 @@ const RestoredPlace* restoredPlaceOf(const wxTopLevelWindow* window)
 // above all of them. A dialog over another dialog stays that one's, which
 // stands above them already, and so does one over a window that takes
 // input beside a modal dialog (the help viewer), which is of no group.
-// Done once it is shown: the toolkit gives it its parent while showing it.
-void keepAboveEveryWindow(wxDialog* dialog)
+void keepAboveEveryWindow(wxTopLevelWindow* dialog)
 {
-    wxWeakRef<wxDialog> weak(dialog);
-    wxTheApp->CallAfter([weak] {
-        if (!weak || !onScreen(weak.get()))
-            return;
-        wxTopLevelWindow* owner = shownTopLevelOf(weak->GetParent());
-        if (dynamic_cast<wxDialog*>(owner) || (owner && qxHasOwnInputGroup(owner)))
-            return;
-        GtkWindow* gtk = GTK_WINDOW(weak->GetHandle());
-        gtk_window_set_transient_for(gtk, nullptr);
-        // Said as the desktop's conventions say it: a dialog of the whole
-        // group is one for the root window.
-        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(gtk));
-        if (gdk && GDK_IS_X11_WINDOW(gdk))
-            XSetTransientForHint(GDK_WINDOW_XDISPLAY(gdk), gdk_x11_window_get_xid(gdk),
-                                 GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(gdk))));
-    });
+    wxTopLevelWindow* owner = shownTopLevelOf(dialog->GetParent());
+    if (dynamic_cast<wxDialog*>(owner) || (owner && qxHasOwnInputGroup(owner)))
+        return;
+    auto* gtk = static_cast<GtkWidget*>(dialog->GetHandle());
+    GdkWindow* gdk = gtk ? gtk_widget_get_window(gtk) : nullptr;
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk))
+        return;
+    gtk_window_set_transient_for(GTK_WINDOW(gtk), nullptr);
+    // Said as the desktop's conventions say it: a dialog of the whole group
+    // is one for the root window.
+    XSetTransientForHint(GDK_WINDOW_XDISPLAY(gdk), gdk_x11_window_get_xid(gdk),
+                         GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(gdk))));
+}
+
+// Done as the dialog is shown (the toolkit gives it its parent while showing
+// it), before any window of its own comes: a window manager that sees a
+// dialog change whom it belongs to forgets the windows that belong to it,
+// and the price wait over a quote editor would go beneath the editor.
+void keepAboveWhenShown(wxShowEvent& event)
+{
+    event.Skip();
+    auto* dialog = static_cast<wxDialog*>(event.GetEventObject());
+    dialog->Unbind(wxEVT_SHOW, &keepAboveWhenShown);
+    if (event.IsShown())
+        keepAboveEveryWindow(dialog);
 }
 
 class DialogPlacer : public wxModalDialogHook {
@@ -394,16 +402,23 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         wxTopLevelWindow* anchor = anchorOf(dialog);
-        keepAboveEveryWindow(dialog);
         // A message box is centred on its parent by the toolkit itself, as
         // far as the parent is on the screen yet: a frame just made is
         // framed and placed by the window manager a moment later, and a box
         // without a parent goes where the window manager finds room. It is
-        // centred on its window once both are in.
+        // centred on its window once both are in. The toolkit shows it
+        // without the framework knowing: it is kept above every window once
+        // it is on the screen (no window of its own comes over it).
         if (dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            wxWeakRef<wxDialog> box(dialog);
+            wxTheApp->CallAfter([box] {
+                if (box && onScreen(box.get()))
+                    keepAboveEveryWindow(box.get());
+            });
             new ShownWindowFitter(dialog, anchor, true); // deletes itself
             return wxID_NONE;
         }
+        dialog->Bind(wxEVT_SHOW, &keepAboveWhenShown);
         if (const RestoredPlace* restored = restoredPlaceOf(dialog)) {
             new ShownWindowFitter(dialog, restored->outer); // deletes itself
             return wxID_NONE;
