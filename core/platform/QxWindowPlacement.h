@@ -63,6 +63,10 @@ bool qxBeingPlaced(const wxTopLevelWindow* window);
 // next then comes in front of it. True once it is active (or no window
 // manager tells).
 bool qxBringToFront(wxTopLevelWindow* window);
+// How many times the program has brought a window to the front so far: what
+// would give the keys back to a window a moment later (once a dialog has
+// gone) leaves them where a command sent them meanwhile.
+unsigned long qxFrontRequests();
 
 // From now on every modal dialog is centred on its parent, or on the window
 // it was opened from while its parent is hidden, and lies wholly on that
