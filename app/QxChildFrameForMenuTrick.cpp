@@ -1,5 +1,6 @@
 #include "app/QxChildFrameForMenuTrick.h"
 
+#include "core/platform/QxWindowPlacement.h"
 #include "ui/QxAppContext.h"
 
 #include <wx/clrpicker.h>
@@ -66,12 +67,15 @@ protected:
         if (!frame || !m_frames.empty() || !frame->keyWindow())
             return;
         // A window the dialog's command opens (a new chart, say) comes in
-        // front and keeps the keys.
+        // front and keeps the keys, and so does one it brings to the front
+        // (the chart that holds the file Open Saved Chart chose).
         std::vector<wxWeakRef<wxWindow>> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-        frame->CallAfter([this, frame, before] {
+        const unsigned long fronted = qxFrontRequests();
+        frame->CallAfter([this, frame, before, fronted] {
             // Nor a dialog opened since (the exit question's save dialogs):
             // it stands in front, over the window it is for.
-            if (!frame || frame->IsBeingDeleted() || !m_frames.empty() || newWindowShown(before))
+            if (!frame || frame->IsBeingDeleted() || !m_frames.empty() || newWindowShown(before) ||
+                qxFrontRequests() != fronted)
                 return;
             // Even when the toolkit still counts it active: the desktop may
             // have given the keys to nobody when the dialog went.

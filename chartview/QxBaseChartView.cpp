@@ -10,6 +10,7 @@
 #include "chartview/QxTextAnnot.h"
 #include "chartview/QxTriangleAnnot.h"
 #include "core/platform/QxKeyState.h"
+#include "core/platform/QxScrollbars.h"
 
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -273,6 +274,14 @@ wxBitmap& QxBaseChartView::chartBitmapOfSize(const wxSize& size)
         ++m_chartBitmapsMade;
     }
     return m_chartBitmap;
+}
+
+void QxBaseChartView::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    const wxSize now = GetSize();
+    qxShowScrollbarsWhereTheyFit(this, wxSize(width == wxDefaultCoord ? now.x : width,
+                                              height == wxDefaultCoord ? now.y : height));
+    wxScrolledWindow::DoSetSize(x, y, width, height, sizeFlags);
 }
 
 void QxBaseChartView::onSize(wxSizeEvent& event)

@@ -202,6 +202,10 @@ public:
 
 protected:
     void onSize(wxSizeEvent& event);
+    // Whether the scroll bars are shown is settled before the toolkit lays
+    // the view out at its new size: squeezed below them (its frame dragged
+    // to its smallest), the chart shows none.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     // Colour of feedback lines over the chart.
     virtual wxColour feedbackColour() const { return *wxBLACK; }
 

@@ -40,6 +40,9 @@ QxPortfolioManagerFrame::QxPortfolioManagerFrame()
     followDownloads(); // the view asked for its first prices as it was made
     auiManager().AddPane(m_view, wxAuiPaneInfo().Name("portfolios").CenterPane().PaneBorder(false));
     auiManager().Update();
+    // Never smaller than its lists and tools need: squeezed, the toolkit
+    // complains on the terminal at every size.
+    SetMinClientSize(m_view->leastSize() + (GetClientSize() - m_view->GetSize()));
     // Until the user gives it a size of their own, the frame is as large as
     // its texts and tools need, within the screen.
     if (stored.x <= 0 || stored.y <= 0) {

@@ -402,6 +402,7 @@ QxDetailsTree* QxPortfolioView::makeTree(bool watchTree, int id)
 {
     auto* tree = new QxDetailsTree(this, watchTree ? static_cast<const QxDetailsComparator*>(m_watchlistComparator.get())
                                                    : m_portfolioComparator.get());
+    tree->SetMinSize(wxSize(40, 80)); // as the lists: the window's least size keeps room for a few rows
     tree->Hide();
     // A new tree copies the columns of the tree shown now, so widths the
     // user set carry over.
@@ -762,6 +763,20 @@ void QxPortfolioView::keepReadable()
         return;
     m_readablePosted = true;
     QxIdleTaskQueue::instance()->post(this, 0, eKeepReadable);
+}
+
+wxSize QxPortfolioView::leastSize() const
+{
+    // Down each column every part at its own least height: the sizers' own
+    // minimum keeps the tree and the alerts in their proportion, which asks
+    // for far more than either needs.
+    auto height = [](const wxSizer* column) {
+        int sum = 0;
+        for (const wxSizerItem* item : column->GetChildren())
+            sum += item->GetMinSizeWithBorder().y;
+        return sum;
+    };
+    return wxSize(GetSizer()->GetMinSize().x, std::max(height(m_leftSizer), height(m_rightSizer)));
 }
 
 int QxPortfolioView::leftColumnWidth() const

@@ -168,6 +168,9 @@ public:
     // The size at which every tool and every header and text of the lists
     // and of the shown portfolio tree shows whole.
     wxSize fittingSize() const;
+    // The least size at which every tool, list and tree has its own least
+    // size: the window is never made smaller.
+    wxSize leastSize() const;
     // The gap between the left column and the details area, in panel
     // coordinates.
     wxRect sashRect() const { return m_sash->rect(); }

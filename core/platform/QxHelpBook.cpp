@@ -1,6 +1,7 @@
 #include "core/platform/QxHelpBook.h"
 
 #include "core/platform/QxModelessInput.h"
+#include "core/platform/QxWindowPlacement.h"
 
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
@@ -8,7 +9,10 @@
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/notebook.h>
 #include <wx/sysopt.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +29,9 @@ public:
     void AddGrab() override
     {
         qxAcceptInputBesideModal(this);
+        // And brought over the dialog, it stays there until the user
+        // clicks the dialog.
+        qxStandApartFromModal(this);
         m_beside = true;
     }
     void RemoveGrab() override { m_beside = false; }
@@ -37,6 +44,25 @@ private:
     bool m_beside = false;
 #endif
 };
+
+// Lays out the pages of the window's notebooks at the size of their page
+// area, the hidden ones included: the toolkit lays a hidden page's
+// children out at the size they were made with, and lists squeezed into a
+// few pixels make it complain on the terminal.
+void layOutNotebookPages(wxWindow* window)
+{
+    if (auto* notebook = dynamic_cast<wxNotebook*>(window)) {
+        const wxSize tabs = notebook->CalcSizeFromPage(wxSize(0, 0));
+        const wxSize page(std::max(1, notebook->GetSize().x - tabs.x), std::max(1, notebook->GetSize().y - tabs.y));
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+            notebook->GetPage(i)->SetSize(page);
+            notebook->GetPage(i)->Layout();
+        }
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            layOutNotebookPages(child);
+}
 
 class QxHelpController : public wxHtmlHelpController {
 public:
@@ -52,6 +78,13 @@ protected:
         frame->Create(m_parentWindow, -1, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
         frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
         m_helpFrame = frame;
+        // Laid out at its size before it is shown, and never smaller than
+        // its parts need.
+        frame->Layout();
+        layOutNotebookPages(frame);
+        frame->SetMinClientSize(frame->GetHelpWindow()->GetBestSize());
+        // Over the window it is asked from, as every new frame.
+        qxPlaceNewFrame(frame);
         return frame;
     }
 };
@@ -91,16 +124,31 @@ bool QxHelpBook::hasPage(const wxString& page)
     return load() && !m_controller->GetHelpData()->FindPageByName(page).empty();
 }
 
-bool QxHelpBook::showContents() { return load() && m_controller->DisplayContents(); }
+bool QxHelpBook::showContents()
+{
+    if (!load())
+        return false;
+    const bool shown = m_controller->DisplayContents();
+    comeToFront();
+    return shown;
+}
 
 bool QxHelpBook::showPage(const wxString& page)
 {
     if (!load())
         return false;
-    if (hasPage(page) && m_controller->DisplaySection(page))
-        return true;
-    m_controller->DisplayContents();
-    return false;
+    const bool shown = hasPage(page) && m_controller->DisplaySection(page);
+    if (!shown)
+        m_controller->DisplayContents();
+    comeToFront();
+    return shown;
+}
+
+void QxHelpBook::comeToFront()
+{
+    // Open already, the viewer may be behind the window the user asks from.
+    if (wxFrame* frame = m_controller ? m_controller->GetFrameParameters() : nullptr)
+        qxBringToFront(frame);
 }
 
 wxString QxHelpBook::openedPage() const

@@ -46,6 +46,9 @@ public:
     static void prepareFileSystem();
 
 private:
+    // Brings the viewer, when it is open, to the front with the keys.
+    void comeToFront();
+
     wxString m_bookPath;
     std::unique_ptr<wxHtmlHelpController> m_controller;
     bool m_loaded = false;

@@ -19,6 +19,8 @@ struct GroupCalls {
     void (*unref)(void*) = nullptr;
     void* (*getData)(void*, const char*) = nullptr;
     void (*setData)(void*, const char*, void*) = nullptr;
+    void* (*gdkWindow)(void*) = nullptr;
+    void (*setLeader)(void*, void*) = nullptr;
     bool ok() const { return groupNew && groupAdd && windowGroup && realize && unref && getData && setData; }
 };
 
@@ -33,6 +35,8 @@ const GroupCalls& calls()
         g.unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
         g.getData = reinterpret_cast<void* (*)(void*, const char*)>(dlsym(RTLD_DEFAULT, "g_object_get_data"));
         g.setData = reinterpret_cast<void (*)(void*, const char*, void*)>(dlsym(RTLD_DEFAULT, "g_object_set_data"));
+        g.gdkWindow = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        g.setLeader = reinterpret_cast<void (*)(void*, void*)>(dlsym(RTLD_DEFAULT, "gdk_window_set_group"));
         return g;
     }();
     return c;
@@ -76,6 +80,20 @@ void qxAcceptInputBesideModal(wxTopLevelWindow* window)
     c.groupAdd(group, window->GetHandle()); // the window keeps the group alive
     c.setData(window->GetHandle(), kOwnGroup, group);
     c.unref(group);
+#else
+    (void)window;
+#endif
+}
+
+void qxStandApartFromModal(wxTopLevelWindow* window)
+{
+#ifdef __WXGTK__
+    const GroupCalls& c = calls();
+    if (!window || !window->GetHandle() || !c.gdkWindow || !c.setLeader)
+        return;
+    // Its own leader: a group of one.
+    if (void* gdk = c.gdkWindow(window->GetHandle()))
+        c.setLeader(gdk, gdk);
 #else
     (void)window;
 #endif

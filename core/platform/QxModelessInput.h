@@ -18,3 +18,12 @@ void qxAcceptInputBesideModal(wxTopLevelWindow* window);
 // Whether the window is in a window group of its own (always true where the
 // toolkit has no window groups).
 bool qxHasOwnInputGroup(const wxTopLevelWindow* window);
+
+// Takes a window that takes input beside a modal dialog out of the
+// program's group of windows on the desktop too: a window manager keeps a
+// modal dialog above every window of that group, the ones it blocks, and a
+// window the user is to bring over the dialog (the help viewer its Help
+// opened) must not be held beneath it. Call once the window is realized
+// (after qxAcceptInputBesideModal); does nothing where the desktop has no
+// such groups.
+void qxStandApartFromModal(wxTopLevelWindow* window);

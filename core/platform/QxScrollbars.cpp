@@ -1,5 +1,6 @@
 #include "core/platform/QxScrollbars.h"
 
+#include <wx/scrolwin.h>
 #include <wx/window.h>
 
 #ifdef __WXGTK__
@@ -9,6 +10,12 @@
 #ifdef __WXGTK__
 namespace {
 
+// The toolkit's size request, as its headers define it.
+struct Requisition {
+    int width;
+    int height;
+};
+
 // Looked up in the toolkit the framework has loaded, so that building needs
 // no toolkit headers.
 struct ScrollCalls {
@@ -16,7 +23,11 @@ struct ScrollCalls {
     int (*isA)(void*, unsigned long) = nullptr;
     void (*setOverlay)(void*, int) = nullptr;
     int (*overlay)(void*) = nullptr;
+    void* (*vbar)(void*) = nullptr;
+    void* (*hbar)(void*) = nullptr;
+    void (*preferredSize)(void*, Requisition*, Requisition*) = nullptr;
     bool ok() const { return scrolledType && isA && setOverlay && overlay; }
+    bool measures() const { return ok() && vbar && hbar && preferredSize; }
 };
 
 const ScrollCalls& calls()
@@ -28,6 +39,10 @@ const ScrollCalls& calls()
         s.setOverlay =
             reinterpret_cast<void (*)(void*, int)>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
         s.overlay = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+        s.vbar = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_vscrollbar"));
+        s.hbar = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_hscrollbar"));
+        s.preferredSize = reinterpret_cast<void (*)(void*, Requisition*, Requisition*)>(
+            dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_size"));
         return s;
     }();
     return c;
@@ -72,4 +87,31 @@ bool qxScrollbarsKeptShown(const wxWindow* window)
 #else
     return window != nullptr;
 #endif
+}
+
+void qxShowScrollbarsWhereTheyFit(wxScrolledWindow* window, const wxSize& size)
+{
+    if (!window)
+        return;
+    bool fits = true;
+#ifdef __WXGTK__
+    const ScrollCalls& c = calls();
+    void* scrolled = window->GetHandle();
+    if (!scrolled || !c.measures() || !c.isA(scrolled, c.scrolledType()))
+        return;
+    void* vbar = c.vbar(scrolled);
+    void* hbar = c.hbar(scrolled);
+    if (!vbar || !hbar)
+        return;
+    Requisition vertical{}, horizontal{};
+    c.preferredSize(vbar, &vertical, nullptr);
+    c.preferredSize(hbar, &horizontal, nullptr);
+    // Each bar as long as it goes beside the other's thickness, with room
+    // for the window's border: whether the bars lie over the content or
+    // beside it, that is enough.
+    const int border = 8;
+    fits = size.x >= horizontal.width + vertical.width + border && size.y >= vertical.height + horizontal.height + border;
+#endif
+    const wxScrollbarVisibility shown = fits ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER;
+    window->ShowScrollbars(shown, shown);
 }

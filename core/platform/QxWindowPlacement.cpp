@@ -1,5 +1,7 @@
 #include "core/platform/QxWindowPlacement.h"
 
+#include "core/platform/QxModelessInput.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -333,6 +335,9 @@ private:
     int m_moves = 0;
 };
 
+// How many times qxBringToFront was asked to.
+unsigned long g_frontRequests = 0;
+
 // The window the desktop has made active, as its window manager announces
 // it: 0 for none, None when no window manager tells.
 Window activeWindow()
@@ -371,19 +376,41 @@ const RestoredPlace* restoredPlaceOf(const wxTopLevelWindow* window)
     return nullptr;
 }
 
-// A modal dialog whose parent is the application's hidden window blocks
-// every window of the program, but a window manager keeps a dialog above
-// only the window it belongs to, and that one is never on the screen: a
-// click on any frame would bury the dialog. Belonging to no one window, it
-// belongs to the program's group of windows and stays above all of them.
-// Done once it is shown: the toolkit gives it its parent while showing it.
-void keepAboveEveryWindow(wxDialog* dialog)
+// A modal dialog blocks every window of the program, but a window manager
+// keeps a dialog above only the window it belongs to (its parent frame, or
+// the application's hidden window, never on the screen): a click on any
+// other frame would bury the dialog, which would then wait unseen. Belonging
+// to no one window, it belongs to the program's group of windows and stays
+// above all of them. A dialog over another dialog stays that one's, which
+// stands above them already, and so does one over a window that takes
+// input beside a modal dialog (the help viewer), which is of no group.
+void keepAboveEveryWindow(wxTopLevelWindow* dialog)
 {
-    wxWeakRef<wxDialog> weak(dialog);
-    wxTheApp->CallAfter([weak] {
-        if (weak && weak->IsShown() && !shownTopLevelOf(weak->GetParent()))
-            gtk_window_set_transient_for(GTK_WINDOW(weak->GetHandle()), nullptr);
-    });
+    wxTopLevelWindow* owner = shownTopLevelOf(dialog->GetParent());
+    if (dynamic_cast<wxDialog*>(owner) || (owner && qxHasOwnInputGroup(owner)))
+        return;
+    auto* gtk = static_cast<GtkWidget*>(dialog->GetHandle());
+    GdkWindow* gdk = gtk ? gtk_widget_get_window(gtk) : nullptr;
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk))
+        return;
+    gtk_window_set_transient_for(GTK_WINDOW(gtk), nullptr);
+    // Said as the desktop's conventions say it: a dialog of the whole group
+    // is one for the root window.
+    XSetTransientForHint(GDK_WINDOW_XDISPLAY(gdk), gdk_x11_window_get_xid(gdk),
+                         GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(gdk))));
+}
+
+// Done as the dialog is shown (the toolkit gives it its parent while showing
+// it), before any window of its own comes: a window manager that sees a
+// dialog change whom it belongs to forgets the windows that belong to it,
+// and the price wait over a quote editor would go beneath the editor.
+void keepAboveWhenShown(wxShowEvent& event)
+{
+    event.Skip();
+    auto* dialog = static_cast<wxDialog*>(event.GetEventObject());
+    dialog->Unbind(wxEVT_SHOW, &keepAboveWhenShown);
+    if (event.IsShown())
+        keepAboveEveryWindow(dialog);
 }
 
 // The toolkit sizes a window as though it had no frame while the window
@@ -492,13 +519,19 @@ protected:
         // far as the parent is on the screen yet: a frame just made is
         // framed and placed by the window manager a moment later, and a box
         // without a parent goes where the window manager finds room. It is
-        // centred on its window once both are in.
+        // centred on its window once both are in. The toolkit shows it
+        // without the framework knowing: it is kept above every window once
+        // it is on the screen (no window of its own comes over it).
         if (dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            wxWeakRef<wxDialog> box(dialog);
+            wxTheApp->CallAfter([box] {
+                if (box && onScreen(box.get()))
+                    keepAboveEveryWindow(box.get());
+            });
             new ShownWindowFitter(dialog, anchor, true); // deletes itself
             return wxID_NONE;
         }
-        if (!shownTopLevelOf(dialog->GetParent()))
-            keepAboveEveryWindow(dialog);
+        dialog->Bind(wxEVT_SHOW, &keepAboveWhenShown);
         if (const RestoredPlace* restored = restoredPlaceOf(dialog)) {
             new ShownWindowFitter(dialog, restored->outer); // deletes itself
             return wxID_NONE;
@@ -629,11 +662,14 @@ bool qxSizedByUser(const wxTopLevelWindow* window, const wxSize& size)
     return true;
 }
 
+unsigned long qxFrontRequests() { return g_frontRequests; }
+
 bool qxBringToFront(wxTopLevelWindow* window)
 {
     GdkWindow* gdk = gdkWindowOf(window);
     if (!gdk || !GDK_IS_X11_WINDOW(gdk) || !window->IsShown())
         return false;
+    ++g_frontRequests;
     // As though the user had clicked it now: a window manager refuses a
     // program the focus for a window the user did not touch last.
     const guint32 now = gdk_x11_get_server_time(gdk);

@@ -70,6 +70,10 @@ bool qxBeingPlaced(const wxTopLevelWindow* window);
 // next then comes in front of it. True once it is active (or no window
 // manager tells).
 bool qxBringToFront(wxTopLevelWindow* window);
+// How many times the program has brought a window to the front so far: what
+// would give the keys back to a window a moment later (once a dialog has
+// gone) leaves them where a command sent them meanwhile.
+unsigned long qxFrontRequests();
 
 // From now on a window the toolkit grows by its frame, because the window
 // manager told the frame's size only once the window was shown, is given

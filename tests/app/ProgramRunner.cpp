@@ -1,6 +1,7 @@
 #include "ProgramRunner.h"
 
 #include "support/TestSupport.h"
+#include "support/ToolkitComplaints.h"
 
 #include <gtest/gtest.h>
 
@@ -167,22 +168,8 @@ ProgramRunner::~ProgramRunner()
         XCloseDisplay(dpy(m_display));
     // Whatever the test looked at, the toolkit had nothing to complain of
     // in the program's windows.
-    for (const std::string& line : toolkitComplaints(stderrText()))
+    for (const std::string& line : TestSupport::toolkitComplaints(stderrText()))
         ADD_FAILURE() << "the toolkit complained while the program ran: " << line;
-}
-
-std::vector<std::string> ProgramRunner::toolkitComplaints(const std::string& said)
-{
-    static const char* const kinds[] = {"Gtk-CRITICAL", "Gtk-WARNING", "Gdk-CRITICAL", "GLib-GObject-CRITICAL"};
-    std::vector<std::string> found;
-    std::istringstream lines(said);
-    for (std::string line; std::getline(lines, line);)
-        for (const char* kind : kinds)
-            if (line.find(kind) != std::string::npos) {
-                found.push_back(line);
-                break;
-            }
-    return found;
 }
 
 unsigned long ProgramRunner::waitForWindow(const std::string& title, int timeoutMs)

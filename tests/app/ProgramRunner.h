@@ -15,7 +15,7 @@ public:
     // stderr goes to a file the test can read.
     ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv = {});
     // Kills the program if it is still running; a test fails when the
-    // program made the toolkit complain (see toolkitComplaints).
+    // program made the toolkit complain (see TestSupport::toolkitComplaints).
     ~ProgramRunner();
 
     bool started() const { return m_pid > 0; }
@@ -68,10 +68,6 @@ public:
     // Paths of the files the program holds open now.
     std::vector<std::string> openFiles() const;
     std::string stderrText() const;
-    // The lines of what a program said in which the toolkit complains of
-    // its windows: a critical or a warning of the toolkit, a critical of the
-    // drawing layer or of the object system beneath it.
-    static std::vector<std::string> toolkitComplaints(const std::string& said);
 
 private:
     unsigned long findWindow(const std::string& title, unsigned long except, bool viewable, int timeoutMs);

@@ -12,6 +12,7 @@
 #include "core/QxTime.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolkitComplaints.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(ToolkitProgram, StartChartAndChartConfigurationLeaveTheToolkitSilent)
     const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
     ASSERT_NE(frame, 0u) << program.stderrText();
     ASSERT_TRUE(program.waitUntilDrawn(frame));
-    EXPECT_TRUE(ProgramRunner::toolkitComplaints(program.stderrText()).empty())
+    EXPECT_TRUE(TestSupport::toolkitComplaints(program.stderrText()).empty())
         << "at the start:\n" << program.stderrText();
 
     // Ctrl+N, the one security chosen, and its chart.
@@ -118,5 +119,5 @@ TEST(ToolkitProgram, StartChartAndChartConfigurationLeaveTheToolkitSilent)
     EXPECT_EQ(code, 0) << program.stderrText();
     // The runner fails the test on every complaint of the toolkit as it
     // goes; here they are listed once more with what else was said.
-    EXPECT_TRUE(ProgramRunner::toolkitComplaints(program.stderrText()).empty()) << program.stderrText();
+    EXPECT_TRUE(TestSupport::toolkitComplaints(program.stderrText()).empty()) << program.stderrText();
 }

@@ -4,8 +4,9 @@
 // chart is asked about before Alt+F4 takes it (Cancel keeps it, Yes saves
 // it with the retracement); two new charts with indicators are asked about
 // once by Ctrl+Q, which Cancel keeps running and No ends. A chart file is
-// open in one window at most, and the exit question tells charts of one
-// security apart.
+// open in one window at most, Open Saved Chart of it from any window brings
+// that window to the front with the keys, and the exit question tells
+// charts of one security apart.
 #include "app/QxGatewayFrame.h"
 #include "app/QxGlobalVars.h"
 #include "core/QxIndicatorRegistry.h"
@@ -41,6 +42,7 @@
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -485,4 +487,61 @@ TEST_F(UsersWorkPath, AChartFileIsOpenInOneWindowAndEachChartIsNamedAtExit)
                                                     "Save them?"});
     EXPECT_EQ(liveChartFrames(), (std::set<QxChartFrame*>{saved, second, third})) << "Cancel keeps them all";
     EXPECT_EQ(fileText(), written);
+}
+
+// Open Saved Chart of a file another chart holds, asked from a chart through
+// the real Open dialog: no second window, and the chart holding the file
+// comes to the front and keeps the keys, rather than the chart the command
+// came from taking them back when the dialog goes.
+TEST_F(UsersWorkPath, OpenSavedChartOfAFileOpenInAnotherChartBringsThatChartToTheFront)
+{
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    auto* home = new QxGatewayFrame();
+    home->Show();
+    ASSERT_TRUE(waitUntilPlaced(home));
+    const wxString file = m_dir + "/held.trdc";
+
+    QxChartFrame* holder = newChart(m_orcl);
+    ASSERT_NE(holder, nullptr);
+    {
+        MessageBoxes boxes;
+        boxes.files([&](wxFileDialog&) { return file; });
+        ASSERT_TRUE(focusFrame(holder, holder->getChartView()));
+        ASSERT_TRUE(pressKeys({"ctrl+s"}));
+        ASSERT_TRUE(pumpUntil([&] { return holder->chartFile() == file; }, 10000));
+    }
+    QxChartFrame* asking = newChart(m_nvda);
+    ASSERT_NE(asking, nullptr);
+
+    int chosen = 0;
+    {
+        DialogsLookedAt dialogs(
+            [&](wxDialog* d) {
+                if (auto* files = dynamic_cast<wxFileDialog*>(d); files && files->GetWindowStyle() & wxFD_OPEN)
+                    chosen += chooseFileInFileDialog(files, file.utf8_string(), "open-held") ? 1 : 0;
+            },
+            "front-");
+        ASSERT_TRUE(focusFrame(asking, asking->getChartView()));
+        ASSERT_TRUE(pressKeys({"ctrl+o"}));
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                return chosen == 1 && std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                                                   [](wxWindow* w) { return dynamic_cast<wxDialog*>(w) && w->IsShown(); });
+            },
+            60000))
+            << "the file was chosen in the Open dialog and the dialog went";
+        ASSERT_TRUE(waitForInput());
+    }
+    EXPECT_EQ(liveChartFrames(), (std::set<QxChartFrame*>{holder, asking})) << "no second window of the file";
+    EXPECT_TRUE(pumpUntil([&] { return isActiveInFront(holder); }, 5000)) << "the chart holding the file comes forward";
+    // It must stay there: the chart the command came from would take the
+    // front back a moment after the dialog went.
+    pumpEvents(1000);
+    EXPECT_TRUE(isActiveInFront(holder)) << "and stays in front";
+    EXPECT_TRUE(saveScreenShot("front-held-chart.png"));
+    // The keys are the chart's in front: Ctrl+W makes it weekly.
+    ASSERT_TRUE(pressKeys({"ctrl+w"}));
+    EXPECT_TRUE(pumpUntil([&] { return holder->getChartView()->getChartist()->getPeriod() == Qx::eWeekly; }, 5000));
+    EXPECT_EQ(asking->getChartView()->getChartist()->getPeriod(), Qx::eDaily);
 }
