@@ -61,8 +61,10 @@ QxCommonFrame::QxCommonFrame()
 
 void QxCommonFrame::initCommon()
 {
-    // The dialogs of every program window open over that window.
+    // The dialogs of every program window open over that window, and no
+    // window grows by a frame the window manager told of late.
     qxPlaceDialogsOverTheirParents();
+    qxKeepSizesWhenFramesAreToldLate();
     m_mgr = new wxAuiManager(nullptr, wxAUI_MGR_DEFAULT);
     if (QxApplication* app = QxApplication::getApp())
         app->newFrameCreated(this);

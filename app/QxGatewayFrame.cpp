@@ -85,8 +85,7 @@ void QxGatewayFrame::OnSize(wxSizeEvent& event)
     // Kept for the next start (written with the global settings at exit),
     // when the user sized it: not while it is made, hidden or going, nor a
     // size the program fitted it to.
-    if (!IsShown() || IsBeingDeleted() || IsIconized() || IsMaximized() || qxBeingPlaced(this) ||
-        qxGivenByProgram(this, event.GetSize()))
+    if (!IsShown() || IsBeingDeleted() || IsIconized() || IsMaximized() || !qxSizedByUser(this, event.GetSize()))
         return;
     QxGlobalVars::get().gatewayFrameSize = event.GetSize();
 }

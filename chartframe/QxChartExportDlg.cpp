@@ -11,6 +11,7 @@
 #include "core/QxUtils.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/QxFileDialogExt.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "core/platform/wxConfigEx.h"
 #include "ui/QxMessages.h"
 
@@ -78,16 +79,47 @@ QxChartExportDlg::QxChartExportDlg(const QxChartist& chartist, wxWindow* parent)
     m_save->Disable();
     m_save->Bind(wxEVT_BUTTON, &QxChartExportDlg::onSave, this);
     m_help->Bind(wxEVT_BUTTON, &QxChartExportDlg::onHelp, this);
+    // At the size the user left it before it is shown, so that it is
+    // placed over its chart at that size.
+    wxConfigEx& config = wxConfigEx::get();
+    const wxSize built = GetSize();
+    m_usersSize = wxSize(static_cast<int>(config.ReadLong(kWidthKey, built.x)),
+                         static_cast<int>(config.ReadLong(kHeightKey, built.y)));
+    SetSize(m_usersSize);
+    m_givenSize = GetSize();
 }
 
 QxChartExportDlg::~QxChartExportDlg()
 {
     m_save->Unbind(wxEVT_BUTTON, &QxChartExportDlg::onSave, this);
     m_help->Unbind(wxEVT_BUTTON, &QxChartExportDlg::onHelp, this);
+    if (IsShown())
+        takeUsersSize();
+    // Only a size the user gave it: not one it took around a small picture.
+    if (!m_sizedByUser)
+        return;
     wxConfigEx& config = wxConfigEx::get();
-    const wxSize size = GetSize();
-    config.Write(kWidthKey, static_cast<long>(size.x));
-    config.Write(kHeightKey, static_cast<long>(size.y));
+    config.Write(kWidthKey, static_cast<long>(m_usersSize.x));
+    config.Write(kHeightKey, static_cast<long>(m_usersSize.y));
+}
+
+bool QxChartExportDlg::Show(bool show)
+{
+    // Taken while shown: hidden, the toolkit counts no frame around it.
+    if (!show && IsShown())
+        takeUsersSize();
+    return FBChartExportDlg::Show(show);
+}
+
+bool QxChartExportDlg::takeUsersSize()
+{
+    const wxSize now = GetSize();
+    if (now != m_givenSize && !qxGivenByProgram(this, now)) {
+        m_usersSize = now;
+        m_givenSize = now;
+        m_sizedByUser = true;
+    }
+    return m_sizedByUser;
 }
 
 wxBitmapType QxChartExportDlg::imageTypeFromExtension(const wxString& extension)
@@ -116,10 +148,6 @@ wxBitmapType QxChartExportDlg::imageTypeFromExtension(const wxString& extension)
 
 void QxChartExportDlg::onInitDialog(wxInitDialogEvent& event)
 {
-    wxConfigEx& config = wxConfigEx::get();
-    const wxSize size = GetSize();
-    SetSize(wxSize(static_cast<int>(config.ReadLong(kWidthKey, size.x)),
-                   static_cast<int>(config.ReadLong(kHeightKey, size.y))));
     // The last trading day, not the day a week or month bar is dated by.
     const QxPriceHistory* prices = basePrices();
     if (!prices || prices->numBars() == 0) {
@@ -217,10 +245,13 @@ void QxChartExportDlg::renderPreview()
     delete old;
     m_save->Enable();
 
-    // Shrinks around a small picture, never grows.
+    // Shrinks around a small picture and grows back for a larger one, up to
+    // the size the user gave it.
+    takeUsersSize();
     const wxSize needed = m_mainSizer->ComputeFittingWindowSize(this);
-    const wxSize current = GetSize();
-    SetSize(wxSize(std::min(current.x, needed.x), std::min(current.y, needed.y)));
+    m_givenSize = wxSize(std::min(m_usersSize.x, needed.x), std::min(m_usersSize.y, needed.y));
+    if (m_givenSize != GetSize())
+        SetSize(m_givenSize);
 }
 
 void QxChartExportDlg::onSave(wxCommandEvent&) { saveImage(); }

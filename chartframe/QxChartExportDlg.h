@@ -35,6 +35,9 @@ public:
     // handler registered on first use; wxBITMAP_TYPE_ANY when unknown.
     static wxBitmapType imageTypeFromExtension(const wxString& extension);
 
+    // Notes the size the user left it at when it is hidden.
+    bool Show(bool show = true) override;
+
     // Draws the range chosen in the pickers into a new preview.
     void renderPreview();
     // Writes the preview to a file the user chooses.
@@ -58,6 +61,10 @@ private:
     // when its period is shorter.
     QxPriceHistory* basePrices() const;
 
+    // Whether the user has sized it since the size was last given: then
+    // its size is the user's. True once the user has sized it.
+    bool takeUsersSize();
+
     QxObjectSmartPtr<QxChartist> m_chartist;
     // The copy's own calculator: the chart draws over one of the bars as
     // they stood at the end date, made anew for each preview.
@@ -65,4 +72,9 @@ private:
     WndBitmapView* m_preview = nullptr;
     wxButton* m_save = nullptr;
     wxButton* m_help = nullptr;
+    // The size the user left it at (stored, or as built), the size the
+    // dialog gave itself last, and whether the user has sized it.
+    wxSize m_usersSize;
+    wxSize m_givenSize;
+    bool m_sizedByUser = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/QxAppContext.h"
 #include "core/QxUtils.h"
+#include "core/platform/wxConfigEx.h"
 #include "core/ta/QxTaFunctionSet.h"
 #include "ui/QxMessages.h"
 #include "ui/QxWindowFit.h"
@@ -14,6 +15,7 @@
 
 namespace {
 QxCdlPatternSelectorDlg* g_instance = nullptr;
+const char* const kConfigPath = "/dlg/candlestick_patterns/";
 }
 
 QxCdlPatternSelectorDlg::QxCdlPatternSelectorDlg(wxWindow* parent) : FBCdlPatternSelectorDlg(parent)
@@ -37,10 +39,14 @@ QxCdlPatternSelectorDlg::QxCdlPatternSelectorDlg(wxWindow* parent) : FBCdlPatter
     }
     Layout();
     growToFittingSize(this);
+    m_place.restore(this, wxConfigEx::get(), kConfigPath);
 }
 
 QxCdlPatternSelectorDlg::~QxCdlPatternSelectorDlg()
 {
+    if (IsShownOnScreen())
+        m_place.hiding();
+    m_place.save(wxConfigEx::get(), kConfigPath);
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -79,7 +85,9 @@ bool QxCdlPatternSelectorDlg::choosePatterns(std::vector<const TA_FuncInfo*>& de
     if (!m_patterns->IsEmpty())
         m_patterns->SetFirstItem(std::max(firstChosen, 0));
 
-    if (wxFrame* over = qxActiveFrame()) {
+    // Where the user left it, or else over the chart it is opened from.
+    wxFrame* over = m_place.known() ? nullptr : qxActiveFrame();
+    if (over) {
         const wxRect frame = over->GetScreenRect();
         const wxSize size = GetSize();
         Move(frame.x + (frame.width - size.x) / 2, frame.y + (frame.height - size.y) / 2);
@@ -93,6 +101,13 @@ bool QxCdlPatternSelectorDlg::choosePatterns(std::vector<const TA_FuncInfo*>& de
             detectors.push_back(functionAt(i));
     std::sort(detectors.begin(), detectors.end(), std::less<const TA_FuncInfo*>());
     return !detectors.empty();
+}
+
+bool QxCdlPatternSelectorDlg::Show(bool show)
+{
+    if (!show && IsShownOnScreen())
+        m_place.hiding();
+    return FBCdlPatternSelectorDlg::Show(show);
 }
 
 void QxCdlPatternSelectorDlg::onInitDialog(wxInitDialogEvent& event)

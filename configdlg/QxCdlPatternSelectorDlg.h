@@ -2,8 +2,10 @@
 // Where the user ticks the candlestick patterns a detector marks. One
 // dialog serves the whole run: it is built on first use under the
 // application's hidden window, so closing a chart frame never takes it
-// along, and it is centred on the active frame each time it is shown.
+// along. It opens where the user left it (this run or an earlier one),
+// else centred on the active frame.
 #include "configdlg/FBCdlPatternSelectorDlg.h"
+#include "core/platform/QxRememberedPlace.h"
 
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
     // when cancelled; true when at least one pattern was ticked.
     bool choosePatterns(std::vector<const TA_FuncInfo*>& detectors);
 
+    // Notes where the user left it when it is hidden.
+    bool Show(bool show = true) override;
+
     // The function an item stands for.
     const TA_FuncInfo* functionAt(unsigned item) const;
     wxCheckListBox* patternList() const { return m_patterns; }
@@ -32,4 +37,7 @@ protected:
     void onInitDialog(wxInitDialogEvent& event) override;
     void onOK(wxCommandEvent& event) override;
     void onHelp(wxCommandEvent& event) override;
+
+private:
+    QxRememberedPlace m_place;
 };

@@ -48,9 +48,8 @@ QxPortfolioManagerFrame::QxPortfolioManagerFrame()
     if (stored.x <= 0 || stored.y <= 0) {
         const wxSize needed = m_view->fittingSize() + (GetSize() - m_view->GetSize());
         const wxRect screen = wxDisplay(static_cast<wxWindow*>(this)).GetClientArea();
-        SetSize(wxSize(std::min(needed.x, screen.width), std::min(needed.y, screen.height)));
+        m_placement.fitted(wxSize(std::min(needed.x, screen.width), std::min(needed.y, screen.height)));
         Layout();
-        m_placement.sized(GetSize());
     }
     Bind(wxEVT_SIZE, &QxPortfolioManagerFrame::onSize, this);
     Thaw();

@@ -7,7 +7,6 @@
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxSecurity.h"
 #include "core/QxUtils.h"
-#include "core/platform/QxWindowPlacement.h"
 #include "core/platform/wxConfigEx.h"
 #include "securities/QxAddSymbolDlg.h"
 #include "ui/QxMessages.h"
@@ -125,7 +124,7 @@ QxSymbolSelectionDlg::QxSymbolSelectionDlg(wxWindow* parent, QxDatabase* databas
     restorePreferredCategories(config);
     if (!m_database || m_database->isReadOnly())
         m_addSecurity->Disable();
-    restorePlacement(config);
+    m_place.restore(this, config, kConfigPath);
 
     QxDataChangeReactorMgr::instance()->addDatabaseChangeReactor(this);
 }
@@ -212,44 +211,12 @@ QxCategory* QxSymbolSelectionDlg::ownCategoryRow(const wxString& name) const
     return nullptr;
 }
 
-void QxSymbolSelectionDlg::restorePlacement(wxConfigBase& config)
-{
-    QxConfigPathGuard guard(config);
-    config.SetPath(kConfigPath);
-    const long x = config.Read("pos_x", -1L);
-    const long y = config.Read("pos_y", -1L);
-    const wxSize current = GetSize();
-    long width = config.Read("size_x", static_cast<long>(current.x));
-    long height = config.Read("size_y", static_cast<long>(current.y));
-    // A damaged entry must not leave an unusable window.
-    if (width <= 0 || width > 20000)
-        width = current.x;
-    if (height <= 0 || height > 20000)
-        height = current.y;
-    // The size stored is the window's with the window manager's frame, as
-    // it was left; so is the place.
-    if (x != -1 || y != -1) {
-        m_storedAt = wxRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
-        qxRestorePlace(this, m_storedAt);
-    } else
-        SetSize(static_cast<int>(width), static_cast<int>(height));
-}
-
 bool QxSymbolSelectionDlg::Show(bool show)
 {
-    // Taken while shown: a hidden window knows neither its frame nor, under
-    // every window manager, its place.
+    // Taken while shown: where the user left it is where it comes back.
     if (!show && IsShownOnScreen())
-        m_leftAt = placeLeft();
+        m_place.hiding();
     return FBSymbolSelectionDlg::Show(show);
-}
-
-wxRect QxSymbolSelectionDlg::placeLeft() const
-{
-    // Where the program put it (fitted onto a smaller screen, say) the user
-    // left nothing: the place stored stays.
-    const wxRect now = qxOuterRect(this);
-    return qxGivenByProgram(this, now) && !m_storedAt.IsEmpty() ? m_storedAt : now;
 }
 
 void QxSymbolSelectionDlg::savePreferences(wxConfigBase& config)
@@ -261,16 +228,11 @@ void QxSymbolSelectionDlg::savePreferences(wxConfigBase& config)
     QxConfigPathGuard guard(config);
     config.SetPath(kConfigPath);
     config.Write("preferred_categories", preferred);
-    if (IsShownOnScreen())
-        m_leftAt = placeLeft();
-    // Not shown since it was made (a database changed meanwhile, say): the
+    // Not shown since it was made (a database changed meanwhile, say), the
     // place stored is still the one the user left it at.
-    if (m_leftAt.IsEmpty())
-        return;
-    config.Write("pos_x", static_cast<long>(m_leftAt.x));
-    config.Write("pos_y", static_cast<long>(m_leftAt.y));
-    config.Write("size_x", static_cast<long>(m_leftAt.width));
-    config.Write("size_y", static_cast<long>(m_leftAt.height));
+    if (IsShownOnScreen())
+        m_place.hiding();
+    m_place.save(config, kConfigPath);
 }
 
 // ---------------------------------------------------------------------------

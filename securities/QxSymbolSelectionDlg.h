@@ -6,6 +6,7 @@
 // category and security events while it exists.
 #include "core/QxDataReactors.h"
 #include "core/QxDatabase.h"
+#include "core/platform/QxRememberedPlace.h"
 #include "securities/FBSymbolSelectionDlg.h"
 
 #include <wx/imaglist.h>
@@ -82,12 +83,11 @@ public:
     // keeping the proportion of the two current widths.
     static int proportionalFirstWidth(int width, int first, int second);
 
-    // Notes where it is when it is hidden, to store it.
+    // Notes where the user left it when it is hidden: it comes back there,
+    // and that is stored.
     bool Show(bool show = true) override;
     // wxID_CANCEL when the dialog was left (destroy) while it was up.
     int ShowModal() override;
-    // Where the user left it: where it is, unless the program put it there.
-    wxRect placeLeft() const;
 
 protected:
     void OnInitDialog(wxInitDialogEvent& event) override;
@@ -109,7 +109,6 @@ private:
     void restorePreferredCategories(wxConfigBase& config);
     // The row of the category of that name that has no data provider, or null.
     QxCategory* ownCategoryRow(const wxString& name) const;
-    void restorePlacement(wxConfigBase& config);
     void savePreferences(wxConfigBase& config);
     bool askYesNo(const wxString& text);
 
@@ -118,11 +117,8 @@ private:
     wxString m_leftOut;
     std::unique_ptr<wxImageList> m_imageList;
     wxString m_promptText;
-    // Where the user left it, frame included, when last shown; empty until
-    // it is.
-    wxRect m_leftAt;
-    // The place read from the configuration when it was made; empty when none.
-    wxRect m_storedAt;
+    // Where the user left it, this run or an earlier one.
+    QxRememberedPlace m_place;
     // Left by destroy while it was up: no longer the process-wide dialog.
     bool m_left = false;
 };

@@ -47,6 +47,17 @@ void QxFramePlacement::attach(wxTopLevelWindow* frame)
     frame->Bind(wxEVT_IDLE, &QxFramePlacement::onIdle, this);
 }
 
+void QxFramePlacement::fitted(const wxSize& size)
+{
+    if (!m_frame || m_frame->IsShown())
+        return;
+    m_attaching = true;
+    m_frame->SetSize(size);
+    m_size = m_before = m_frame->GetSize();
+    qxPlaceNewFrame(m_frame); // at its new size
+    m_attaching = false;
+}
+
 void QxFramePlacement::sized(const wxSize& size)
 {
     // Only the user sizes a frame on the screen: a hidden one (a frame
@@ -65,7 +76,7 @@ void QxFramePlacement::sized(const wxSize& size)
     if (m_maximized)
         *m_maximized = false;
     // Fitted onto a smaller screen, say: the program's size, not the user's.
-    if (qxBeingPlaced(m_frame) || qxGivenByProgram(m_frame, size))
+    if (!qxSizedByUser(m_frame, size))
         return;
     if (size != m_size) {
         m_before = m_size;
@@ -96,8 +107,7 @@ void QxFramePlacement::takeState()
         // the size to restore to.)
         if (m_size == now && fillsScreen(m_frame, now))
             m_size = m_before;
-    } else if (now != m_size && !fillsScreen(m_frame, now) && !qxBeingPlaced(m_frame) &&
-               !qxGivenByProgram(m_frame, now)) {
+    } else if (now != m_size && !fillsScreen(m_frame, now) && qxSizedByUser(m_frame, now)) {
         // Restored: the size the frame went back to, unless the size event
         // is still to come.
         m_before = m_size;

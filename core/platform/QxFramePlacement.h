@@ -23,6 +23,11 @@ public:
     // from then on follows the frame. Both settings are read before the
     // frame is sized: sizing sends a size event at once.
     void attach(wxTopLevelWindow* frame);
+    // Gives a frame not yet shown, which the user has given no size yet,
+    // the size the program fitted it to: that is the size it comes back at
+    // until the user gives it one (a new user's first close keeps what the
+    // window was shown at).
+    void fitted(const wxSize& size);
     // What the frame's size handler was told.
     void sized(const wxSize& size);
     // Whether the settings asked for a maximised frame when it was attached.

@@ -5,11 +5,11 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/sizer.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -93,6 +93,13 @@ const wxRect* givenRectOf(const wxTopLevelWindow* window)
         if (given.window.get() == window)
             return &given.outer;
     return nullptr;
+}
+
+void forgetGiven(const wxTopLevelWindow* window)
+{
+    auto& rects = givenRects();
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [window](const GivenRect& g) { return g.window.get() == window; }),
+                rects.end());
 }
 
 // Gives a window not yet shown its place and size. The place is also handed
@@ -199,17 +206,18 @@ bool takenByWindowManager(const wxTopLevelWindow* window)
 
 // Whether a window has been given its size: a busy desktop may map it first
 // at the few pixels it was made with and size it a moment later. Less than
-// half of what its layout needs (or of the screen) is taken for that.
+// half of the size the program gave it (or of the screen) is taken for
+// that. Not what its layout would need: a window that shows a large picture
+// scrolled needs far more than it is given.
 bool givenItsSize(const wxTopLevelWindow* window)
 {
     GdkWindow* gdk = gdkWindowOf(window);
-    wxSizer* sizer = window->GetSizer();
-    if (!gdk || !sizer)
+    if (!gdk)
         return true;
-    const wxSize needed = sizer->GetMinSize();
+    const wxSize given = window->GetSize();
     const wxRect area = qxScreenAreaOf(window);
-    return gdk_window_get_width(gdk) >= std::min(needed.x, area.width) / 2 &&
-           gdk_window_get_height(gdk) >= std::min(needed.y, area.height) / 2;
+    return gdk_window_get_width(gdk) >= std::min(given.x, area.width) / 2 &&
+           gdk_window_get_height(gdk) >= std::min(given.y, area.height) / 2;
 }
 
 // The windows being placed now: shown, and not yet taken in, framed and
@@ -283,8 +291,7 @@ public:
             }
             // Fitted onto a smaller screen by the window manager itself, it
             // is still where the program wanted it, not where the user did.
-            if (now == wanted)
-                rememberGiven(m_window.get(), wanted);
+            settledAt(now);
             finish();
             return;
         }
@@ -294,14 +301,23 @@ public:
         const wxRect centred =
             m_centre && m_anchor ? qxCentredOn(now.GetSize(), outerRect(m_anchor.get()), qxScreenAreaOf(m_anchor.get()))
                                  : now;
-        if (std::abs(centred.x - now.x) > kCascadeStep / 2 || std::abs(centred.y - now.y) > kCascadeStep / 2)
+        if (std::abs(centred.x - now.x) > kCascadeStep / 2 || std::abs(centred.y - now.y) > kCascadeStep / 2) {
             setOuterRect(m_window.get(), centred);
-        else
+        } else {
+            // Where it settled, a few pixels from where it was asked to go,
+            // is still the program's place, not one the user chose.
+            settledAt(now);
             keepOnScreen(m_window.get(), m_anchor.get());
+        }
         finish();
     }
 
 private:
+    // Its place on the screen is the program's, at the size the toolkit
+    // gives it: a window grown by a frame told late is on its way back to
+    // that size even where the screen does not show it yet.
+    void settledAt(const wxRect& now) { rememberGiven(m_window.get(), wxRect(now.GetPosition(), m_window->GetSize())); }
+
     void finish()
     {
         Stop();
@@ -396,6 +412,103 @@ void keepAboveWhenShown(wxShowEvent& event)
     if (event.IsShown())
         keepAboveEveryWindow(dialog);
 }
+
+// The toolkit sizes a window as though it had no frame while the window
+// manager has not told it how large the frame is. Told late (a busy window
+// manager answers after the toolkit has stopped waiting for it), it keeps
+// the inside of a window already shown and counts the frame on top of it:
+// the window grows by its frame, and a minimum that was its size with it.
+// Seen in its size events: the frame the toolkit counts changes, and the
+// whole size by as much. Such a window is given back the size it had,
+// frame included; the size event of the growth reaches no one, so nobody
+// remembers that size. Only a window's first showing is watched, and once:
+// hidden, the toolkit forgets the frame and counts it again when the window
+// is shown anew, around the same inside, which is no growth.
+class LateFrameNews : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_SIZE && type != wxEVT_SHOW)
+            return Event_Skip;
+        auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+        if (!window || watchedBefore(window))
+            return Event_Skip;
+        if (type == wxEVT_SHOW && !static_cast<wxShowEvent&>(event).IsShown()) {
+            done(window);
+            return Event_Skip;
+        }
+        const wxSize outer = type == wxEVT_SIZE ? static_cast<wxSizeEvent&>(event).GetSize() : window->GetSize();
+        const wxTopLevelWindowGTK::DecorSize& counted = window->m_decorSize;
+        const wxSize frame(counted.left + counted.right, counted.top + counted.bottom);
+        Seen* before = find(window);
+        if (!before) {
+            m_seen.push_back({window, outer, frame});
+            return Event_Skip;
+        }
+        const bool toldLate = type == wxEVT_SIZE && !window->IsMaximized() && !window->IsFullScreen() &&
+                              frame != before->frame && outer - before->outer == frame - before->frame;
+        if (!toldLate) {
+            before->outer = outer;
+            before->frame = frame;
+            return Event_Skip;
+        }
+        const wxSize had = before->outer;
+        wxSize minimum = window->GetMinSize();
+        if (minimum.x == outer.x)
+            minimum.x = had.x;
+        if (minimum.y == outer.y)
+            minimum.y = had.y;
+        done(window);
+        wxWeakRef<wxTopLevelWindow> weak(window);
+        wxTheApp->CallAfter([weak, had, minimum] {
+            if (!weak)
+                return;
+            if (weak->GetMinSize() != minimum)
+                weak->SetMinSize(minimum);
+            weak->SetSize(had);
+            // Placed meanwhile at the size it grew to, it was placed at this one.
+            if (const wxRect* given = givenRectOf(weak.get()))
+                rememberGiven(weak.get(), wxRect(given->GetPosition(), had));
+        });
+        return Event_Processed;
+    }
+
+private:
+    struct Seen {
+        wxWeakRef<wxTopLevelWindow> window;
+        wxSize outer;
+        wxSize frame; // the frame the toolkit counted then
+    };
+
+    Seen* find(const wxTopLevelWindow* window)
+    {
+        m_seen.erase(std::remove_if(m_seen.begin(), m_seen.end(), [](const Seen& s) { return !s.window; }),
+                     m_seen.end());
+        for (Seen& s : m_seen)
+            if (s.window.get() == window)
+                return &s;
+        return nullptr;
+    }
+
+    bool watchedBefore(const wxTopLevelWindow* window)
+    {
+        m_done.erase(std::remove_if(m_done.begin(), m_done.end(), [](const wxWeakRef<wxTopLevelWindow>& w) { return !w; }),
+                     m_done.end());
+        return std::any_of(m_done.begin(), m_done.end(),
+                           [window](const wxWeakRef<wxTopLevelWindow>& w) { return w.get() == window; });
+    }
+
+    void done(wxTopLevelWindow* window)
+    {
+        m_seen.erase(std::remove_if(m_seen.begin(), m_seen.end(), [window](const Seen& s) { return s.window.get() == window; }),
+                     m_seen.end());
+        m_done.emplace_back(window);
+    }
+
+    std::vector<Seen> m_seen;
+    std::vector<wxWeakRef<wxTopLevelWindow>> m_done;
+};
 
 class DialogPlacer : public wxModalDialogHook {
 protected:
@@ -496,8 +609,10 @@ void qxPlaceNewFrame(wxTopLevelWindow* frame)
     const wxSize size = frame->GetSize();
     placeBeforeShown(frame, opener ? qxCascadedFrom(size, outerRect(opener), area)
                                    : qxFitInto(wxRect(area.GetTopLeft(), size), area));
-    // Fitted again with the window manager's frame around it.
-    new ShownWindowFitter(frame, opener, false); // deletes itself
+    // Fitted again with the window manager's frame around it (placed again
+    // at another size before it is shown, it is watched once).
+    if (!qxBeingPlaced(frame))
+        new ShownWindowFitter(frame, opener, false); // deletes itself
 }
 
 
@@ -532,7 +647,19 @@ bool qxGivenByProgram(const wxTopLevelWindow* window, const wxSize& size)
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer)
 {
     const wxRect* given = givenRectOf(window);
-    return given && *given == outer;
+    // A window manager at times counts a border more or less as it maps or
+    // unmaps a window; a user's drag moves a window far more than that.
+    constexpr int kBorder = 4;
+    return given && std::abs(given->x - outer.x) <= kBorder && std::abs(given->y - outer.y) <= kBorder &&
+           std::abs(given->width - outer.width) <= kBorder && std::abs(given->height - outer.height) <= kBorder;
+}
+
+bool qxSizedByUser(const wxTopLevelWindow* window, const wxSize& size)
+{
+    if (qxBeingPlaced(window) || qxGivenByProgram(window, size))
+        return false;
+    forgetGiven(window);
+    return true;
 }
 
 unsigned long qxFrontRequests() { return g_frontRequests; }
@@ -559,6 +686,15 @@ bool qxBringToFront(wxTopLevelWindow* window)
         g_usleep(10000);
     }
     return false;
+}
+
+void qxKeepSizesWhenFramesAreToldLate()
+{
+    static LateFrameNews* filter = nullptr;
+    if (!filter) {
+        filter = new LateFrameNews; // lives until exit, like the toolkit's own hooks
+        wxEvtHandler::AddFilter(filter);
+    }
 }
 
 void qxPlaceDialogsOverTheirParents()

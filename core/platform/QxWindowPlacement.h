@@ -50,7 +50,14 @@ void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer);
 // it back a remembered place. Such a size is not one the user chose, and is
 // not to be remembered as the user's.
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxSize& size);
+// The same for a place and size, within the few pixels of a border.
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer);
+// Whether a size a shown window was told of (in its size handler) is one
+// the user gave it: not one it passes through while it is being placed,
+// nor the size the program gave it last. Once the user has sized it, that
+// size is no longer the program's: dragged back to it, the window is at
+// the size the user left it, not at one it passed through on the way.
+bool qxSizedByUser(const wxTopLevelWindow* window, const wxSize& size);
 // Whether the window is being placed: shown, but not yet taken in by the
 // window manager at its size and put where it goes. The sizes it passes
 // through meanwhile (a frame is at times mapped at a few pixels first) are
@@ -67,6 +74,11 @@ bool qxBringToFront(wxTopLevelWindow* window);
 // would give the keys back to a window a moment later (once a dialog has
 // gone) leaves them where a command sent them meanwhile.
 unsigned long qxFrontRequests();
+
+// From now on a window the toolkit grows by its frame, because the window
+// manager told the frame's size only once the window was shown, is given
+// back the size it had. Done once however often it is called.
+void qxKeepSizesWhenFramesAreToldLate();
 
 // From now on every modal dialog is centred on its parent, or on the window
 // it was opened from while its parent is hidden, and lies wholly on that

@@ -179,6 +179,16 @@ unsigned long ProgramRunner::waitForWindow(const std::string& title, int timeout
 
 unsigned long ProgramRunner::waitForOtherWindow(const std::string& title, unsigned long except, int timeoutMs)
 {
+    return findWindow(title, except, true, timeoutMs);
+}
+
+unsigned long ProgramRunner::waitForMadeWindow(const std::string& title, int timeoutMs)
+{
+    return findWindow(title, 0, false, timeoutMs);
+}
+
+unsigned long ProgramRunner::findWindow(const std::string& title, unsigned long except, bool viewable, int timeoutMs)
+{
     if (!m_display || m_pid <= 0)
         return 0;
     Display* d = dpy(m_display);
@@ -189,7 +199,8 @@ unsigned long ProgramRunner::waitForOtherWindow(const std::string& title, unsign
             if (windowPid(d, candidate) != m_pid)
                 continue;
             XWindowAttributes attrs;
-            if (candidate != except && XGetWindowAttributes(d, candidate, &attrs) && attrs.map_state == IsViewable &&
+            if (candidate != except && XGetWindowAttributes(d, candidate, &attrs) &&
+                (attrs.map_state == IsViewable || !viewable) &&
                 titleMatches(windowTitle(d, candidate), title)) {
                 found = candidate;
                 break;

@@ -44,6 +44,10 @@ public:
     bool pressKey(unsigned long window, const std::string& keysym, bool control, bool shift = false);
     // The first viewable top-level window titled title other than except.
     unsigned long waitForOtherWindow(const std::string& title, unsigned long except, int timeoutMs);
+    // The first top-level window titled title the program has made on the
+    // display, whether or not it is shown yet (a window manager that holds
+    // still never maps it).
+    unsigned long waitForMadeWindow(const std::string& title, int timeoutMs);
     // A round trip through the program's event loop: the window is pinged
     // as a window manager does and the toolkit's answer awaited, so the
     // program reads its events (what was sent to it before has arrived).
@@ -66,6 +70,8 @@ public:
     std::string stderrText() const;
 
 private:
+    unsigned long findWindow(const std::string& title, unsigned long except, bool viewable, int timeoutMs);
+
     pid_t m_pid = -1;
     bool m_reaped = false;
     int m_status = 0;

@@ -1,7 +1,9 @@
 // The windows the real program remembers, under a window manager on a
-// desktop 1000 pixels high: over twenty starts in a row each comes back at
-// the size and place the user left it, and none opens taller than the
-// desktop.
+// desktop 1000 pixels high: moved and sized by the user's pointer drags,
+// each comes back at the size and place the user left it, at its next
+// opening in the same run and over many starts; none opens taller than the
+// desktop, nor larger by its frame when the window manager is slow to tell
+// it.
 #include "ProgramRunner.h"
 
 #include "core/QxCategory.h"
@@ -580,4 +582,268 @@ TEST(RememberedWindowsProgram, HomeFrameOpensAtItsSizeWhollyOnTheDesktop)
         closeProgram(program, again);
     }
     EXPECT_EQ(storedIn(home).homeHeight, 1200) << "the height the user left";
+}
+
+namespace {
+
+// A home whose program opens the database a (one security with prices,
+// one without) and shows its category in the picker; nothing else is
+// stored, as for a new user.
+void prepareNewUsersHome(const std::string& home)
+{
+    ASSERT_TRUE(makeDatabase(home + "/a.trddb", "AAA"));
+    wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
+                        wxCONFIG_USE_LOCAL_FILE);
+    config.Write("/app/db/default_data_path", wxString::FromUTF8(home + "/a.trddb"));
+    config.Write("/app/db/default_data_provider", "com.Corvane.Trendoria.trddb");
+    config.Write("/dlg/symbol_selection/preferred_categories", "USA.NYSE.EQ;");
+}
+
+// Sizes the window by its lower right corner in one drag that passes
+// through the smallest size the window takes on its way to size, as a user
+// trying sizes does; the rectangle it then has.
+wxRect sizeThroughSmallest(unsigned long window, const wxSize& size)
+{
+    const wxRect now = TestSupport::outerRectOnScreen(window);
+    const wxPoint from = now.GetBottomRight() - wxPoint(1, 1);
+    const wxPoint smallest = now.GetTopLeft() + wxPoint(4, 4);
+    const wxPoint to = now.GetTopLeft() + size - wxSize(2, 2);
+    auto text = [](int v) { return std::to_string(v); };
+    TestSupport::xdotool({"mousemove", text(from.x), text(from.y), "sleep", "0.1", "mousedown", "1", "sleep", "0.1",
+                          "mousemove", text((from.x + smallest.x) / 2), text((from.y + smallest.y) / 2), "sleep",
+                          "0.1", "mousemove", text(smallest.x), text(smallest.y), "sleep", "0.3", "mousemove",
+                          text((smallest.x + to.x) / 2), text((smallest.y + to.y) / 2), "sleep", "0.1", "mousemove",
+                          text(to.x), text(to.y), "sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
+    return settledRect(window);
+}
+
+// A window opened by keys typed into another, drawn and settled (where in
+// at); 0 when it did not open.
+unsigned long openWith(ProgramRunner& program, unsigned long from, const std::string& chord, const std::string& title,
+                       wxRect& at)
+{
+    if (!keys(from, chord))
+        return 0;
+    const unsigned long window = program.waitForWindow(title, kTimeoutMs);
+    if (window && program.waitUntilDrawn(window))
+        at = settledRect(window);
+    return window;
+}
+
+// Closes a dialog with Escape; true once it is gone.
+bool escape(ProgramRunner& program, unsigned long dialog)
+{
+    return keys(dialog, "Escape") && waitUntilGone(program, dialog);
+}
+
+// Ends the program with Ctrl+Q from the window; its exit code 0.
+void quitProgram(ProgramRunner& program, unsigned long window)
+{
+    ASSERT_TRUE(keys(window, "ctrl+q"));
+    int code = -1;
+    const bool ended = program.waitForExit(3 * kTimeoutMs, code); // a deadline only, as in closeProgram
+    if (!ended)
+        TestSupport::saveScreenShot("quit-unfinished.png");
+    ASSERT_TRUE(ended) << "the program ends; shown: " << program.shownWindows() << program.stderrText();
+    EXPECT_EQ(code, 0) << program.stderrText();
+}
+
+const char* const kPortfolios = "Corvane Trendoria 2014 [Portfolio & Watchlist]";
+const char* const kExport = "Export Chart as Image";
+const char* const kSelector = "Select Candlestick Pattern";
+// The candlestick selector's height as it is built.
+const int kSelectorHeight = 469;
+
+} // namespace
+
+// A new user's first run and the next start, every remembered window moved
+// and sized by pointer drags through the window manager. The first start
+// has a busy window manager that tells the program the size of its frames
+// late: no window opens larger by its frame. In that run each window comes
+// back at its next opening as the user left it: the picker where it was
+// dragged (it first opened over the home frame), the candlestick selector
+// likewise (first over its chart), the export dialog at the size the user
+// gave it and over its chart (never at a width it shrank to around a small
+// picture), the chart frames at the size a drag through the smallest ended
+// at, the Portfolio & Watchlist window at the size it was first fitted to
+// and then at the user's, the home frame (closed and opened again from a
+// chart) at the user's height. The next start opens every one of them so
+// again, and what it stores at Ctrl+Q, the Portfolio & Watchlist window
+// open, is what the user left.
+TEST(RememberedWindowsProgram, EveryWindowComesBackAsTheUserLeftItInTheRunAndAfterAStart)
+{
+    const std::string home = TestSupport::makeTempDir("as-left");
+    prepareNewUsersHome(home);
+    const wxSize chartSize(1000, 800); // a new user's chart frames
+    wxRect picker, selector;
+    wxSize exportSize(900, 600), portfolios;
+    int homeHeight = 700;
+    {
+        SCOPED_TRACE("first start");
+        TestSupport::ScopedWindowManager manager(1000);
+        ASSERT_TRUE(manager.ok());
+        // Busy while the program shows its first windows: the toolkit waits
+        // a second for the size of their frames, then shows them without.
+        ASSERT_TRUE(manager.pause());
+        ProgramRunner program(home);
+        ASSERT_TRUE(program.started());
+        const unsigned long made = program.waitForMadeWindow(kHomeTitle, kTimeoutMs);
+        // Longer than the toolkit waits, then a round trip through the
+        // program's loop: its wait is over when the answer comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const bool waitedInVain = made && program.roundTrip(made);
+        ASSERT_TRUE(manager.resume());
+        ASSERT_TRUE(waitedInVain) << program.stderrText();
+        const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(frame, 0u) << program.stderrText();
+        ASSERT_TRUE(program.waitUntilDrawn(frame));
+        wxRect homeAt = settledRect(frame);
+        EXPECT_EQ(homeAt.height, 400) << "a new user's home frame, " << describe(homeAt);
+        homeAt = leaveAt(frame, homeAt.GetTopLeft(), wxSize(homeAt.width, homeHeight));
+        ASSERT_EQ(homeAt.height, homeHeight) << describe(homeAt);
+
+        // The picker first opens over the home frame; dragged, it comes back
+        // where it was left.
+        wxRect at;
+        unsigned long dialog = openWith(program, frame, "ctrl+n", "Select Security", at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at.GetSize(), wxSize(651, 636)) << describe(at);
+        expectCentredOn(at, homeAt, "the picker without a place of its own");
+        picker = leaveAt(dialog, wxPoint(700, 300), wxSize(749, 599));
+        ASSERT_TRUE(escape(program, dialog));
+        dialog = openWith(program, frame, "ctrl+n", "Select Security", at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at, picker) << "the picker opened again, " << describe(at);
+        ASSERT_TRUE(keys(dialog, "Home") && TestSupport::xdotool({"key", "Return"}));
+        const unsigned long chart = program.waitForWindow(std::string(kHomeTitle) + " [*", kTimeoutMs);
+        ASSERT_NE(chart, 0u) << program.stderrText();
+        ASSERT_TRUE(program.waitUntilDrawn(chart));
+        wxRect chartAt = settledRect(chart);
+        EXPECT_EQ(chartAt.GetSize(), chartSize) << describe(chartAt);
+        // Through the smallest and back to where it was: the size it ends at
+        // is the user's, not one it passed through.
+        chartAt = sizeThroughSmallest(chart, chartSize);
+        ASSERT_EQ(chartAt.GetSize(), chartSize) << describe(chartAt);
+        ASSERT_TRUE(keys(chart, "ctrl+shift+c"));
+        const unsigned long copy = program.waitForOtherWindow(std::string(kHomeTitle) + " [*", chart, kTimeoutMs);
+        ASSERT_NE(copy, 0u);
+        ASSERT_TRUE(program.waitUntilDrawn(copy));
+        const wxRect copyAt = settledRect(copy);
+        EXPECT_EQ(copyAt.GetSize(), chartSize) << "the next chart, " << describe(copyAt);
+        ASSERT_TRUE(program.closeWindow(copy));
+        ASSERT_TRUE(waitUntilGone(program, copy));
+
+        dialog = openWith(program, chart, "ctrl+shift+9", kSelector, at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at.height, kSelectorHeight) << describe(at);
+        expectCentredOn(at, chartAt, "the candlestick selector without a place of its own");
+        selector = leaveAt(dialog, wxPoint(60, 120), at.GetSize() + wxSize(80, 100));
+        ASSERT_TRUE(escape(program, dialog));
+        dialog = openWith(program, chart, "ctrl+shift+9", kSelector, at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at, selector) << "the selector opened again, " << describe(at);
+        ASSERT_TRUE(escape(program, dialog));
+
+        // The export dialog shrinks around a small picture; that width is its
+        // own, not the user's.
+        dialog = openWith(program, chart, "F8", kExport, at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at.GetSize(), wxSize(756, 512)) << describe(at);
+        expectCentredOn(at, chartAt, "the export dialog");
+        ASSERT_TRUE(keys(dialog, "ctrl+a") && TestSupport::xdotool({"type", "02/01/2002"}) &&
+                    TestSupport::xdotool({"key", "shift+Tab", "alt+u"}));
+        for (int i = 0; i < 200 && TestSupport::outerRectOnScreen(dialog).width >= 756; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+        at = settledRect(dialog);
+        ASSERT_LT(at.width, 756) << "around three weeks of bars, " << describe(at);
+        EXPECT_TRUE(program.screenshot(dialog, TestSupport::artifactPath("as-left-export-shrunk.png")));
+        ASSERT_TRUE(escape(program, dialog));
+        dialog = openWith(program, chart, "F8", kExport, at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at.GetSize(), wxSize(756, 512)) << "opened again over a year of bars, " << describe(at);
+        expectCentredOn(at, chartAt, "the export dialog opened again");
+        exportSize = leaveAt(dialog, wxPoint(100, 100), exportSize).GetSize();
+        ASSERT_TRUE(escape(program, dialog));
+        dialog = openWith(program, chart, "F8", kExport, at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at.GetSize(), exportSize) << "the size the user gave it, " << describe(at);
+        expectCentredOn(at, chartAt, "the export dialog at the user's size");
+        ASSERT_TRUE(escape(program, dialog));
+
+        // A new user's Portfolio & Watchlist window is fitted to what it
+        // shows; closed, it comes back so until the user sizes it.
+        unsigned long window = openWith(program, chart, "ctrl+shift+p", kPortfolios, at);
+        ASSERT_NE(window, 0u);
+        const wxSize fitted = at.GetSize();
+        EXPECT_GT(fitted.x, 800) << describe(at);
+        ASSERT_TRUE(program.closeWindow(window));
+        ASSERT_TRUE(waitUntilGone(program, window));
+        window = openWith(program, chart, "ctrl+shift+p", kPortfolios, at);
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(at.GetSize(), fitted) << "opened again, " << describe(at);
+        portfolios = leaveAt(window, at.GetTopLeft(), fitted - wxSize(90, 70)).GetSize();
+        ASSERT_TRUE(program.closeWindow(window));
+        ASSERT_TRUE(waitUntilGone(program, window));
+        window = openWith(program, chart, "ctrl+shift+p", kPortfolios, at);
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(at.GetSize(), portfolios) << "the size the user gave it, " << describe(at);
+        ASSERT_TRUE(program.closeWindow(window));
+        ASSERT_TRUE(waitUntilGone(program, window));
+
+        // The home frame closed and opened again from the chart.
+        ASSERT_TRUE(program.closeWindow(frame));
+        ASSERT_TRUE(waitUntilGone(program, frame));
+        const unsigned long again = openWith(program, chart, "ctrl+g", kHomeTitle, at);
+        ASSERT_NE(again, 0u);
+        EXPECT_EQ(at.height, homeHeight) << describe(at);
+        quitProgram(program, again);
+        const Stored stored = storedIn(home);
+        EXPECT_EQ(stored.chart, chartSize) << "chart frames";
+        EXPECT_EQ(stored.picker, picker) << describe(stored.picker);
+        EXPECT_EQ(stored.homeHeight, homeHeight);
+        if (HasFailure())
+            return; // the next start would only repeat it
+    }
+    {
+        SCOPED_TRACE("second start");
+        TestSupport::ScopedWindowManager manager(1000);
+        ASSERT_TRUE(manager.ok());
+        ProgramRunner program(home);
+        ASSERT_TRUE(program.started());
+        const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(frame, 0u) << program.stderrText();
+        ASSERT_TRUE(program.waitUntilDrawn(frame));
+        EXPECT_EQ(settledRect(frame).height, homeHeight);
+        wxRect at;
+        unsigned long dialog = openWith(program, frame, "ctrl+n", "Select Security", at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at, picker) << "the picker, " << describe(at);
+        ASSERT_TRUE(keys(dialog, "Home") && TestSupport::xdotool({"key", "Return"}));
+        const unsigned long chart = program.waitForWindow(std::string(kHomeTitle) + " [*", kTimeoutMs);
+        ASSERT_NE(chart, 0u) << program.stderrText();
+        ASSERT_TRUE(program.waitUntilDrawn(chart));
+        const wxRect chartAt = settledRect(chart);
+        EXPECT_EQ(chartAt.GetSize(), chartSize) << describe(chartAt);
+        dialog = openWith(program, chart, "ctrl+shift+9", kSelector, at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at, selector) << "the selector, " << describe(at);
+        ASSERT_TRUE(escape(program, dialog));
+        dialog = openWith(program, chart, "F8", kExport, at);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(at.GetSize(), exportSize) << "the export dialog, " << describe(at);
+        expectCentredOn(at, chartAt, "the export dialog");
+        ASSERT_TRUE(escape(program, dialog));
+        const unsigned long window = openWith(program, chart, "ctrl+shift+p", kPortfolios, at);
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(at.GetSize(), portfolios) << describe(at);
+        quitProgram(program, window);
+    }
+    wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
+                        wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(wxSize(int(config.Read("/global/portfolioMgrFrameSize/x", -1L)),
+                     int(config.Read("/global/portfolioMgrFrameSize/y", -1L))),
+              portfolios);
+    EXPECT_EQ(wxSize(int(config.Read("/dlg/export/width", -1L)), int(config.Read("/dlg/export/height", -1L))),
+              exportSize);
+    EXPECT_EQ(storedIn(home).picker, picker);
 }

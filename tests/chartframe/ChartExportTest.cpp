@@ -418,6 +418,40 @@ TEST_F(ExportTest, ReopensAtItsStoredSize)
     EXPECT_TRUE(TestSupport::destroyAndWait(dlg));
 }
 
+// The dialog shrinks around a small picture and grows back for a larger
+// one, up to the size it was left at; a size it gave itself is never
+// stored, only one the user gave it.
+TEST_F(ExportTest, ItsOwnFittedSizeIsNeverStoredAndItGrowsBackForALargerPicture)
+{
+    const wxSize built(756, 512);
+    const wxSize users(900, 600);
+    for (const bool userSizes : {false, true}) {
+        SCOPED_TRACE(userSizes ? "sized by the user" : "as built");
+        auto* dlg = new QxChartExportDlg(*m_chartist, nullptr);
+        dlg->Show();
+        ASSERT_TRUE(TestSupport::waitShown(dlg));
+        EXPECT_EQ(dlg->GetSize(), built);
+        if (userSizes) {
+            dlg->SetSize(users); // the user's drag
+            ASSERT_TRUE(TestSupport::pumpUntil([&] { return dlg->GetSize() == users; }));
+        }
+        const wxSize left = userSizes ? users : built;
+        const wxDateTime end = dlg->endPicker()->GetValue();
+        dlg->startPicker()->SetValue(end - wxDateSpan::Days(10));
+        dlg->renderPreview();
+        EXPECT_LT(dlg->GetSize().x, left.x) << "around a week of bars";
+        dlg->startPicker()->SetValue(end - wxDateSpan::Years(1));
+        dlg->renderPreview();
+        EXPECT_EQ(dlg->GetSize(), left) << "around a year of bars";
+        dlg->startPicker()->SetValue(end - wxDateSpan::Days(10));
+        dlg->renderPreview();
+        ASSERT_TRUE(TestSupport::destroyAndWait(dlg));
+        const wxSize stored(static_cast<int>(wxConfigEx::get().ReadLong("dlg/export/width", -1)),
+                            static_cast<int>(wxConfigEx::get().ReadLong("dlg/export/height", -1)));
+        EXPECT_EQ(stored, userSizes ? users : wxSize(-1, -1));
+    }
+}
+
 TEST_F(ExportTest, AChartWithoutPricesSaysThereIsNothingToPreview)
 {
     QxObjectSmartPtr<QxSecurity> empty(new charttest::MemSecurity(10, charttest::makeWalk(0), "Empty", "NONE"));

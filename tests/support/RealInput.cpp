@@ -633,10 +633,26 @@ ScopedWindowManager::ScopedWindowManager(const wxSize& usable)
     }
 }
 
+bool ScopedWindowManager::pause()
+{
+    m_paused = m_pid > 0 && kill(m_pid, SIGSTOP) == 0;
+    return m_paused;
+}
+
+bool ScopedWindowManager::resume()
+{
+    if (m_pid <= 0 || kill(m_pid, SIGCONT) != 0)
+        return false;
+    m_paused = false;
+    return true;
+}
+
 ScopedWindowManager::~ScopedWindowManager()
 {
     if (m_pid <= 0)
         return;
+    if (m_paused)
+        resume(); // a stopped one would never see its end
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
     Display* d = appDisplay();

@@ -143,11 +143,16 @@ public:
     explicit ScopedWindowManager(const wxSize& usable);
     ~ScopedWindowManager();
     bool ok() const { return m_pid > 0; }
+    // Holds the window manager still, as a busy one is: what programs ask of
+    // it (a frame's extents, a window mapped) waits until resume().
+    bool pause();
+    bool resume();
     ScopedWindowManager(const ScopedWindowManager&) = delete;
     ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
 
 private:
     int m_pid = 0;
+    bool m_paused = false;
 };
 
 } // namespace TestSupport
