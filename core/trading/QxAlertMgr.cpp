@@ -229,6 +229,9 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
 
 QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
 {
+    ++m_writes;
+    // Whatever becomes of it, fired alerts wait for the next change or pass.
+    m_alertsUnwritten = false;
     const QxOwnedWrite result = m_file.write(m_file.text(m_settings, m_deleted, m_evaluationStart), why);
     m_lastWriteFailed = result != QxOwnedWrite::eWritten;
     return result;
@@ -558,6 +561,9 @@ void QxAlertMgr::onIdle(unsigned, long arg)
         return;
     evaluate(task->security.get(), task->setting.get(), task->calculator.get());
     --m_pending;
+    // The pass of evaluations ends: what it fired goes into the file once.
+    if (m_pending == 0 && m_alertsUnwritten)
+        alertsFired();
 }
 
 void QxAlertMgr::destroyCallData(long arg) { delete reinterpret_cast<QxAlertEvalTask*>(arg); }
@@ -613,9 +619,14 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
     QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security);
     const int64_t marker = provider && provider->isUpdating(security) ? times[n - 1] + 1 : timestampNow();
     alerts->emplace(marker, QxAlert{marker, QxAlert::eMarker});
-    // The user may have seen them: they are in the file before anything
-    // else can happen. A marker that moved alone is written with the next
-    // change; until then the next start looks at those bars again.
-    if (fired)
-        alertsFired();
+    // Written when the pass of evaluations ends (this one alone, or the last
+    // of those waiting), before a later pass can start; a change of the
+    // user's meanwhile writes them with it. Until then (and for a marker
+    // that moved alone, until the next write) the next start looks at those
+    // bars again, so a program stopped meanwhile loses none of them.
+    if (fired) {
+        m_alertsUnwritten = true;
+        if (m_pending == 0)
+            alertsFired();
+    }
 }

@@ -4,9 +4,10 @@
 // its alert list. Settings are evaluated at idle time whenever a security's
 // daily prices change or a setting is added; observers hear of every change.
 // The manager is created at the end of start-up, loads "alert_repo.xml" from
-// the user data folder (QxAlertFile), and writes it whenever something
-// changes (a setting added or removed, alerts fired, an alert read, marked
-// unread or deleted) and at exit; a failed write is told once and the state
+// the user data folder (QxAlertFile), and writes it whenever the user
+// changes something (a setting added or removed, an alert read, marked
+// unread or deleted), once at the end of each pass of evaluations that
+// fired alerts, and at exit; a failed write is told once and the state
 // stays in memory. A file another Trendoria changed since this one read it
 // is not written over.
 //
@@ -144,6 +145,9 @@ public:
     int numReadAlerts() const { return m_readCount; }
     // Evaluation tasks posted and not yet run.
     int pendingEvaluations() const { return m_pending; }
+    // Writes of the alert file this manager made (or tried), for a count of
+    // what a change or a pass of evaluations costs.
+    unsigned long writesMade() const { return m_writes; }
 
     // Bars before this packed timestamp are never evaluated; alerts not
     // after it are not saved.
@@ -192,7 +196,9 @@ public:
     // Posts one task per setting of the security (setting null) or one for
     // the setting.
     void scheduleEvaluation(QxSecurity* security, QxAlertSetting* setting);
-    // Records the alerts of the bars since the pair's last evaluation.
+    // Records the alerts of the bars since the pair's last evaluation. What
+    // it fires is written when no other evaluation waits: once for a pass
+    // of evaluations, however many of them fire.
     void evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalculator* calculator);
 
     void eodPriceHistoryChanged(unsigned securityId) override;
@@ -214,8 +220,8 @@ private:
 
     // The user changed something: written now, or when the last Changes ends.
     void changed();
-    // An evaluation found new alerts: written as a change is, a failure
-    // told once until a write succeeds.
+    // A pass of evaluations that fired alerts ended: written as a change
+    // is, a failure told once until a write succeeds.
     void alertsFired();
     // Writes the file as the manager holds it now; why says what failed.
     QxOwnedWrite writeFile(wxString* why);
@@ -249,6 +255,9 @@ private:
     bool m_loading = false;
     int m_changeDepth = 0;
     bool m_changedInBatch = false;
+    // Alerts fired since the file was last written.
+    bool m_alertsUnwritten = false;
+    unsigned long m_writes = 0;
     // The file, what it holds besides the settings, and its bytes as this
     // manager last read or wrote them.
     QxAlertFile m_file;
