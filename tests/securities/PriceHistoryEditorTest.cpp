@@ -400,8 +400,10 @@ TEST_F(PriceEditorTest, TheCloseQuestionSavesByDefaultAndModifyKeepsWhatWasNotTo
             closeStyles.push_back(seen.style);
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(refusedFields, (std::vector<wxString>{"open", "volume"}));
-    EXPECT_EQ(script.messages(), (std::vector<wxString>{"Invalid data in quote price", "Invalid data in quote price",
-                                                        kCloseQuestion, kCloseQuestion}));
+    EXPECT_EQ(script.messages(),
+              (std::vector<wxString>{"Invalid data in quote price",
+                                     "Invalid volume: the volume must be a number, 0 or more.", kCloseQuestion,
+                                     kCloseQuestion}));
     ASSERT_EQ(closeStyles.size(), 2u);
     for (long style : closeStyles) {
         EXPECT_EQ(style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
@@ -440,8 +442,11 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
     homeButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++homePresses; });
     frame->Show();
     ASSERT_TRUE(TestSupport::waitUntilPlaced(frame));
+    // A click is handled when the program has read it, which on a loaded
+    // machine can be after xdotool has ended: each check waits for its sign.
     ASSERT_TRUE(TestSupport::clickAt(homeButton, wxPoint(60, 20)));
-    ASSERT_EQ(homePresses, 1) << "the home window takes a click before the editor";
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return homePresses == 1; }, 5000))
+        << "the home window takes a click before the editor";
 
     auto centre = [](wxWindow* w) { return wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2); };
     bool detailsShown = false, editorRowTaken = false, detailsRowTaken = false, applied = false;
@@ -466,16 +471,17 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
         wxRect rect;
         ASSERT_TRUE(list->GetItemRect(3, rect));
         ASSERT_TRUE(TestSupport::clickAt(list, rect.GetPosition() + wxPoint(20, rect.height / 2)));
-        editorRowTaken = list->GetItemState(3, wxLIST_STATE_SELECTED) != 0;
+        editorRowTaken =
+            TestSupport::pumpUntil([&] { return list->GetItemState(3, wxLIST_STATE_SELECTED) != 0; }, 5000);
 
         // The proposal's row, then Apply.
         wxListView* rows = details->list();
         ASSERT_EQ(rows->GetItemCount(), 1);
         ASSERT_TRUE(rows->GetItemRect(0, rect));
         ASSERT_TRUE(TestSupport::clickAt(rows, rect.GetPosition() + wxPoint(20, rect.height / 2)));
-        detailsRowTaken = rows->GetFirstSelected() == 0;
+        detailsRowTaken = TestSupport::pumpUntil([&] { return rows->GetFirstSelected() == 0; }, 5000);
         ASSERT_TRUE(TestSupport::clickAt(details->applyButton(), centre(details->applyButton())));
-        applied = rows->GetItemCount() == 0;
+        applied = TestSupport::pumpUntil([&] { return rows->GetItemCount() == 0; }, 5000);
         saveEnabledAfterApply = ed->saveButton()->IsEnabled();
         shownAfterApply = bars(ed->shownHistory());
 
@@ -489,7 +495,7 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
         // Cancel. The question comes in front, and Return, as a hurried
         // user presses it, keeps the deletion: saved, and the editor closes.
         ASSERT_TRUE(TestSupport::clickAt(ed->saveButton(), centre(ed->saveButton())));
-        savedByClick = !ed->saveButton()->IsEnabled();
+        savedByClick = TestSupport::pumpUntil([&] { return !ed->saveButton()->IsEnabled(); }, 5000);
         selectRows(list, {});
         ASSERT_TRUE(list->GetItemRect(list->GetTopItem() + 2, rect)); // a row in view
         ASSERT_TRUE(TestSupport::clickAt(list, rect.GetPosition() + wxPoint(20, rect.height / 2)));
@@ -536,7 +542,8 @@ TEST_F(PriceEditorTest, AfterSplitDetailsEveryWindowTakesClicksAgain)
     // The home window takes clicks again and closes.
     TestSupport::settle();
     EXPECT_TRUE(TestSupport::clickAt(homeButton, wxPoint(60, 20)));
-    EXPECT_EQ(homePresses, 2) << "the home window takes a click after the editor";
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return homePresses == 2; }, 5000))
+        << "the home window takes a click after the editor (" << homePresses << " presses)";
     // Alt+F4 through the window manager closes it.
     wxWeakRef<wxFrame> home(frame);
     EXPECT_TRUE(TestSupport::closeWithAltF4(
