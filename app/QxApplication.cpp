@@ -30,6 +30,7 @@
 #include "core/trading/QxConditionFactory.h"
 #include "trading/QxIdeaFindingThread.h"
 #include "core/trading/QxTradingSystemMgr.h"
+#include "ui/QxLongWorkDialog.h"
 #include "ui/QxMessages.h"
 
 #include <wx/busyinfo.h>
@@ -151,6 +152,8 @@ QxApplication::QxApplication()
 
 QxApplication::~QxApplication()
 {
+    if (m_longWork) // a start that failed ends without OnExit
+        QxLongWork::setView(nullptr);
     QxSymbolSelectionDlg::destroy(); // it holds the database's categories
     qxSetCurrentDatabase(nullptr);
     QxGlobalVars::get().defaultTemplate = nullptr;
@@ -331,6 +334,8 @@ bool QxApplication::OnInit()
     SetExitOnFrameDelete(true);
     // What start-up finds wrong is told once the home window is up.
     qxSetUserNoticeSink([this](const wxString& text) { tellUser(text); });
+    m_longWork = std::make_unique<QxLongWorkDialog>();
+    QxLongWork::setView(m_longWork.get());
     m_socketsInitialised = wxSocketBase::Initialize();
     // Chart files whose save an earlier run did not finish.
     qxRemoveInterruptedWriteLeftovers();
@@ -546,6 +551,8 @@ int QxApplication::OnExit()
     m_config.Flush();
     QxUtils::closeHelp(); // help viewers are not frames of ours: they go with the program
     qxSetUserNoticeSink(nullptr);
+    QxLongWork::setView(nullptr);
+    m_longWork.reset();
     return wxApp::OnExit();
 }
 

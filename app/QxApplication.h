@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QxLongWorkDialog;
 class QxPluginLoader;
 class QxRunningInstance;
 class QxTopLevelWindow;
@@ -156,6 +157,8 @@ private:
     static constexpr int kHolderAnswerMs = 5000;
 
     std::unique_ptr<QxPluginLoader> m_plugins;
+    // Shows work that takes a while (reading a large alert file, say).
+    std::unique_ptr<QxLongWorkDialog> m_longWork;
     // The data folder, held while this program runs on it.
     std::unique_ptr<QxRunningInstance> m_instance;
     // Another program runs on the data folder: this start only asked it to
