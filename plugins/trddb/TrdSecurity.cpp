@@ -192,12 +192,23 @@ QxPriceHistory* TrdSecurity::getHistory(Qx::QxPeriod period, int64_t& from, int6
 
     // The rows go into buffers kept from call to call, so that the history
     // is made once at its size: counting the rows first would read them twice.
+    // They are taken out of the thread's storage while they fill (a loop
+    // over it pays for finding it at every value) and given back at the end.
     const Qx::QxSecurityType type = m_category->securityType();
     const int values = hasOpenInterest(type) ? 6 : hasOhlc(type) ? 5 : 1;
     thread_local std::vector<int64_t> keptStamps;
     thread_local std::vector<double> keptRows;
-    std::vector<int64_t>& stamps = keptStamps;
-    std::vector<double>& rows = keptRows;
+    std::vector<int64_t> stamps = std::move(keptStamps);
+    std::vector<double> rows = std::move(keptRows);
+    struct GiveBack {
+        std::vector<int64_t>& stamps;
+        std::vector<double>& rows;
+        ~GiveBack()
+        {
+            keptStamps = std::move(stamps);
+            keptRows = std::move(rows);
+        }
+    } giveBack{stamps, rows};
     stamps.clear();
     rows.clear();
     const size_t limit = std::numeric_limits<unsigned>::max() / 2;
@@ -207,6 +218,7 @@ QxPriceHistory* TrdSecurity::getHistory(Qx::QxPeriod period, int64_t& from, int6
             rows.push_back(readValue(st, c));
     }
     sqlite3_reset(st);
+    m_category->trdDatabase()->pagesRead(stamps.size() * sizeof(int64_t) + rows.size() * sizeof(double));
     const unsigned n = unsigned(stamps.size());
     if (n == 0)
         return nullptr;
