@@ -303,15 +303,20 @@ bool QxApplication::OnInit()
     m_instance = std::make_unique<QxRunningInstance>(dataFolder);
     if (m_instance->anotherHoldsFolder()) {
         m_laterStart = true;
-        const wxString text =
-            m_instance->askHolderToComeForward(30000)
-                ? wxString::Format(_("Trendoria is already running on the data folder \"%s\": its window is "
-                                     "brought to the front, and this start ends."),
-                                   dataFolder)
-                : wxString::Format(_("Trendoria is already running on the data folder \"%s\" (process %ld), "
-                                     "but did not answer; this start ends."),
-                                   dataFolder, m_instance->otherProgram());
-        std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
+        if (m_instance->askHolderToComeForward(kHolderAnswerMs)) {
+            // What the user sees is the running program's window.
+            const wxString text = wxString::Format(_("Trendoria is already running on the data folder \"%s\": its "
+                                                     "window is brought to the front, and this start ends."),
+                                                   dataFolder);
+            std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
+        } else {
+            // Started from a menu, nobody reads the error output: the
+            // window says why nothing else comes.
+            const wxString text = heldFolderText(*m_instance, dataFolder);
+            std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
+            qxShowError(text, nullptr);
+            m_laterStartStatus = 1;
+        }
         return true; // OnRun ends at once
     }
 
@@ -409,10 +414,32 @@ void QxApplication::comeForward()
     qxBringToFront(front);
 }
 
+wxString QxApplication::heldFolderText(const QxRunningInstance& instance, const wxString& dataFolder)
+{
+    const long pid = instance.otherProgram();
+    if (pid == 0)
+        return wxString::Format(_("The data folder \"%s\" is in use by a program Trendoria cannot name, and no "
+                                  "Trendoria running on it answers. This start ends."),
+                                dataFolder);
+    if (!instance.otherIsTrendoria())
+        return wxString::Format(_("The data folder \"%s\" is in use by another program (process %ld, \"%s\"), "
+                                  "not by a Trendoria that answers. This start ends; Trendoria can run on the "
+                                  "folder once that program lets go of it."),
+                                dataFolder, pid, instance.otherProgramName());
+    if (instance.otherProgramStopped())
+        return wxString::Format(_("Trendoria is already running on the data folder \"%s\" (process %ld), but that "
+                                  "program is stopped and cannot come to the front. This start ends; continue or "
+                                  "end that program, then start Trendoria again."),
+                                dataFolder, pid);
+    return wxString::Format(_("Trendoria is already running on the data folder \"%s\" (process %ld), but it has "
+                              "not answered within %d seconds: it may be busy or hung. This start ends."),
+                            dataFolder, pid, kHolderAnswerMs / 1000);
+}
+
 int QxApplication::OnRun()
 {
     if (m_laterStart)
-        return 0;
+        return m_laterStartStatus;
     return wxApp::OnRun();
 }
 

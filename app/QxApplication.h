@@ -149,6 +149,11 @@ private:
     // Asked by a later start on the same data folder: the window the user
     // worked in last comes to the front.
     void comeForward();
+    // Why a later start ends when the program holding the data folder did
+    // not come forward: who holds it, and what keeps it from answering.
+    static wxString heldFolderText(const QxRunningInstance& instance, const wxString& dataFolder);
+    // How long a later start waits for the running program to come forward.
+    static constexpr int kHolderAnswerMs = 5000;
 
     std::unique_ptr<QxPluginLoader> m_plugins;
     // The data folder, held while this program runs on it.
@@ -156,6 +161,7 @@ private:
     // Another program runs on the data folder: this start only asked it to
     // come forward, and ends.
     bool m_laterStart = false;
+    int m_laterStartStatus = 0; // what the program ends with then: not 0 when it did not come forward
     wxConfigEx m_config;
     wxConfigBase* m_previousConfig = nullptr; // the framework's, made before ours
     QxFrameTracker m_frames;

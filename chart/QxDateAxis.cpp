@@ -5,6 +5,7 @@
 #include "core/QxTime.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -107,25 +108,43 @@ void QxDateAxis::setup(wxDC& dc, const QxRange<unsigned>& bars, const QxPriceHis
         else
             labelPeriod = Qx::eYearly;
     }
-    m_labelPeriod = labelPeriod;
 
     // Each tick is the first bar of a new period; the first visible bar
     // never is one.
     const int64_t* stamps = history->timestamp();
     std::vector<int64_t> periodStarts;
-    int64_t recorded = QxUtils::alignDate(stamps[bars.lower], labelPeriod);
-    for (unsigned bar = bars.lower; bar <= bars.upper; ++bar) {
-        const int64_t aligned = QxUtils::alignDate(stamps[bar], labelPeriod);
-        if (aligned > recorded) {
-            m_ticks.push_back(bar);
-            periodStarts.push_back(aligned);
-            recorded = aligned;
-        }
-    }
-    if (m_ticks.size() < 2) {
+    const auto tickPeriods = [&](Qx::QxPeriod p) {
         m_ticks.clear();
-        return;
+        periodStarts.clear();
+        int64_t recorded = QxUtils::alignDate(stamps[bars.lower], p);
+        for (unsigned bar = bars.lower; bar <= bars.upper; ++bar) {
+            const int64_t aligned = QxUtils::alignDate(stamps[bar], p);
+            if (aligned > recorded) {
+                m_ticks.push_back(bar);
+                periodStarts.push_back(aligned);
+                recorded = aligned;
+            }
+        }
+    };
+    tickPeriods(labelPeriod);
+    // Bars too few to start two periods of that length (a short picture's
+    // quarter) would leave the axis without a date: shorter periods are
+    // taken, down to the bars' own, until two start; a single start gets
+    // its date.
+    for (Qx::QxPeriod shorter : {Qx::eQuarterly, Qx::eMonthly, Qx::eWeekly, history->getPeriod()}) {
+        if (m_ticks.size() >= 2)
+            break;
+        if (shorter >= labelPeriod || shorter < history->getPeriod())
+            continue;
+        labelPeriod = shorter;
+        m_periodLabels = m_periodLabels && shorter >= Qx::eMonthly;
+        tickPeriods(labelPeriod);
     }
+    m_labelPeriod = labelPeriod;
+    if (m_ticks.empty())
+        return;
+    if (m_ticks.size() < 2)
+        m_periodLabels = false;
 
     if (m_periodLabels) {
         const int span = m_scale.map(static_cast<double>(m_ticks.back())) -
@@ -171,7 +190,19 @@ void QxDateAxis::display(wxDC& dc, const wxPoint& origin, Qx::QxAxisOrientation 
 
     const int labelY = baseY + charWidth + m_tickLength;
     const int alignment = wxALIGN_CENTER_HORIZONTAL | (below ? 0 : wxALIGN_BOTTOM);
+    // Past the device's edges a date would show cut, reading another (a
+    // device that tells no size has none).
+    const int deviceWidth = dc.GetSize().x;
+    const int left = deviceWidth > 0 ? dc.DeviceToLogicalX(0) : INT_MIN / 2;
+    const int end = deviceWidth > 0 ? dc.DeviceToLogicalX(deviceWidth) : INT_MAX / 2;
     int limit = m_scale.map(static_cast<double>(m_bars.lower));
+    bool drawn = false;
+    const auto paint = [&](size_t i, int x, const wxRect& box) {
+        QxTextCache::drawLabel(dc, m_labels[i], box, alignment);
+        limit = box.GetRight() + 1;
+        drawn = true;
+        dc.DrawLine(x, baseY, x, baseY + direction * m_tickLength);
+    };
     for (size_t i = 0; i < m_ticks.size(); ++i) {
         const wxSize text = QxTextCache::extent(dc, m_labels[i]);
         const int w = text.x + charWidth;
@@ -181,20 +212,29 @@ void QxDateAxis::display(wxDC& dc, const wxPoint& origin, Qx::QxAxisOrientation 
             continue;
         int boxX, boxWidth;
         if (m_periodLabels) {
-            const double end = i + 1 < m_ticks.size() ? m_ticks[i + 1] : m_bars.upper;
+            const double next = i + 1 < m_ticks.size() ? m_ticks[i + 1] : m_bars.upper;
             boxX = x;
-            boxWidth = m_scale.map(end) - x;
+            boxWidth = m_scale.map(next) - x;
             if (boxWidth < w)
                 continue;
         } else {
             boxX = x - w / 2;
             boxWidth = w;
-            if (boxX < limit)
+            if (boxX < limit || boxX + boxWidth > end)
                 continue;
         }
-        QxTextCache::drawLabel(dc, m_labels[i], wxRect(boxX, labelY, boxWidth, h), alignment);
-        limit = boxX + boxWidth;
-        dc.DrawLine(x, baseY, x, baseY + direction * m_tickLength);
+        paint(i, x, wxRect(boxX, labelY, boxWidth, h));
+    }
+    // Bars too few to centre any date on its tick between the first bar and
+    // the edge (a picture of a few bars): the first date that fits whole
+    // stands over its tick as near centred as the device allows.
+    for (size_t i = 0; i < m_ticks.size() && !drawn && !m_periodLabels; ++i) {
+        const wxSize text = QxTextCache::extent(dc, m_labels[i]);
+        const int w = text.x + charWidth;
+        const int x = m_scale.map(static_cast<double>(m_ticks[i]));
+        const int boxX = std::max(std::min(x - w / 2, end - w), left);
+        if (x >= origin.x && x < end && boxX + w <= end)
+            paint(i, x, wxRect(boxX, labelY, w, text.y + charWidth));
     }
 
     dc.SetFont(previousFont);

@@ -290,6 +290,28 @@ void QxTextCache::drawLabel(wxDC& dc, const wxString& text, const wxRect& rect, 
     draw(dc, text, x, y);
 }
 
+wxString QxTextCache::fitted(wxDC& dc, const wxString& text, int width)
+{
+    if (extent(dc, text).x <= width)
+        return text;
+    const wxString ellipsis(wxUniChar(0x2026));
+    if (extent(dc, ellipsis).x > width)
+        return wxString();
+    // The longest start that fits with the "…": a start is no wider than a
+    // longer one.
+    size_t fits = 0, tooLong = text.length();
+    while (tooLong - fits > 1) {
+        const size_t mid = (fits + tooLong) / 2;
+        if (extent(dc, text.Left(mid) + ellipsis).x <= width)
+            fits = mid;
+        else
+            tooLong = mid;
+    }
+    wxString start = text.Left(fits);
+    start.Trim();
+    return start + ellipsis;
+}
+
 void QxTextCache::clear()
 {
     Kept& k = kept();

@@ -28,6 +28,10 @@ public:
     static void draw(wxDC& dc, const wxString& text, int x, int y);
     // What dc.DrawLabel(text, rect, alignment) paints.
     static void drawLabel(wxDC& dc, const wxString& text, const wxRect& rect, int alignment);
+    // The text when it is at most width pixels wide in the dc's font,
+    // else as much of its start as fits followed by "…"; empty when not
+    // even the "…" fits.
+    static wxString fitted(wxDC& dc, const wxString& text, int width);
 
     // Forgets everything kept.
     static void clear();

@@ -328,8 +328,10 @@ void QxZone::setup(wxDC& dc, QxCalculator* calculator)
     for (const auto& pattern : m_patterns)
         pattern->setCalculator(calculator);
     if (const auto it = m_annots.find(m_currentPeriod); it != m_annots.end())
-        for (const auto& annot : it->second)
+        for (const auto& annot : it->second) {
             annot->setCalculator(calculator);
+            annot->setPlotArea(getInnerRect());
+        }
 
     const int top = m_origin.y + getTitleHeight();
     m_valueAxis->setLogScale(m_logScale);
@@ -377,7 +379,15 @@ void QxZone::drawTitle(wxDC& dc, const wxRect& rect) const
     dc.SetFont(m_config.titleFont);
     dc.SetTextForeground(m_config.titleTextColor);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    QxTextCache::drawLabel(dc, m_title, rect, m_config.titleAlignment);
+    // A narrow chart (a picture of a few bars) has less room than its
+    // title: beyond its strip or its plot the title would run over the
+    // value axes' labels, so it is cut to the room inside the strip's
+    // outline, and a watermark taller than its plot is left out.
+    const wxRect room = wxRect(rect).Deflate(1, 0);
+    const wxString title = QxTextCache::fitted(dc, m_title, room.width);
+    if (title.empty() || QxTextCache::extent(dc, title).y > rect.height)
+        return;
+    QxTextCache::drawLabel(dc, title, room, m_config.titleAlignment);
 }
 
 int QxZone::display(wxDC& dc, bool showLegends, const wxColour& background) const

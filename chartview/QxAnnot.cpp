@@ -70,7 +70,7 @@ QxAnnot::QxAnnot() : m_pen(*wxRED_PEN) {}
 
 QxAnnot::QxAnnot(const QxAnnot& other)
     : QxObject(), m_calculator(other.m_calculator), m_font(other.m_font), m_pen(other.m_pen),
-      m_selected(other.m_selected)
+      m_plotArea(other.m_plotArea), m_selected(other.m_selected)
 {
 }
 

@@ -88,6 +88,13 @@ public:
     void setCalculator(QxCalculator* calculator);
     QxCalculator* getCalculator() const { return m_calculator.get(); }
 
+    // The plotting area the annotation is drawn in, in logical pixels: the
+    // drawing is clipped to it, so the kinds that write keep their texts
+    // whole inside it. The zone hands it over at every layout, the view for
+    // the annotation it draws over the picture. Empty while unknown.
+    void setPlotArea(const wxRect& area) { m_plotArea = area; }
+    const wxRect& getPlotArea() const { return m_plotArea; }
+
     // The default hit tolerance of most kinds, from the pen width.
     int defaultTolerance() const;
 
@@ -112,6 +119,7 @@ private:
     QxObjectSmartPtr<QxCalculator> m_calculator;
     wxFont m_font;
     wxPen m_pen;
+    wxRect m_plotArea;
     bool m_selected = false;
     bool m_unfinished = false;
 };

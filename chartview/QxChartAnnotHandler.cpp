@@ -46,11 +46,14 @@ int QxChartAnnotHandler::hitAnnot(const wxPoint& p, QxAnnot*& hit, unsigned& ind
 {
     const QxScale& x = m_view->getXMap(m_zone);
     const QxScale& y = m_view->getYMap(m_zone);
-    if (m_active.get())
+    if (m_active.get()) {
+        // One being made has not been laid out with the zone yet.
+        m_active->setPlotArea(m_view->getZoneInnerRect(m_zone));
         if (const int r = m_active->hitTest(p, x, y, &index, -1)) {
             hit = m_active.get();
             return r;
         }
+    }
     if (auto* list = m_view->getAnnots(m_zone))
         for (const auto& annot : *list)
             if (const int r = annot->hitTest(p, x, y, &index, -1)) {
@@ -132,7 +135,9 @@ void QxChartAnnotHandler::paintActive(wxDC& dc) const
 {
     if (!m_active.get() || m_zone < 0)
         return;
-    wxDCClipper clip(dc, m_view->getZoneInnerRect(m_zone));
+    const wxRect plot = m_view->getZoneInnerRect(m_zone);
+    m_active->setPlotArea(plot);
+    wxDCClipper clip(dc, plot);
     m_active->draw(dc, m_view->getFirstVisibleBar(), m_view->getLastVisibleBar(), m_view->getXMap(m_zone),
                    m_view->getYMap(m_zone));
 }
@@ -275,10 +280,12 @@ void QxChartAnnotHandler::beginDrag()
         }
         break;
     case ePressPoint:
+        settleText();
         m_state = eMovingPoint;
         m_pointIndex = m_pressIndex;
         break;
     case ePressBody:
+        settleText();
         m_state = eMovingAll;
         m_lastPos = m_pressPos;
         break;
@@ -286,6 +293,25 @@ void QxChartAnnotHandler::beginDrag()
         break;
     }
     m_press = eNoPress;
+}
+
+void QxChartAnnotHandler::settleText()
+{
+    // A text kept inside the plot shows away from its first corner: a drag
+    // moves or sizes it from where it shows, so its corners go there first.
+    auto* text = dynamic_cast<QxTextAnnot*>(m_active.get());
+    if (!text)
+        return;
+    const QxScale& x = m_view->getXMap(m_zone);
+    const QxScale& y = m_view->getYMap(m_zone);
+    text->setPlotArea(m_view->getZoneInnerRect(m_zone));
+    const wxRect shown = text->pixelBox(x, y);
+    if (shown == text->anchoredBox(x, y))
+        return;
+    if (text->boxWidth() <= 0)
+        text->setBoxWidth(shown.width);
+    text->setPoint(0, toChart(shown.GetTopLeft(), false));
+    text->setPoint(1, toChart(shown.GetBottomRight(), false));
 }
 
 void QxChartAnnotHandler::clickBody(const wxPoint& p)
@@ -549,6 +575,8 @@ void QxChartAnnotHandler::startTextEdit(QxTextAnnot* annot, const wxPoint& click
         return;
     const QxScale& x = m_view->getXMap(m_zone);
     const QxScale& y = m_view->getYMap(m_zone);
+    // Over the text where it shows.
+    annot->setPlotArea(m_view->getZoneInnerRect(m_zone));
     wxRect box = annot->pixelBox(x, y);
     box.Offset(0, -m_view->vertPos());
     m_editZone = m_zone;

@@ -87,6 +87,8 @@ private:
     int hitAnnot(const wxPoint& p, QxAnnot*& hit, unsigned& index) const;
     // A press followed by a motion with the button down.
     void beginDrag();
+    // Moves the active text's corners to where it shows.
+    void settleText();
     void clickBody(const wxPoint& p);
     // The point being moved follows the mouse at p; false when the kind
     // refused it there (it stays where it was).

@@ -81,6 +81,33 @@ std::vector<QxShapeAnnot::Segment> QxFibonacciRetracement::levelSegments(const Q
     return out;
 }
 
+bool QxFibonacciRetracement::labelPlace(const Segment& level, const wxSize& text, int widest, int h,
+                                        wxRect& place) const
+{
+    // Its right edge a quarter of its height before the line starts,
+    // centred on the level.
+    const int row = level.first.y;
+    place = wxRect(level.first.x - h / 4 - text.x + 1, row - h + h / 2, text.x, text.y);
+    const wxRect& plot = getPlotArea();
+    if (plot.IsEmpty())
+        return true;
+    // A label without its line would be read against another one.
+    if (row < plot.y || row > plot.GetBottom() || level.second.x < plot.x || level.first.x > plot.GetRight())
+        return false;
+    if (level.first.x - h / 4 - widest + 1 < plot.x) {
+        // Cut by the plot's left edge a label would read another number
+        // ("0.00 %" for "100.00 %"): the labels stand over their lines
+        // where the lines show, all alike, or under them at the plot's top.
+        place.x = std::max(level.first.x, plot.x) + h / 4;
+        place.y = row - text.y - 1;
+        if (place.y < plot.y)
+            place.y = row + 2;
+    } else if (text.y <= plot.height) {
+        place.y = std::clamp(place.y, plot.y, plot.GetBottom() + 1 - text.y);
+    }
+    return plot.Contains(place);
+}
+
 int QxFibonacciRetracement::draw(wxDC& dc, unsigned, unsigned, const QxScale& x, const QxScale& y) const
 {
     if (!pointsSet(2))
@@ -92,16 +119,16 @@ int QxFibonacciRetracement::draw(wxDC& dc, unsigned, unsigned, const QxScale& x,
     dc.SetFont(getFont().IsOk() ? getFont() : *wxNORMAL_FONT);
     dc.SetTextForeground(getPen().GetColour());
 
-    const wxSize extent = dc.GetTextExtent("100 %");
-    const int h = extent.y;
+    const int h = dc.GetTextExtent("100 %").y;
+    const int widest = dc.GetTextExtent(levelLabel(1.0)).x;
     const std::vector<Segment> levels = levelSegments(x, y);
     for (size_t i = 0; i < levels.size(); ++i) {
         const Segment& level = levels[i];
         dc.DrawLine(level.first, level.second);
-        // Right of the label a quarter of its height before the line starts,
-        // centred on the level.
-        const wxRect label(level.first.x - h / 4 - extent.x + 1, level.first.y - h + h / 2, extent.x, h);
-        dc.DrawLabel(levelLabel(kRatios[i]), label, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+        const wxString label = levelLabel(kRatios[i]);
+        wxRect place;
+        if (labelPlace(level, dc.GetTextExtent(label), widest, h, place))
+            dc.DrawText(label, place.GetTopLeft());
     }
     if (isSelected())
         drawHandles(dc, pixels(x, y));

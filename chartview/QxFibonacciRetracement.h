@@ -29,4 +29,11 @@ public:
     static wxString levelLabel(double ratio);
     // The pixel segments of the six levels, in the order of kRatios.
     std::vector<Segment> levelSegments(const QxScale& x, const QxScale& y) const;
+
+private:
+    // Where the label of a level, text pixels large, is drawn whole: left
+    // of the line, or over it where the plot area would cut the widest
+    // label there (h is the height of "100 %"). False when it cannot show
+    // whole.
+    bool labelPlace(const Segment& level, const wxSize& text, int widest, int h, wxRect& place) const;
 };

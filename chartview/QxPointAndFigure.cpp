@@ -519,7 +519,9 @@ void QxPointAndFigure::display(wxDC& dc, const wxRect& wanted, const wxSize& pic
     dc.SetPen(wxPen(blendColour(zone.titleBgColor, 0.05), 1, wxPENSTYLE_SOLID));
     if (title.Intersects(area)) {
         dc.DrawRectangle(title);
-        QxTextCache::drawLabel(dc, titleText(), title, zone.titleAlignment);
+        // Cut with "…" where the window is narrower than the title.
+        const wxRect room = wxRect(title).Deflate(1, 0);
+        QxTextCache::drawLabel(dc, QxTextCache::fitted(dc, titleText(), room.width), room, zone.titleAlignment);
     }
 
     const wxRect plot(m_plotLeft, m_titleHeight, m_plotWidth, m_plotHeight);
@@ -613,8 +615,11 @@ void QxPointAndFigure::display(wxDC& dc, const wxRect& wanted, const wxSize& pic
 
     wxDCClipper clip(dc, plot.Intersect(area));
     for (const auto& annot : m_annots)
-        if (annot && !annot->isSelected())
-            annot->draw(dc, first, m_lastColumn, m_columnScale, *this);
+        if (annot) {
+            annot->setPlotArea(plot);
+            if (!annot->isSelected())
+                annot->draw(dc, first, m_lastColumn, m_columnScale, *this);
+        }
 }
 
 // ---------------------------------------------------------------------------

@@ -53,7 +53,31 @@ const QxTextLayout& QxTextAnnot::layout(int boxWidth) const
     return *m_layout;
 }
 
+namespace {
+
+// Where a span of length starting at start begins once moved inside the
+// room from..from + room - 1: at the room's start when it is longer.
+int keptInside(int start, int length, int from, int room)
+{
+    return length >= room ? from : std::clamp(start, from, from + room - length);
+}
+
+} // namespace
+
 wxRect QxTextAnnot::pixelBox(const QxScale& x, const QxScale& y) const
+{
+    wxRect box = anchoredBox(x, y);
+    // A note the plot would cut would read as another text ("B" for
+    // "Breakout ahead"): it shows whole inside the plot instead.
+    const wxRect& plot = getPlotArea();
+    if (!plot.IsEmpty() && box.Intersects(plot)) {
+        box.x = keptInside(box.x, box.width, plot.x, plot.width);
+        box.y = keptInside(box.y, box.height, plot.y, plot.height);
+    }
+    return box;
+}
+
+wxRect QxTextAnnot::anchoredBox(const QxScale& x, const QxScale& y) const
 {
     // The box hangs from its first corner.
     const wxPoint topLeft = toPixel(m_p0, x, y);

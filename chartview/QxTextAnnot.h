@@ -3,7 +3,8 @@
 // the text box in chart coordinates as the editor left them; the box hangs
 // from the first one and moves with the chart. Its width is kept in pixels,
 // like its font, so the text shows the editor's line breaks at every zoom;
-// its height is the text's. The text's colour is the pen's colour; the pen
+// its height is the text's. Where the plot would cut the box it shows
+// inside the plot instead. The text's colour is the pen's colour; the pen
 // is not stored otherwise.
 #include "chartview/QxAnnot.h"
 
@@ -42,8 +43,13 @@ public:
     void setBoxWidth(int width);
     static constexpr int kMaxBoxWidth = 32767;
 
-    // The text box in logical pixels.
+    // The text box in logical pixels, where it shows: hung from its first
+    // corner, and moved inside the plot area as far as its size allows when
+    // the plot would cut it. A box wholly off the plot is not moved (it
+    // does not show).
     wxRect pixelBox(const QxScale& x, const QxScale& y) const;
+    // The box hung from its first corner, wherever that is.
+    wxRect anchoredBox(const QxScale& x, const QxScale& y) const;
     // The lines of the text in a box that wide, as drawn.
     const QxTextLayout& layout(int boxWidth) const;
 

@@ -5,6 +5,7 @@
 #include "core/QxErrorCode.h"
 #include "core/QxObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     // case), eDataOutOfRange when the category's 65,535 ids are used up,
     // another code otherwise; 0 after a success.
     [[nodiscard]] virtual int lastAddError() const { return eNotImplemented; }
+    // How many securities the category holds that its last whole listing
+    // left out, because no security id can name them (a database made by
+    // another program); what is chosen from the list lacks them.
+    virtual size_t unlistedCount() const { return 0; }
 
     [[nodiscard]] virtual int setUpdateTimestamp(int64_t timestamp);
     // Packed timestamp of the last update; the largest value when unknown.

@@ -4,6 +4,7 @@
 // Numeric results are QxErrorCode values (0 success); the SQLite database
 // also returns negated SQLite result codes.
 #include "core/QxAtom.h"
+#include "core/QxErrorCode.h"
 #include "core/QxObject.h"
 
 #include <cstddef>
@@ -37,6 +38,9 @@ public:
     virtual QxDatabase* openReader() { return nullptr; }
     // Creates a category and announces it to the database-change reactors; null on failure.
     virtual QxCategory* createCategory(const char* name, const char* provider);
+    // Why the last createCategory gave null (a full disk, say): a code as
+    // above; eNotImplemented from a database that does not say.
+    [[nodiscard]] virtual int lastCreateError() const { return eNotImplemented; }
     // Stores length bytes of data under key.
     [[nodiscard]] virtual int setClientData(const char* key, const char* data, std::size_t length);
     // Reserved; every database returns 0.

@@ -15,6 +15,14 @@ wxString qxDownloadFailureReason(const QxDownloadOutcome& outcome)
     case Result::eRefused:
         return wxString::Format(_("the service refused the request (HTTP status %ld)"), outcome.httpStatus);
     case Result::eNoPriceLines: return _("the service's answer holds no price lines");
+    case Result::eMalformed:
+        if (outcome.linesLeftOut == 0)
+            return _("the service's answer is malformed");
+        return wxString::Format(wxPLURAL("the service's answer is malformed (its one price line held no valid prices)",
+                                         "the service's answer is malformed (none of its %u price lines held valid "
+                                         "prices)",
+                                         outcome.linesLeftOut),
+                                outcome.linesLeftOut);
     case Result::eLinesLeftOut:
         return wxString::Format(wxPLURAL("%u line of the service's answer held no valid prices and was left out",
                                          "%u lines of the service's answer held no valid prices and were left out",

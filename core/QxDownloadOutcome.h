@@ -16,6 +16,7 @@ struct QxDownloadOutcome {
         eRedirects,    // sent on from address to address without end
         eRefused,      // an error status (httpStatus says which)
         eNoPriceLines, // an answer that holds no price lines (a web page, garbage, nothing)
+        eMalformed,    // the service's price list, but none of its lines held a valid bar (linesLeftOut says how many)
         eLinesLeftOut, // the bars came, but lines of the answer held none and were left out
         eOther,        // anything else (detail says what, in the transfer's words)
     };
@@ -23,7 +24,7 @@ struct QxDownloadOutcome {
     Result result = Result::eNone;
     long httpStatus = 0;
     std::string detail;
-    unsigned linesLeftOut = 0; // with eLinesLeftOut
+    unsigned linesLeftOut = 0; // with eLinesLeftOut and eMalformed
 
     // Something the user is to be told of: the download failed, or brought
     // its bars without some lines of the answer.

@@ -26,6 +26,30 @@ unsigned firstIndexAtOrAfter(const QxPriceHistory& h, int64_t date)
     return static_cast<unsigned>(std::lower_bound(ts, ts + h.numBars(), date) - ts);
 }
 
+// The quote of day in h, or one of time 0 when h has none that day.
+QxQuote quoteOfDay(const QxPriceHistory* h, int64_t day)
+{
+    QxQuote quote;
+    const unsigned n = h ? h->numBars() : 0;
+    const unsigned index = n ? firstIndexAtOrAfter(*h, day) : 0;
+    if (index >= n || h->timestamp()[index] != day || h->getQuote(index, quote) != 0)
+        quote = QxQuote();
+    return quote;
+}
+
+bool sameQuote(const QxQuote& a, const QxQuote& b)
+{
+    return a.time == b.time && a.open == b.open && a.high == b.high && a.low == b.low && a.close == b.close &&
+           a.volume == b.volume && a.openInterest == b.openInterest && a.nav == b.nav;
+}
+
+// "close 12.5000" (a fund's "net asset value ..."): how a question names a quote.
+wxString quoteValueText(const QxQuote& quote)
+{
+    const bool fund = quote.securityType == Qx::eFund;
+    return wxString::Format("%s %4.4lf", fund ? _("net asset value") : _("close"), fund ? quote.nav : quote.close);
+}
+
 } // namespace
 
 int DlgPriceHistory::showFor(unsigned securityId, wxWindow* parent)
@@ -266,6 +290,7 @@ void DlgPriceHistory::onAdd(wxCommandEvent&)
         if (mayReplaceDay(typed))
             break;
     }
+    noteTouchedDay(typed.time);
     QxPriceHistory* h = editableHistory();
     if (!h) {
         // The first prices of the security, in the columns of its own type.
@@ -377,6 +402,7 @@ void DlgPriceHistory::onDelete(wxCommandEvent&)
         const unsigned index = firstIndexAtOrAfter(*h, date);
         if (index >= h->numBars() || h->timestamp()[index] != date)
             continue; // gone from the copy already
+        noteTouchedDay(date);
         m_deletedDates.insert(std::upper_bound(m_deletedDates.begin(), m_deletedDates.end(), date), date);
         h->deleteQuote(index);
         markEdited();
@@ -449,10 +475,70 @@ void DlgPriceHistory::onDetectSplits(wxCommandEvent&)
 
 void DlgPriceHistory::onSave(wxCommandEvent&) { (void)saveEdits(); } // a failure is told there
 
+void DlgPriceHistory::noteTouchedDay(int64_t day)
+{
+    // The first touch counts: later ones see the user's own edit, not the
+    // stored quote.
+    if (m_touchedDays.count(day))
+        return;
+    const bool deleted = std::binary_search(m_deletedDates.begin(), m_deletedDates.end(), day);
+    m_touchedDays[day] = deleted ? QxQuote() : quoteOfDay(storedHistory(), day);
+}
+
+bool DlgPriceHistory::confirmDaysStoredSince()
+{
+    const QxPriceHistory* stored = storedHistory();
+    bool kept = true, changed = false;
+    for (auto& [day, seen] : m_touchedDays) {
+        const QxQuote now = quoteOfDay(stored, day);
+        if (now.time == 0 || (seen.time != 0 && sameQuote(now, seen)))
+            continue;
+        const bool typed = m_edited && quoteOfDay(m_edited.get(), day).time != 0;
+        const auto deleted = std::lower_bound(m_deletedDates.begin(), m_deletedDates.end(), day);
+        const bool wasDeleted = deleted != m_deletedDates.end() && *deleted == day;
+        if (!typed && !wasDeleted)
+            continue; // Save leaves that day alone
+        const wxString date = formatTimestamp(day, "%x");
+        const wxString text =
+            typed ? wxString::Format(_("A quote of %s was stored after you typed yours (%s).\nReplace it with the "
+                                       "quote you typed?\n\nNo keeps the stored quote; Cancel goes back to the "
+                                       "editor without saving."),
+                                     date, quoteValueText(now))
+                  : wxString::Format(_("A quote of %s was stored after you deleted that day (%s).\nDelete it "
+                                       "too?\n\nNo keeps the stored quote; Cancel goes back to the editor without "
+                                       "saving."),
+                                     date, quoteValueText(now));
+        QxMessage question(QxMessageKind::Question, text, this, QxMessageButtons::YesNoCancel);
+        question.caption = qxProductName();
+        question.noDefault = true; // a hurried Enter keeps the stored day
+        const QxAnswer answer = qxTell(question);
+        if (answer == QxAnswer::Cancel) {
+            kept = false;
+            break;
+        }
+        seen = now; // answered: a save that fails does not ask again
+        if (answer == QxAnswer::No) {
+            if (wasDeleted)
+                m_deletedDates.erase(deleted);
+            QxQuote quote = now;
+            quote.securityType = m_edited->getSecurityType();
+            m_edited->insertOrReplaceQuote(quote);
+            changed = true;
+        }
+    }
+    if (changed) {
+        m_list->setPriceHistory(m_edited.get());
+        refreshFrom(0);
+    }
+    return kept;
+}
+
 bool DlgPriceHistory::saveEdits()
 {
     if (!m_edited || m_readOnly)
         return true;
+    if (!confirmDaysStoredSince())
+        return false;
     QxObjectSmartPtr<QxDatabase> database(qxCurrentDatabase());
     QxObjectSmartPtr<QxSecurity> security(database ? database->getSecurity(m_securityId) : nullptr);
     const int code = security ? writeChanges(database.get(), security.get()) : eObjectNotFound;
@@ -462,6 +548,7 @@ bool DlgPriceHistory::saveEdits()
         return false;
     }
     m_deletedDates.clear();
+    m_touchedDays.clear();
     m_save->Disable();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "ui/QxPricesWait.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class DlgSplitDetails;
@@ -86,6 +87,13 @@ private:
     // Whether a new quote may go in: its day has none, or the user lets it
     // replace the one there.
     bool mayReplaceDay(const QxQuote& typed);
+    // Remembers what was stored of a day the first time the user typed a
+    // quote for it or deleted it.
+    void noteTouchedDay(int64_t day);
+    // Before Save: each touched day whose stored quote is not the one the
+    // editor had then (a download stored it since) is asked about, Yes
+    // keeping the user's edit and No the stored quote; false on Cancel.
+    bool confirmDaysStoredSince();
     void refreshFrom(long row);
     // Whether the editor may close: at once when nothing is unsaved, else
     // as the user answers Yes (save, then close), No (close) or Cancel.
@@ -101,6 +109,8 @@ private:
     QxObjectSmartPtr<QxCalculator> m_calc;
     QxObjectSmartPtr<QxPriceHistory> m_edited;
     std::vector<int64_t> m_deletedDates; // ascending
+    // Day typed or deleted -> its stored quote then (time 0: none stored).
+    std::map<int64_t, QxQuote> m_touchedDays;
     DlgSplitDetails* m_splitDetails = nullptr;
     QxPricesWait* m_wait = nullptr;
     bool m_readOnly = false;

@@ -109,31 +109,35 @@ bool DlgQuote::TransferDataFromWindow()
         wxTextCtrl* ctrl;
         double* value;
         bool zeroAllowed;
+        wxString refusal; // names what is wrong
     };
+    const wxString price = _("Invalid data in quote price");
     // Index days trade no shares of their own: a volume of 0 is a quote.
     std::vector<Field> fields;
     if (isFund(q)) {
-        fields.push_back({m_nav, &q.nav, false});
+        fields.push_back({m_nav, &q.nav, false, price});
     } else {
-        for (const Field& f : {Field{m_open, &q.open, false}, Field{m_high, &q.high, false},
-                               Field{m_low, &q.low, false}, Field{m_close, &q.close, false},
-                               Field{m_volume, &q.volume, true}})
+        for (const Field& f :
+             {Field{m_open, &q.open, false, price}, Field{m_high, &q.high, false, price},
+              Field{m_low, &q.low, false, price}, Field{m_close, &q.close, false, price},
+              Field{m_volume, &q.volume, true, _("Invalid volume: the volume must be a number, 0 or more.")}})
             fields.push_back(f);
         if (hasOpenInterest(q))
-            fields.push_back({m_openInterest, &q.openInterest, true});
+            fields.push_back({m_openInterest, &q.openInterest, true,
+                              _("Invalid open interest: the open interest must be a number, 0 or more.")});
     }
     for (const Field& f : fields) {
         const auto shown = m_shown.find(f.ctrl);
         if (!readValue(f.ctrl, shown == m_shown.end() ? wxString() : shown->second, *f.value, f.zeroAllowed,
                        *f.value)) {
-            qxPriceEditError(this, _("Invalid data in quote price"));
+            qxPriceEditError(this, f.refusal);
             f.ctrl->SetFocus();
             f.ctrl->SelectAll();
             return false;
         }
     }
     if (q.time <= 0) {
-        qxPriceEditError(this, _("Invalid data in quote price"));
+        qxPriceEditError(this, _("Invalid date of the quote."));
         m_date->SetFocus();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "app/QxGlobalVars.h"
 #include "core/QxDownloadOutcome.h"
+#include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
 #include "securities/QxPortfolioView.h"
 #include "ui/QxMessages.h"
@@ -136,7 +137,13 @@ bool QxPortfolioManagerFrame::mayCloseKeepingWork()
     if (!m_view)
         return true;
     QxPortfolioBook& book = m_view->book();
-    book.retryFailedWrites();
+    {
+        // A write that fails again was told when it first failed; the
+        // question below names what would be lost and why, so the user is
+        // not shown the failure once more before it.
+        QxUserNoticeCapture told;
+        book.retryFailedWrites();
+    }
     const wxString unsaved = book.unsavedText();
     if (unsaved.empty())
         return true;

@@ -377,8 +377,9 @@ void QxSymbolSelectionDlg::removeCategoryAt(long row)
     if (!category)
         return;
     std::vector<QxObjectSmartPtr<QxSecurity>> securities;
-    // A category whose securities cannot be listed may hold some: it stays.
-    if (category->listSecurities(securities) != 0 || !securities.empty()) {
+    // A category whose securities cannot be listed (all of them) may hold
+    // some: it stays.
+    if (category->listSecurities(securities) != 0 || !securities.empty() || category->unlistedCount() > 0) {
         qxShowError(utf8(category->name()) + _(" is not empty."), this);
         return;
     }
@@ -406,8 +407,22 @@ void QxSymbolSelectionDlg::setSingleSelection(bool single)
 bool QxSymbolSelectionDlg::confirmSelection()
 {
     m_selectedIds.clear();
+    m_leftOut.clear();
     for (const auto& security : m_securityList->selectedSecurities())
         m_selectedIds.push_back(security->id());
+    // The whole list of a category that leaves securities out is not the
+    // whole category: the caller says so with what it did.
+    const QxCategory* category = categoryAt(m_categoryList->GetFirstSelected());
+    const QxSecurityListCtrl::Securities* shown = m_securityList->shownList();
+    if (category && category->unlistedCount() > 0 && shown && shown == m_securityList->cachedList(category) &&
+        m_selectedIds.size() == shown->size())
+        m_leftOut = wxString::Format(
+            wxPLURAL("%zu more security of the category \"%s\" is not among them: the category's list leaves it "
+                     "out, as the database numbers it beyond what Trendoria can name.",
+                     "%zu more securities of the category \"%s\" are not among them: the category's list leaves "
+                     "them out, as the database numbers them beyond what Trendoria can name.",
+                     category->unlistedCount()),
+            category->unlistedCount(), utf8(category->name()));
     if (m_selectedIds.empty()) {
         qxShowError(_("Please select at-least one symbol."), this);
         return false;

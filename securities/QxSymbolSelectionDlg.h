@@ -42,6 +42,10 @@ public:
     void setSingleSelection(bool single);
     // The ids of the securities selected when the user confirmed, in list order.
     const std::vector<unsigned>& getSelectedIds() const { return m_selectedIds; }
+    // When the user confirmed the whole list of a category that leaves some
+    // of its securities out: a sentence saying how many are not among the
+    // selected ids, and why; empty otherwise.
+    const wxString& leftOutOfSelection() const { return m_leftOut; }
 
     // Collects the selected ids; with at least one, ends the dialog with
     // wxID_OK and returns true, otherwise tells the user and returns false.
@@ -111,6 +115,7 @@ private:
 
     QxObjectSmartPtr<QxDatabase> m_database;
     std::vector<unsigned> m_selectedIds;
+    wxString m_leftOut;
     std::unique_ptr<wxImageList> m_imageList;
     wxString m_promptText;
     // Where the user left it, frame included, when last shown; empty until

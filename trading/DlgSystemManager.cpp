@@ -158,10 +158,18 @@ wxString DlgSystemManager::askNewSystemName()
             qxShowError(_("Please provide a valid input."), this);
             continue;
         }
-        // A listed name is taken even when its definition cannot be read.
-        if (!store()->hasSystem(QxAtom(name)))
+        // A listed name is taken even when its definition cannot be read;
+        // so is one differing from it only in capitals.
+        const QxAtom like = store()->listedNameLike(name);
+        if (like.isNull())
             return name;
-        qxShowError(_("System name already in use."), this);
+        if (like == name)
+            qxShowError(_("System name already in use."), this);
+        else
+            qxShowError(wxString::Format(_("There is a trading system named \"%s\" already, and no two trading "
+                                           "systems may have one name (capitals or not)."),
+                                         like.string()),
+                        this);
     }
 }
 

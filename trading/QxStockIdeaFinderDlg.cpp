@@ -235,6 +235,12 @@ void QxStockIdeaFinderDlg::onAddSymbols(wxCommandEvent&)
     if (selection->ShowModal() != wxID_OK)
         return;
     addSecurities(selection->getSelectedIds());
+    if (!selection->leftOutOfSelection().empty())
+        qxShowWarning(wxString::Format(wxPLURAL("%zu security was chosen.", "%zu securities were chosen.",
+                                                selection->getSelectedIds().size()),
+                                       selection->getSelectedIds().size()) +
+                          " " + selection->leftOutOfSelection(),
+                      this);
 }
 
 void QxStockIdeaFinderDlg::onAddFromLastFinding(wxCommandEvent&)

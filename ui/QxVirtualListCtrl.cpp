@@ -29,3 +29,18 @@ wxString QxVirtualListCtrl::OnGetItemText(long row, long column) const
 int QxVirtualListCtrl::OnGetItemImage(long row) const { return m_imageOf ? m_imageOf(row) : -1; }
 
 wxItemAttr* QxVirtualListCtrl::OnGetItemAttr(long row) const { return m_attrOf ? m_attrOf(row) : nullptr; }
+
+bool QxVirtualListCtrl::SetColumnWidth(int col, int width)
+{
+    const int before = col >= 0 && col < GetColumnCount() ? GetColumnWidth(col) : -1;
+    if (!wxListCtrl::SetColumnWidth(col, width))
+        return false;
+    if (GetColumnWidth(col) != before) {
+        // The toolkit's list asks its header to be drawn again only while
+        // it draws its rows, and a request made while drawing is lost: the
+        // header would show the old widths above rows drawn with the new.
+        for (wxWindow* part : GetChildren())
+            part->Refresh();
+    }
+    return true;
+}

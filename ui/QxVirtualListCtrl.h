@@ -23,6 +23,8 @@ public:
     void unselectAll();
     // The selected rows, in ascending order.
     std::vector<long> selectedRows() const;
+    // A changed width draws the header and the rows again, both with it.
+    bool SetColumnWidth(int col, int width) override;
 
 protected:
     wxString OnGetItemText(long row, long column) const override;

@@ -9,13 +9,16 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -52,6 +55,30 @@ bool waitFor(int fd, short events, int timeoutMs)
     return rc == 1 && (p.revents & events);
 }
 
+// The process holding a lock on the file of info, from the system's table
+// of locks ("1: FLOCK  ADVISORY  WRITE 4242 08:01:1311 0 EOF"; waiters are
+// marked "->"); 0 when it names none.
+long lockHolder(const struct stat& info)
+{
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        if (line.find("->") != std::string::npos)
+            continue;
+        char kind[16] = {};
+        long pid = 0;
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(line.c_str(), "%*d: %15s %*s %*s %ld %x:%x:%llu", kind, &pid, &devMajor, &devMinor, &inode) !=
+            5)
+            continue;
+        if (pid > 0 && inode == static_cast<unsigned long long>(info.st_ino) && devMajor == major(info.st_dev) &&
+            devMinor == minor(info.st_dev))
+            return pid;
+    }
+    return 0;
+}
+
 } // namespace
 
 wxString QxRunningInstance::lockFilePath(const wxString& folder)
@@ -73,9 +100,8 @@ QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder)
         return;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         m_heldByOther = errno == EWOULDBLOCK;
-        char text[32] = {};
-        if (::pread(fd, text, sizeof text - 1, 0) > 0)
-            m_otherPid = std::strtol(text, nullptr, 10);
+        if (m_heldByOther)
+            learnHolder(fd);
         ::close(fd);
         return;
     }
@@ -98,6 +124,33 @@ QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder)
         m_listenFd = -1;
     }
 }
+
+void QxRunningInstance::learnHolder(int fd)
+{
+    // The pid the file holds is the last writer's, who may be gone while
+    // another process holds the lock: the system's table of locks says who
+    // holds it now.
+    struct stat info;
+    if (::fstat(fd, &info) == 0)
+        m_otherPid = lockHolder(info);
+    if (m_otherPid <= 0) {
+        m_otherPid = 0;
+        return;
+    }
+    const std::string proc = "/proc/" + std::to_string(m_otherPid);
+    std::string name;
+    std::getline(std::ifstream(proc + "/comm"), name);
+    m_otherName = wxString::FromUTF8(name.c_str());
+    // The state follows the command's name in brackets, which may itself
+    // hold blanks and brackets: it is read after the last ")".
+    std::string stat;
+    std::getline(std::ifstream(proc + "/stat"), stat);
+    const std::size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size())
+        m_otherStopped = stat[close + 2] == 'T' || stat[close + 2] == 't';
+}
+
+bool QxRunningInstance::otherIsTrendoria() const { return m_otherName == "trendoria"; }
 
 QxRunningInstance::~QxRunningInstance()
 {
@@ -152,9 +205,15 @@ void QxRunningInstance::serve()
             got += static_cast<size_t>(n);
         }
         if (got == sizeof kRequest - 1 && std::memcmp(text, kRequest, got) == 0 && wxTheApp) {
+            // Answered once the program has come forward, not before: a
+            // program whose event loop hangs must not say it is coming.
             std::function<void()> comeForward = m_comeForward;
-            wxTheApp->CallAfter([comeForward] { comeForward(); });
-            (void)!::send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+            wxTheApp->CallAfter([comeForward, client] {
+                comeForward();
+                (void)!::send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+                ::close(client);
+            });
+            continue;
         }
         ::close(client);
     }

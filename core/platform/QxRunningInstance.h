@@ -29,8 +29,15 @@ public:
     // anyway).
     bool anotherHoldsFolder() const { return m_heldByOther; }
     bool holdsFolder() const { return m_lockFd >= 0; }
-    // The process id of the program holding the folder (0 when not known).
+    // The process holding the folder's lock, as the system's table of locks
+    // names it (the lock file may still name a program that held it
+    // before): its id, 0 when not known; its command's name, empty when not
+    // known; and whether it is stopped (it cannot answer until continued).
     long otherProgram() const { return m_otherPid; }
+    const wxString& otherProgramName() const { return m_otherName; }
+    bool otherProgramStopped() const { return m_otherStopped; }
+    // Whether the holder is a Trendoria: its command's name says so.
+    bool otherIsTrendoria() const;
 
     // For the holder: each request of a later start calls comeForward on the
     // GUI thread (through the running application's event loop).
@@ -39,7 +46,8 @@ public:
     // its event loop goes.
     void stopAnswering();
     // For a later start: asks the holder to come to the front; true once it
-    // has said it will, within timeoutMs.
+    // has come (its event loop ran the request), within timeoutMs. A holder
+    // that is hung or stopped does not answer.
     bool askHolderToComeForward(int timeoutMs) const;
 
     // The file holding the lock.
@@ -50,8 +58,12 @@ private:
 
     wxString m_folder;
     int m_lockFd = -1;
+    void learnHolder(int fd);
+
     bool m_heldByOther = false;
     long m_otherPid = 0;
+    wxString m_otherName;
+    bool m_otherStopped = false;
     int m_listenFd = -1;
     int m_stopPipe[2] = {-1, -1};
     std::function<void()> m_comeForward;

@@ -44,7 +44,7 @@ int QxTradingSystem::setName(const QxAtom& name)
         return eInvalidOperation;
     if (name.isNull() || !QxTradingSystemMgr::isValidSystemName(name.string()))
         return eInvalidName;
-    if (QxTradingSystemMgr::getInstance(true)->hasSystem(name))
+    if (!QxTradingSystemMgr::getInstance(true)->listedNameLike(name.string()).isNull())
         return eObjectWithSameNameAlreadyExists;
     m_name = name;
     notifyMgr();

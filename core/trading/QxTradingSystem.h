@@ -38,7 +38,8 @@ public:
 
     // A name is given once: eInvalidOperation when the system has one,
     // eInvalidName for the null atom or a name no file can be named after,
-    // eObjectWithSameNameAlreadyExists when the store holds that name.
+    // eObjectWithSameNameAlreadyExists when the store holds that name,
+    // capitals or not.
     int setName(const QxAtom& name);
     // eInvalidInput for an empty text.
     int setDescription(const wxString& description);

@@ -394,6 +394,19 @@ QxObjectSmartPtr<QxTradingSystem> QxTradingSystemMgr::getSystem(const QxAtom& na
     return system;
 }
 
+QxAtom QxTradingSystemMgr::listedNameLike(const wxString& name) const
+{
+    QxAtom like;
+    for (const auto& item : m_entries) {
+        const wxString listed = item.first.string();
+        if (listed == name)
+            return item.first;
+        if (like.isNull() && listed.CmpNoCase(name) == 0)
+            like = item.first;
+    }
+    return like;
+}
+
 int QxTradingSystemMgr::addSystem(const QxObjectSmartPtr<QxTradingSystem>& system)
 {
     if (!system)
@@ -401,7 +414,7 @@ int QxTradingSystemMgr::addSystem(const QxObjectSmartPtr<QxTradingSystem>& syste
     const QxAtom name = system->getName();
     if (name.isNull() || !isValidSystemName(name.string()))
         return eInvalidName;
-    if (hasSystem(name))
+    if (!listedNameLike(name.string()).isNull())
         return eObjectWithSameNameAlreadyExists;
     QxTradingSystemEntry& entry = m_entries[name];
     entry.name = name;

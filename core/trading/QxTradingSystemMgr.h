@@ -69,12 +69,18 @@ public:
     const QxTradingSystemEntry& getEntryAt(unsigned position) const;
     // Whether a system of that name is listed (loaded or not).
     bool hasSystem(const QxAtom& name) const { return m_entries.count(name) != 0; }
+    // The listed name that name may not stand beside: the same name, or one
+    // differing from it only in capitals (on a file system that ignores
+    // case their definitions would be one file, and side by side they read
+    // as one); the null atom when there is none.
+    QxAtom listedNameLike(const wxString& name) const;
     // The system, its definition read on first use; null when it is not
     // listed, its definition is missing or unreadable, or while another
     // call is loading a definition.
     QxObjectSmartPtr<QxTradingSystem> getSystem(const QxAtom& name);
     // eInvalidInputObject for null, eInvalidName for an unnamed system,
-    // eObjectWithSameNameAlreadyExists for a listed name; otherwise listed
+    // eObjectWithSameNameAlreadyExists for a listed name (capitals or not,
+    // see listedNameLike); otherwise listed
     // last, written at once (see save), and 0.
     [[nodiscard]] int addSystem(const QxObjectSmartPtr<QxTradingSystem>& system);
     // eInvalidName for the null atom, eObjectNotFound when not listed;

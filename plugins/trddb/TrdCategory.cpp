@@ -2,6 +2,7 @@
 
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxErrorCode.h"
+#include "core/QxUserNotice.h"
 #include "plugins/trddb/TrdDatabase.h"
 #include "plugins/trddb/TrdScopedTransaction.h"
 #include "plugins/trddb/TrdSecurity.h"
@@ -9,16 +10,15 @@
 #include "plugins/trddb/TrdStatement.h"
 #include "plugins/trddb/TrdTableIterator.h"
 
-namespace {
-// Security ids keep the row id in their low 16 bits.
-constexpr sqlite3_int64 kMaxRowId = 0xFFFF;
-} // namespace
+#include <wx/intl.h>
 
 TrdCategory::TrdCategory(unsigned categoryId, TrdDatabase* database)
     : m_id(categoryId), m_database(database), m_assetClass(QxAssetClassTable().getAssestClassFromCode(wxString())),
       m_securityType(m_assetClass.securityType())
 {
-    if (!database)
+    // A category beyond what a security id holds could only hand out ids of
+    // another category's securities.
+    if (!database || !trdNameableRowId(categoryId))
         return;
     TrdStatement st(database->statements(), connection(),
                     "SELECT security_type, exchange, country, data_provider FROM security_category WHERE "
@@ -113,6 +113,18 @@ int TrdCategory::searchSecurities(const char* tickerPattern, const char* namePat
     QxObjectSmartPtr<TrdSecurityIterator> it(new TrdSecurityIterator(this, tickerPattern, namePattern));
     for (; !it->atEnd(); it->next())
         out.emplace_back(it->currentSecurity());
+    const bool whole = !(tickerPattern && *tickerPattern) && !(namePattern && *namePattern);
+    if (whole) {
+        m_unlisted = it->unnameable();
+        if (m_unlisted > 0 && m_database->firstTellingOfUnlisted(m_id))
+            qxNotifyUser(wxString::Format(
+                wxPLURAL("%zu security of the category \"%s\" is left out of its list: Trendoria knows a "
+                         "category's securities by numbers up to %lld, and the database numbers it beyond.",
+                         "%zu securities of the category \"%s\" are left out of its list: Trendoria knows a "
+                         "category's securities by numbers up to %lld, and the database numbers these beyond.",
+                         m_unlisted),
+                m_unlisted, wxString::FromUTF8(m_name.c_str()), kTrdMaxRowId));
+    }
     return 0;
 }
 
@@ -131,7 +143,9 @@ QxSecurity* TrdCategory::findSecurity(const char* ticker)
         return nullptr;
     }
     st.bindText(1, ticker);
-    TrdSecurity* found = st.step() == SQLITE_ROW ? TrdSecurity::fromRow(this, st) : nullptr;
+    // A row no id can name is not found: its id would name another row.
+    TrdSecurity* found =
+        st.step() == SQLITE_ROW && trdNameableRowId(st.columnInt64(0)) ? TrdSecurity::fromRow(this, st) : nullptr;
     sqlite3_reset(st.get()); // ends what the statement held of the read
     return found;
 }
@@ -200,7 +214,7 @@ QxSecurity* TrdCategory::addSecurity(const char* ticker, const char* name)
         tx.finish(-rc);
         return nullptr;
     }
-    if (rowId <= 0 || rowId > kMaxRowId) {
+    if (!trdNameableRowId(rowId)) {
         m_lastAddError = eDataOutOfRange;
         tx.finish(eDataOutOfRange);
         return nullptr;
@@ -254,7 +268,11 @@ int TrdCategory::deleteCategory()
     if (tx.result() != 0)
         return tx.result();
     std::vector<QxObjectSmartPtr<QxSecurity>> securities;
-    listSecurities(securities);
+    (void)listSecurities(securities);
+    // Rows the list leaves out could not be deleted with their prices: the
+    // category stays whole.
+    if (m_unlisted > 0)
+        return tx.finish(eDataOutOfRange);
     for (const auto& security : securities) {
         const int code = security->deleteSecurity();
         // A category whose securities could not all go stays whole.

@@ -43,12 +43,15 @@ public:
     QxSecurity* getSecurity(unsigned securityId) override;
     QxSecurity* addSecurity(const char* ticker, const char* name) override;
     int lastAddError() const override { return m_lastAddError; }
+    size_t unlistedCount() const override { return m_unlisted; }
     int setUpdateTimestamp(int64_t timestamp) override;
     int64_t updateTimestamp() const override;
     int deleteCategory() override;
 
     // Securities whose ticker (and name) match the regular expressions (a
-    // null or empty pattern matches everything), in ticker order.
+    // null or empty pattern matches everything), in ticker order. Rows no
+    // security id can name are left out; without patterns they are counted
+    // (unlistedCount), and told once per category and database.
     int searchSecurities(const char* tickerPattern, const char* namePattern,
                          std::vector<QxObjectSmartPtr<QxSecurity>>& out);
     int createSecurityTable();
@@ -72,6 +75,7 @@ private:
     std::string m_listTable;
     bool m_tableEnsured = false;
     int m_lastAddError = 0;
+    size_t m_unlisted = 0;
     QxAssetClass m_assetClass;
     Qx::QxSecurityType m_securityType;
     std::string m_name;

@@ -2,6 +2,7 @@
 
 #include "core/QxDataChangeReactorMgr.h"
 #include "core/QxErrorCode.h"
+#include "core/QxUserNotice.h"
 #include "core/platform/CorvAlloc.h"
 #include "plugins/trddb/TrdCategory.h"
 #include "plugins/trddb/TrdDataReader.h"
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 #include "plugins/trddb/TrdTableIterator.h"
 
+#include <wx/intl.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -22,9 +25,6 @@ const char* const kCategorySchema =
     "CREATE TABLE IF NOT EXISTS security_category(category_id INTEGER NOT NULL UNIQUE PRIMARY KEY "
     "AUTOINCREMENT,security_type TEXT,country TEXT,exchange TEXT,data_provider TEXT,update_timestamp INTEGER);";
 const char* const kClientDataSchema = "CREATE TABLE IF NOT EXISTS client_data(key  TEXT NOT NULL UNIQUE, data TEXT);";
-
-// Security ids carry the category id in their upper 16 bits.
-constexpr sqlite3_int64 kMaxRowId = 0xFFFF;
 
 // Process-wide, so tokens differ across databases too.
 int s_lastToken = 0;
@@ -302,7 +302,22 @@ int TrdDatabase::getCategories(std::vector<QxObjectSmartPtr<QxCategory>>& out, c
     QxObjectSmartPtr<TrdCategoryIterator> it(new TrdCategoryIterator(this, provider));
     for (; !it->atEnd(); it->next())
         out.emplace_back(new TrdCategory(it->currentId(), this));
+    if (it->unnameable() > 0 && !m_toldUnlistedCategories) {
+        m_toldUnlistedCategories = true;
+        qxNotifyUser(wxString::Format(
+            wxPLURAL("%zu category of the database \"%s\" is left out: Trendoria knows categories by numbers up "
+                     "to %lld, and the database numbers it beyond.",
+                     "%zu categories of the database \"%s\" are left out: Trendoria knows categories by numbers "
+                     "up to %lld, and the database numbers these beyond.",
+                     it->unnameable()),
+            it->unnameable(), m_path, kTrdMaxRowId));
+    }
     return 0;
+}
+
+bool TrdDatabase::firstTellingOfUnlisted(unsigned categoryId)
+{
+    return m_toldUnlisted.insert(categoryId).second;
 }
 
 QxCategory* TrdDatabase::findCategory(const char* name, const char* provider)
@@ -395,7 +410,7 @@ TrdCategory* TrdDatabase::insertCategoryRow(const char* country, const char* ass
         return nullptr;
     }
     const sqlite3_int64 rowId = sqlite3_last_insert_rowid(m_db);
-    if (rowId <= 0 || rowId > kMaxRowId) {
+    if (!trdNameableRowId(rowId)) {
         tx.finish(eDataOutOfRange);
         m_lastError = eDataOutOfRange;
         return nullptr;
@@ -433,7 +448,12 @@ unsigned TrdDatabase::findCategoryId(const char* country, const char* assetCode,
     st.bindText(3, exchange);
     if (provider)
         st.bindText(4, provider);
-    return st.step() == SQLITE_ROW ? unsigned(st.columnInt64(0)) : 0;
+    if (st.step() != SQLITE_ROW)
+        return 0;
+    // A category no security id can hold is not found (creating it again is
+    // refused: its tables are there).
+    const long long id = st.columnInt64(0);
+    return trdNameableRowId(id) ? unsigned(id) : 0;
 }
 
 int TrdDatabase::deleteCategoryRow(unsigned categoryId)

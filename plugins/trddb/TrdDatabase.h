@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     bool isReadOnly() const override { return m_readOnly; }
     QxDatabase* openReader() override;
     QxCategory* createCategory(const char* name, const char* provider) override;
+    int lastCreateError() const override { return m_lastError; }
     int setClientData(const char* key, const char* data, std::size_t length) override;
     int reservedOperation(void*, void*) override { return 0; }
     int beginTransaction() override;
@@ -61,7 +63,7 @@ public:
     TrdCategory* insertCategoryRow(const char* country, const char* assetCode, const char* exchange,
                                    const char* provider);
     // Id of the category with these fields (any provider when provider is
-    // null), 0 when there is none.
+    // null), 0 when there is none or no security id can hold its id.
     unsigned findCategoryId(const char* country, const char* assetCode, const char* exchange,
                             const char* provider);
     int deleteCategoryRow(unsigned categoryId);
@@ -70,6 +72,10 @@ public:
 
     // The version number of the text, as the schema compares them: "3.01" is 301.
     static int versionNumber(const char* text);
+
+    // True the first time it is asked for a category: the user is told once
+    // of the securities its list leaves out.
+    bool firstTellingOfUnlisted(unsigned categoryId);
 
     sqlite3* connection() const { return m_db; }
     // What a reader reads of the file before it lets go of the pages it
@@ -109,6 +115,8 @@ private:
     bool m_announced = false; // databaseOpened was sent
     int m_lastError = 0;
     std::vector<int> m_transactions; // tokens, innermost last
+    std::set<unsigned> m_toldUnlisted;  // categories whose left-out rows were told
+    bool m_toldUnlistedCategories = false;
 };
 
 // Splits a category name "COUNTRY.EXCHANGE.CODE" (or "COUNTRY.CODE") into its

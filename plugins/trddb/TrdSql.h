@@ -4,6 +4,13 @@
 
 #include <string>
 
+// A security id holds the category id in its upper 16 bits and the
+// security's row id in the lower 16: a category or security row whose id is
+// outside 1..kTrdMaxRowId cannot be named by one (a database made by
+// another program may hold such rows).
+constexpr long long kTrdMaxRowId = 0xFFFF;
+inline bool trdNameableRowId(long long rowId) { return rowId >= 1 && rowId <= kTrdMaxRowId; }
+
 // Table names are made of user texts (provider, ticker, exchange), so they are
 // quoted here: "[name]" as the database format always wrote them, or, for a
 // name holding "]" (which brackets cannot enclose), "name" with inner double

@@ -3,6 +3,7 @@
 #include "plugins/trddb/TrdCategory.h"
 #include "plugins/trddb/TrdDatabase.h"
 #include "plugins/trddb/TrdSecurity.h"
+#include "plugins/trddb/TrdSql.h"
 
 #include <regex>
 
@@ -17,8 +18,13 @@ TrdCategoryIterator::TrdCategoryIterator(TrdDatabase* database, const char* prov
         return;
     if (provider)
         st.bindText(1, provider);
-    while (st.step() == SQLITE_ROW)
-        m_ids.push_back(unsigned(st.columnInt64(0)));
+    while (st.step() == SQLITE_ROW) {
+        const long long id = st.columnInt64(0);
+        if (trdNameableRowId(id))
+            m_ids.push_back(unsigned(id));
+        else
+            ++m_unnameable;
+    }
 }
 
 TrdSecurityIterator::TrdSecurityIterator(TrdCategory* category, const char* tickerPattern,
@@ -40,7 +46,18 @@ TrdSecurityIterator::TrdSecurityIterator(TrdCategory* category, const char* tick
         statement.bindText(param++, tickerPattern);
     if (byName)
         statement.bindText(param, namePattern);
-    TrdSecurityIteratorData::atEnd = statement.step() != SQLITE_ROW;
+    step();
+}
+
+void TrdSecurityIterator::step()
+{
+    // A row no id can name is passed over: listed, it would be opened as
+    // the security whose row its id's lower bits name.
+    while (!(TrdSecurityIteratorData::atEnd = statement.step() != SQLITE_ROW)) {
+        if (trdNameableRowId(statement.columnInt64(0)))
+            return;
+        ++m_unnameable;
+    }
 }
 
 unsigned TrdSecurityIterator::currentId() const
@@ -51,7 +68,7 @@ unsigned TrdSecurityIterator::currentId() const
 void TrdSecurityIterator::next()
 {
     if (!TrdSecurityIteratorData::atEnd)
-        TrdSecurityIteratorData::atEnd = statement.step() != SQLITE_ROW;
+        step();
 }
 
 TrdSecurity* TrdSecurityIterator::currentSecurity() const

@@ -18,7 +18,8 @@ public:
     virtual bool atEnd() const = 0;
 };
 
-// The category ids, read at construction (all, or those of one provider).
+// The category ids, read at construction (all, or those of one provider),
+// but for those a security id cannot hold.
 class TrdCategoryIterator : public TrdTableIterator {
 public:
     TrdCategoryIterator(TrdDatabase* database, const char* provider);
@@ -31,11 +32,14 @@ public:
             ++m_index;
     }
     bool atEnd() const override { return m_index >= m_ids.size(); }
+    // The categories left out: their ids do not fit a security id.
+    size_t unnameable() const { return m_unnameable; }
 
 private:
     QxObjectSmartPtr<TrdDatabase> m_database;
     std::vector<unsigned> m_ids;
     size_t m_index = 0;
+    size_t m_unnameable = 0;
 };
 
 struct TrdSecurityIteratorData {
@@ -44,7 +48,8 @@ struct TrdSecurityIteratorData {
 };
 
 // The securities of a category ordered by ticker, optionally filtered by
-// regular expressions over ticker and name.
+// regular expressions over ticker and name; rows whose id a security id
+// cannot hold are passed over and counted.
 class TrdSecurityIterator : public TrdTableIterator, private TrdSecurityIteratorData {
 public:
     TrdSecurityIterator(TrdCategory* category, const char* tickerPattern, const char* namePattern);
@@ -55,9 +60,14 @@ public:
     bool atEnd() const override { return TrdSecurityIteratorData::atEnd; }
     // The security of the current row (count 0), null at the end.
     TrdSecurity* currentSecurity() const;
+    // The rows passed over so far.
+    size_t unnameable() const { return m_unnameable; }
 
 private:
+    void step();
+
     QxObjectSmartPtr<TrdCategory> m_category;
+    size_t m_unnameable = 0;
 };
 
 // Makes the REGEXP operator of the security search available on a connection.

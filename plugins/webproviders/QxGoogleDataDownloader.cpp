@@ -107,8 +107,17 @@ public:
     {
     }
 
+    // Whether a row of that time would be of a day asked for: one after
+    // the last stored, or one whose day cannot be told. A bad row of a day
+    // stored already loses nothing.
+    bool asked(int64_t unixTime) const
+    {
+        const int64_t time = dateOfUnixTime(unixTime + m_offset);
+        return time <= 0 || time > m_lastStored;
+    }
+
     // Takes the row's bar when it is later than the last one stored; false
-    // when the row holds no valid bar (left out).
+    // when the row holds no valid bar.
     bool offer(int64_t unixTime, const RowValues& v)
     {
         const int64_t time = dateOfUnixTime(unixTime + m_offset);
@@ -248,6 +257,15 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
     history->reserve(1000);
     BarCollector bars(*history, lastStoredTime, offset);
 
+    // A row is read once: it holds a valid bar, or it is left out when its
+    // day is one asked for.
+    auto take = [&](int64_t unixTime, const RowValues* values) {
+        if (values && bars.offer(unixTime, *values))
+            ++parsed.validLines;
+        else if (bars.asked(unixTime))
+            ++parsed.linesLeftOut;
+    };
+
     while (p + 1 < end) {
         if (!(*p == 'a' && isDigit(p[1]))) {
             ++p;
@@ -257,9 +275,7 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
         const char* q = p + 1;
         int64_t base = 0;
         RowValues values;
-        const bool timeRead = readDigits(q, end, 12, base);
-        const char* v = q < end ? q + 1 : end;
-        if (!timeRead || q >= end || !readValues(v, end, values)) {
+        if (!readDigits(q, end, 12, base)) {
             // The rows that count from it have no day: left out with it.
             ++parsed.linesLeftOut;
             p = lineEnd(p, end);
@@ -274,9 +290,16 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
             }
             continue;
         }
-        if (!bars.offer(base, values))
-            ++parsed.linesLeftOut;
-        p = v;
+        const char* v = q < end ? q + 1 : end;
+        if (q < end && readValues(v, end, values)) {
+            take(base, &values);
+            p = v;
+        } else {
+            // Its values are cut short, but its time still dates the rows
+            // after it: only the row itself is left out.
+            take(base, nullptr);
+            p = lineEnd(p, end);
+        }
 
         // Offset rows: a count of days after the base row, then the values.
         for (;;) {
@@ -295,17 +318,16 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
             const char* row = p;
             int64_t count = 0;
             if (!readDigits(p, end, 9, count)) {
-                ++parsed.linesLeftOut;
+                ++parsed.linesLeftOut; // of no day that can be told
                 p = lineEnd(row, end);
                 continue;
             }
             const char* r = p < end ? p + 1 : end;
             if (p < end && readValues(r, end, values)) {
-                if (!bars.offer(base + count * 86400, values))
-                    ++parsed.linesLeftOut;
+                take(base + count * 86400, &values);
                 p = r;
             } else {
-                ++parsed.linesLeftOut;
+                take(base + count * 86400, nullptr);
                 p = lineEnd(row, end); // an unreadable row is passed over alone
             }
         }

@@ -383,6 +383,11 @@ void QxWebDataDownloader::populateDatabase(QxDatabase* database)
     // have undone the whole transaction then, so that the commit's own
     // result no longer says why.
     int failed = 0;
+    // Why the time a file was read could not be written: alone it only
+    // makes the next start read the file again, but a database that could
+    // not write (a full disk) may have undone the whole transaction with
+    // it, and then the commit fails for want of one.
+    int stampFailed = 0;
     const int token = database->beginTransaction();
     for (const wxString& path : files) {
         if (failed)
@@ -396,8 +401,15 @@ void QxWebDataDownloader::populateDatabase(QxDatabase* database)
                 continue;
         } else {
             category = database->createCategory(categoryName.c_str(), provider.c_str());
-            if (!category)
+            if (!category) {
+                // A name the database refuses skips its file; a database
+                // that cannot write (a full disk) may have undone the whole
+                // transaction, and is told as such.
+                const int why = database->lastCreateError();
+                if (!addErrorIsBenign(why) && why != eObjectWithSameNameAlreadyExists)
+                    failed = why;
                 continue;
+            }
         }
         QxSymbolMap map;
         readSymbolIndexFile(path, map);
@@ -444,11 +456,11 @@ void QxWebDataDownloader::populateDatabase(QxDatabase* database)
                                         path, caseTwins.size(), list)
                     << "\n";
         }
-        // Not stored, it only makes the next start read the index again.
-        (void)category->setUpdateTimestamp(timestampNow());
+        if (const int stamped = category->setUpdateTimestamp(timestampNow()); stamped != 0 && !stampFailed)
+            stampFailed = stamped;
     }
     const int committed = database->commit(token);
-    if (const int code = failed ? failed : committed)
+    if (const int code = failed ? failed : (committed && stampFailed ? stampFailed : committed))
         qxNotifyUser(wxString::Format(_("The securities of the symbol-index files could not be stored in the "
                                         "database \"%s\": %s"),
                                       wxString::FromUTF8(database->path()), qxErrorDesc(code)));
@@ -669,7 +681,12 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
         // An error page or an empty answer holds no bars.
         const QxParsedAnswer answer =
             body.empty() ? QxParsedAnswer() : parseResponse(security, body.c_str(), body.size());
-        if (answer.priceList) {
+        if (answer.malformed()) {
+            // No day came: nothing to wait a while for.
+            m_fetched.erase(key);
+            outcome.result = Result::eMalformed;
+            outcome.linesLeftOut = answer.linesLeftOut;
+        } else if (answer.priceList) {
             m_fetched[key] = Fetched{now(), lastBarTime(security)};
             if (answer.linesLeftOut > 0) {
                 outcome.result = Result::eLinesLeftOut;

@@ -45,12 +45,17 @@ struct QxWebProviderInfo {
 
 // What a provider made of a service's answer.
 struct QxParsedAnswer {
-    // The answer is the service's price list (bars, or its header with no
-    // new day); false for a web page, garbage or nothing.
+    // The answer is the service's price list (its header is there, with
+    // or without days after it); false for a web page, garbage or nothing.
     bool priceList = false;
-    // Lines of the list that held no whole, valid bar and were left out,
-    // with those a reading that gave up early never read.
+    // Lines of the list that held a whole, valid bar (stored, or of a day
+    // stored already).
+    unsigned validLines = 0;
+    // Lines of the days asked for that held no whole, valid bar and were
+    // left out.
     unsigned linesLeftOut = 0;
+    // The service's list, but nothing in it could be read.
+    bool malformed() const { return priceList && validLines == 0 && linesLeftOut > 0; }
 };
 
 // Where a provider keeps its files; empty members take the standard paths.

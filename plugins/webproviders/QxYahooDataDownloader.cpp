@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -15,43 +16,21 @@ namespace {
 
 const QxWebProviderInfo kInfo = {"Yahoo!", "barfetch", "yahoo_index", "barfetcher", "QxART_yahoo"};
 
-// At most this many lines are rejected before the rest of a response is
-// ignored: an answer that keeps failing is not price data.
-const unsigned kMaxBadLines = 5;
-
-// The list's header names its first column "Date": an answer of one other
-// line (a web page, a message) is no list without new days.
+// The list's header names its first column "Date": an answer without it
+// (a web page, a message) is not the service's list, whatever lines that
+// look like prices it holds.
 bool startsWithHeader(const char* text, std::size_t length)
 {
     static const char kDate[] = "date,";
     std::size_t i = 0;
+    if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+        i = 3; // byte-order mark
     while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
         ++i;
     for (std::size_t k = 0; kDate[k]; ++k, ++i)
         if (i >= length || std::tolower(static_cast<unsigned char>(text[i])) != kDate[k])
             return false;
     return true;
-}
-
-// The lines after line number `line` (from 1) that hold more than blanks.
-unsigned linesAfter(const char* text, std::size_t length, unsigned line)
-{
-    unsigned count = 0, number = 1;
-    bool blank = true;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            if (number > line && !blank)
-                ++count;
-            ++number;
-            blank = true;
-        } else if (c != ' ' && c != '\t' && c != '\r') {
-            blank = false;
-        }
-    }
-    if (number > line && !blank)
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -102,19 +81,20 @@ QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* 
     static const Field fields[] = {Field::eDate, Field::eOpen, Field::eHigh, Field::eLow, Field::eClose, Field::eVolume};
     if (answer)
         *answer = QxParsedAnswer();
-    if (!text || length == 0 || length > std::numeric_limits<unsigned>::max())
+    if (!text || length == 0 || length > std::numeric_limits<unsigned>::max() || !startsWithHeader(text, length))
         return nullptr;
     QxObjectSmartPtr<QxPriceHistory> history(new QxPriceHistory(Qx::eStock, Qx::eDaily));
     std::vector<unsigned> badLines;
+    // Every line is read, whatever lines before it held: a day left out
+    // before the last one stored is never asked for again. The answer's
+    // size is bounded by the transfer.
     QxAsciiParser::parseWholeLines(text, static_cast<unsigned>(length), fields, 6, true,
-                                   Qx::QxDateFormat::eYearMonthDay, kMaxBadLines, badLines, history.get());
+                                   Qx::QxDateFormat::eYearMonthDay, std::numeric_limits<unsigned>::max(), badLines,
+                                   history.get());
     if (answer) {
-        answer->priceList = history->numBars() > 0 || (badLines.empty() && startsWithHeader(text, length));
+        answer->priceList = true;
+        answer->validLines = history->numBars();
         answer->linesLeftOut = static_cast<unsigned>(badLines.size());
-        // Past the last bad line allowed the reading gave up: the lines
-        // after it are left out too.
-        if (badLines.size() > kMaxBadLines)
-            answer->linesLeftOut += linesAfter(text, length, badLines.back());
     }
     if (history->numBars() == 0)
         return nullptr;

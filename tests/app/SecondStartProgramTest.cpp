@@ -11,6 +11,10 @@
 
 #include <wx/fileconf.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -46,7 +50,91 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs)
     return done();
 }
 
+// A home for the program whose data folder exists and whose first launch
+// is behind it; the data folder's path.
+std::string preparedHome(const std::string& name, std::string& userData)
+{
+    const std::string home = TestSupport::makeTempDir(name);
+    userData = home + "/.Corvane/Trendoria";
+    fs::create_directories(userData);
+    wxFileConfig config(wxString(), wxString(), home + "/.Trendoria", wxString(), wxCONFIG_USE_LOCAL_FILE);
+    config.Write("/first_time_launch", 0L);
+    return home;
+}
+
+// The name the system gives a process (its command, cut to 15 characters).
+std::string processName(pid_t pid)
+{
+    std::string name = readFile("/proc/" + std::to_string(pid) + "/comm");
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
 } // namespace
+
+// The running program is stopped: a second start gets no answer, says so
+// in a window well before the half minute it used to wait silently, names
+// the stopped program, and ends with a status that says it did not run.
+// Then the lock is held by another process of the user while the lock
+// file still names the program that held it before: the start names the
+// process that holds it now.
+TEST(SecondStartProgram, AStartThatGetsNoAnswerSaysWhyInAWindowAndNamesWhatHoldsTheFolder)
+{
+    TestSupport::ScopedWindowManager manager;
+    ASSERT_TRUE(manager.ok());
+    std::string userData;
+    const std::string home = preparedHome("no-answer", userData);
+    const std::vector<std::string> env{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9", "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
+
+    ProgramRunner first(home, env);
+    const unsigned long firstHome = first.waitForWindow(kHomeTitle, kTimeoutMs);
+    ASSERT_NE(firstHome, 0u) << first.stderrText();
+    ASSERT_TRUE(first.waitUntilDrawn(firstHome));
+    ASSERT_EQ(::kill(first.pid(), SIGSTOP), 0);
+    {
+        const auto start = std::chrono::steady_clock::now();
+        ProgramRunner second(home, env);
+        const unsigned long message = second.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(message, 0u) << "nothing told\n" << second.stderrText();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25))
+            << "told no sooner than the silent wait of old";
+        EXPECT_TRUE(second.screenshot(message, TestSupport::artifactPath("second-start-stopped.png")));
+        const std::string said = second.stderrText();
+        EXPECT_NE(said.find("(process " + std::to_string(first.pid()) + ")"), std::string::npos) << said;
+        EXPECT_NE(said.find("is stopped"), std::string::npos) << said;
+        ASSERT_TRUE(second.closeWindow(message));
+        int code = 0;
+        ASSERT_TRUE(second.waitForExit(kTimeoutMs, code)) << "the start did not end after its message";
+        EXPECT_NE(code, 0);
+    }
+    const pid_t stale = first.pid();
+    ASSERT_EQ(::kill(stale, SIGKILL), 0);
+    int killed = 0;
+    ASSERT_TRUE(first.waitForExit(kTimeoutMs, killed));
+    ASSERT_NE(readFile(userData + "/running").find(std::to_string(stale)), std::string::npos);
+
+    const int held = ::open((userData + "/running").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    {
+        ProgramRunner third(home, env);
+        const unsigned long message = third.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(message, 0u) << "nothing told\n" << third.stderrText();
+        const std::string said = third.stderrText();
+        EXPECT_NE(said.find("(process " + std::to_string(::getpid()) + ", \"" + processName(::getpid()) + "\")"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find(std::to_string(stale)), std::string::npos) << "named the program that held it before\n"
+                                                                         << said;
+        EXPECT_TRUE(third.screenshot(message, TestSupport::artifactPath("second-start-other-holder.png")));
+        ASSERT_TRUE(third.closeWindow(message));
+        int code = 0;
+        ASSERT_TRUE(third.waitForExit(kTimeoutMs, code));
+        EXPECT_NE(code, 0);
+    }
+    ::close(held);
+}
 
 TEST(SecondStartProgram, ASecondStartBringsTheRunningOneForwardAndEndsAndAKilledOnesLockIsTakenOver)
 {

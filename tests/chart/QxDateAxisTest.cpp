@@ -1,6 +1,7 @@
 // Date-axis label periods: every day when bars are wide, weeks, then whole
 // months, quarters and years as the chart zooms out, with the fall-back to
-// full dates when month labels would crowd; and the ranges that give none.
+// full dates when month labels would crowd; short ranges that still show a
+// date, and the ranges that give none.
 #include "chart/QxDateAxis.h"
 #include "core/QxPriceHistory.h"
 
@@ -75,6 +76,18 @@ protected:
         const int left = 10;
         m_axis.setup(m_dc, QxRange<unsigned>(first, last), h, left,
                      left + static_cast<int>(std::lround((last - first) * barWidth)));
+    }
+
+    // The axis painted below origin on a white picture.
+    wxImage painted(const wxPoint& origin)
+    {
+        m_dc.SetBackground(*wxWHITE_BRUSH);
+        m_dc.Clear();
+        m_axis.display(m_dc, origin, Qx::eAxisBelow);
+        m_dc.SelectObject(wxNullBitmap); // flush the drawing into the bitmap
+        const wxImage img = m_bitmap.ConvertToImage();
+        m_dc.SelectObject(m_bitmap);
+        return img;
     }
 
     std::vector<std::string> labels() const
@@ -182,8 +195,6 @@ TEST_F(DateAxisTest, RangesWithoutTicks)
         {"no history", nullptr, 0, 10, 100},
         {"empty history", empty.get(), 0, 10, 100},
         {"bars past the history", h.get(), 0, 40, 100},
-        {"all bars in one month", h.get(), 0, 18, 1.0}, // 3 to 27 March, month labels
-        {"two bars, one tick", h.get(), 0, 1, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,16 +206,56 @@ TEST_F(DateAxisTest, RangesWithoutTicks)
     }
 }
 
+// Bars too few to start two periods of the length the zoom would label
+// still show a date: shorter periods are taken, down to the bars' own, and
+// where no date can stand centred on its tick one stands over it as near
+// centred as the picture allows, whole.
+TEST_F(DateAxisTest, ShortRangesStillShowADate)
+{
+    auto h = weekdayHistory(2014, 3, 3, 40); // Monday 3 March on
+    const struct {
+        const char* what;
+        unsigned last;
+        double barWidth;
+        int left; // the first bar's pixel
+        int period;
+        std::vector<std::string> labels;
+    } cases[] = {
+        // Quarters by the zoom, but all of March: its weeks.
+        {"all bars in one month", 18, 1.0, 10, Qx::eWeekly, {"2014-03-10", "2014-03-17", "2014-03-24"}},
+        {"two wide bars", 1, 100, 10, Qx::eDaily, {"2014-03-04"}},
+        // Weeks by the zoom; the date is wider than both bars.
+        {"two narrow bars", 1, 20, 10, Qx::eDaily, {"2014-03-04"}},
+        {"two bars at the right edge", 1, 30, 560, Qx::eDaily, {"2014-03-04"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_axis.setup(m_dc, QxRange<unsigned>(0, c.last), h.get(), c.left,
+                     c.left + static_cast<int>(std::lround(c.last * c.barWidth)));
+        EXPECT_EQ(m_axis.labelPeriod(), c.period);
+        EXPECT_FALSE(m_axis.hasPeriodLabels());
+        EXPECT_EQ(labels(), c.labels);
+
+        const wxImage img = painted(wxPoint(0, 10));
+        int left = img.GetWidth(), right = -1;
+        for (int y = 0; y < img.GetHeight(); ++y)
+            for (int x = 0; x < img.GetWidth(); ++x)
+                if (img.GetRed(x, y) < 100 && img.GetGreen(x, y) < 100 && img.GetBlue(x, y) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "no date painted";
+        EXPECT_GT(left, 0) << "cut at the left edge";
+        EXPECT_LT(right, img.GetWidth() - 1) << "cut at the right edge";
+        EXPECT_GE(right - left + 1, m_dc.GetTextExtent(c.labels.front()).x - 3) << "the whole date";
+    }
+}
+
 TEST_F(DateAxisTest, PaintsOnlyWhatFits)
 {
     auto h = weekdayHistory(2014, 3, 3, 40);
-    auto painted = [&](const wxPoint& origin) {
-        m_dc.SetBackground(*wxWHITE_BRUSH);
-        m_dc.Clear();
-        m_axis.display(m_dc, origin, Qx::eAxisBelow);
-        m_dc.SelectObject(wxNullBitmap); // flush the drawing into the bitmap
-        const wxImage img = m_bitmap.ConvertToImage();
-        m_dc.SelectObject(m_bitmap);
+    auto darkPixels = [&](const wxPoint& origin) {
+        const wxImage img = painted(origin);
         m_dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS)));
         int dark = 0;
         for (int y = 0; y < img.GetHeight(); ++y)
@@ -215,10 +266,10 @@ TEST_F(DateAxisTest, PaintsOnlyWhatFits)
     };
     setup(h.get(), 0, 5, m_dayWidth + 2);
     ASSERT_EQ(m_axis.ticks().size(), 5u);
-    EXPECT_GT(painted(wxPoint(0, 10)), 0);
-    EXPECT_EQ(painted(wxPoint(1000, 10)), 0) << "ticks left of the origin are skipped";
+    EXPECT_GT(darkPixels(wxPoint(0, 10)), 0);
+    EXPECT_EQ(darkPixels(wxPoint(1000, 10)), 0) << "ticks left of the origin are skipped";
     setup(h.get(), 5, 5, m_dayWidth + 2);
-    EXPECT_EQ(painted(wxPoint(0, 10)), 0);
+    EXPECT_EQ(darkPixels(wxPoint(0, 10)), 0);
 }
 
 // The chart lays its axis out in whatever font its device holds and paints
@@ -268,12 +319,7 @@ TEST_F(DateAxisTest, LabelsAreChosenInThePaintingFont)
     m_dc.SetFont(small);
     setup(h.get(), 0, 579, 1.0);
     ASSERT_GE(m_axis.ticks().size(), 2u);
-    m_dc.SetBackground(*wxWHITE_BRUSH);
-    m_dc.Clear();
-    m_axis.display(m_dc, wxPoint(0, 0), Qx::eAxisBelow);
-    m_dc.SelectObject(wxNullBitmap);
-    const wxImage img = m_bitmap.ConvertToImage();
-    m_dc.SelectObject(m_bitmap);
+    const wxImage img = painted(wxPoint(0, 0));
     // Label text is black; tick marks are red.
     int text = 0;
     for (int y = 0; y < img.GetHeight(); ++y)

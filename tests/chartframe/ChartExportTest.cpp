@@ -325,6 +325,78 @@ TEST_F(ExportTest, AWeeklyPictureEndsWithItsEndDateAsItStoodThen)
     EXPECT_TRUE(TestSupport::destroyAndWait(dlg));
 }
 
+// ORCL weekly in the autumn of 2014 makes narrow pictures: their few bars
+// are too few for month labels, yet each shows a date, and its title and the
+// volume zone's watermark stay inside their strips.
+TEST_F(ExportTest, NarrowPicturesShowADateAndKeepTheirTitlesInside)
+{
+    QxObjectSmartPtr<QxPriceHistory> days = TestSupport::fixtureHistory("orcl-1995-2014.csv");
+    QxObjectSmartPtr<QxSecurity> orcl(new charttest::MemSecurity(11, days.get(), "Oracle", "ORCL"));
+    QxObjectSmartPtr<QxChartist> chartist(new QxChartist(orcl.get(), Qx::eWeekly, nullptr));
+    auto* dlg = new QxChartExportDlg(*chartist, nullptr);
+    dlg->Show();
+    dlg->InitDialog();
+    ASSERT_TRUE(TestSupport::waitShown(dlg));
+    const struct {
+        wxDateTime start;
+        unsigned bars;
+        const char* file;
+    } cases[] = {
+        {day(1, wxDateTime::Oct, 2014), 14, "chart_export_orcl_weekly_autumn.png"},
+        {day(15, wxDateTime::Nov, 2014), 7, "chart_export_orcl_weekly_december.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dlg->startPicker()->SetValue(c.start);
+        dlg->endPicker()->SetValue(day(31, wxDateTime::Dec, 2014));
+        dlg->renderPreview();
+        ASSERT_NE(dlg->preview()->getBitmap(), nullptr);
+        const wxImage picture = dlg->preview()->getBitmap()->ConvertToImage();
+        ASSERT_TRUE(picture.SaveFile(TestSupport::artifactPath(c.file), wxBITMAP_TYPE_PNG));
+        QxChart* chart = dlg->chartist()->getChart();
+        ASSERT_EQ(chart->lastVisibleBar() + 1 - chart->firstVisibleBar(), c.bars);
+
+        // How many pixels of a rectangle pass, and of a band of rows
+        // outside the columns from left to right.
+        const auto inside = [&](const wxRect& r, auto&& pass) {
+            int n = 0;
+            for (int y = r.y; y <= r.GetBottom(); ++y)
+                for (int x = r.x; x <= r.GetRight(); ++x)
+                    n += pass(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+            return n;
+        };
+        const auto outside = [&](const wxRect& r, auto&& pass) {
+            return inside(wxRect(0, r.y, r.x, r.height), pass) +
+                   inside(wxRect(r.GetRight() + 1, r.y, picture.GetWidth() - r.GetRight() - 1, r.height), pass);
+        };
+
+        // The title, yellow on its strip, stays on it.
+        const QxZone* main = chart->getMainZone();
+        const wxRect strip(main->getOrigin(), wxSize(main->getWidth(), main->getTitleHeight()));
+        const auto yellow = [](int r, int g, int b) { return r > 120 && g > 120 && b < 100; };
+        EXPECT_GT(inside(strip, yellow), 20) << "the title shows";
+        EXPECT_EQ(outside(strip, yellow), 0) << "beside its strip";
+
+        // The navy watermark of the volume zone stays inside its plot, off
+        // the value axes' labels.
+        const wxRect volume = chart->getVolumeZone()->getInnerRect();
+        const auto navy = [](int r, int g, int b) { return b > r + 60 && b > g + 60; };
+        EXPECT_GT(inside(volume, navy), 20) << "the watermark shows";
+        EXPECT_EQ(outside(volume, navy), 0) << "beside its plot";
+
+        // Under the chart, a date in black, whole within the picture.
+        const int below = volume.GetBottom() + 2;
+        const wxRect axis(0, below, picture.GetWidth(), picture.GetHeight() - below);
+        const auto black = [](int r, int g, int b) { return r < 100 && g < 100 && b < 100; };
+        EXPECT_GT(inside(axis, black), 20) << "a date label";
+        EXPECT_EQ(inside(wxRect(0, below, 1, axis.height), black) +
+                      inside(wxRect(picture.GetWidth() - 1, below, 1, axis.height), black),
+                  0)
+            << "cut at the picture's edge";
+    }
+    EXPECT_TRUE(TestSupport::destroyAndWait(dlg));
+}
+
 TEST_F(ExportTest, ReopensAtItsStoredSize)
 {
     {

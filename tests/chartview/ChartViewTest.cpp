@@ -1585,3 +1585,54 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
         EXPECT_TRUE(l.start == 0 || old->getText()[l.start - 1] == ' ') << old->getText().Mid(l.start).ToStdString();
     ASSERT_TRUE(framestest::saveWindowShot(frame, "text-zoom-smallest-older-file.png"));
 }
+
+// A note typed near the right edge of the plot shows whole inside it (hung
+// from its corner the plot would cut it to its first letter), is picked
+// where it shows and dragged on from there.
+TEST_F(ChartViewFixture, ANoteAtTheRightEdgeShowsWholeAndMovesFromWhereItShows)
+{
+    QxCursors::setCursorFolder(wxString::FromUTF8(TestSupport::binDir() + "/artworks"));
+    QxChartView* view = open(pricedId);
+    ASSERT_NE(view, nullptr);
+    const Hand hand{view};
+    QxChartAnnotHandler& handler = view->annotHandler();
+    view->setAnnotTool(31015);
+    hand.click(hand.at(0.97, 0.5));
+    ASSERT_NE(handler.getEditor(), nullptr);
+    handler.getEditor()->SetValue("Breakout ahead");
+    const auto away = [&] { hand.click(hand.at(0.02, 0.97)); };
+    away();
+    ASSERT_EQ(handler.getEditor(), nullptr);
+    ASSERT_EQ(annotCount(view), 1u);
+    auto* note = static_cast<QxTextAnnot*>(annotAt(view, 0));
+    ASSERT_EQ(note->getText(), "Breakout ahead");
+    note->setPen(wxPen(wxColour(200, 0, 200), 1));
+
+    wxRect plot = view->getZoneInnerRect(0);
+    plot.Offset(0, -view->vertPos());
+    wxMemoryDC measure;
+    measure.SetFont(note->getFont());
+    const int textWidth = measure.GetTextExtent(note->getText()).x;
+    const auto shown = [&] {
+        view->refreshChart();
+        const wxImage img = rendered(view);
+        return inkBox(wxRect(0, 0, img.GetWidth(), img.GetHeight()), [&](int x, int y) {
+            return img.GetRed(x, y) > 150 && img.GetBlue(x, y) > 150 && img.GetGreen(x, y) < 100;
+        });
+    };
+    const wxRect whole = shown();
+    ASSERT_FALSE(whole.IsEmpty());
+    EXPECT_TRUE(plot.Contains(whole));
+    EXPECT_GE(whole.width, textWidth - 4) << "cut";
+    ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "text-note-at-the-right-edge.png"));
+
+    const wxPoint middle(whole.x + whole.width / 2, whole.y + whole.height / 2);
+    hand.drag(middle, middle - wxPoint(80, 0));
+    EXPECT_EQ(view->getActiveAnnot(), note);
+    away();
+    const wxRect moved = shown();
+    EXPECT_NEAR(moved.x, whole.x - 80, 1) << "the drag moves it from where it showed";
+    EXPECT_NEAR(moved.y, whole.y, 1);
+    EXPECT_EQ(moved.width, whole.width);
+    ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "text-note-dragged-from-the-right-edge.png"));
+}

@@ -1,11 +1,15 @@
 // A details table of the portfolio manager on the screen: rows made with
 // their names and filled later, sorted by clicks on a header, a position
-// opened and closed by a click on its triangle and by keys, and the selected
-// row kept through every change of the rows around it.
+// opened and closed by a click on its triangle and by keys, the selected
+// row kept through every change of the rows around it, and columns fitted
+// to a new row drawn under their headers.
 #include "securities/QxDetailsTree.h"
 #include "securities/QxPortfolioRows.h"
+#include "ui/QxCellTips.h"
+#include "ui/QxColumnFit.h"
 
 #include "support/RealInput.h"
+#include "support/ToolkitDesktop.h"
 #include "support/TestSupport.h"
 #include "support/WindowShot.h"
 
@@ -193,4 +197,112 @@ TEST_F(Table, APositionOpensByItsTriangleAndByKeys)
     ASSERT_TRUE(TestSupport::pressKeys({"minus"}));
     EXPECT_FALSE(tree->isExpanded(bravo));
     EXPECT_EQ(tree->GetItemCount(), 3);
+}
+
+namespace {
+
+// Where the texts of a band of a picture begin and end: runs of dark
+// pixels, a gap of 12 pixels or more parting two texts (the blanks between
+// the words of one text are narrower, the margins of a cell wider).
+std::vector<std::pair<int, int>> textsAcross(const wxImage& image, int top, int bottom)
+{
+    std::vector<std::pair<int, int>> texts;
+    int lastInk = -100;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        bool ink = false;
+        for (int y = std::max(top, 0); y < std::min(bottom, image.GetHeight()) && !ink; ++y)
+            ink = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 110;
+        if (!ink)
+            continue;
+        if (x - lastInk >= 12)
+            texts.push_back({x, x});
+        texts.back().second = x;
+        lastInk = x;
+    }
+    return texts;
+}
+
+// Where the screen shows a table's column texts, in its header and in each
+// of its rows: where the first column's text begins (it is aligned left)
+// and where the others' end (aligned right).
+std::vector<std::vector<int>> drawnColumnEdges(wxListCtrl* table, const std::string& shot)
+{
+    std::vector<std::vector<int>> lines;
+    wxImage image;
+    if (!TestSupport::saveScreenShot(shot, table->GetScreenRect()) ||
+        !image.LoadFile(TestSupport::artifactPath(shot), wxBITMAP_TYPE_PNG)) {
+        ADD_FAILURE() << "no picture of the table";
+        return lines;
+    }
+    wxWindow* rows = qxListRowsWindow(table);
+    const int tableTop = table->GetScreenPosition().y;
+    auto edges = [&](int top, int bottom) {
+        std::vector<int> line;
+        for (const auto& text : textsAcross(image, top, bottom))
+            line.push_back(line.empty() ? text.first : text.second);
+        lines.push_back(line);
+    };
+    for (wxWindow* part : table->GetChildren()) {
+        const int top = part->GetScreenPosition().y - tableTop;
+        if (part != rows)
+            edges(top + 2, top + part->GetSize().y - 2);
+    }
+    for (long row = 0; row < table->GetItemCount(); ++row) {
+        wxRect rect;
+        table->GetItemRect(row, rect);
+        const int top = table->ClientToScreen(rect.GetPosition()).y - tableTop;
+        edges(top + 1, top + rect.height - 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+// Under a window manager: a row whose name and values need wider columns
+// is added, drawn, and the columns are fitted to it; the rows are drawn
+// again before the list's own idle time, as the toolkit draws where a
+// closed dialog stood before it idles. Header and rows then show the new
+// widths alike: every text stands under its header.
+TEST(DetailsTable, UnderAWindowManagerColumnsFittedToANewRowStandUnderTheirHeadersFromTheFirstPaint)
+{
+    TestSupport::Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    QxPortfolioDetailsItemComparator comparator;
+    std::unique_ptr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "details", wxDefaultPosition, wxSize(700, 300)));
+    auto* tree = new QxDetailsTree(frame.get(), &comparator);
+    for (const char* title : {"Name", "Last", "Change", "Value"})
+        tree->AppendDetailsColumn(title, 80, title == std::string("Name") ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT);
+    const std::map<std::string, std::vector<wxString>> values = {
+        {"A", {"10.0000", "-0.3700", "100.00"}}, {"B", {"44.9700", "-12345.3700", "55518479.22"}}};
+    tree->setFiller([&values](QxDetailsTree& t, QxDetailsItem top) {
+        for (unsigned column = 1; column <= 3; ++column)
+            t.setText(top, column, values.at(t.keyOf(top))[column - 1]);
+    });
+    frame->Show();
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(frame.get()));
+    QxColumnFitter fitter(nullptr);
+    tree->addTop("A", "Alpha", -1);
+    tree->fillAll();
+    fitter.fit(tree, tree->needs().needed(), false);
+    ASSERT_TRUE(TestSupport::settle());
+
+    tree->addTop("B", "Bravo Corporation International Holdings", -1);
+    tree->fillAll();
+    ASSERT_TRUE(TestSupport::settle());
+    ASSERT_FALSE(qxColumnsReadable(tree, tree->needs().needed())) << "the new row needs wider columns";
+    fitter.fit(tree, tree->needs().needed(), true);
+    qxListRowsWindow(tree)->Refresh();
+    qxListRowsWindow(tree)->Update();
+    ASSERT_TRUE(TestSupport::settle());
+
+    const std::vector<std::vector<int>> lines = drawnColumnEdges(tree, "details_table_fitted.png");
+    ASSERT_EQ(lines.size(), 3u) << "the header and two rows";
+    ASSERT_EQ(lines[0].size(), 4u) << "the header shows four titles";
+    for (size_t row = 1; row < lines.size(); ++row) {
+        ASSERT_EQ(lines[row].size(), 4u) << "row " << row << " shows its four texts";
+        for (size_t column = 0; column < 4; ++column)
+            EXPECT_NEAR(lines[row][column], lines[0][column], 6)
+                << "row " << row << ", column " << column << ": drawn " << lines[row][column] - lines[0][column]
+                << " px from its header";
+    }
 }

@@ -1034,6 +1034,62 @@ TEST_F(PortfolioCommandsTest, ChangesASecondProgramCouldNotSaveAreToldAndAskedAb
     qxSetUserNoticeSink(nullptr);
 }
 
+// A portfolio added while its file cannot be written (a folder stands in
+// its place) is told. Exit then goes straight to the question that names
+// what would be lost and why, once; the failure is not told again before
+// it. Cancel keeps the window, No lets the program end without more.
+TEST_F(PortfolioCommandsTest, AfterAFailedWriteExitAsksOnceWhatWouldBeLost)
+{
+    QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    QxPortfolioView* view = frame->view();
+    ASSERT_TRUE(wxMkdir(qxPortfoliosFilePath()));
+    // What the user sees, in order: notices (the program shows each in a
+    // box) and questions.
+    std::vector<wxString> seen;
+    std::vector<QxMessage> asked;
+    QxAnswer answer = QxAnswer::Cancel;
+    struct Sinks {
+        QxMessageSink previous;
+        ~Sinks()
+        {
+            qxSetMessageSink(previous);
+            qxSetUserNoticeSink(nullptr);
+            wxRmdir(qxPortfoliosFilePath());
+        }
+    } sinks;
+    qxSetUserNoticeSink([&](const wxString& text) { seen.push_back(text); });
+    sinks.previous = qxSetMessageSink([&](const QxMessage& m) {
+        seen.push_back(m.text);
+        asked.push_back(m);
+        return answer;
+    });
+    ASSERT_TRUE(clickTool(view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO));
+    QxIdleTaskQueue::instance()->dispatch();
+    ASSERT_TRUE(endEdit(view->portfolioList(), "Growth", true));
+    TestSupport::settle();
+    ASSERT_FALSE(seen.empty());
+    for (const wxString& text : seen)
+        EXPECT_TRUE(text.Contains("could not be saved")) << text;
+
+    seen.clear();
+    wxCommandEvent exitCommand(wxEVT_MENU, QxID_EXIT);
+    exitCommand.SetEventObject(frame);
+    frame->ProcessWindowEvent(exitCommand);
+    ASSERT_EQ(seen.size(), 1u) << "the question alone, not the failure again first: " << seen.front();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].buttons, QxMessageButtons::YesNoCancel);
+    EXPECT_TRUE(asked[0].text.Contains("The portfolios, to \"" + qxPortfoliosFilePath() + "\": there is a folder "
+                                       "of that name."))
+        << asked[0].text;
+    EXPECT_EQ(QxPortfolioManagerFrame::instance(), frame) << "Cancel keeps the window and its changes";
+
+    seen.clear();
+    answer = QxAnswer::No;
+    EXPECT_TRUE(frame->mayEndProgram());
+    EXPECT_EQ(seen.size(), 1u) << "asked once more, and nothing else";
+}
+
 // Under a window manager, as the user meets the window. It opens with
 // CONSOLIDATED's positions, and only CONSOLIDATED looks chosen; a click on
 // the watchlist shows the watchlist and only its row looks chosen, and back.

@@ -44,7 +44,7 @@ TEST(PriceDialogs, EachQuoteFieldIsRefusedWithItsFocusAndACorrectedDateIsStored)
                                                                {"low", d->lowCtrl()},
                                                                {"close", d->closeCtrl()},
                                                                {"volume", d->volumeCtrl()}};
-        const wxString bad[] = {"", "abc", "0", "-1", "nan"};
+        const wxString bad[] = {"", "abc", "0", "nan", "-1"};
         setDate(d->dateCtrl(), 3, 2, 2014); // the first attempt's date
         for (size_t k = 0; k < 5; ++k) {
             for (const auto& f : fields)
@@ -66,14 +66,17 @@ TEST(PriceDialogs, EachQuoteFieldIsRefusedWithItsFocusAndACorrectedDateIsStored)
         stored = dialog.quote;
     }
     ASSERT_EQ(refusals.size(), 5u);
-    const wxString expectedSelection[] = {"", "abc", "0", "-1", "nan"};
+    const wxString expectedSelection[] = {"", "abc", "0", "nan", "-1"};
     for (size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(refusals[k].field);
         EXPECT_TRUE(refusals[k].stayedOpen);
         EXPECT_TRUE(refusals[k].focusHere);
         EXPECT_EQ(refusals[k].text, expectedSelection[k]) << "all its text selected";
     }
-    EXPECT_EQ(script.messages(), std::vector<wxString>(5, "Invalid data in quote price"));
+    // Each refusal names its cause: a price, or the volume.
+    std::vector<wxString> told(4, "Invalid data in quote price");
+    told.push_back("Invalid volume: the volume must be a number, 0 or more.");
+    EXPECT_EQ(script.messages(), told);
     EXPECT_EQ(stored.time, makeTimestamp(5, 2, 2014)) << "the date of the attempt that succeeded";
     EXPECT_EQ(stored.open, 12.5);
     EXPECT_EQ(stored.volume, 1500);

@@ -400,8 +400,10 @@ TEST_F(PriceEditorTest, TheCloseQuestionSavesByDefaultAndModifyKeepsWhatWasNotTo
             closeStyles.push_back(seen.style);
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(refusedFields, (std::vector<wxString>{"open", "volume"}));
-    EXPECT_EQ(script.messages(), (std::vector<wxString>{"Invalid data in quote price", "Invalid data in quote price",
-                                                        kCloseQuestion, kCloseQuestion}));
+    EXPECT_EQ(script.messages(),
+              (std::vector<wxString>{"Invalid data in quote price",
+                                     "Invalid volume: the volume must be a number, 0 or more.", kCloseQuestion,
+                                     kCloseQuestion}));
     ASSERT_EQ(closeStyles.size(), 2u);
     for (long style : closeStyles) {
         EXPECT_EQ(style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,97 @@ TEST_F(PricesWaitTest, BarsStoredAfterTheEditorsWaitWasCancelledAreShownAndNever
             if (s->bar(i).time == yesterday)
                 EXPECT_EQ(s->bar(i).close, served) << "the stored day is as the service sent it";
         EXPECT_EQ(s->bar(0).close, modifyFirst ? 77 : 100) << "the modified day is saved";
+    }
+}
+
+// A security with nothing stored and a slow service: the wait is cancelled,
+// quotes are typed for yesterday and the day before, and the day before is
+// deleted again; then the late answer stores both days. Save asks about
+// each before it replaces or deletes what the editor never showed: Cancel
+// saves nothing and keeps the editor; No keeps the stored quotes (the
+// editor shows them); Yes saves the typed quote and the deletion.
+TEST_F(PricesWaitTest, SaveAsksBeforeItReplacesOrDeletesADayStoredAfterItWasTyped)
+{
+    server.mode = wptest::PriceServer::Mode::Slow;
+    server.slowMs = 1500;
+    const int64_t yesterday = daysAgo(1), dayBefore = daysAgo(2);
+    auto close = [](int64_t day) {
+        return wxString::Format("%4.4lf", wptest::serverClose(dateTimeFromTimestamp(day)));
+    };
+    const wxString replace = "A quote of " + formatTimestamp(yesterday, "%x") +
+                             " was stored after you typed yours (close " + close(yesterday) +
+                             ").\nReplace it with the quote you typed?\n\nNo keeps the stored quote; Cancel goes "
+                             "back to the editor without saving.";
+    const wxString remove = "A quote of " + formatTimestamp(dayBefore, "%x") +
+                            " was stored after you deleted that day (close " + close(dayBefore) +
+                            ").\nDelete it too?\n\nNo keeps the stored quote; Cancel goes back to the editor "
+                            "without saving.";
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer == wxID_NO ? "No" : "Yes");
+        wptest::MemSecurity* s = category->add(answer == wxID_NO ? "NEWA" : "NEWB", "Nothing stored");
+        QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(s);
+        ASSERT_NE(provider, nullptr);
+        TestSupport::DialogAnswers user(wxID_CANCEL, TestSupport::DialogAnswers::Others::Show, 40000);
+        int typed = 0;
+        user.each<DlgQuote>([&](DlgQuote* d) {
+            d->dateCtrl()->SetValue(dateTimeFromTimestamp(typed++ == 0 ? yesterday : dayBefore));
+            for (wxTextCtrl* field : {d->openCtrl(), d->highCtrl(), d->lowCtrl(), d->closeCtrl()})
+                field->ChangeValue("77");
+            d->volumeCtrl()->ChangeValue("1000");
+            ModalScript::press(d, wxID_OK);
+        });
+        std::vector<wxString> askedOnCancel;
+        double shownAfterNo = 0;
+        bool saveEnabledAfterCancel = false, saveEnabledAfterAnswer = true;
+        user.when<DlgPriceHistory>([&](DlgPriceHistory* editor) {
+            QxPricesWait* wait = editor->pricesWait();
+            ASSERT_NE(wait, nullptr);
+            TestSupport::pressButton(wait->cancelButton());
+            ASSERT_TRUE(TestSupport::pumpUntil([&] { return editor->pricesWait() == nullptr; }, 5000));
+            TestSupport::pressButton(editor->addButton());
+            TestSupport::pressButton(editor->addButton());
+            ASSERT_EQ(editor->shownHistory()->numBars(), 2u);
+            editor->list()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED); // the day before
+            TestSupport::pressButton(editor->deleteButton());
+            ASSERT_TRUE(provider->isUpdating(s)) << "the service has not answered yet";
+            ASSERT_TRUE(TestSupport::pumpUntil([&] { return !provider->isUpdating(s); }, 20000));
+            ASSERT_TRUE(TestSupport::settle());
+            ASSERT_GT(s->numBars(), 2u) << "the late answer stored its bars";
+
+            TestSupport::pressButton(editor, wxID_SAVE); // answered Cancel
+            askedOnCancel = user.messages();
+            saveEnabledAfterCancel = editor->saveButton()->IsEnabled();
+            user.clear();
+            user.setBoxAnswer(answer);
+            TestSupport::pressButton(editor, wxID_SAVE);
+            saveEnabledAfterAnswer = editor->saveButton()->IsEnabled();
+            const QxPriceHistory* shown = editor->shownHistory();
+            for (unsigned i = 0; i < shown->numBars(); ++i)
+                if (shown->timestamp()[i] == yesterday)
+                    shownAfterNo = shown->close()[i];
+            TestSupport::pressButton(editor, wxID_CANCEL);
+        });
+        EXPECT_EQ(DlgPriceHistory::showFor(s->id(), nullptr), wxID_CANCEL);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(typed, 2);
+        EXPECT_EQ(askedOnCancel, std::vector<wxString>{remove}) << "Cancel ends the questions";
+        EXPECT_TRUE(saveEnabledAfterCancel) << "nothing was saved";
+        EXPECT_EQ(user.messages(), (std::vector<wxString>{remove, replace}));
+        for (const TestSupport::SeenDialog& seen : user.seen())
+            if (seen.message == remove || seen.message == replace)
+                EXPECT_TRUE(seen.style & wxNO_DEFAULT) << "No is the default";
+        EXPECT_FALSE(saveEnabledAfterAnswer) << "saved";
+        std::map<int64_t, double> stored;
+        for (unsigned i = 0; i < s->numBars(); ++i)
+            stored[s->bar(i).time] = s->bar(i).close;
+        if (answer == wxID_NO) {
+            EXPECT_EQ(stored[yesterday], wptest::serverClose(dateTimeFromTimestamp(yesterday)));
+            EXPECT_EQ(stored[dayBefore], wptest::serverClose(dateTimeFromTimestamp(dayBefore)));
+            EXPECT_EQ(shownAfterNo, stored[yesterday]) << "the editor shows the quote kept";
+        } else {
+            EXPECT_EQ(stored[yesterday], 77);
+            EXPECT_EQ(stored.count(dayBefore), 0u);
+        }
     }
 }
 

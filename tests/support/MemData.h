@@ -159,7 +159,18 @@ public:
         provider->update(this, inBackground);
         return eNoError;
     }
-    int deleteHistory(int64_t&, int64_t&) override { return eNotImplemented; }
+    // With mergeOnSave, deletes the stored days from from to to and
+    // announces it, as the history database does.
+    int deleteHistory(int64_t& from, int64_t& to) override
+    {
+        if (!m_options.savable || !m_options.mergeOnSave)
+            return eNotImplemented;
+        for (unsigned i = numBars(); i-- > 0;)
+            if (stored->timestamp()[i] >= from && stored->timestamp()[i] <= to)
+                stored->deleteQuote(i);
+        QxDataChangeReactorMgr::instance()->notifyEodDataChange(m_id);
+        return eNoError;
+    }
     // Announced and done when the security belongs to a MemCategory.
     int deleteSecurity() override;
 

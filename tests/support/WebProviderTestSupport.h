@@ -88,9 +88,11 @@ inline double serverClose(const wxDateTime& day) { return 200.0 + day.GetDay(); 
 class PriceServer {
 public:
     // Huge: a body of hugeBytes; Redirect: sends every request back to
-    // itself; Malformed: a header, then lines that are no prices; Partly:
-    // the bars asked for, but the last line without its volume.
-    enum class Mode { Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed, Partly };
+    // itself; Malformed: the service's header, then lines that are no
+    // prices; Partly: the bars asked for, but the last line without its
+    // volume; Thinned: the bars asked for, but every third line (the first
+    // included) cut after its close (see cutDays).
+    enum class Mode { Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed, Partly, Thinned };
 
     PriceServer() : m_server([this](const TestSupport::HttpRequest& r) { return handle(r); }) {}
 
@@ -119,13 +121,20 @@ public:
         }
         return out;
     }
+    // The days of the lines Thinned cut short in its last answer.
+    std::vector<int64_t> cutDays() const
+    {
+        std::lock_guard<std::mutex> lock(m_cutLock);
+        return m_cutDays;
+    }
     int maxConcurrent() const { return m_maxConcurrent.load(); }
     // Requests being answered at this moment.
     int serving() const { return m_concurrent.load(); }
 
     // Google's answer for the days from first to last (both included),
     // in the service's layout: a base row, then offset rows.
-    static std::string googleBody(const wxDateTime& first, const wxDateTime& last)
+    static std::string googleBody(const wxDateTime& first, const wxDateTime& last,
+                                  std::vector<int64_t>* cut = nullptr)
     {
         std::string body = "EXCHANGE%3DNASDAQ\nMARKET_OPEN_MINUTE=570\nMARKET_CLOSE_MINUTE=960\n"
                            "INTERVAL=86400\nCOLUMNS=DATE,CLOSE,HIGH,LOW,OPEN,VOLUME\nDATA=\n"
@@ -140,26 +149,42 @@ public:
                 std::snprintf(row, sizeof row, "a%lld,%.2f,%.2f,%.2f,%.2f,%d\n", base, c, c + 1, c - 1, c, 5000 + k);
             else
                 std::snprintf(row, sizeof row, "%d,%.2f,%.2f,%.2f,%.2f,%d\n", k, c, c + 1, c - 1, c, 5000 + k);
-            body += row;
+            body += cutShort(row, k, d, cut);
         }
         return body;
     }
 
     // Yahoo's answer for the days from first to last, newest first.
-    static std::string yahooBody(const wxDateTime& first, const wxDateTime& last)
+    static std::string yahooBody(const wxDateTime& first, const wxDateTime& last,
+                                 std::vector<int64_t>* cut = nullptr)
     {
         std::string body = "Date,Open,High,Low,Close,Volume,Adj Close\n";
-        for (wxDateTime d = last; d >= first; d -= wxDateSpan::Day()) {
+        int k = 0;
+        for (wxDateTime d = last; d >= first; d -= wxDateSpan::Day(), ++k) {
             const double c = serverClose(d);
             char row[160];
             std::snprintf(row, sizeof row, "%04d-%02d-%02d,%.2f,%.2f,%.2f,%.2f,%d,%.2f\n", d.GetYear(),
                           d.GetMonth() + 1, d.GetDay(), c, c + 1, c - 1, c, 7000, c);
-            body += row;
+            body += cutShort(row, k, d, cut);
         }
         return body;
     }
 
 private:
+    // With cut, the k-th data line (from 0) of every three cut after its
+    // fifth column (the day and four prices), its day noted in cut.
+    static std::string cutShort(const std::string& row, int k, const wxDateTime& day, std::vector<int64_t>* cut)
+    {
+        if (!cut || k % 3 != 0)
+            return row;
+        cut->push_back(packedDay(day));
+        std::size_t at = 0;
+        for (int commas = 0; at < row.size() && commas < 5; ++at)
+            if (row[at] == ',')
+                ++commas;
+        return row.substr(0, at - 1) + "\n";
+    }
+
     TestSupport::HttpReply handle(const TestSupport::HttpRequest& r)
     {
         const int now = ++m_concurrent;
@@ -193,10 +218,18 @@ private:
         }
         case Mode::Huge: return HttpReply::text(std::string(size_t(hugeBytes.load()), '7'));
         case Mode::Redirect: return HttpReply::redirect(r.target);
-        case Mode::Malformed:
-            return HttpReply::text("Date,Open,High,Low,Close,Volume,Adj Close\nyesterday,1,2\n;;;\n12,x\n"
-                                   "TIMEZONE_OFFSET=x\n");
+        case Mode::Malformed: {
+            // Each service's header, and lines of neither, dated today where
+            // a day can be read.
+            const long long today = (long long)wxDateTime::Today().GetTicks() + 21 * 3600;
+            return HttpReply::text(r.path == "/finance/getprices"
+                                       ? "EXCHANGE%3DNASDAQ\nTIMEZONE_OFFSET=-300\na" + std::to_string(today) +
+                                             ",x,y\n1,,,\nyesterday\n"
+                                       : "Date,Open,High,Low,Close,Volume,Adj Close\nyesterday,1,2\n12,x\n"
+                                         "a1388782800,1,2\n");
+        }
         case Mode::Partly: return HttpReply::text(withoutVolume(bodyFor(r)));
+        case Mode::Thinned: return HttpReply::text(bodyFor(r, true));
         case Mode::Normal: break;
         }
         return HttpReply::text(bodyFor(r));
@@ -221,7 +254,18 @@ private:
         return body.substr(0, cut - 1) + body.substr(end);
     }
 
-    std::string bodyFor(const TestSupport::HttpRequest& r) const
+    std::string bodyFor(const TestSupport::HttpRequest& r, bool thinned = false) const
+    {
+        std::vector<int64_t> cut;
+        std::string body = bodyFor(r, thinned ? &cut : nullptr);
+        if (thinned) {
+            std::lock_guard<std::mutex> lock(m_cutLock);
+            m_cutDays = cut;
+        }
+        return body;
+    }
+
+    std::string bodyFor(const TestSupport::HttpRequest& r, std::vector<int64_t>* cut) const
     {
         auto p = queryParams(r.query);
         const wxDateTime today = wxDateTime::Today() - wxDateSpan::Days(daysBehind.load());
@@ -237,7 +281,7 @@ private:
             case 'M': span = wxDateSpan::Months(n); break;
             default: span = wxDateSpan::Days(n + 3); break;
             }
-            return googleBody(today - span, today);
+            return googleBody(today - span, today, cut);
         }
         if (r.path == "/table.csv") {
             const wxDateTime first(wxDateTime::wxDateTime_t(std::atoi(p["b"].c_str())),
@@ -246,12 +290,14 @@ private:
                             wxDateTime::Month(std::atoi(p["d"].c_str())), std::atoi(p["f"].c_str()));
             // A history from 1970 would be long; three years show the same.
             const wxDateTime earliest = today - wxDateSpan::Years(3);
-            return yahooBody(first < earliest ? earliest : first, last > today ? today : last);
+            return yahooBody(first < earliest ? earliest : first, last > today ? today : last, cut);
         }
         return "";
     }
 
     TestSupport::TestHttpServer m_server;
+    mutable std::mutex m_cutLock;
+    mutable std::vector<int64_t> m_cutDays;
     std::atomic<int> m_concurrent{0};
     std::atomic<int> m_maxConcurrent{0};
 };

@@ -222,17 +222,21 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
         EXPECT_FALSE(copy->IsEnabled());
         EXPECT_TRUE(remove->IsEnabled());
 
-        // Copy under a taken name: refused, asked again with the text kept;
-        // a name differing in case only is a different name.
+        // Copy under a taken name, or one differing from a taken name only
+        // in capitals: refused, saying why, and asked again with the text kept.
         selectOnly(list, {"RSI 30-70"});
         EXPECT_TRUE(copy->IsEnabled());
-        names = {"SMA 50-200 Cross", "rsi 30-70"};
+        names = {"SMA 50-200 Cross", "close over sma 20", "RSI 30-70 copy"};
         TestSupport::pressButton(copy);
-        EXPECT_EQ(promptTexts, (std::vector<wxString>{"", "SMA 50-200 Cross"}));
-        EXPECT_EQ(answers.messages(), (std::vector<wxString>{"System name already in use."}));
+        EXPECT_EQ(promptTexts, (std::vector<wxString>{"", "SMA 50-200 Cross", "close over sma 20"}));
+        EXPECT_EQ(answers.messages(),
+                  (std::vector<wxString>{"System name already in use.",
+                                         "There is a trading system named \"Close Over SMA 20\" already, and no two "
+                                         "trading systems may have one name (capitals or not)."}));
         EXPECT_EQ(rows(list), (std::vector<wxString>{"Close Over SMA 20", "MACD Signal Cross", "RSI 30-70",
-                                                     "rsi 30-70", "SMA 50-200 Cross"}));
-        EXPECT_EQ(list->GetFirstSelected(), rowOf(list, "rsi 30-70"));
+                                                     "RSI 30-70 copy", "SMA 50-200 Cross"}));
+        EXPECT_FALSE(fs::exists(folder / "definitions" / "close over sma 20.xml"));
+        EXPECT_EQ(list->GetFirstSelected(), rowOf(list, "RSI 30-70 copy"));
         EXPECT_EQ(list->GetNextSelected(list->GetFirstSelected()), -1) << "the copy alone is selected";
 
         // Edit and Copy of a system the store cannot give: a message, nothing more.
@@ -274,7 +278,7 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
             std::vector<wxString> left;
         } choices[] = {
             {wxID_NO, rows(list)},
-            {wxID_YES, {"MACD Signal Cross", "RSI 30-70", "rsi 30-70"}},
+            {wxID_YES, {"MACD Signal Cross", "RSI 30-70", "RSI 30-70 copy"}},
         };
         for (const auto& a : choices) {
             answers.clear();
@@ -295,7 +299,7 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
         selectOnly(list, {"MACD Signal Cross"});
         TestSupport::pressButton(remove);
         EXPECT_TRUE(answers.messages().empty());
-        EXPECT_EQ(rows(list), (std::vector<wxString>{"RSI 30-70", "rsi 30-70"}));
+        EXPECT_EQ(rows(list), (std::vector<wxString>{"RSI 30-70", "RSI 30-70 copy"}));
 
         TestSupport::pressButton(dlg.FindWindow(wxID_OK));
     });
@@ -304,7 +308,7 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
     QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(false);
     EXPECT_FALSE(store->hasSystem(QxAtom("Close Over SMA 20")));
     QxObjectSmartPtr<QxTradingSystem> source = store->getSystem(QxAtom("RSI 30-70"));
-    QxObjectSmartPtr<QxTradingSystem> copied = store->getSystem(QxAtom("rsi 30-70"));
+    QxObjectSmartPtr<QxTradingSystem> copied = store->getSystem(QxAtom("RSI 30-70 copy"));
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->getType(), source->getType());
     EXPECT_EQ(copied->getDescription(), source->getDescription());
@@ -319,10 +323,11 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
     std::vector<wxString> indexed;
     for (const wxXmlNode* child = index.GetRoot()->GetChildren(); child; child = child->GetNext())
         indexed.push_back(child->GetAttribute("Name"));
-    EXPECT_EQ(indexed, (std::vector<wxString>{"rsi 30-70", "RSI 30-70"}));
+    EXPECT_EQ(indexed, (std::vector<wxString>{"RSI 30-70 copy", "RSI 30-70"}));
     wxXmlDocument definition;
-    ASSERT_TRUE(definition.Load(wxString::FromUTF8((folder / "definitions" / "rsi 30-70.xml").string()), "UTF-8"));
-    EXPECT_EQ(definition.GetRoot()->GetAttribute("Name"), "rsi 30-70");
+    ASSERT_TRUE(
+        definition.Load(wxString::FromUTF8((folder / "definitions" / "RSI 30-70 copy.xml").string()), "UTF-8"));
+    EXPECT_EQ(definition.GetRoot()->GetAttribute("Name"), "RSI 30-70 copy");
     EXPECT_EQ(definition.GetRoot()->GetAttribute("Type"), "1");
 }
 

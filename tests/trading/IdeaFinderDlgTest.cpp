@@ -10,6 +10,10 @@
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
 #include "trading/QxStockIdeaFinderDlg.h"
+#include "core/QxDataReader.h"
+#include "core/QxUserNotice.h"
+#include "securities/QxSecurityListCtrl.h"
+#include "securities/QxSymbolSelectionDlg.h"
 
 #include "support/WebProviderTestSupport.h"
 #include "support/FramesTestSupport.h"
@@ -21,6 +25,8 @@
 #include <wx/datectrl.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -257,6 +263,101 @@ TEST_F(IdeaFinderDialog, ValidatesInOrderKeepsTheListSortedAndRemembersTheDayRan
 
     dlg->Show();
     TestSupport::saveWindowShot(dlg.get(), "idea_finder_dialog.png");
+}
+
+// A database made by another program numbers two securities of a category
+// beyond what a security id holds. Add Symbols over the whole category
+// takes the three the picker lists, each the security it names, and says
+// what it left out; the reader told the user of them once, and the
+// category, not empty, cannot be removed from the picker.
+TEST(IdeaFinderAddSymbols, ACategoryWithRowsNoIdNamesAddsWhatItListsAndSaysWhatItLeftOut)
+{
+    framestest::ScopedApplication scoped;
+    tradingtest::resetStore(TestSupport::binDir());
+    QxDataReader* reader = TestSupport::historyReader();
+    ASSERT_NE(reader, nullptr);
+    const std::string file = TestSupport::makeTempDir("idea-rows") + "/hist.trddb";
+    {
+        int error = 0;
+        QxObjectSmartPtr<QxDatabase> made(reader->openDatabase(wxString::FromUTF8(file), "", &error));
+        ASSERT_TRUE(made) << error;
+        QxObjectSmartPtr<QxCategory> category(made->createCategory("US.NYSE.STOCK", ""));
+        ASSERT_TRUE(category);
+        QxObjectSmartPtr<QxSecurity> first(category->addSecurity("A1", "First"));
+        ASSERT_TRUE(first);
+    }
+    {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
+        // Rows 65536 and 65537: their ids' lower 16 bits are 0 and 1, A1's row.
+        EXPECT_EQ(sqlite3_exec(c,
+                               "INSERT INTO [security_list_for_:STOCK_NYSE_US](security_id,category_id,ticker,"
+                               "security_name) VALUES(2,1,'A2','Second'),(3,1,'A3','Third'),(65536,1,'B1','Beyond'),"
+                               "(65537,1,'B2','Further');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(c);
+        sqlite3_close(c);
+    }
+    int error = 0;
+    QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(wxString::FromUTF8(file), "", &error));
+    ASSERT_TRUE(db) << error;
+    scoped.app().changeDatabase(db);
+    QxSymbolSelectionDlg::destroy();
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&told](const wxString& text) { told.push_back(text); });
+
+    // The picker: the category, then the whole list (or its first row), OK.
+    bool wholeList = true;
+    size_t listed = 0;
+    TestSupport::DialogAnswers answers;
+    answers.answer<QxSymbolSelectionDlg>([&](QxSymbolSelectionDlg* picker) {
+        QxObjectSmartPtr<QxCategory> category(db->findCategory("US.NYSE.STOCK", ""));
+        EXPECT_TRUE(picker->selectCategory(category.get()));
+        QxSecurityListCtrl* list = picker->securityList();
+        listed = static_cast<size_t>(list->GetItemCount());
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            list->Select(row, wholeList || row == 0);
+        if (wholeList) {
+            // Not empty, though all it lists were gone: it stays.
+            picker->removeCategoryAt(picker->findCategoryRow(category.get()));
+            EXPECT_NE(picker->findCategoryRow(category.get()), -1);
+        }
+        return picker->confirmSelection() ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+    });
+    std::unique_ptr<QxStockIdeaFinderDlg> dlg(new QxStockIdeaFinderDlg(nullptr));
+    auto* add = dynamic_cast<wxButton*>(wxWindow::FindWindowByLabel("Add Sy&mbols...", dlg.get()));
+    ASSERT_TRUE(add);
+    TestSupport::pressButton(add);
+    EXPECT_EQ(listed, 3u);
+    std::vector<unsigned> ids;
+    dlg->getSecurityIds(ids);
+    std::vector<std::string> named;
+    for (unsigned id : ids) {
+        QxObjectSmartPtr<QxSecurity> security(db->getSecurity(id));
+        named.push_back(security ? security->ticker() : "none");
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"A1", "A2", "A3"}));
+    EXPECT_EQ(told, std::vector<wxString>{"2 securities of the category \"US.NYSE.STOCK\" are left out of its "
+                                          "list: Trendoria knows a category's securities by numbers up to 65535, and "
+                                          "the database numbers these beyond."});
+    EXPECT_EQ(answers.messages(),
+              (std::vector<wxString>{"US.NYSE.STOCK is not empty.",
+                                     "3 securities were chosen. 2 more securities of the category \"US.NYSE.STOCK\" "
+                                     "are not among them: the category's list leaves them out, as the database "
+                                     "numbers them beyond what Trendoria can name."}));
+
+    // A row of it chosen: nothing is left out of that, and nothing is told again.
+    answers.clear();
+    wholeList = false;
+    TestSupport::pressButton(add);
+    EXPECT_TRUE(answers.messages().empty()) << answers.messages().front();
+    EXPECT_EQ(told.size(), 1u);
+    qxSetUserNoticeSink(nullptr);
+    dlg.reset();
+    QxSymbolSelectionDlg::destroy();
+    scoped.app().changeDatabase(nullptr);
+    QxTradingSystemMgr::destroy();
 }
 
 TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)

@@ -672,6 +672,34 @@ TEST_F(TradingSystemStore, NamesTooLongForAFileNameAreRefused)
     EXPECT_EQ(back->getDescription(), "Longest");
 }
 
+// Names differing only in capitals are one name: side by side they read as
+// one, and where the file system ignores case their definitions would be
+// one file. Every way a system comes to the store refuses the second.
+TEST_F(TradingSystemStore, NamesDifferingOnlyInCapitalsAreOneName)
+{
+    QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
+    ASSERT_TRUE(store->hasSystem(QxAtom("RSI 30-70")));
+    EXPECT_EQ(store->listedNameLike("rsi 30-70").string(), "RSI 30-70");
+    EXPECT_EQ(store->listedNameLike("RSI 30-70").string(), "RSI 30-70");
+    EXPECT_TRUE(store->listedNameLike("RSI 30-71").isNull());
+    for (const char* name : {"rsi 30-70", "Rsi 30-70", "RSI 30-70"}) {
+        QxObjectSmartPtr<QxTradingSystem> twin = longOnlySystem("twin");
+        EXPECT_EQ(twin->setName(QxAtom(name)), eObjectWithSameNameAlreadyExists) << name;
+    }
+    // Named before either was listed: the store refuses the second.
+    QxObjectSmartPtr<QxTradingSystem> first = longOnlySystem("first");
+    QxObjectSmartPtr<QxTradingSystem> second = longOnlySystem("second");
+    ASSERT_EQ(first->setName(QxAtom("Breakout")), eNoError);
+    ASSERT_EQ(second->setName(QxAtom("BREAKOUT")), eNoError);
+    EXPECT_EQ(store->addSystem(first), eNoError);
+    EXPECT_EQ(store->addSystem(second), eObjectWithSameNameAlreadyExists);
+    EXPECT_FALSE(store->hasSystem(QxAtom("BREAKOUT")));
+    EXPECT_FALSE(fs::exists(definitions / "BREAKOUT.xml"));
+    const std::vector<wxString> names = indexNames(index);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Breakout"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "BREAKOUT"), 0);
+}
+
 TEST_F(TradingSystemStore, AStartListsDefinitionsTheIndexLacksKeepsUnreadableOnesAndRemovesLeftovers)
 {
     QxTradingSystemMgr::getInstance(true);

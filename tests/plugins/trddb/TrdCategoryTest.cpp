@@ -7,6 +7,7 @@
 #include "core/QxCategory.h"
 #include "core/QxErrorCode.h"
 #include "core/QxSecurityKey.h"
+#include "core/QxUserNotice.h"
 #include "plugins/trddb/TrdCategory.h"
 #include "plugins/trddb/TrdDatabase.h"
 #include "plugins/trddb/TrdSecurity.h"
@@ -258,6 +259,96 @@ TEST(TrdCategory, IdsThatNoLongerFitSixteenBitsAreRefused)
     QxObjectSmartPtr<QxSecurity> back(db->getSecurity(last->id()));
     ASSERT_TRUE(back);
     EXPECT_STREQ(back->ticker(), "MSFT");
+}
+
+// A database made by another program may number a category's securities,
+// or its categories, beyond what a security id holds (16 bits each). Such
+// rows are never listed nor found, so no id ever opens another row; the
+// user is told once per category (and once of the categories).
+TEST(TrdCategory, RowsBeyondWhatAnIdHoldsAreLeftOutAndToldOnce)
+{
+    const std::string path = newDatabasePath();
+    QxObjectSmartPtr<TrdDatabase> db = openDb(path);
+    ASSERT_TRUE(db);
+    QxObjectSmartPtr<TrdCategory> cat(db->insertCategoryRow("US", "STOCK", "NYSE", "Google"));
+    ASSERT_TRUE(cat);
+    ASSERT_EQ(cat->createSecurityTable(), 0);
+    // 300,000 securities B000000 ... B299999, numbered 1 ... 300000.
+    const int kRows = 300000;
+    {
+        sqlite3* c = db->connection();
+        ASSERT_EQ(sqlite3_exec(c, "BEGIN;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(c,
+                                     "INSERT INTO [security_list_for_Google:STOCK_NYSE_US](security_id,category_id,"
+                                     "ticker,security_name) VALUES(?,?,printf('B%06d',?1-1),'');",
+                                     -1, &insert, nullptr),
+                  SQLITE_OK);
+        for (int row = 1; row <= kRows; ++row) {
+            sqlite3_bind_int(insert, 1, row);
+            sqlite3_bind_int(insert, 2, int(cat->id()));
+            ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        ASSERT_EQ(sqlite3_exec(c, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&told](const wxString& text) { told.push_back(text); });
+
+    std::vector<QxObjectSmartPtr<QxSecurity>> list;
+    EXPECT_EQ(cat->listSecurities(list), 0);
+    ASSERT_EQ(list.size(), 65535u);
+    EXPECT_STREQ(list.back()->ticker(), "B065534");
+    // Every id listed opens its own row, the last one included.
+    for (size_t i : {size_t(0), size_t(37855), list.size() - 1}) {
+        QxObjectSmartPtr<QxSecurity> back(db->getSecurity(list[i]->id()));
+        ASSERT_TRUE(back) << i;
+        EXPECT_STREQ(back->ticker(), list[i]->ticker()) << i;
+    }
+    EXPECT_EQ(cat->unlistedCount(), size_t(kRows - 65535));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "234465 securities of the category \"US.NYSE.STOCK\" are left out of its list: Trendoria "
+                       "knows a category's securities by numbers up to 65535, and the database numbers these "
+                       "beyond.");
+
+    // Looked up by ticker, a row beyond is not found rather than another.
+    QxObjectSmartPtr<QxSecurity> beyond(cat->findSecurity("B299999"));
+    EXPECT_FALSE(beyond) << "found as id " << (beyond ? beyond->id() : 0u);
+    QxObjectSmartPtr<QxSecurity> within(cat->findSecurity("B037855"));
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->id(), (cat->id() << 16) | 37856u);
+
+    // Told once: another listing, by another object of the category, says nothing more.
+    QxObjectSmartPtr<QxCategory> again(db->getCategory(cat->id()));
+    std::vector<QxObjectSmartPtr<QxSecurity>> second;
+    EXPECT_EQ(again->listSecurities(second), 0);
+    EXPECT_EQ(second.size(), 65535u);
+    EXPECT_EQ(again->unlistedCount(), size_t(kRows - 65535));
+    EXPECT_EQ(told.size(), 1u);
+    // Deleting the category could not take the rows it does not list: refused, nothing goes.
+    EXPECT_EQ(again->deleteCategory(), eDataOutOfRange);
+    EXPECT_EQ(query(db->connection(), "SELECT COUNT(*) FROM [security_list_for_Google:STOCK_NYSE_US]"),
+              Rows{std::to_string(kRows)});
+
+    // A category numbered beyond: not listed, not found, told once.
+    query(db->connection(), "INSERT INTO security_category(category_id,security_type,country,exchange,data_provider) "
+                            "VALUES(65537,'STOCK','US','AMEX','Google')");
+    for (int round = 0; round < 2; ++round) {
+        std::vector<QxObjectSmartPtr<QxCategory>> categories;
+        EXPECT_EQ(db->getCategories(categories, nullptr), 0);
+        ASSERT_EQ(categories.size(), 1u) << round;
+        EXPECT_EQ(categories[0]->id(), cat->id());
+    }
+    QxObjectSmartPtr<QxCategory> far(db->findCategory("US.AMEX.STOCK", "Google"));
+    EXPECT_FALSE(far);
+    QxObjectSmartPtr<QxCategory> twin(db->createCategory("US.AMEX.STOCK", "Google"));
+    EXPECT_FALSE(twin) << "its tables are there";
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "1 category of the database \"" + wxString::FromUTF8(path) +
+                           "\" is left out: Trendoria knows categories by numbers up to 65535, and the database "
+                           "numbers it beyond.");
+    qxSetUserNoticeSink(nullptr);
 }
 
 TEST(TrdCategory, DeletingRemovesSecuritiesTablesAndPrices)

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <set>
 
 using wptest::MemCategory;
 using wptest::MemDatabase;
@@ -172,7 +173,12 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappen
     } cases[] = {
         {Mode::Error500, Result::eRefused, "the service refused the request (HTTP status 500)."},
         {Mode::Garbage, Result::eNoPriceLines, "the service's answer holds no price lines."},
-        {Mode::Malformed, Result::eNoPriceLines, "the service's answer holds no price lines."},
+        // The service's own header over lines that are no prices: named
+        // as such, its lines counted.
+        {Mode::Malformed, Result::eMalformed,
+         std::is_same<TypeParam, QxGoogleDataDownloader>::value
+             ? "the service's answer is malformed (none of its 2 price lines held valid prices)."
+             : "the service's answer is malformed (none of its 3 price lines held valid prices)."},
         {Mode::Empty, Result::eNoPriceLines, "the service's answer holds no price lines."},
         {Mode::Hang, Result::eNoAnswer, "the service did not answer."},
         {Mode::Slow, Result::eNoAnswer, "the service did not answer."},
@@ -246,6 +252,41 @@ TYPED_TEST(ProviderDownload, ALineWithoutAllItsColumnsIsLeftOutAndCounted)
               "left out.");
     // The bars came: not asked for again for a while.
     EXPECT_TRUE(this->provider->recentlyFetched(s));
+}
+
+// An answer in which every third line lacks its volume (the first line
+// too, which in Google's layout dates the rows after it): every whole
+// line is stored, whatever short lines stand before it, so that no day
+// goes missing for good before the last one stored; the sentence counts
+// exactly the short lines of the days asked for.
+TYPED_TEST(ProviderDownload, EveryWholeLineIsStoredWhateverShortLinesStandBeforeIt)
+{
+    const bool google = std::is_same<TypeParam, QxGoogleDataDownloader>::value;
+    this->server.mode = PriceServer::Mode::Thinned;
+    MemSecurity* s = this->security("AMZN", 54);
+    const int64_t lastStored = s->lastTime();
+    this->provider->update(s, false);
+
+    std::set<int64_t> cut;
+    for (int64_t day : this->server.cutDays())
+        if (day > lastStored) // Google answers a few older days too
+            cut.insert(day);
+    if (!google)
+        ASSERT_EQ(cut.size(), 18u) << "54 lines asked for, every third cut";
+    ASSERT_GE(cut.size(), 18u);
+    std::set<int64_t> stored;
+    for (unsigned i = 0; i < s->numBars(); ++i)
+        stored.insert(s->bar(i).time);
+    for (int n = 53; n >= 0; --n) {
+        const int64_t day = daysAgo(n);
+        EXPECT_EQ(stored.count(day), cut.count(day) ? 0u : 1u) << day;
+    }
+    EXPECT_EQ(s->numBars(), 6u + 54u - cut.size());
+    const QxDownloadOutcome outcome = this->provider->lastDownload(s);
+    EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
+    EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
+              "Trendoria got the prices of AMZN, but " + std::to_string(cut.size()) +
+                  " lines of the service's answer held no valid prices and were left out.");
 }
 
 // Bars brought are not asked for again for a while, though the service

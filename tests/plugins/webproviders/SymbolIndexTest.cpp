@@ -382,47 +382,74 @@ private:
 } // namespace
 
 // The disk fills up while new securities of a symbol-index file go into the
-// history database: the user is told that the disk is full and which
-// database could not take them, not an unknown error, and the next start
-// with room adds them.
+// history database, in a category it has or in one it must make first: the
+// user is told that the disk is full and which database could not take
+// them, not an unknown error, and the next start with room adds them.
 TEST_F(IndexFixture, ADiskFullWhileTheIndexIsStoredSaysSoAndTheNextStartAddsThem)
 {
     QxDataReader* reader = TestSupport::historyReader();
     ASSERT_NE(reader, nullptr);
-    const std::string path = TestSupport::makeTempDir("full") + "/hist.trddb";
     std::vector<wxString> told;
     qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
-    auto count = [](QxDatabase* db) {
-        QxObjectSmartPtr<QxCategory> cat(db->findCategory("US.NASDAQ.STOCK", "Google"));
+    auto count = [](QxDatabase* db, const char* category) {
+        QxObjectSmartPtr<QxCategory> cat(db->findCategory(category, "Google"));
         std::vector<QxObjectSmartPtr<QxSecurity>> list;
         if (cat)
             cat->listSecurities(list);
         return list.size();
     };
-    int error = 0;
-    {
-        QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(path, wxString(), &error));
-        ASSERT_TRUE(db) << error;
-        ASSERT_EQ(count(db.get()), 2u);
-    }
-    ASSERT_TRUE(told.empty());
-    writeFile(index / "US.NASDAQ.STOCK.txt", "MSFT\tMicrosoft\nAAPL\tApple\nNVDA\tNvidia\nORCL\tOracle\n");
-    touch(index / "US.NASDAQ.STOCK.txt", 3600);
+    const std::string two = "MSFT\tMicrosoft\nAAPL\tApple\n";
+    const struct {
+        const char* category;
+        std::string first, then; // the file at the first start (none when empty) and at the next
+        size_t before, after;
+    } cases[] = {
+        {"US.NASDAQ.STOCK", two, two + "NVDA\tNvidia\nORCL\tOracle\n", 2, 4},
+        {"US.AMEX.STOCK", "", "SPY\tS&P 500 fund\nGLD\tGold fund\nIWM\tRussell fund\nEEM\tEmerging fund\n", 0, 4},
+        // Read again, nothing new: only the time it was read is written.
+        {"US.NASDAQ.STOCK", two, two, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category);
+        told.clear();
+        const std::string path = TestSupport::makeTempDir("full") + "/hist.trddb";
+        const fs::path file = index / (std::string(c.category) + ".txt");
+        std::filesystem::remove(file);
+        if (!c.first.empty())
+            writeFile(file, c.first);
+        int error = 0;
+        {
+            QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(path, wxString(), &error));
+            ASSERT_TRUE(db) << error;
+            ASSERT_EQ(count(db.get(), c.category), c.before);
+        }
+        ASSERT_TRUE(told.empty());
+        writeFile(file, c.then);
+        touch(file, 3600);
+        {
+            // Read at least a second ago: the time of this reading differs.
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(raw, "UPDATE security_category SET update_timestamp=0;", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(raw);
+        }
 
-    {
-        FullDiskVfs disk;
-        FullDiskVfs::setFull(true);
+        {
+            FullDiskVfs disk;
+            FullDiskVfs::setFull(true);
+            QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(path, wxString(), &error));
+            ASSERT_TRUE(db) << error;
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0], "The securities of the symbol-index files could not be stored in the database \"" +
+                                   path + "\": The disk is full.");
+            EXPECT_EQ(count(db.get(), c.category), c.before);
+        }
+        told.clear();
         QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(path, wxString(), &error));
         ASSERT_TRUE(db) << error;
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0], "The securities of the symbol-index files could not be stored in the database \"" + path +
-                               "\": The disk is full.");
-        EXPECT_EQ(count(db.get()), 2u);
+        EXPECT_EQ(count(db.get(), c.category), c.after);
+        EXPECT_TRUE(told.empty()) << told[0];
     }
-    told.clear();
-    QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(path, wxString(), &error));
-    ASSERT_TRUE(db) << error;
-    EXPECT_EQ(count(db.get()), 4u);
-    EXPECT_TRUE(told.empty()) << told[0];
     qxSetUserNoticeSink(nullptr);
 }

@@ -1,0 +1,228 @@
+// The texts annotations put on ORCL's daily chart are drawn whole or not at
+// all: a Fibonacci label the plot would cut stands beside its line inside the
+// plot, and a text note keeps inside the plot where its box allows. Each
+// text's ink in the chart picture is compared with the ink it leaves drawn
+// alone.
+#include "chart/QxChart.h"
+#include "chart/QxChartist.h"
+#include "chart/QxDateAxis.h"
+#include "chart/QxZone.h"
+#include "chartview/QxFibonacciRetracement.h"
+#include "chartview/QxTextAnnot.h"
+#include "chartview/QxTextLayout.h"
+#include "core/QxErrorCode.h"
+#include "support/ChartFixtures.h"
+#include "support/ReferencePicture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// For failure messages (wxRect lives in the global namespace).
+static std::ostream& operator<<(std::ostream& os, const wxRect& r)
+{
+    return os << "(" << r.x << ", " << r.y << " " << r.width << "x" << r.height << ")";
+}
+
+namespace {
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 700;
+const wxColour kInk(200, 0, 200);
+
+// The bounds of the pixels where two pictures of one size differ, among
+// those keep accepts.
+template <class Keep>
+wxRect changedBounds(const wxImage& before, const wxImage& after, Keep&& keep)
+{
+    wxRect bounds;
+    for (int y = 0; y < after.GetHeight(); ++y)
+        for (int x = 0; x < after.GetWidth(); ++x) {
+            if (before.GetRed(x, y) == after.GetRed(x, y) && before.GetGreen(x, y) == after.GetGreen(x, y) &&
+                before.GetBlue(x, y) == after.GetBlue(x, y))
+                continue;
+            if (!keep(wxPoint(x, y)))
+                continue;
+            bounds = bounds.IsEmpty() ? wxRect(x, y, 1, 1) : bounds.Union(wxRect(x, y, 1, 1));
+        }
+    return bounds;
+}
+
+// The size of the ink a line of text leaves drawn whole on white.
+wxSize inkOf(const wxString& text, const wxFont& font)
+{
+    wxBitmap bitmap(600, 200, 24);
+    wxImage blank, drawn;
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SelectObject(wxNullBitmap);
+        blank = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        dc.SetFont(font);
+        dc.SetTextForeground(kInk);
+        dc.DrawText(text, 20, 20);
+    }
+    drawn = bitmap.ConvertToImage();
+    return changedBounds(blank, drawn, [](const wxPoint&) { return true; }).GetSize();
+}
+
+// ORCL's daily chart, 900 pixels wide, at its newest bars.
+struct OrclChart : ::testing::Test {
+    TestSupport::BuiltInLook look;
+    QxObjectSmartPtr<QxSecurity> security{
+        new charttest::MemSecurity(21, TestSupport::fixtureHistory("orcl-1995-2014.csv").get(), "Oracle", "ORCL")};
+    QxObjectSmartPtr<QxChartist> chartist{new QxChartist(security.get(), Qx::eDaily, nullptr)};
+    wxBitmap bitmap{kWidth, kHeight, 24};
+
+    void SetUp() override
+    {
+        chartist->getChart()->setChartWidth(kWidth);
+        wxMemoryDC dc(bitmap);
+        ASSERT_EQ(chartist->setup(dc), eNoError);
+    }
+    QxZone* zone() const { return chartist->getChart()->getMainZone(); }
+    const QxScale& x() const { return zone()->getDateAxis()->scale(); }
+    const QxScale& y() const { return zone()->getValueScale(); }
+    QxPoint chartPoint(const wxPoint& pixel) const { return QxPoint{x().unmap(pixel.x), y().unmap(pixel.y)}; }
+
+    wxImage paint()
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        EXPECT_EQ(chartist->display(dc), eNoError);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    }
+};
+
+} // namespace
+
+TEST_F(OrclChart, FibonacciLabelsAreWholeBesideTheirLines)
+{
+    const wxFont font = *wxNORMAL_FONT; // a retracement without a font of its own
+    wxMemoryDC measure;
+    measure.SetFont(font);
+    const int h = measure.GetTextExtent("100 %").y;
+    const struct {
+        const char* what;
+        int startOffset; // pixels from the plot's left edge to the move's start
+        bool leftOfLines; // where the labels stand
+    } cases[] = {
+        // Left of their lines the plot would cut the labels ("100.00 %"
+        // would read "0.00 %"): they stand over their lines instead.
+        {"from near the left edge", 50, false},
+        {"from well inside", 250, true},
+    };
+    const wxRect plot = zone()->getInnerRect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zone()->getAnnots(Qx::eDaily).clear();
+        const wxImage before = paint();
+        auto* fib = new QxFibonacciRetracement;
+        fib->setPen(wxPen(kInk, 1));
+        const double start = std::round(x().unmap(plot.x + c.startOffset));
+        ASSERT_EQ(fib->setPoint(0, QxPoint{start, y().unmap(plot.GetBottom() - 40)}), eNoError);
+        ASSERT_EQ(fib->setPoint(1, QxPoint{start + 40, y().unmap(plot.y + 40)}), eNoError);
+        ASSERT_EQ(fib->setPoint(2, QxPoint{start + 80, 0.0}), eNoError);
+        zone()->addAnnot(fib, Qx::eDaily);
+        const wxImage after = paint();
+        EXPECT_TRUE(after.SaveFile(TestSupport::artifactPath(std::string("fibonacci-labels-") +
+                                                             (c.leftOfLines ? "inside" : "left-edge") + ".png"),
+                                   wxBITMAP_TYPE_PNG));
+
+        const auto levels = fib->levelSegments(x(), y());
+        auto onALine = [&](const wxPoint& p) {
+            for (const auto& level : levels)
+                if (p.x >= level.first.x && p.x <= level.second.x && std::abs(p.y - level.first.y) <= 1)
+                    return true;
+            return false;
+        };
+        auto nearest = [&](const wxPoint& p) {
+            size_t best = 0;
+            for (size_t i = 1; i < levels.size(); ++i)
+                if (std::abs(p.y - levels[i].first.y) < std::abs(p.y - levels[best].first.y))
+                    best = i;
+            return best;
+        };
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const wxString label = QxFibonacciRetracement::levelLabel(QxFibonacciRetracement::kRatios[i]);
+            SCOPED_TRACE(label.ToStdString());
+            const wxRect ink =
+                changedBounds(before, after, [&](const wxPoint& p) { return !onALine(p) && nearest(p) == i; });
+            const wxSize whole = inkOf(label, font);
+            ASSERT_FALSE(ink.IsEmpty());
+            EXPECT_TRUE(plot.Contains(ink)) << ink << " in " << plot;
+            EXPECT_NEAR(ink.width, whole.x, 2) << "cut";
+            EXPECT_NEAR(ink.height, whole.y, 2) << "cut";
+            const wxPoint lineStart = levels[i].first;
+            if (c.leftOfLines) {
+                // A quarter of its height before the line, centred on it.
+                EXPECT_LT(ink.GetRight(), lineStart.x);
+                EXPECT_GE(ink.GetRight(), lineStart.x - h / 4 - 3);
+                EXPECT_NEAR(ink.y + ink.height / 2, lineStart.y, 3);
+            } else {
+                // On the line's side of the edge, just over the line.
+                EXPECT_GE(ink.x, lineStart.x);
+                EXPECT_LT(ink.GetBottom(), lineStart.y);
+                EXPECT_GE(ink.GetBottom(), lineStart.y - h / 2);
+            }
+        }
+    }
+}
+
+TEST_F(OrclChart, TextNotesKeepInsideThePlot)
+{
+    const wxString text = "Breakout ahead";
+    const wxRect plot = zone()->getInnerRect();
+    const struct {
+        const char* what;
+        wxPoint corner; // the first corner's pixel
+        bool shown;
+    } cases[] = {
+        // Hung from its corner it would show "B".
+        {"near the right edge", {plot.GetRight() - 30, plot.y + plot.height / 2}, true},
+        {"its corner left of the plot", {plot.x - 40, plot.y + plot.height / 3}, true},
+        {"hanging below the bottom", {plot.x + plot.width / 2, plot.GetBottom() - 8}, true},
+        {"right of the plot", {plot.GetRight() + 20, plot.y + plot.height / 2}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zone()->getAnnots(Qx::eDaily).clear();
+        const wxImage before = paint();
+        auto* note = new QxTextAnnot(text);
+        note->setPen(wxPen(kInk, 1));
+        // On one line, as the editor's box for it would be.
+        const QxTextLayout oneLine(note->getFont(), text, 0);
+        const wxSize box(oneLine.boxWidth() + 4 * QxTextLayout::kMargin, oneLine.boxHeight());
+        note->setBoxWidth(box.x);
+        note->setPoint(0, chartPoint(c.corner));
+        note->setPoint(1, chartPoint(c.corner + box - wxSize(1, 1)));
+        const QxTextLayout& laid = note->layout(box.x);
+        ASSERT_EQ(laid.lines().size(), 1u);
+        zone()->addAnnot(note, Qx::eDaily);
+        const wxImage after = paint();
+        const wxRect ink = changedBounds(before, after, [](const wxPoint&) { return true; });
+        if (!c.shown) {
+            EXPECT_TRUE(ink.IsEmpty()) << ink;
+            continue;
+        }
+        EXPECT_TRUE(after.SaveFile(TestSupport::artifactPath(std::string("text-note-") + c.what + ".png"),
+                                   wxBITMAP_TYPE_PNG));
+        const wxSize whole = inkOf(text, note->getFont());
+        ASSERT_FALSE(ink.IsEmpty());
+        EXPECT_NEAR(ink.width, whole.x, 2) << "cut: " << ink;
+        EXPECT_NEAR(ink.height, whole.y, 2) << "cut: " << ink;
+        // Picked where it shows.
+        EXPECT_EQ(note->hitTest(wxPoint(ink.x + ink.width / 2, ink.y + ink.height / 2), x(), y(), nullptr, -1),
+                  QxAnnot::eHitBody);
+        EXPECT_TRUE(plot.Contains(note->pixelBox(x(), y())));
+    }
+}
