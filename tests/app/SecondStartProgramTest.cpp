@@ -4,6 +4,8 @@
 // taken over by the next start.
 #include "ProgramRunner.h"
 
+#include "core/platform/QxRunningInstance.h"
+
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
@@ -12,10 +14,16 @@
 #include <wx/fileconf.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +142,83 @@ TEST(SecondStartProgram, AStartThatGetsNoAnswerSaysWhyInAWindowAndNamesWhatHolds
         EXPECT_NE(code, 0);
     }
     ::close(held);
+}
+
+// Before the program starts, another process binds the name by which later
+// starts reach it, and answers every connection as if it came forward. The
+// program runs and says its name is taken, by whom; a later start does not
+// believe the stranger: it says why it ends, in a window, with a failure
+// status.
+TEST(SecondStartProgram, ASocketNameTakenBeforeTheProgramIsToldByItAndByALaterStart)
+{
+    TestSupport::ScopedWindowManager manager;
+    ASSERT_TRUE(manager.ok());
+    std::string userData;
+    const std::string home = preparedHome("name-taken", userData);
+    const std::vector<std::string> env{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9", "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
+
+    const std::string name = QxRunningInstance::socketName(userData);
+    ASSERT_FALSE(name.empty());
+    const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(squatter, 8), 0);
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+        while (!stop) {
+            pollfd p{squatter, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1)
+                continue;
+            const int client = ::accept4(squatter, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                (void)!::send(client, "coming\n", 7, MSG_NOSIGNAL);
+                ::close(client);
+            }
+        }
+    });
+    const std::string byUs = "(process " + std::to_string(::getpid()) + ")";
+
+    // Keys sent to the window arrive as core X events, which the toolkit
+    // reads only when told to.
+    std::vector<std::string> firstEnv = env;
+    firstEnv.push_back("GDK_CORE_DEVICE_EVENTS=1");
+    ProgramRunner first(home, firstEnv);
+    // The home window and the message told once it is up, in either order.
+    unsigned long firstHome = first.waitForWindow(kHomeTitle, kTimeoutMs);
+    ASSERT_NE(firstHome, 0u) << first.stderrText();
+    unsigned long told = first.waitForOtherWindow(kHomeTitle, firstHome, kTimeoutMs);
+    ASSERT_NE(told, 0u) << "the running program told nothing in a window\n" << first.stderrText();
+    if (first.isDialog(firstHome))
+        std::swap(firstHome, told);
+    EXPECT_NE(first.stderrText().find("Another program " + byUs + " has taken the name"), std::string::npos)
+        << first.stderrText();
+    EXPECT_TRUE(first.screenshot(told, TestSupport::artifactPath("second-start-name-taken.png")));
+    ASSERT_TRUE(first.closeWindow(told));
+    ASSERT_TRUE(waitUntil([&] { return !first.isViewable(told); }));
+    {
+        ProgramRunner later(home, env);
+        const unsigned long message = later.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(message, 0u) << "nothing told\n" << later.stderrText();
+        const std::string said = later.stderrText();
+        EXPECT_NE(said.find("(process " + std::to_string(first.pid()) + "), but another program " + byUs),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("brought to the front"), std::string::npos) << said;
+        ASSERT_TRUE(later.closeWindow(message));
+        int code = 0;
+        ASSERT_TRUE(later.waitForExit(kTimeoutMs, code));
+        EXPECT_NE(code, 0);
+    }
+    stop = true;
+    answering.join();
+    ::close(squatter);
+    ASSERT_TRUE(first.pressKey(firstHome, "q", true));
+    int code = -1;
+    ASSERT_TRUE(first.waitForExit(kTimeoutMs, code)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(code, 0) << first.stderrText();
 }
 
 TEST(SecondStartProgram, ASecondStartBringsTheRunningOneForwardAndEndsAndAKilledOnesLockIsTakenOver)
