@@ -58,6 +58,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs)
     return done();
 }
 
+// The price services point where nothing answers: no start downloads.
+const std::vector<std::string> kNoPriceService{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9",
+                                               "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
+
 // A home for the program whose data folder exists and whose first launch
 // is behind it; the data folder's path.
 std::string preparedHome(const std::string& name, std::string& userData)
@@ -93,16 +97,15 @@ TEST(SecondStartProgram, AStartThatGetsNoAnswerSaysWhyInAWindowAndNamesWhatHolds
     ASSERT_TRUE(manager.ok());
     std::string userData;
     const std::string home = preparedHome("no-answer", userData);
-    const std::vector<std::string> env{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9", "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
 
-    ProgramRunner first(home, env);
+    ProgramRunner first(home, kNoPriceService);
     const unsigned long firstHome = first.waitForWindow(kHomeTitle, kTimeoutMs);
     ASSERT_NE(firstHome, 0u) << first.stderrText();
     ASSERT_TRUE(first.waitUntilDrawn(firstHome));
     ASSERT_EQ(::kill(first.pid(), SIGSTOP), 0);
     {
         const auto start = std::chrono::steady_clock::now();
-        ProgramRunner second(home, env);
+        ProgramRunner second(home, kNoPriceService);
         const unsigned long message = second.waitForWindow(kHomeTitle, kTimeoutMs);
         ASSERT_NE(message, 0u) << "nothing told\n" << second.stderrText();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25))
@@ -126,7 +129,7 @@ TEST(SecondStartProgram, AStartThatGetsNoAnswerSaysWhyInAWindowAndNamesWhatHolds
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     {
-        ProgramRunner third(home, env);
+        ProgramRunner third(home, kNoPriceService);
         const unsigned long message = third.waitForWindow(kHomeTitle, kTimeoutMs);
         ASSERT_NE(message, 0u) << "nothing told\n" << third.stderrText();
         const std::string said = third.stderrText();
@@ -155,7 +158,6 @@ TEST(SecondStartProgram, ASocketNameTakenBeforeTheProgramIsToldByItAndByALaterSt
     ASSERT_TRUE(manager.ok());
     std::string userData;
     const std::string home = preparedHome("name-taken", userData);
-    const std::vector<std::string> env{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9", "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
 
     const std::string name = QxRunningInstance::socketName(userData);
     ASSERT_FALSE(name.empty());
@@ -183,7 +185,7 @@ TEST(SecondStartProgram, ASocketNameTakenBeforeTheProgramIsToldByItAndByALaterSt
 
     // Keys sent to the window arrive as core X events, which the toolkit
     // reads only when told to.
-    std::vector<std::string> firstEnv = env;
+    std::vector<std::string> firstEnv = kNoPriceService;
     firstEnv.push_back("GDK_CORE_DEVICE_EVENTS=1");
     ProgramRunner first(home, firstEnv);
     // The home window and the message told once it is up, in either order.
@@ -199,7 +201,7 @@ TEST(SecondStartProgram, ASocketNameTakenBeforeTheProgramIsToldByItAndByALaterSt
     ASSERT_TRUE(first.closeWindow(told));
     ASSERT_TRUE(waitUntil([&] { return !first.isViewable(told); }));
     {
-        ProgramRunner later(home, env);
+        ProgramRunner later(home, kNoPriceService);
         const unsigned long message = later.waitForWindow(kHomeTitle, kTimeoutMs);
         ASSERT_NE(message, 0u) << "nothing told\n" << later.stderrText();
         const std::string said = later.stderrText();
