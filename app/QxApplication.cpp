@@ -30,6 +30,7 @@
 #include "core/trading/QxConditionFactory.h"
 #include "trading/QxIdeaFindingThread.h"
 #include "core/trading/QxTradingSystemMgr.h"
+#include "ui/QxLongWorkDialog.h"
 #include "ui/QxMessages.h"
 
 #include <wx/busyinfo.h>
@@ -151,6 +152,8 @@ QxApplication::QxApplication()
 
 QxApplication::~QxApplication()
 {
+    if (m_longWork) // a start that failed ends without OnExit
+        QxLongWork::setView(nullptr);
     QxSymbolSelectionDlg::destroy(); // it holds the database's categories
     qxSetCurrentDatabase(nullptr);
     QxGlobalVars::get().defaultTemplate = nullptr;
@@ -331,6 +334,11 @@ bool QxApplication::OnInit()
     SetExitOnFrameDelete(true);
     // What start-up finds wrong is told once the home window is up.
     qxSetUserNoticeSink([this](const wxString& text) { tellUser(text); });
+    m_longWork = std::make_unique<QxLongWorkDialog>();
+    QxLongWork::setView(m_longWork.get());
+    const wxString lockTrouble = lockTroubleText(*m_instance, dataFolder);
+    if (!lockTrouble.empty())
+        tellUser(lockTrouble);
     m_socketsInitialised = wxSocketBase::Initialize();
     // Chart files whose save an earlier run did not finish.
     qxRemoveInterruptedWriteLeftovers();
@@ -426,6 +434,16 @@ wxString QxApplication::heldFolderText(const QxRunningInstance& instance, const 
                                   "not by a Trendoria that answers. This start ends; Trendoria can run on the "
                                   "folder once that program lets go of it."),
                                 dataFolder, pid, instance.otherProgramName());
+    if (instance.otherIsAnotherUser())
+        return wxString::Format(_("Trendoria is already running on the data folder \"%s\" as another user (\"%s\", "
+                                  "process %ld), as a start with sudo does; it cannot be brought to the front from "
+                                  "here. This start ends; end that program, then start Trendoria again."),
+                                dataFolder, QxRunningInstance::userName(instance.otherUser()), pid);
+    if (instance.nameTaken())
+        return wxString::Format(_("Trendoria is already running on the data folder \"%s\" (process %ld), but "
+                                  "another program (%s) has taken the name by which it is asked to come to the "
+                                  "front, so it cannot be reached. This start ends."),
+                                dataFolder, pid, processText(instance.nameTakenBy()));
     if (instance.otherProgramStopped())
         return wxString::Format(_("Trendoria is already running on the data folder \"%s\" (process %ld), but that "
                                   "program is stopped and cannot come to the front. This start ends; continue or "
@@ -434,6 +452,41 @@ wxString QxApplication::heldFolderText(const QxRunningInstance& instance, const 
     return wxString::Format(_("Trendoria is already running on the data folder \"%s\" (process %ld), but it has "
                               "not answered within %d seconds: it may be busy or hung. This start ends."),
                             dataFolder, pid, kHolderAnswerMs / 1000);
+}
+
+wxString QxApplication::lockTroubleText(const QxRunningInstance& instance, const wxString& dataFolder)
+{
+    const wxString loss = _("two programs writing the same files lose each other's changes");
+    using Foreign = QxRunningInstance::Foreign;
+    if (instance.foreignLockFile() != Foreign::eNone) {
+        const wxString what =
+            instance.foreignLockFile() == Foreign::eLink
+                ? wxString(_("a link to another file"))
+            : instance.foreignLockFile() == Foreign::eOtherUsersFile
+                ? wxString::Format(_("a file of another user (\"%s\")"),
+                                   QxRunningInstance::userName(instance.foreignLockFileOwner()))
+                : wxString(_("not a regular file"));
+        return wxString::Format(_("The lock file \"%s\" of the data folder is %s, and Trendoria could not replace "
+                                  "it with its own: a second Trendoria started on the folder would not find this "
+                                  "one, and %s. Remove that file while Trendoria is not running."),
+                                QxRunningInstance::lockFilePath(dataFolder), what, loss);
+    }
+    if (instance.noLocking())
+        return wxString::Format(_("The file system of the data folder \"%s\" refuses every file lock: Trendoria "
+                                  "cannot keep a second Trendoria off the folder, and %s. Run only one Trendoria "
+                                  "on it at a time."),
+                                dataFolder, loss);
+    if (instance.holdsFolder() && instance.nameTaken())
+        return wxString::Format(_("Another program (%s) has taken the name by which a later start of Trendoria "
+                                  "reaches this one: a later start on the data folder \"%s\" cannot bring this "
+                                  "window to the front, and ends saying so."),
+                                processText(instance.nameTakenBy()), dataFolder);
+    return wxString();
+}
+
+wxString QxApplication::processText(long pid)
+{
+    return pid > 0 ? wxString::Format(_("process %ld"), pid) : wxString(_("a process Trendoria cannot name"));
 }
 
 int QxApplication::OnRun()
@@ -546,6 +599,8 @@ int QxApplication::OnExit()
     m_config.Flush();
     QxUtils::closeHelp(); // help viewers are not frames of ours: they go with the program
     qxSetUserNoticeSink(nullptr);
+    QxLongWork::setView(nullptr);
+    m_longWork.reset();
     return wxApp::OnExit();
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QxLongWorkDialog;
 class QxPluginLoader;
 class QxRunningInstance;
 class QxTopLevelWindow;
@@ -152,10 +153,17 @@ private:
     // Why a later start ends when the program holding the data folder did
     // not come forward: who holds it, and what keeps it from answering.
     static wxString heldFolderText(const QxRunningInstance& instance, const wxString& dataFolder);
+    // What keeps the lock of the data folder from keeping a second program
+    // off it, or a later start from reaching this one; empty when nothing.
+    static wxString lockTroubleText(const QxRunningInstance& instance, const wxString& dataFolder);
+    // "process 4242", or that the process is not known.
+    static wxString processText(long pid);
     // How long a later start waits for the running program to come forward.
     static constexpr int kHolderAnswerMs = 5000;
 
     std::unique_ptr<QxPluginLoader> m_plugins;
+    // Shows work that takes a while (reading a large alert file, say).
+    std::unique_ptr<QxLongWorkDialog> m_longWork;
     // The data folder, held while this program runs on it.
     std::unique_ptr<QxRunningInstance> m_instance;
     // Another program runs on the data folder: this start only asked it to

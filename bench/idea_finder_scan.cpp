@@ -4,21 +4,32 @@
 // exit: it crosses under), looking for both signals (mask 3).
 //
 // Each figure stands beside baselines measured in the same iterations:
-//  - "read": only reading every history from the database;
+//  - "read": only reading every history from the database, over the same
+//    kind of handle the measured work reads it through;
 //  - "plain": reading plus two direct SMA calls and a plain loop over the
 //    arrays that finds the same crossings (its count is checked against the
 //    scan's, so it does the same work).
 //
 // The benchmarks:
-//  - ScanAsTheProgramRunsIt: a report frame and view on the screen, the
-//    view's startScan, the worker thread and every row into the report, up
-//    to the end message; over the whole history and over the dialog's
-//    default range of the last three days. Also "peak_MB" (the highest
-//    resident memory of the process during the scan, "rss_before_MB" at its
-//    start) and "max_gap_ms", the longest time the GUI thread's event loop
-//    left a repeating 10 ms timer waiting.
+//  - ScanAsTheProgramRunsIt/n: a report frame and view on the screen, the
+//    view's startScan over the first n securities, the worker thread and
+//    every row into the report, up to the end message; over the whole
+//    history and over the dialog's default range of the last three days.
+//    The worker reads over a read-only handle of its own on the file
+//    (QxDatabase::openReader), and so do its baselines, each over a
+//    handle it opens (its opening timed with it, as the scan's is). The times are the best of three rounds of
+//    each. Beside them the processor times, which load from others on
+//    the machine stretches far less: "worker_cpu_ms", the scan's threads
+//    but the GUI thread, "gui_cpu_ms" the GUI thread's, "read_cpu_ms" the
+//    read's, and "x_read_cpu" the worker's over the read's. Also "peak_MB" (the highest resident memory of the process
+//    during the first scan, "rss_before_MB" at its start, "scan_MB" the
+//    difference: what the scan itself held at most) and "max_gap_ms", the
+//    longest time the GUI thread's event loop left a repeating 10 ms timer
+//    waiting. The scan of the whole history of 1,000 runs first, before
+//    the process has held more.
 //  - ScanCore: what the worker does without a report, on one thread:
-//    reading and evaluating each security.
+//    reading and evaluating each security, through the program's handle
+//    on the file as the GUI thread reads a security a chart holds.
 //  - PrepareEachSecurity and EvaluateEachSecurity: the two halves of the
 //    core, apart.
 //
@@ -188,11 +199,12 @@ struct Env {
         std::filesystem::remove_all(dir, ec);
     }
 
-    // Only reading the history, as the database gives it.
-    QxObjectSmartPtr<QxPriceHistory> read(unsigned id) const
+    // Only reading the history, as the database gives it: over the
+    // program's handle, or the one given (a reader).
+    QxObjectSmartPtr<QxPriceHistory> read(unsigned id, QxDatabase* over = nullptr) const
     {
         int64_t from = 0, to = 0;
-        const QxObjectSmartPtr<QxSecurity> security(db->getSecurity(id));
+        const QxObjectSmartPtr<QxSecurity> security((over ? over : db.get())->getSecurity(id));
         QxObjectSmartPtr<QxPriceHistory> h(security->getHistory(Qx::eDaily, from, to));
         benchmark::DoNotOptimize(h.get());
         return h;
@@ -201,9 +213,9 @@ struct Env {
     // Reading, two direct SMA calls and a plain loop that finds the bars
     // at which the averages cross within from..till, as the conditions
     // define a crossing; the number of such bars.
-    size_t plainScan(unsigned id, int64_t from, int64_t till) const
+    size_t plainScan(unsigned id, int64_t from, int64_t till, QxDatabase* over = nullptr) const
     {
-        QxObjectSmartPtr<QxPriceHistory> h = read(id);
+        QxObjectSmartPtr<QxPriceHistory> h = read(id, over);
         const int n = static_cast<int>(h->numBars());
         std::vector<double> fast(n), slow(n);
         int fastBegin = 0, slowBegin = 0, count = 0;
@@ -263,8 +275,25 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Processor time of the process (all its threads) and of the calling
+// thread, in seconds.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 struct ScanRun {
     double seconds = 0;
+    double guiCpuSeconds = 0;   // the GUI thread's processor time during the scan
+    double otherCpuSeconds = 0; // the other threads' (the worker's)
     double maxGapMs = 0;
     double peakMB = 0;
     double rssBeforeMB = 0;
@@ -325,7 +354,8 @@ std::string dumpAndCompareReport(const QxIdeaFinderReportView& view, const char*
 // The scan as the user starts it from the dialog: a report frame on the
 // screen, the view's startScan, the event loop running until the end
 // message; the frame is closed afterwards.
-ScanRun scanAsTheProgramRunsIt(Env& e, int64_t from, int64_t till, const char* dumpName)
+ScanRun scanAsTheProgramRunsIt(Env& e, const std::vector<unsigned>& ids, int64_t from, int64_t till,
+                               const char* dumpName)
 {
     ScanRun run;
     auto* frame = new QxIdeaFinderReportFrame();
@@ -358,13 +388,16 @@ ScanRun scanAsTheProgramRunsIt(Env& e, int64_t from, int64_t till, const char* d
 
     resetPeakMemory();
     run.rssBeforeMB = statusMB("VmRSS");
+    const double processCpu = processCpuSeconds(), guiCpu = threadCpuSeconds();
     const Clock::time_point start = Clock::now();
     lastTick = start;
     ticker.Start(10);
     watchdog.Start(1000);
-    if (view->startScan(e.system.get(), kLookFor, from, till, Qx::eDaily, e.ids))
+    if (view->startScan(e.system.get(), kLookFor, from, till, Qx::eDaily, ids))
         loop.Run();
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.guiCpuSeconds = threadCpuSeconds() - guiCpu;
+    run.otherCpuSeconds = processCpuSeconds() - processCpu - run.guiCpuSeconds;
     ticker.Stop();
     watchdog.Stop();
     run.peakMB = statusMB("VmHWM");
@@ -385,28 +418,67 @@ double secondsOf(Work&& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Runs work over a read-only handle of its own on the file, opened for it
+// and closed after, as the worker has one for each scan.
+template <class Work>
+void overAReader(const Env& e, Work&& work)
+{
+    QxObjectSmartPtr<QxDatabase> reader(e.db->openReader());
+    if (!reader) {
+        std::fprintf(stderr, "the database gives no reader\n");
+        std::exit(1);
+    }
+    work(reader.get());
+}
+
+// Rounds of each scan and of its baselines, one after the other: the
+// figures are the best round of each, so that load from others on a shared
+// machine, which only ever makes a round slower, falls on neither.
+constexpr int kRounds = 3;
+
 void scanAsTheProgramRunsIt(benchmark::State& state, bool wholeHistory)
 {
     Env& e = env();
+    const std::vector<unsigned> ids(e.ids.begin(), e.ids.begin() + state.range(0));
     const int64_t from =
         wholeHistory ? 0 : timestampFromDateTime(dateTimeFromTimestamp(e.lastDay) - wxDateSpan::Days(3));
     const int64_t till = wholeHistory ? INT64_MAX : e.lastDay;
     ScanRun run;
-    double scanSeconds = 0, readSeconds = 0, plainSeconds = 0;
+    double scanSeconds = 0, readSeconds = 0, plainSeconds = 0, peakMB = 0, rssBeforeMB = 0;
+    double scanCpu = 0, guiCpu = 0, readCpu = 0;
     size_t plainHits = 0;
+    const std::string dump = std::string(wholeHistory ? "whole" : "3day") +
+                             (ids.size() == e.ids.size() ? "" : "-" + std::to_string(ids.size())) + ".tsv";
+    auto best = [](double& kept, double seconds) { kept = kept > 0 ? std::min(kept, seconds) : seconds; };
     for (auto _ : state) {
-        run = scanAsTheProgramRunsIt(e, from, till, wholeHistory ? "whole.tsv" : "3day.tsv");
-        state.SetIterationTime(run.seconds);
-        scanSeconds += run.seconds;
-        readSeconds += secondsOf([&] {
-            for (unsigned id : e.ids)
-                e.read(id);
-        });
-        plainSeconds += secondsOf([&] {
-            plainHits = 0;
-            for (unsigned id : e.ids)
-                plainHits += e.plainScan(id, from, till);
-        });
+        for (int round = 0; round < kRounds && (round == 0 || run.finished); ++round) {
+            run = scanAsTheProgramRunsIt(e, ids, from, till, dump.c_str());
+            best(scanSeconds, run.seconds);
+            // The first round's memory: the process has held no more before.
+            if (round == 0) {
+                peakMB = run.peakMB;
+                rssBeforeMB = run.rssBeforeMB;
+            }
+            best(scanCpu, run.otherCpuSeconds);
+            best(guiCpu, run.guiCpuSeconds);
+            // The handle's opening counts, as the scan opens its own.
+            const double cpu = threadCpuSeconds();
+            best(readSeconds, secondsOf([&] {
+                     overAReader(e, [&](QxDatabase* reader) {
+                         for (unsigned id : ids)
+                             e.read(id, reader);
+                     });
+                 }));
+            best(readCpu, threadCpuSeconds() - cpu);
+            best(plainSeconds, secondsOf([&] {
+                     overAReader(e, [&](QxDatabase* reader) {
+                         plainHits = 0;
+                         for (unsigned id : ids)
+                             plainHits += e.plainScan(id, from, till, reader);
+                     });
+                 }));
+        }
+        state.SetIterationTime(scanSeconds);
     }
     if (!run.finished)
         state.SkipWithError("the scan did not end with its message");
@@ -416,14 +488,18 @@ void scanAsTheProgramRunsIt(benchmark::State& state, bool wholeHistory)
         state.SkipWithError(run.goldenDifference.c_str());
     if (run.compared)
         state.counters["same_as_golden"] = run.goldenDifference.empty() ? 1 : 0;
-    const double n = state.iterations() ? double(state.iterations()) : 1.0;
-    state.counters["read_ms"] = 1000.0 * readSeconds / n;
+    state.counters["read_ms"] = 1000.0 * readSeconds;
     state.counters["x_read"] = readSeconds > 0 ? scanSeconds / readSeconds : 0.0;
-    state.counters["plain_ms"] = 1000.0 * plainSeconds / n;
+    state.counters["plain_ms"] = 1000.0 * plainSeconds;
     state.counters["x_plain"] = plainSeconds > 0 ? scanSeconds / plainSeconds : 0.0;
+    state.counters["worker_cpu_ms"] = 1000.0 * scanCpu;
+    state.counters["gui_cpu_ms"] = 1000.0 * guiCpu;
+    state.counters["read_cpu_ms"] = 1000.0 * readCpu;
+    state.counters["x_read_cpu"] = readCpu > 0 ? scanCpu / readCpu : 0.0;
     state.counters["rows"] = double(run.rows);
-    state.counters["peak_MB"] = run.peakMB;
-    state.counters["rss_before_MB"] = run.rssBeforeMB;
+    state.counters["peak_MB"] = peakMB;
+    state.counters["rss_before_MB"] = rssBeforeMB;
+    state.counters["scan_MB"] = peakMB - rssBeforeMB;
     state.counters["max_gap_ms"] = run.maxGapMs;
 }
 
@@ -500,8 +576,10 @@ void BM_EvaluateEachSecurity(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ScanAsTheProgramRunsIt_WholeHistory)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_ScanAsTheProgramRunsIt_LastThreeDays)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_ScanAsTheProgramRunsIt_WholeHistory)->Arg(1000)->Arg(kSecurities)->Unit(benchmark::kSecond)
+    ->Iterations(1)->UseManualTime();
+BENCHMARK(BM_ScanAsTheProgramRunsIt_LastThreeDays)->Arg(1000)->Arg(kSecurities)->Unit(benchmark::kSecond)
+    ->Iterations(1)->UseManualTime();
 BENCHMARK(BM_ScanCore)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PrepareEachSecurity)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_EvaluateEachSecurity)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -3,7 +3,9 @@
 //
 //  - Add/n: n securities added as "Add Symbols..." adds the selection's
 //    ids, in an order that is not the list's (every 7919th), to a dialog
-//    holding none, up to the list shown.
+//    holding none, up to the list shown. A million is more than a
+//    parameter file holds: the list takes what it can, the user is told
+//    why, and the benchmark checks both ("held", "told").
 //    Baseline ("x_lookup_sort"): looking up each id in the database, taking
 //    its ticker and name, and sorting the tickers: what adding them cannot
 //    avoid.
@@ -82,21 +84,35 @@ size_t listRows(QxStockIdeaFinderDlg* dlg)
     return ids.size();
 }
 
+// Messages shown to the user, answered with OK.
+size_t& messagesShown()
+{
+    static size_t count = 0;
+    return count;
+}
+
 // Each iteration: work on a new dialog on the screen, up to its list shown,
-// which must then hold rows rows; then the baseline.
+// which must then hold rows rows, and told messages shown meanwhile; then
+// the baseline. A list that holds anything else ends the benchmark with an
+// error at once: no timing may be paused after one.
 template <class Work, class Plain>
-void timeOnDialog(benchmark::State& state, Baseline& baseline, Work&& work, size_t rows, Plain&& plain)
+void timeOnDialog(benchmark::State& state, Baseline& baseline, Work&& work, size_t rows, size_t told, Plain&& plain)
 {
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<QxStockIdeaFinderDlg> dlg = openDialog();
+        const size_t shownBefore = messagesShown();
         state.ResumeTiming();
         baseline.measured([&] {
             work(dlg.get());
             settle();
         });
-        if (listRows(dlg.get()) != rows)
-            state.SkipWithError("the list does not hold the securities it was given");
+        if (listRows(dlg.get()) != rows || messagesShown() - shownBefore != told) {
+            state.SkipWithError("the list does not hold the securities it should, or the user was not told why");
+            dlg.reset();
+            settle();
+            break;
+        }
         state.PauseTiming();
         dlg.reset();
         settle();
@@ -105,22 +121,44 @@ void timeOnDialog(benchmark::State& state, Baseline& baseline, Work&& work, size
     }
 }
 
+// How many of ids a list holding none takes: as many as a parameter file
+// can hold, in their order.
+size_t heldOf(const std::vector<unsigned>& ids)
+{
+    const size_t capacity = ideaFinderSymbolsCapacity();
+    size_t bytes = 0, held = 0;
+    for (unsigned id : ids) {
+        QxIdeaFinderSymbol symbol;
+        if (!ideaFinderSymbolOf(database().get(), id, symbol))
+            continue;
+        bytes += ideaFinderSymbolBytes(symbol);
+        if (bytes > capacity)
+            break;
+        ++held;
+    }
+    return held;
+}
+
 void BM_Add(benchmark::State& state)
 {
     const unsigned n = static_cast<unsigned>(state.range(0));
     std::vector<unsigned> ids;
     for (unsigned i = 0; i < n; ++i)
         ids.push_back(1 + static_cast<unsigned>((uint64_t(i) * 7919) % kSecurities));
+    const size_t held = heldOf(ids);
     Baseline baseline("lookup_sort");
-    timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->addSecurities(ids); }, n, [&] {
-        std::vector<std::pair<std::string, std::string>> rows;
-        rows.reserve(ids.size());
-        for (unsigned id : ids)
-            if (QxSecurity* s = database()->getSecurity(id))
-                rows.emplace_back(s->ticker(), s->name());
-        std::sort(rows.begin(), rows.end());
-        benchmark::DoNotOptimize(rows.data());
-    });
+    timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->addSecurities(ids); }, held,
+                 held < ids.size() ? 1 : 0, [&] {
+                     std::vector<std::pair<std::string, std::string>> rows;
+                     rows.reserve(ids.size());
+                     for (unsigned id : ids)
+                         if (QxSecurity* s = database()->getSecurity(id))
+                             rows.emplace_back(s->ticker(), s->name());
+                     std::sort(rows.begin(), rows.end());
+                     benchmark::DoNotOptimize(rows.data());
+                 });
+    state.counters["held"] = double(held);
+    state.counters["told"] = held < ids.size() ? 1 : 0;
     baseline.reportTime(state);
 }
 
@@ -148,7 +186,7 @@ void runLoad(benchmark::State& state, bool oneRepeated)
     const size_t expected = oneRepeated ? 1 : n;
     Baseline baseline("read_resolve");
     timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->loadFrom(wxString::FromUTF8(path)); },
-                 expected, [&] {
+                 expected, 1, [&] {
                      QxIdeaFinderParams params;
                      loadIdeaFinderParams(wxString::FromUTF8(path), wxDateTime::Today(), params);
                      benchmark::DoNotOptimize(resolveIdeaFinderSymbols(params.symbols, database().get()).size());
@@ -194,7 +232,7 @@ void runLoadFile(benchmark::State& state, bool oneRepeated)
     qxSetCurrentDatabase(fileDatabase());
     Baseline baseline("read_resolve");
     timeOnDialog(state, baseline, [&](QxStockIdeaFinderDlg* dlg) { dlg->loadFrom(wxString::FromUTF8(path)); },
-                 expected, [&] {
+                 expected, 1, [&] {
                      QxIdeaFinderParams params;
                      loadIdeaFinderParams(wxString::FromUTF8(path), wxDateTime::Today(), params);
                      // Each distinct security once, all in one read of the file.
@@ -231,8 +269,12 @@ int main(int argc, char** argv)
 {
     const int rc = benchmem::runOver(kSecurities, argc, argv, "idea-finder-symbols-bench", [](const std::string& scratch) {
         home() = scratch;
-        // "System mentioned does not exist": the files name none; told to nobody.
-        qxSetMessageSink([](const QxMessage&) { return QxAnswer::Ok; });
+        // "System mentioned does not exist": the files name none, so each
+        // Load tells that once; answered here, and counted.
+        qxSetMessageSink([](const QxMessage&) {
+            ++messagesShown();
+            return QxAnswer::Ok;
+        });
         fileDatabase() = benchtrddb::make(kFileSecurities, 0, fileDatabaseDir());
     }, [] { fileDatabase() = nullptr; });
     std::error_code ec;

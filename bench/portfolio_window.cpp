@@ -13,9 +13,9 @@
 //  - Watchlist/n: one portfolio, and one watchlist of n securities, which
 //    the window shows as it opens.
 //  - AddPortfolio/n, SetWatchItem/n: one change in the window open over n
-//    portfolios (Add Portfolio), or over a watchlist of n items (a watch
-//    item set), from the command to the window settled again with the file
-//    written. Baseline ("x_write"): making the file's text and writing it
+//    portfolios (Add Portfolio, up to its name editor closed on the name
+//    it offers), or over a watchlist of n items (a watch item set), from
+//    the command to the window settled again with the file written. Baseline ("x_write"): making the file's text and writing it
 //    where it belongs, as a plain program would, with no check.
 //
 // Baseline ("x_window_and_values"): what opening the window cannot avoid:
@@ -57,6 +57,8 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -327,13 +329,36 @@ void BM_Watchlist(benchmark::State& state)
     currentDb = dbOf(state);
     runOpening(state, 1, static_cast<int>(state.range(0)));
 }
+// Ends the name editor of the list as Enter does, its name as offered;
+// false while there is none.
+bool acceptOfferedName(wxListCtrl* list)
+{
+    wxTextCtrl* edit = list->GetEditControl();
+    if (!edit)
+        return false;
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = WXK_RETURN;
+    key.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(key);
+    return true;
+}
+
 void BM_AddPortfolio(benchmark::State& state)
 {
     currentDb = dbOf(state);
     const int n = static_cast<int>(state.range(0));
+    // Up to the new portfolio's name editor closed on the name it offers,
+    // as a user who takes it presses Enter.
     runChange(
-        state, n, 0, [](QxPortfolioView* view) { view->addPortfolio(); },
-        [n](QxPortfolioView* view) { return view->book().portfolios().size() == size_t(n) + 1 && view->book().portfoliosSaved(); });
+        state, n, 0,
+        [](QxPortfolioView* view) {
+            view->addPortfolio();
+            benchSettle([view] { return acceptOfferedName(view->portfolioList()); }, std::chrono::minutes(1));
+        },
+        [n](QxPortfolioView* view) {
+            return view->book().portfolios().size() == size_t(n) + 1 && view->book().portfoliosSaved() &&
+                   !view->portfolioList()->GetEditControl();
+        });
 }
 void BM_SetWatchItem(benchmark::State& state)
 {

@@ -364,6 +364,7 @@ std::string chartText(size_t elements)
 
 class ChartDocument : public Kind {
 public:
+    size_t largest() const override { return 30000; } // the reader takes 2 MB
     std::string text(size_t elements) const override { return chartText(elements); }
     bool prepare(const std::string& text) override
     {
@@ -600,7 +601,8 @@ int main(int argc, char** argv)
                 (std::string(reading ? "BM_Read/" : "BM_Write/") + k.name).c_str(),
                 [&k, reading](benchmark::State& state) { run(state, k.name, *k.kind, reading); });
             for (size_t n : {size_t(1000), size_t(10000), size_t(100000), k.kind->largest()})
-                b->Arg(static_cast<int64_t>(n));
+                if (n <= k.kind->largest())
+                    b->Arg(static_cast<int64_t>(n));
             b->Unit(benchmark::kMillisecond);
         }
     benchmark::RunSpecifiedBenchmarks();

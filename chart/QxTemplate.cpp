@@ -36,9 +36,8 @@ const QxIndicator* QxTemplate::indicAt(unsigned index) const
 
 namespace {
 
-// A template holds a few indicators; a file far larger or deeper is not
-// one and is never parsed into a tree (nor written).
-const QxXmlLimits kTemplateLimits{16u << 20, 256};
+// Nor is one nested deeper than a few levels.
+const QxXmlLimits kTemplateLimits{QxTemplate::kMaxFileBytes, 256};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <wx/filename.h>
 
+#include <cstddef>
 #include <vector>
 
 class QxIndicator;
@@ -12,6 +13,9 @@ class QxIndicator;
 class QxTemplate : public QxObject {
 public:
     using IndicatorList = std::vector<QxObjectSmartPtr<QxIndicator>>;
+    // A template holds a few indicators; a file far larger is not one and
+    // is never parsed into a tree (nor written).
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 
     QxTemplate();
     // Clones of the source's indicators (parameters, drawables and inputs);

@@ -12,6 +12,7 @@
 #include "core/QxXmlWriter.h"
 
 #include <wx/datetime.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/buffer.h>
@@ -42,6 +43,22 @@ bool isKnownPeriod(unsigned long period)
         if (p == period)
             return true;
     return false;
+}
+
+// How large "chart.xml" may unpack to when its entry holds packed bytes:
+// within maxBytes, and kMaxChartExpansion times those bytes.
+size_t documentAllowance(unsigned long long packed, size_t maxBytes)
+{
+    if (packed >= maxBytes / kMaxChartExpansion)
+        return maxBytes;
+    return std::min(maxBytes, std::max(kMinChartDocumentBytes, static_cast<size_t>(packed) * kMaxChartExpansion));
+}
+
+wxString expansionRefusal(unsigned long long packed)
+{
+    return wxString::Format(_("Its \"chart.xml\" unpacks to more than %zu times its %s of packed data, which no "
+                              "chart does; it was not read."),
+                            kMaxChartExpansion, wxFileName::GetHumanReadableSize(wxULongLong(packed)));
 }
 
 const char* zoneType(const QxChart& chart, const QxZone* zone)
@@ -248,13 +265,30 @@ bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* wh
     const wxStreamBuffer* bytes = archive.GetOutputStreamBuffer();
     const char* start = static_cast<const char*>(bytes->GetBufferStart());
     const size_t size = static_cast<size_t>(archive.GetLength());
+    // A document that repeats itself so much that its entry unpacks further
+    // than the reader takes (thousands of the same line) would not open again.
+    {
+        wxMemoryInputStream written(start, size);
+        wxZipInputStream zip(written);
+        const std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        if (!entry || entry->GetCompressedSize() < 0)
+            return notArchived();
+        const auto packed = static_cast<unsigned long long>(entry->GetCompressedSize());
+        if (text.size() > documentAllowance(packed, kMaxChartDocumentBytes)) {
+            if (why)
+                *why = wxString::Format(_("the chart repeats itself so much that its file would unpack to more "
+                                          "than %zu times its packed size, which the reader of chart files refuses"),
+                                        kMaxChartExpansion);
+            return false;
+        }
+    }
     // Chart files lie wherever the user keeps them: a write is noted, so that
     // the next start removes what one the program did not finish left.
     return qxWriteFileReplacing(
         path, [start, size](wxOutputStream& out) { return out.WriteAll(start, size); }, why);
 }
 
-QxChartFileRead readChartFile(const wxString& path, wxXmlDocument& doc, size_t maxBytes)
+QxChartFileRead readChartFile(const wxString& path, wxXmlDocument& doc, size_t maxBytes, wxString* why)
 {
     wxLogNull quiet; // the caller tells the user
     wxFFileInputStream file(path, "rb");
@@ -269,20 +303,27 @@ QxChartFileRead readChartFile(const wxString& path, wxXmlDocument& doc, size_t m
     if (!entry || !zip.OpenEntry(*entry))
         return QxChartFileRead::eCorrupt;
 
-    // What the archive may unpack to: within maxBytes, and some hundred
-    // times its size, so that a small file costs little whatever it holds.
-    const wxFileOffset archiveSize = file.GetLength();
-    size_t allowed = kMinChartDocumentBytes;
-    if (archiveSize > 0 && static_cast<unsigned long long>(archiveSize) < maxBytes / kMaxChartExpansion)
-        allowed = std::max(allowed, static_cast<size_t>(archiveSize) * kMaxChartExpansion);
-    else if (archiveSize > 0)
-        allowed = maxBytes;
-    allowed = std::min(allowed, maxBytes);
+    // What the entry may unpack to: within maxBytes, and some hundred times
+    // its own packed bytes (never more than the whole archive), so that a
+    // small entry costs little whatever the archive holds beside it.
+    const unsigned long long archiveSize = file.GetLength() > 0 ? static_cast<unsigned long long>(file.GetLength()) : 0;
+    const wxFileOffset declaredPacked = entry->GetCompressedSize();
+    const unsigned long long packed =
+        declaredPacked >= 0 ? std::min<unsigned long long>(declaredPacked, archiveSize) : archiveSize;
+    const size_t allowed = documentAllowance(packed, maxBytes);
+    auto refused = [&] {
+        if (why)
+            *why = allowed < maxBytes ? expansionRefusal(packed)
+                                      : wxString::Format(_("Its \"chart.xml\" is larger than %s, larger than any "
+                                                           "chart; it was not read."),
+                                                         wxFileName::GetHumanReadableSize(wxULongLong(maxBytes)));
+        return QxChartFileRead::eCorrupt;
+    };
     // An entry that says it is larger is refused unread; one that says less
     // than it holds is stopped once past the bound.
     const wxFileOffset declared = entry->GetSize();
     if (declared != wxInvalidOffset && declared >= 0 && static_cast<unsigned long long>(declared) > allowed)
-        return QxChartFileRead::eCorrupt;
+        return refused();
     // Read up to one byte past the limit, so a larger entry is seen as such
     // whatever size its header claims.
     std::vector<char> bytes;
@@ -293,7 +334,7 @@ QxChartFileRead readChartFile(const wxString& path, wxXmlDocument& doc, size_t m
         zip.Read(buffer, sizeof buffer);
         const size_t n = zip.LastRead();
         if (bytes.size() + n > allowed)
-            return QxChartFileRead::eCorrupt;
+            return refused();
         bytes.insert(bytes.end(), buffer, buffer + n);
         if (zip.GetLastError() == wxSTREAM_EOF)
             break;

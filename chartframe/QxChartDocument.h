@@ -80,21 +80,27 @@ enum class QxChartFileRead {
                  // large or no XML document
 };
 
-// The largest "chart.xml" read: a chart with thousands of annotations is a
-// few megabytes.
-constexpr size_t kMaxChartDocumentBytes = 64u << 20;
-// How many times the archive's size "chart.xml" may be: the program's large
-// charts are some 20 times their archive, the most repetitive it can make
-// (one line drawn thousands of times, the same average a hundred times)
-// under 200, as far as deflating element after element goes. An entry
-// larger than that (a bomb of 96 kB that unpacks 690 times) is refused
-// before it is read; archives of any size may hold kMinChartDocumentBytes.
+// The largest "chart.xml" read (and written). The program's charts are
+// some 250 bytes an annotation: a chart of 2,000 trend lines and a few
+// indicator zones is half a megabyte. What the reader builds of a document
+// is some 20 bytes for each of its bytes, so this keeps the largest read
+// within some 50 MB, whatever the archive says.
+constexpr size_t kMaxChartDocumentBytes = 2u << 20;
+// How many times its own packed bytes "chart.xml" may unpack to: the
+// program's large charts unpack some 20 times, the most repetitive it can
+// make (one line drawn thousands of times, the same average a hundred
+// times) under 200. An entry that unpacks further is no chart: it is
+// refused before it is read, whatever else the archive holds beside it (a
+// stored entry of filler makes the archive larger, not the entry).
+// Documents of kMinChartDocumentBytes are read whatever their entry's size.
 constexpr size_t kMaxChartExpansion = 400;
-constexpr size_t kMinChartDocumentBytes = 1u << 20;
+constexpr size_t kMinChartDocumentBytes = 256u << 10;
 // The deepest element nesting read; a chart document needs a dozen levels.
 constexpr int kMaxChartDocumentDepth = 256;
 
 // Reads the entry "chart.xml" (exact case) of the archive at path into doc:
-// at most maxBytes, and at most kMaxChartExpansion times the archive's size.
+// at most maxBytes, and at most kMaxChartExpansion times the entry's own
+// packed size. An entry refused for its size gets why (when given): a
+// sentence for the user, since the archive itself may be whole.
 [[nodiscard]] QxChartFileRead readChartFile(const wxString& path, wxXmlDocument& doc,
-                              size_t maxBytes = kMaxChartDocumentBytes);
+                                            size_t maxBytes = kMaxChartDocumentBytes, wxString* why = nullptr);

@@ -39,9 +39,11 @@ void showOpenError(const wxString& message, wxWindow* over)
     qxShowError(message, over);
 }
 
-void showCorrupt(wxWindow* over)
+// why, when there is one, says what of the file was refused.
+void showCorrupt(wxWindow* over, const wxString& why)
 {
-    showOpenError(_("Could not open because file supplied appears to be corrupt."), over);
+    const wxString corrupt = _("Could not open because file supplied appears to be corrupt.");
+    showOpenError(why.empty() ? corrupt : corrupt + "\n" + why, over);
 }
 
 // Whether two paths name one file: the same path once made absolute, or,
@@ -256,8 +258,10 @@ void QxChartFrame::openChartFile()
     auto doc = std::make_shared<wxXmlDocument>();
     QxChartFileHeader header;
     const wxXmlNode* zones = nullptr;
-    if (readChartFile(path, *doc) != QxChartFileRead::eOk || !parseChartDocument(*doc, header, &zones)) {
-        showCorrupt(opener);
+    wxString why;
+    if (readChartFile(path, *doc, kMaxChartDocumentBytes, &why) != QxChartFileRead::eOk ||
+        !parseChartDocument(*doc, header, &zones)) {
+        showCorrupt(opener, why);
         return;
     }
 

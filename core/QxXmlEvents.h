@@ -28,6 +28,9 @@ public:
     virtual void cdata(std::string_view) {}
     virtual void comment(const char*) {}
     virtual void instruction(const char*, const char*) {}
+    // After each block of the text the parser took: done of size bytes,
+    // for a reader that says how far it is.
+    virtual void progress(size_t /*done*/, size_t /*size*/) {}
 };
 
 // Hands the events of size bytes of text to handler, within limits. eRead

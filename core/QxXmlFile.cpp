@@ -325,6 +325,8 @@ public:
             parsed = XML_Parse(m_parser, text + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) ==
                      XML_STATUS_OK;
             at += n;
+            if (m_handler && parsed && !stopped())
+                m_handler->progress(at, size);
         } while (parsed && at < size && !stopped());
         XML_ParserFree(m_parser);
         m_parser = nullptr;

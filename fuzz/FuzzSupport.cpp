@@ -2,6 +2,7 @@
 
 #include "core/QxIndicatorRegistry.h"
 #include "chart/QxChartConfiguration.h"
+#include "chart/QxTemplate.h"
 #include "chartframe/QxChartDocument.h"
 #include "core/QxCalculator.h"
 #include "core/QxPriceHistory.h"
@@ -15,6 +16,7 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,8 +98,10 @@ void initialise()
 
 std::unique_ptr<wxXmlDocument> parseXml(const uint8_t* data, size_t size)
 {
-    // As the program reads the chart files and templates these parts come in.
-    static const QxXmlLimits limits{kMaxChartDocumentBytes, kMaxChartDocumentDepth};
+    // As the program reads the chart files and templates these parts come
+    // in: the larger of the two.
+    static const QxXmlLimits limits{std::max(kMaxChartDocumentBytes, QxTemplate::kMaxFileBytes),
+                                    kMaxChartDocumentDepth};
     auto doc = std::make_unique<wxXmlDocument>();
     if (qxParseXml(reinterpret_cast<const char*>(data), size, *doc, limits, wxString(), nullptr) != QxXmlRead::eRead)
         return nullptr;

@@ -26,7 +26,10 @@
 // number plus one, and "{r}" by the count less that number (counting down
 // to 1). A recipe with the line "#! zip <name>" stands for a ZIP archive
 // holding what the other lines make, deflated, as its one entry <name>
-// (a chart file whose document unpacks to a hundred times its size).
+// (a chart file whose document unpacks to a hundred times its size). Each
+// line "#! stored <name> <bytes>" adds, after that entry, one stored (not
+// compressed) entry of so many bytes that do not repeat: filler that makes
+// the archive larger without the deflated entry growing.
 #include "FuzzSupport.h"
 
 #include <wx/mstream.h>
@@ -107,14 +110,38 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
-// A ZIP archive of one entry holding content, deflated.
-bool zipped(const std::string& entry, const std::vector<uint8_t>& content, std::vector<uint8_t>& archive)
+// A stored entry beside the deflated one: its name and size.
+struct StoredEntry {
+    std::string name;
+    size_t bytes;
+};
+
+// A ZIP archive holding content, deflated, as the entry of that name, then
+// the stored entries.
+bool zipped(const std::string& entry, const std::vector<uint8_t>& content, const std::vector<StoredEntry>& stored,
+            std::vector<uint8_t>& archive)
 {
     wxMemoryOutputStream out;
     {
         wxZipOutputStream zip(out, 9);
         if (!zip.PutNextEntry(wxString::FromUTF8(entry)) || !zip.WriteAll(content.data(), content.size()) ||
-            !zip.CloseEntry() || !zip.Close())
+            !zip.CloseEntry())
+            return false;
+        for (const StoredEntry& filler : stored) {
+            auto* header = new wxZipEntry(wxString::FromUTF8(filler.name));
+            header->SetMethod(wxZIP_METHOD_STORE);
+            std::vector<uint8_t> bytes(filler.bytes);
+            uint32_t state = 2463534242u; // xorshift: bytes that do not repeat
+            for (uint8_t& b : bytes) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                b = static_cast<uint8_t>(state);
+            }
+            if (!zip.PutNextEntry(header) || !zip.WriteAll(bytes.data(), bytes.size()) || !zip.CloseEntry())
+                return false;
+        }
+        if (!zip.Close())
             return false;
     }
     archive.resize(static_cast<size_t>(out.GetLength()));
@@ -128,6 +155,7 @@ bool expandRecipe(const std::vector<uint8_t>& recipe, std::vector<uint8_t>& inpu
     input.clear();
     std::string text(recipe.begin(), recipe.end());
     std::string zipEntry;
+    std::vector<StoredEntry> stored;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -137,6 +165,13 @@ bool expandRecipe(const std::vector<uint8_t>& recipe, std::vector<uint8_t>& inpu
         start = end + 1;
         if (line.rfind("#! zip ", 0) == 0)
             zipEntry = line.substr(7);
+        if (line.rfind("#! stored ", 0) == 0) {
+            const std::string rest = line.substr(10);
+            const size_t space = rest.rfind(' ');
+            if (space == std::string::npos || space == 0)
+                return false;
+            stored.push_back({rest.substr(0, space), std::strtoul(rest.c_str() + space + 1, nullptr, 10)});
+        }
         if (line.empty() || line[0] == '#')
             continue;
         const size_t space = line.find(' ');
@@ -157,9 +192,9 @@ bool expandRecipe(const std::vector<uint8_t>& recipe, std::vector<uint8_t>& inpu
         }
     }
     if (zipEntry.empty())
-        return true;
+        return stored.empty();
     std::vector<uint8_t> archive;
-    if (!zipped(zipEntry, input, archive))
+    if (!zipped(zipEntry, input, stored, archive))
         return false;
     input.swap(archive);
     return true;

@@ -6,15 +6,15 @@
 namespace {
 
 // A page of the notebook: a toolbar above a report list.
-wxPanel* makePage(wxNotebook* notebook, wxToolBar*& tools, wxListCtrl*& list)
+wxPanel* makePage(wxNotebook* notebook, wxToolBar*& tools, QxVirtualListCtrl*& list)
 {
     auto* page = new wxPanel(notebook, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     tools = new wxToolBar(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT);
     sizer->Add(tools, 0, wxEXPAND, 5);
-    // Rows are put in order of their first column by the code that inserts
+    // Rows are kept in order of their first column by the code that holds
     // them: the GTK list does not sort itself.
-    list = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    list = new QxVirtualListCtrl(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
     sizer->Add(list, 1, wxEXPAND, 5);
     page->SetSizer(sizer);
     return page;

@@ -1,6 +1,10 @@
 #pragma once
 // Layout of the alert manager panel: a notebook with the fired alerts and
-// the alert settings, each page a toolbar above a report list.
+// the alert settings, each page a toolbar above a report list whose rows
+// the panel holds (a virtual list: any number of them costs the list
+// nothing).
+#include "ui/QxVirtualListCtrl.h"
+
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -17,9 +21,9 @@ public:
 protected:
     wxNotebook* m_notebook;
     wxToolBar* m_alertsTools;
-    wxListCtrl* m_alertsList;
+    QxVirtualListCtrl* m_alertsList;
     wxToolBar* m_settingsTools;
-    wxListCtrl* m_settingsList;
+    QxVirtualListCtrl* m_settingsList;
 
     virtual void onMarkUnread(wxCommandEvent& event) { event.Skip(); }
     virtual void onMarkUnreadUpdate(wxUpdateUIEvent& event) { event.Skip(); }

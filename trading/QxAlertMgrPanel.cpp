@@ -2,6 +2,7 @@
 
 #include "app/QxGlobalVars.h"
 #include "chartview/QxChartView.h"
+#include "core/QxLongWork.h"
 #include "core/QxTime.h"
 #include "trading/QxAlertSettingsDlg.h"
 #include "ui/QxCellTips.h"
@@ -9,6 +10,7 @@
 
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -30,15 +32,71 @@ std::vector<long> selectedRows(wxListCtrl* list)
     return rows;
 }
 
+// The place of a row whose first column reads text among rows kept in that
+// order: after those of equal text.
+template <class Row, class Text>
+long placeOf(const std::vector<Row>& rows, const wxString& text, Text first)
+{
+    const auto at = std::upper_bound(rows.begin(), rows.end(), text,
+                                     [&first](const wxString& t, const Row& row) { return t.Cmp(first(row)) < 0; });
+    return static_cast<long>(at - rows.begin());
+}
+
+// Rows listed between two reports of how far the listing is.
+constexpr size_t kRowsPerReport = 2048;
+
 } // namespace
 
 QxAlertMgrPanel::QxAlertMgrPanel(wxWindow* parent) : FBAlertMgrPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(630, 400))
 {
     m_providerImages.addTo(m_images);
+    m_normal.SetFont(normalListFont());
+    m_bold.SetFont(boldListFont());
+    m_boldItalic.SetFont(boldItalicListFont());
+    m_greyed.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     // A setting's rule with why it is not evaluated is longer than its
     // column: the whole text is its cell's tooltip.
     qxShowCutCellsWhole(m_alertsList);
     qxShowCutCellsWhole(m_settingsList);
+
+    m_alertsList->setTextOf([this](long row, long column) {
+        if (row < 0 || row >= static_cast<long>(m_alertRows.size()))
+            return wxString();
+        const AlertRow& r = m_alertRows[row];
+        switch (column) {
+        case eColSecurity: return r.ticker;
+        case eColText: return r.setting->describe(true);
+        case eColDate: return dateText(r.alert.timestamp);
+        default: return wxString();
+        }
+    });
+    m_alertsList->setImageOf([this](long row) {
+        return row >= 0 && row < static_cast<long>(m_alertRows.size()) ? rowImage(m_alertRows[row].security.get()) : -1;
+    });
+    m_alertsList->setAttrOf([this](long row) {
+        return row >= 0 && row < static_cast<long>(m_alertRows.size())
+                   ? const_cast<wxItemAttr*>(alertAttr(m_alertRows[row].alert.status))
+                   : nullptr;
+    });
+    m_settingsList->setTextOf([this](long row, long column) {
+        if (row < 0 || row >= static_cast<long>(m_settingRows.size()))
+            return wxString();
+        const SettingRow& r = m_settingRows[row];
+        switch (column) {
+        case eColSecurity: return r.first;
+        case eColText: return r.rule;
+        case eColDate: return r.lastOccurred;
+        default: return wxString();
+        }
+    });
+    m_settingsList->setImageOf([this](long row) {
+        return row >= 0 && row < static_cast<long>(m_settingRows.size()) ? rowImage(m_settingRows[row].security.get())
+                                                                         : -1;
+    });
+    m_settingsList->setAttrOf([this](long row) {
+        return row >= 0 && row < static_cast<long>(m_settingRows.size()) && m_settingRows[row].greyed ? &m_greyed
+                                                                                                       : nullptr;
+    });
 
     fillLists();
     QxAlertMgr* mgr = QxAlertMgr::get();
@@ -53,19 +111,24 @@ QxAlertMgrPanel::~QxAlertMgrPanel()
         mgr->removeAlertReactor(this);
         mgr->removeAlertSettingReactor(this);
     }
-    for (long row = 0; row < m_settingsList->GetItemCount(); ++row)
-        delete settingRow(row);
-    for (long row = 0; row < m_alertsList->GetItemCount(); ++row)
-        delete alertRow(row);
-    m_settingsList->DeleteAllItems();
-    m_alertsList->DeleteAllItems();
-    m_settingsList->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
-    m_alertsList->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    // The lists go after the rows: they ask this panel for nothing more.
+    for (QxVirtualListCtrl* list : {m_alertsList, m_settingsList}) {
+        list->SetItemCount(0);
+        list->setTextOf(nullptr);
+        list->setImageOf(nullptr);
+        list->setAttrOf(nullptr);
+        list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    }
 }
 
 wxFont QxAlertMgrPanel::normalListFont() { return wxListCtrl::GetClassDefaultAttributes().font; }
 wxFont QxAlertMgrPanel::boldListFont() { return normalListFont().Bold(); }
 wxFont QxAlertMgrPanel::boldItalicListFont() { return normalListFont().Bold().Italic(); }
+
+const wxItemAttr* QxAlertMgrPanel::alertAttr(unsigned status) const
+{
+    return status == QxAlert::eNew ? &m_boldItalic : status == QxAlert::eUnread ? &m_bold : &m_normal;
+}
 
 void QxAlertMgrPanel::fillLists()
 {
@@ -78,27 +141,62 @@ void QxAlertMgrPanel::fillLists()
     m_settingsList->InsertColumn(eColText, _("Alert Setting"));
     m_settingsList->InsertColumn(eColDate, _("Last occurred on"));
 
-    for (const auto& [setting, securities] : QxAlertMgr::get()->settingsIndex()) {
+    QxAlertMgr* mgr = QxAlertMgr::get();
+    size_t total = 0;
+    for (const auto& [setting, securities] : mgr->settingsIndex())
+        for (const auto& [security, alerts] : securities)
+            total += alerts.size();
+    QxLongWork work(_("Listing the alerts ..."));
+    size_t done = 0, sinceReport = 0;
+    for (const auto& [setting, securities] : mgr->settingsIndex()) {
         for (const auto& [security, alerts] : securities) {
-            const long row = addSettingRow(security.get(), setting.get());
-            if (alerts.size() < 2)
-                continue;
-            for (auto it = alerts.begin(); std::next(it) != alerts.end(); ++it)
-                addAlertRow(it->second, security.get(), setting.get());
-            m_settingsList->SetItem(row, eColDate, dateText(std::prev(alerts.end(), 2)->first));
+            m_settingRows.push_back(settingRow(security.get(), setting.get()));
+            if (alerts.size() >= 2) {
+                const wxString ticker = m_settingRows.back().first;
+                for (auto it = alerts.begin(); std::next(it) != alerts.end(); ++it)
+                    m_alertRows.push_back(AlertRow{setting, security, it->second, ticker});
+                m_settingRows.back().lastOccurred = dateText(std::prev(alerts.end(), 2)->first);
+            }
+            done += alerts.size();
+            sinceReport += alerts.size() + 1;
+            if (sinceReport >= kRowsPerReport) {
+                sinceReport = 0;
+                work.progress(done, total);
+            }
         }
     }
-    for (const QxOrphanAlertSetting& orphan : QxAlertMgr::get()->orphans())
-        addOrphanRow(orphan);
+    // In the order of the first column; rows of equal text in the order the
+    // manager holds them.
+    std::stable_sort(m_settingRows.begin(), m_settingRows.end(),
+                     [](const SettingRow& a, const SettingRow& b) { return a.first.Cmp(b.first) < 0; });
+    std::stable_sort(m_alertRows.begin(), m_alertRows.end(),
+                     [](const AlertRow& a, const AlertRow& b) { return a.ticker.Cmp(b.ticker) < 0; });
+    for (const QxOrphanAlertSetting& orphan : mgr->orphans())
+        m_settingRows.push_back(orphanRow(orphan));
+    work.progress(total, total);
+    m_alertsList->SetItemCount(static_cast<long>(m_alertRows.size()));
+    m_settingsList->SetItemCount(static_cast<long>(m_settingRows.size()));
     m_filling = false;
 }
 
-long QxAlertMgrPanel::addOrphanRow(const QxOrphanAlertSetting& orphan)
+QxAlertMgrPanel::SettingRow QxAlertMgrPanel::orphanRow(const QxOrphanAlertSetting& orphan)
 {
-    const long row = m_settingsList->InsertItem(m_settingsList->GetItemCount(), orphan.security);
-    m_settingsList->SetItem(row, eColText, orphan.description + " - " + orphan.reason);
-    m_settingsList->SetItemTextColour(row, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    m_settingsList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(new SettingRow{nullptr, nullptr, orphan.id}));
+    SettingRow row;
+    row.orphan = orphan.id;
+    row.first = orphan.security;
+    row.rule = orphan.description + " - " + orphan.reason;
+    row.greyed = true;
+    return row;
+}
+
+QxAlertMgrPanel::SettingRow QxAlertMgrPanel::settingRow(QxSecurity* security, QxAlertSetting* setting)
+{
+    SettingRow row;
+    row.security = security;
+    row.setting = setting;
+    row.first = wxString::FromUTF8(security->ticker());
+    row.rule = ruleText(setting);
+    row.greyed = !setting->isEvaluated();
     return row;
 }
 
@@ -115,65 +213,85 @@ long QxAlertMgrPanel::sortedPosition(wxListCtrl* list, const wxString& text)
     return low;
 }
 
-int QxAlertMgrPanel::rowImage(QxSecurity* security) const { return m_providerImages.of(security); }
+int QxAlertMgrPanel::rowImage(QxSecurity* security) const { return security ? m_providerImages.of(security) : -1; }
+
+wxString QxAlertMgrPanel::ruleText(const QxAlertSetting* setting)
+{
+    return setting->isEvaluated() ? setting->describe(false)
+                                  : setting->describe(false) + " - " + setting->whyNotEvaluated();
+}
 
 void QxAlertMgrPanel::showSetting(wxListCtrl* list, long row, int column, const QxAlertSetting* setting)
 {
-    if (setting->isEvaluated()) {
-        list->SetItem(row, column, setting->describe(false));
-        return;
+    list->SetItem(row, column, ruleText(setting));
+    if (!setting->isEvaluated())
+        list->SetItemTextColour(row, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+}
+
+void QxAlertMgrPanel::insertedRow(QxVirtualListCtrl* list, long row)
+{
+    const std::vector<long> selected = list->GetSelectedItemCount() > 0 ? list->selectedRows() : std::vector<long>();
+    const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    list->SetItemCount(list->GetItemCount() + 1);
+    // The rows below move down one, and their selection with them.
+    m_movingSelection = true;
+    for (auto it = selected.rbegin(); it != selected.rend() && *it >= row; ++it) {
+        list->SetItemState(*it, 0, wxLIST_STATE_SELECTED);
+        list->SetItemState(*it + 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
-    list->SetItem(row, column, setting->describe(false) + " - " + setting->whyNotEvaluated());
-    list->SetItemTextColour(row, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    if (focused >= row)
+        list->SetItemState(focused + 1, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    m_movingSelection = false;
+    list->Refresh();
 }
 
-long QxAlertMgrPanel::addSettingRow(QxSecurity* security, QxAlertSetting* setting)
+void QxAlertMgrPanel::addSettingRow(QxSecurity* security, QxAlertSetting* setting)
 {
-    const wxString ticker = wxString::FromUTF8(security->ticker());
-    const long row = m_settingsList->InsertItem(sortedPosition(m_settingsList, ticker), ticker, rowImage(security));
-    showSetting(m_settingsList, row, eColText, setting);
-    m_settingsList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(new SettingRow{security, setting}));
-    return row;
+    SettingRow made = settingRow(security, setting);
+    const long row = placeOf(m_settingRows, made.first, [](const SettingRow& r) -> const wxString& { return r.first; });
+    m_settingRows.insert(m_settingRows.begin() + row, std::move(made));
+    insertedRow(m_settingsList, row);
 }
 
-long QxAlertMgrPanel::addAlertRow(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting)
+void QxAlertMgrPanel::addAlertRow(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting)
 {
     const wxString ticker = wxString::FromUTF8(security->ticker());
-    const long row = m_alertsList->InsertItem(sortedPosition(m_alertsList, ticker), ticker, rowImage(security));
-    m_alertsList->SetItem(row, eColText, setting->describe(true));
-    m_alertsList->SetItem(row, eColDate, dateText(alert.timestamp));
-    m_alertsList->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(new AlertRow{setting, security, alert}));
-    m_alertsList->SetItemFont(row, alert.status == QxAlert::eNew      ? boldItalicListFont()
-                                   : alert.status == QxAlert::eUnread ? boldListFont()
-                                                                      : normalListFont());
+    const long row = placeOf(m_alertRows, ticker, [](const AlertRow& r) -> const wxString& { return r.ticker; });
+    m_alertRows.insert(m_alertRows.begin() + row, AlertRow{setting, security, alert, ticker});
+    insertedRow(m_alertsList, row);
     if (!m_filling) {
         const long settings = findSettingRow(security, setting);
         if (settings != -1)
-            m_settingsList->SetItem(settings, eColDate, dateText(alert.timestamp));
+            setLastOccurred(settings, dateText(alert.timestamp));
     }
-    return row;
 }
 
 long QxAlertMgrPanel::findSettingRow(QxSecurity* security, QxAlertSetting* setting) const
 {
-    for (long row = 0; row < m_settingsList->GetItemCount(); ++row) {
-        const SettingRow* r = settingRow(row);
-        if (r && r->setting.get() == setting && sameSecurity(r->security.get(), security))
-            return row;
+    for (size_t row = 0; row < m_settingRows.size(); ++row) {
+        const SettingRow& r = m_settingRows[row];
+        if (r.setting.get() == setting && sameSecurity(r.security.get(), security))
+            return static_cast<long>(row);
     }
     return -1;
 }
 
 void QxAlertMgrPanel::deleteSettingRow(long row)
 {
-    delete settingRow(row);
+    m_settingRows.erase(m_settingRows.begin() + row);
     m_settingsList->DeleteItem(row);
 }
 
 void QxAlertMgrPanel::deleteAlertRow(long row)
 {
-    delete alertRow(row);
+    m_alertRows.erase(m_alertRows.begin() + row);
     m_alertsList->DeleteItem(row);
+}
+
+void QxAlertMgrPanel::setLastOccurred(long row, const wxString& date)
+{
+    m_settingRows[row].lastOccurred = date;
+    m_settingsList->RefreshItem(row);
 }
 
 void QxAlertMgrPanel::updateLastOccurred(QxSecurity* security, QxAlertSetting* setting)
@@ -182,8 +300,7 @@ void QxAlertMgrPanel::updateLastOccurred(QxSecurity* security, QxAlertSetting* s
     if (row == -1)
         return;
     const QxAlertList* alerts = QxAlertMgr::get()->alertsOf(security, setting);
-    m_settingsList->SetItem(row, eColDate,
-                            alerts && alerts->size() > 1 ? dateText(std::prev(alerts->end(), 2)->first) : wxString());
+    setLastOccurred(row, alerts && alerts->size() > 1 ? dateText(std::prev(alerts->end(), 2)->first) : wxString());
 }
 
 // ---- the manager's notifications
@@ -205,8 +322,11 @@ void QxAlertMgrPanel::onAlertSettingRemoved(QxSecurity* security, QxAlertSetting
 void QxAlertMgrPanel::onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting)
 {
     const long row = findSettingRow(security, setting);
-    if (row != -1)
-        showSetting(m_settingsList, row, eColText, setting);
+    if (row == -1)
+        return;
+    m_settingRows[row].rule = ruleText(setting);
+    m_settingRows[row].greyed = m_settingRows[row].greyed || !setting->isEvaluated();
+    m_settingsList->RefreshItem(row);
 }
 
 void QxAlertMgrPanel::onAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting)
@@ -220,11 +340,11 @@ void QxAlertMgrPanel::onAlertRemoved(const QxAlert& alert, QxSecurity* security,
     if (m_deletingAlerts)
         return;
     // The row of that very alert, not merely the first of its pair.
-    for (long row = 0; row < m_alertsList->GetItemCount(); ++row) {
-        const AlertRow* r = alertRow(row);
-        if (r && r->setting.get() == setting && r->alert.timestamp == alert.timestamp &&
-            sameSecurity(r->security.get(), security)) {
-            deleteAlertRow(row);
+    for (size_t row = 0; row < m_alertRows.size(); ++row) {
+        const AlertRow& r = m_alertRows[row];
+        if (r.setting.get() == setting && r.alert.timestamp == alert.timestamp &&
+            sameSecurity(r.security.get(), security)) {
+            deleteAlertRow(static_cast<long>(row));
             return;
         }
     }
@@ -236,31 +356,36 @@ void QxAlertMgrPanel::markSelectedUnread()
 {
     const QxAlertMgr::Changes batch; // one write for all
     for (long row : selectedRows(m_alertsList)) {
-        AlertRow* r = alertRow(row);
-        if (!r || r->alert.status != QxAlert::eRead)
+        if (row >= static_cast<long>(m_alertRows.size()))
             continue;
-        QxAlertMgr::get()->setAlertStatus(r->alert, QxAlert::eUnread, r->security.get(), r->setting.get());
-        m_alertsList->SetItemFont(row, boldListFont());
+        AlertRow& r = m_alertRows[row];
+        if (r.alert.status != QxAlert::eRead)
+            continue;
+        QxAlertMgr::get()->setAlertStatus(r.alert, QxAlert::eUnread, r.security.get(), r.setting.get());
+        m_alertsList->RefreshItem(row);
     }
 }
 
 void QxAlertMgrPanel::onMarkUnreadUpdate(wxUpdateUIEvent& event)
 {
     bool any = false;
-    for (long row : selectedRows(m_alertsList))
-        if (const AlertRow* r = alertRow(row); r && r->alert.status == QxAlert::eRead)
-            any = true;
+    if (m_alertsList->GetSelectedItemCount() > 0)
+        for (long row : selectedRows(m_alertsList))
+            if (row < static_cast<long>(m_alertRows.size()) && m_alertRows[row].alert.status == QxAlert::eRead)
+                any = true;
     event.Enable(any);
 }
 
 void QxAlertMgrPanel::onAlertSelected(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    AlertRow* r = row >= 0 ? alertRow(row) : nullptr;
-    if (!r || r->alert.status == QxAlert::eRead)
+    if (m_movingSelection || row < 0 || row >= static_cast<long>(m_alertRows.size()))
         return;
-    QxAlertMgr::get()->setAlertStatus(r->alert, QxAlert::eRead, r->security.get(), r->setting.get());
-    m_alertsList->SetItemFont(row, normalListFont());
+    AlertRow& r = m_alertRows[row];
+    if (r.alert.status == QxAlert::eRead)
+        return;
+    QxAlertMgr::get()->setAlertStatus(r.alert, QxAlert::eRead, r.security.get(), r.setting.get());
+    m_alertsList->RefreshItem(row);
 }
 
 void QxAlertMgrPanel::deleteSelectedAlerts()
@@ -271,9 +396,11 @@ void QxAlertMgrPanel::deleteSelectedAlerts()
     m_deletingAlerts = true;
     const QxAlertMgr::Changes batch; // one write for all
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) { // from the last, so the earlier rows keep their index
-        if (AlertRow* r = alertRow(*it))
-            (void)QxAlertMgr::get()->removeAlert(r->alert.timestamp, r->security.get(),
-                                                 r->setting.get()); // false: it was gone already
+        if (*it >= static_cast<long>(m_alertRows.size()))
+            continue;
+        const AlertRow r = m_alertRows[*it];
+        (void)QxAlertMgr::get()->removeAlert(r.alert.timestamp, r.security.get(),
+                                             r.setting.get()); // false: it was gone already
         deleteAlertRow(*it);
     }
     m_deletingAlerts = false;
@@ -281,7 +408,7 @@ void QxAlertMgrPanel::deleteSelectedAlerts()
 
 void QxAlertMgrPanel::onDeleteAlertsUpdate(wxUpdateUIEvent& event)
 {
-    event.Enable(!selectedRows(m_alertsList).empty());
+    event.Enable(m_alertsList->GetSelectedItemCount() > 0 && !selectedRows(m_alertsList).empty());
 }
 
 void QxAlertMgrPanel::setAlert()
@@ -303,21 +430,23 @@ void QxAlertMgrPanel::removeSettings()
     const QxAlertMgr::Changes batch; // one write for all
     for (long row = m_settingsList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
          row = m_settingsList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-        if (SettingRow* r = settingRow(row)) {
-            const SettingRow held = *r; // the call below reaches back into the lists
+        if (row < static_cast<long>(m_settingRows.size())) {
+            const SettingRow held = m_settingRows[row]; // the call below reaches back into the lists
             if (held.orphan)
                 (void)QxAlertMgr::get()->removeOrphan(held.orphan); // false: it was gone already
             else
                 QxAlertMgr::get()->removeSetting(held.security.get(), held.setting.get());
+            deleteSettingRow(row);
+        } else {
+            m_settingsList->DeleteItem(row);
         }
-        deleteSettingRow(row);
     }
     m_removingSettings = false;
 }
 
 void QxAlertMgrPanel::onRemoveSettingUpdate(wxUpdateUIEvent& event)
 {
-    event.Enable(!selectedRows(m_settingsList).empty());
+    event.Enable(m_settingsList->GetSelectedItemCount() > 0 && !selectedRows(m_settingsList).empty());
 }
 
 // ---- charts and columns
@@ -334,14 +463,16 @@ void QxAlertMgrPanel::openChart(wxListCtrl* list, QxSecurity* security)
 
 void QxAlertMgrPanel::onAlertActivated(wxListEvent& event)
 {
-    const AlertRow* r = event.GetIndex() >= 0 ? alertRow(event.GetIndex()) : nullptr;
-    openChart(m_alertsList, r ? r->security.get() : nullptr);
+    const long row = event.GetIndex();
+    const bool valid = row >= 0 && row < static_cast<long>(m_alertRows.size());
+    openChart(m_alertsList, valid ? m_alertRows[row].security.get() : nullptr);
 }
 
 void QxAlertMgrPanel::onSettingActivated(wxListEvent& event)
 {
-    const SettingRow* r = event.GetIndex() >= 0 ? settingRow(event.GetIndex()) : nullptr;
-    openChart(m_settingsList, r ? r->security.get() : nullptr);
+    const long row = event.GetIndex();
+    const bool valid = row >= 0 && row < static_cast<long>(m_settingRows.size());
+    openChart(m_settingsList, valid ? m_settingRows[row].security.get() : nullptr);
 }
 
 void QxAlertMgrPanel::columnWidths(int w, int widths[3])

@@ -1,13 +1,19 @@
 #pragma once
 // The alert manager's window content: the fired alerts and the alert
 // settings of every security, kept in step with the alert manager as its
-// observer. Rows hold counted references to their security and setting, so
-// a row outlives the manager emptying itself at exit.
+// observer. The panel holds the rows, in the order of their first column,
+// and the lists show them as they are painted (virtual lists), so that tens
+// of thousands of alerts are listed at once; a listing that still takes a
+// while says how far it is (QxLongWork). Rows hold counted references to
+// their security and setting, so a row outlives the manager emptying itself
+// at exit.
 #include "securities/QxProviderImages.h"
 #include "trading/FBAlertMgrPanel.h"
 #include "core/trading/QxAlertMgr.h"
 
 #include <wx/imaglist.h>
+
+#include <vector>
 
 class QxAlertMgrPanel : public FBAlertMgrPanel, public QxAlertSettingReactor, public QxAlertReactor {
 public:
@@ -18,8 +24,8 @@ public:
     // outer ones, the rest for the description.
     static void columnWidths(int w, int widths[3]);
 
-    wxListCtrl* alertsList() const { return m_alertsList; }
-    wxListCtrl* settingsList() const { return m_settingsList; }
+    QxVirtualListCtrl* alertsList() const { return m_alertsList; }
+    QxVirtualListCtrl* settingsList() const { return m_settingsList; }
     wxNotebook* notebook() const { return m_notebook; }
 
     // The commands of the tools, as the tools run them.
@@ -32,8 +38,11 @@ public:
     // sorted ascending (after the rows of equal text).
     static long sortedPosition(wxListCtrl* list, const wxString& text);
 
-    // Puts a setting's rule in the row's column: with why it is not
-    // evaluated, greyed, when it is not.
+    // A setting's rule as a list shows it: with why it is not evaluated
+    // when it is not.
+    static wxString ruleText(const QxAlertSetting* setting);
+    // Puts that text in the row's column, greyed when the setting is not
+    // evaluated.
     static void showSetting(wxListCtrl* list, long row, int column, const QxAlertSetting* setting);
 
     static wxFont normalListFont();
@@ -66,33 +75,44 @@ private:
         QxSecurityPtr security;
         QxAlertSettingPtr setting;
         unsigned orphan = 0; // the manager's orphan id; then no security or setting
+        wxString first;      // the ticker, or the orphan's security as the file names it
+        wxString rule;
+        wxString lastOccurred;
+        bool greyed = false;
     };
     struct AlertRow {
         QxAlertSettingPtr setting;
         QxSecurityPtr security;
         QxAlert alert;
+        wxString ticker;
     };
 
     void fillLists();
-    long addSettingRow(QxSecurity* security, QxAlertSetting* setting);
-    long addAlertRow(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting);
+    void addSettingRow(QxSecurity* security, QxAlertSetting* setting);
+    void addAlertRow(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting);
     // A setting of the file not evaluated in this run, greyed, with why.
-    long addOrphanRow(const QxOrphanAlertSetting& orphan);
+    static SettingRow orphanRow(const QxOrphanAlertSetting& orphan);
+    static SettingRow settingRow(QxSecurity* security, QxAlertSetting* setting);
     int rowImage(QxSecurity* security) const;
     long findSettingRow(QxSecurity* security, QxAlertSetting* setting) const;
+    // Inserts a row into a list at row, the selection following its rows.
+    void insertedRow(QxVirtualListCtrl* list, long row);
     void deleteSettingRow(long row);
     void deleteAlertRow(long row);
     // Sets the settings row's "Last occurred on" from the pair's list.
     void updateLastOccurred(QxSecurity* security, QxAlertSetting* setting);
+    void setLastOccurred(long row, const wxString& date);
+    const wxItemAttr* alertAttr(unsigned status) const;
     static void splitColumns(wxListCtrl* list);
     static void openChart(wxListCtrl* list, QxSecurity* security);
 
-    SettingRow* settingRow(long row) const { return reinterpret_cast<SettingRow*>(m_settingsList->GetItemData(row)); }
-    AlertRow* alertRow(long row) const { return reinterpret_cast<AlertRow*>(m_alertsList->GetItemData(row)); }
-
+    std::vector<SettingRow> m_settingRows; // in the order of the settings list
+    std::vector<AlertRow> m_alertRows;     // in the order of the alerts list
     bool m_removingSettings = false;
     bool m_deletingAlerts = false;
     bool m_filling = true;
+    bool m_movingSelection = false; // rows keep their selection as another is inserted
+    wxItemAttr m_normal, m_bold, m_boldItalic, m_greyed;
     wxImageList m_images{16, 16, true};
     QxProviderImages m_providerImages;
 };

@@ -142,11 +142,13 @@ QxIdeaPrepared QxIdeaFinderReportView::prepareSecurity(size_t index, size_t coun
                                                        bool workerMayRead)
 {
     bool hasProvider = false;
-    return prepare(index, count, securityId, first, workerMayRead, hasProvider);
+    QxDatabase* db = qxCurrentDatabase();
+    QxObjectSmartPtr<QxSecurity> security(db ? db->getSecurity(securityId) : nullptr);
+    return prepare(index, count, db, security.get(), securityId, first, workerMayRead, hasProvider);
 }
 
-QxIdeaPrepared QxIdeaFinderReportView::prepare(size_t index, size_t count, unsigned securityId, bool first,
-                                               bool workerMayRead, bool& hasProvider)
+QxIdeaPrepared QxIdeaFinderReportView::prepare(size_t index, size_t count, QxDatabase* db, QxSecurity* security,
+                                               unsigned securityId, bool first, bool workerMayRead, bool& hasProvider)
 {
     hasProvider = false;
     // The progress row's text says it at once; the screen shows it at the
@@ -156,17 +158,15 @@ QxIdeaPrepared QxIdeaFinderReportView::prepare(size_t index, size_t count, unsig
         m_progressCount = count;
     }
     QxIdeaPrepared prepared;
-    QxDatabase* db = qxCurrentDatabase();
-    QxObjectSmartPtr<QxSecurity> security(db ? db->getSecurity(securityId) : nullptr);
     if (!security)
         return prepared;
     // The download runs in the provider's threads; the worker waits for it.
     // Without a provider there is nothing to wait for: the stored bars count.
     if (first)
         (void)security->updateFromProvider(true);
-    if (QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security.get())) {
+    if (QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security)) {
         hasProvider = true;
-        prepared.pending = provider->isUpdating(security.get());
+        prepared.pending = provider->isUpdating(security);
     }
     if (prepared.pending)
         return prepared;
@@ -174,7 +174,7 @@ QxIdeaPrepared QxIdeaFinderReportView::prepare(size_t index, size_t count, unsig
     // started on; a security whose data a chart or another calculation
     // holds is read here, through that data, as before.
     if (workerMayRead && db == m_readerOrigin && m_readerOriginPath == db->path() && !db->inTransaction() &&
-        !QxCalcCache::find(QxCalcCache::keyOf(security.get()))) {
+        !QxCalcCache::find(QxCalcCache::keyOf(security))) {
         prepared.readByWorker = true;
         ++m_readByWorker;
         return prepared;
@@ -191,15 +191,17 @@ std::vector<QxIdeaPrepared> QxIdeaFinderReportView::prepareSecurities(size_t ind
     const Clock::time_point start = Clock::now();
     std::vector<QxIdeaPrepared> batch;
     batch.reserve(securityIds.size());
-    QxDatabase* db = beforeDownloads ? qxCurrentDatabase() : nullptr;
+    QxDatabase* db = qxCurrentDatabase();
     for (size_t k = 0; k < securityIds.size(); ++k) {
-        if (db) {
-            QxObjectSmartPtr<QxSecurity> security(db->getSecurity(securityIds[k]));
-            if (security && QxDataProviderRepository::instance()->providerOf(security.get()))
-                break;
-        }
+        // Each security is looked up once, on this thread as the worker
+        // reads: what it costs here it takes from the worker's processor
+        // time on a busy machine.
+        QxObjectSmartPtr<QxSecurity> security(db ? db->getSecurity(securityIds[k]) : nullptr);
+        if (beforeDownloads && security && QxDataProviderRepository::instance()->providerOf(security.get()))
+            break;
         bool hasProvider = false;
-        batch.push_back(prepare(index + k, count, securityIds[k], true, workerMayRead, hasProvider));
+        batch.push_back(
+            prepare(index + k, count, db, security.get(), securityIds[k], true, workerMayRead, hasProvider));
         // Downloads go one at a time, each after the rows of the securities
         // before it; bars read here are held until the worker has them.
         if (hasProvider || batch.back().history || Clock::now() - start >= kPrepareBudget)

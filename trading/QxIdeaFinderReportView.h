@@ -23,6 +23,7 @@ class QxDatabase;
 class QxIdeaFinderReportFrame;
 class QxIdeaScanState;
 class QxPriceHistory;
+class QxSecurity;
 class QxTradingSystem;
 
 class QxIdeaFinderReportView : public FBIdeaFinderReportContextMenu {
@@ -125,10 +126,11 @@ private:
         int64_t time;
         double close;
     };
-    // prepareSecurity; hasProvider tells whether the security has a
-    // provider (asked for its bars when first is set).
-    QxIdeaPrepared prepare(size_t index, size_t count, unsigned securityId, bool first, bool workerMayRead,
-                           bool& hasProvider);
+    // prepareSecurity of the security of securityId in db, found there
+    // (null when there is none); hasProvider tells whether the security has
+    // a provider (asked for its bars when first is set).
+    QxIdeaPrepared prepare(size_t index, size_t count, QxDatabase* db, QxSecurity* security, unsigned securityId,
+                           bool first, bool workerMayRead, bool& hasProvider);
     bool isProgressRow(long item) const { return m_progressRow && item == static_cast<long>(m_rows.size()); }
     // The text and kind of a signal mask, made once per mask.
     const wxString& signalText(unsigned mask) const;

@@ -31,6 +31,10 @@ constexpr int kDownloadPollMs = 10;
 // The most securities one call to the GUI thread prepares.
 constexpr size_t kBatch = 64;
 
+// How often the rows found reach the report, at most, while nothing else
+// has them go (a download waited for, the end).
+constexpr std::chrono::milliseconds kRowsEvery(100);
+
 } // namespace
 
 void QxIdeaScanState::cancel()
@@ -200,7 +204,10 @@ bool QxIdeaFindingThread::prepareFrom(size_t k, std::vector<QxIdeaPrepared>& bat
         });
     };
     batch.clear();
-    if (!flushRows())
+    // The rows found so far go to the report now and then: each hand-over
+    // is a look of the GUI thread at the list, and a repaint of it, which
+    // on a busy machine take from the worker's time what they take.
+    if (std::chrono::steady_clock::now() - m_lastFlush >= kRowsEvery && !flushRows())
         return false;
     if (m_ahead && m_aheadFrom == k) {
         // Asked for while the securities before were read.
@@ -212,6 +219,8 @@ bool QxIdeaFindingThread::prepareFrom(size_t k, std::vector<QxIdeaPrepared>& bat
     // None asked for ahead, or the first of them downloads: its download
     // is asked for once the rows before it are in.
     if (batch.empty()) {
+        if (!flushRows())
+            return false;
         std::shared_ptr<std::vector<QxIdeaPrepared>> prepared;
         if (!QxIdeaScanState::waitFor(state, askFrom(k, false, prepared)))
             return false;
@@ -263,6 +272,7 @@ bool QxIdeaFindingThread::flushRows()
 {
     if (!m_rows || m_rows->empty())
         return true;
+    m_lastFlush = std::chrono::steady_clock::now();
     std::shared_ptr<std::vector<QxIdeaResultRow>> rows = std::move(m_rows);
     return QxIdeaScanState::postToGuiThread(m_job.state,
                                             [rows](QxIdeaFinderReportView& view) { view.addResultRows(*rows); });

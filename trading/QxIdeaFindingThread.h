@@ -26,6 +26,7 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -142,8 +143,9 @@ private:
     static void reapFinished();
 
     QxIdeaScanJob m_job;
-    // The rows found since the last hand-over.
+    // The rows found since the last hand-over, and when that was.
     std::shared_ptr<std::vector<QxIdeaResultRow>> m_rows;
+    std::chrono::steady_clock::time_point m_lastFlush;
     // The securities asked for ahead: from which index, the call's ticket
     // and its answers.
     size_t m_aheadFrom = 0;

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,31 +14,34 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char kRequest[] = "come forward\n";
 const char kAnswer[] = "coming\n";
 
-// The socket's abstract name: the folder itself (device and inode, so that
-// two paths to one folder meet), and the user.
+QxRunningInstance::FlockCall s_flock = nullptr; // null: the system's
+
+int takeFlock(int fd, int operation) { return s_flock ? s_flock(fd, operation) : ::flock(fd, operation); }
+
 bool socketAddress(const wxString& folder, sockaddr_un& address, socklen_t& length)
 {
-    struct stat info;
-    if (::stat(folder.fn_str(), &info) != 0)
+    const std::string name = QxRunningInstance::socketName(folder);
+    if (name.empty())
         return false;
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    const std::string name = "Corvane-Trendoria/" + std::to_string(::geteuid()) + "/" +
-                             std::to_string(static_cast<unsigned long long>(info.st_dev)) + "/" +
-                             std::to_string(static_cast<unsigned long long>(info.st_ino));
     // sun_path[0] stays 0: a name in the abstract namespace.
     std::memcpy(address.sun_path + 1, name.data(), name.size());
     length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
@@ -53,6 +57,13 @@ bool waitFor(int fd, short events, int timeoutMs)
         rc = ::poll(&p, 1, timeoutMs);
     while (rc < 0 && errno == EINTR);
     return rc == 1 && (p.revents & events);
+}
+
+// The credentials of the process at the other end of a connected socket.
+bool peerOf(int fd, ucred& peer)
+{
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer;
 }
 
 // The process holding a lock on the file of info, from the system's table
@@ -86,22 +97,41 @@ wxString QxRunningInstance::lockFilePath(const wxString& folder)
     return wxFileName(folder, "running").GetFullPath();
 }
 
+std::string QxRunningInstance::socketName(const wxString& folder)
+{
+    // The folder itself (device and inode, so that two paths to one folder
+    // meet), and the user.
+    struct stat info;
+    if (::stat(folder.fn_str(), &info) != 0)
+        return std::string();
+    return "Corvane-Trendoria/" + std::to_string(::geteuid()) + "/" +
+           std::to_string(static_cast<unsigned long long>(info.st_dev)) + "/" +
+           std::to_string(static_cast<unsigned long long>(info.st_ino));
+}
+
+void QxRunningInstance::setFlockForTests(FlockCall call) { s_flock = call; }
+
 QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder)
 {
     {
         wxLogNull quiet; // a folder that cannot be made holds no lock
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
     }
-    const wxString path = lockFilePath(folder);
-    int fd = ::open(path.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); // a read-only folder
+    const int fd = openLockFile(lockFilePath(folder));
     if (fd < 0)
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        m_heldByOther = errno == EWOULDBLOCK;
-        if (m_heldByOther)
-            learnHolder(fd);
+    switch (lock(fd)) {
+    case Lock::eTaken:
+        break;
+    case Lock::eHeld:
+        m_heldByOther = true;
+        learnHolder(fd);
+        ::close(fd);
+        return;
+    case Lock::eNone:
+        // Nothing keeps a second program off the folder: told, and the
+        // program runs as before.
+        m_noLocking = true;
         ::close(fd);
         return;
     }
@@ -117,30 +147,117 @@ QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder)
     socklen_t length = 0;
     if (!socketAddress(folder, address, length))
         return;
-    m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd >= 0 &&
-        (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listenFd, 8) != 0)) {
+    m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listenFd < 0)
+        return;
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listenFd, 8) != 0) {
+        // Abstract names belong to no one: any process may have taken this
+        // one first, and later starts would talk to it instead.
+        if (errno == EADDRINUSE) {
+            m_nameTaken = true;
+            const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ucred peer{};
+            if (probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                peerOf(probe, peer))
+                m_nameTakenBy = peer.pid;
+            if (probe >= 0)
+                ::close(probe);
+        }
         ::close(m_listenFd);
         m_listenFd = -1;
     }
+}
+
+int QxRunningInstance::openLockFile(const wxString& path)
+{
+    // Two rounds: a file that is not the user's is replaced once.
+    for (int round = 0; round < 2; ++round) {
+        int fd = ::open(path.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != ELOOP)
+            fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); // a read-only folder
+        struct stat info;
+        if (fd >= 0) {
+            // Root may lock any file; anyone else only a file of their own,
+            // which no other user can swap or hold.
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                (info.st_uid == ::geteuid() || ::geteuid() == 0))
+                return fd;
+            ::close(fd);
+        }
+        if (::lstat(path.fn_str(), &info) != 0)
+            return -1; // none there, and none can be made: nothing is written in this folder
+        // A link, or a file of another user (a start with sudo leaves one).
+        // While a program holds it, that program holds the folder.
+        if (!S_ISLNK(info.st_mode)) {
+            if (const long holder = lockHolder(info)) {
+                m_heldByOther = true;
+                learnHolder(holder);
+                return -1;
+            }
+        }
+        if (::unlink(path.fn_str()) != 0) {
+            m_foreign = S_ISLNK(info.st_mode)                        ? Foreign::eLink
+                        : info.st_uid != ::geteuid() && ::geteuid() != 0 ? Foreign::eOtherUsersFile
+                                                                         : Foreign::eNotAFile;
+            m_foreignOwner = static_cast<long>(info.st_uid);
+            return -1;
+        }
+    }
+    return -1;
+}
+
+QxRunningInstance::Lock QxRunningInstance::lock(int fd)
+{
+    if (takeFlock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Lock::eTaken;
+    if (errno == EWOULDBLOCK)
+        return Lock::eHeld;
+    // The file system refuses flock (ENOLCK on some network shares): the
+    // record lock, of the open file like flock where the system has it.
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    int rc = ::fcntl(fd, F_OFD_SETLK, &whole);
+    if (rc != 0 && errno == EINVAL)
+        rc = ::fcntl(fd, F_SETLK, &whole);
+    if (rc == 0)
+        return Lock::eTaken;
+    return errno == EAGAIN || errno == EACCES ? Lock::eHeld : Lock::eNone;
 }
 
 void QxRunningInstance::learnHolder(int fd)
 {
     // The pid the file holds is the last writer's, who may be gone while
     // another process holds the lock: the system's table of locks says who
-    // holds it now.
+    // holds it now. Only where it cannot (a lock of an open file, which it
+    // lists without a process) does the file's word count, if that process
+    // still lives.
     struct stat info;
-    if (::fstat(fd, &info) == 0)
-        m_otherPid = lockHolder(info);
-    if (m_otherPid <= 0) {
-        m_otherPid = 0;
-        return;
+    long holder = ::fstat(fd, &info) == 0 ? lockHolder(info) : 0;
+    if (holder == 0) {
+        char text[32] = {};
+        if (::pread(fd, text, sizeof text - 1, 0) > 0)
+            holder = std::strtol(text, nullptr, 10);
+        struct stat process;
+        if (holder <= 0 || ::stat(("/proc/" + std::to_string(holder)).c_str(), &process) != 0)
+            holder = 0;
     }
+    learnHolder(holder);
+}
+
+void QxRunningInstance::learnHolder(long pid)
+{
+    m_otherPid = pid > 0 ? pid : 0;
+    if (m_otherPid == 0)
+        return;
     const std::string proc = "/proc/" + std::to_string(m_otherPid);
     std::string name;
     std::getline(std::ifstream(proc + "/comm"), name);
     m_otherName = wxString::FromUTF8(name.c_str());
+    // A process's folder belongs to the user it runs as.
+    struct stat owner;
+    if (::stat(proc.c_str(), &owner) == 0)
+        m_otherUser = static_cast<long>(owner.st_uid);
     // The state follows the command's name in brackets, which may itself
     // hold blanks and brackets: it is read after the last ")".
     std::string stat;
@@ -148,6 +265,18 @@ void QxRunningInstance::learnHolder(int fd)
     const std::size_t close = stat.rfind(')');
     if (close != std::string::npos && close + 2 < stat.size())
         m_otherStopped = stat[close + 2] == 'T' || stat[close + 2] == 't';
+}
+
+wxString QxRunningInstance::userName(long uid)
+{
+    if (const passwd* entry = uid >= 0 ? ::getpwuid(static_cast<uid_t>(uid)) : nullptr)
+        return wxString::FromUTF8(entry->pw_name);
+    return wxString::Format("%ld", uid);
+}
+
+bool QxRunningInstance::otherIsAnotherUser() const
+{
+    return m_otherUser >= 0 && m_otherUser != static_cast<long>(::geteuid());
 }
 
 bool QxRunningInstance::otherIsTrendoria() const { return m_otherName == "trendoria"; }
@@ -182,41 +311,98 @@ void QxRunningInstance::answerLaterStarts(std::function<void()> comeForward)
 
 void QxRunningInstance::serve()
 {
+    // Requests are read side by side, each within its own time: connections
+    // that send nothing cannot keep a later start waiting.
+    using Clock = std::chrono::steady_clock;
+    struct Pending {
+        int fd;
+        Clock::time_point until;
+        std::string got;
+    };
+    std::deque<Pending> pending;
+    const auto drop = [](Pending& p) { ::close(p.fd); };
     for (;;) {
-        pollfd p[2] = {{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
+        std::vector<pollfd> p{{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+        int timeoutMs = -1;
+        const Clock::time_point now = Clock::now();
+        for (const Pending& q : pending) {
+            p.push_back({q.fd, POLLIN, 0});
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(q.until - now).count();
+            timeoutMs = timeoutMs < 0 ? static_cast<int>(std::max<long long>(left, 0))
+                                      : std::min(timeoutMs, static_cast<int>(std::max<long long>(left, 0)));
         }
+        if (::poll(p.data(), p.size(), timeoutMs) < 0 && errno != EINTR)
+            break;
         if (p[1].revents)
-            return;
-        if (!(p[0].revents & POLLIN))
-            continue;
-        const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        char text[sizeof kRequest] = {};
-        size_t got = 0;
-        while (got < sizeof kRequest - 1 && waitFor(client, POLLIN, 2000)) {
-            const ssize_t n = ::read(client, text + got, sizeof kRequest - 1 - got);
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
+            break;
+        // What is read of each request; a whole one goes to the event loop,
+        // which answers it once the program has come forward.
+        std::deque<Pending> still;
+        for (std::size_t k = 0; k < pending.size(); ++k) {
+            Pending& q = pending[k];
+            const short events = p[k + 2].revents;
+            if (events & (POLLIN | POLLHUP | POLLERR)) {
+                char text[sizeof kRequest];
+                const ssize_t n = ::read(q.fd, text, sizeof kRequest - 1 - q.got.size());
+                if (n <= 0) {
+                    drop(q);
+                    continue;
+                }
+                q.got.append(text, static_cast<std::size_t>(n));
+                if (q.got.size() == sizeof kRequest - 1) {
+                    if (q.got == kRequest)
+                        handOver(q.fd);
+                    else
+                        drop(q);
+                    continue;
+                }
+            }
+            if (Clock::now() >= q.until) {
+                drop(q);
+                continue;
+            }
+            still.push_back(q);
         }
-        if (got == sizeof kRequest - 1 && std::memcmp(text, kRequest, got) == 0 && wxTheApp) {
-            // Answered once the program has come forward, not before: a
-            // program whose event loop hangs must not say it is coming.
-            std::function<void()> comeForward = m_comeForward;
-            wxTheApp->CallAfter([comeForward, client] {
-                comeForward();
-                (void)!::send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
-                ::close(client);
-            });
-            continue;
+        pending.swap(still);
+        if (p[0].revents & POLLIN) {
+            for (;;) {
+                const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (client < 0)
+                    break;
+                // Any local process can reach an abstract name: only this
+                // user's starts are heard.
+                ucred peer{};
+                if (!peerOf(client, peer) || peer.uid != ::geteuid()) {
+                    ::close(client);
+                    continue;
+                }
+                if (pending.size() >= kMaxPending) {
+                    drop(pending.front());
+                    pending.pop_front();
+                }
+                pending.push_back({client, Clock::now() + std::chrono::milliseconds(kRequestMs), std::string()});
+            }
         }
-        ::close(client);
     }
+    for (Pending& q : pending)
+        drop(q);
+}
+
+void QxRunningInstance::handOver(int client)
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app) {
+        ::close(client);
+        return;
+    }
+    // Answered once the program has come forward, not before: a program
+    // whose event loop hangs must not say it is coming.
+    std::function<void()> comeForward = m_comeForward;
+    app->CallAfter([comeForward, client] {
+        comeForward();
+        (void)!::send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+        ::close(client);
+    });
 }
 
 bool QxRunningInstance::askHolderToComeForward(int timeoutMs) const
@@ -229,8 +415,14 @@ bool QxRunningInstance::askHolderToComeForward(int timeoutMs) const
     if (fd < 0)
         return false;
     bool answered = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-        ::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kRequest - 1)) {
+    ucred peer{};
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || !peerOf(fd, peer)) {
+        // Nobody there: the holder does not answer.
+    } else if (peer.uid != ::geteuid() || (m_otherPid > 0 && peer.pid != m_otherPid)) {
+        // Not the holder's socket: whatever answers there is not believed.
+        m_nameTaken = true;
+        m_nameTakenBy = peer.pid;
+    } else if (::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kRequest - 1)) {
         char text[sizeof kAnswer] = {};
         size_t got = 0;
         while (got < sizeof kAnswer - 1 && waitFor(fd, POLLIN, timeoutMs)) {

@@ -353,6 +353,10 @@ bool QxPortfolioBook::renamePortfolio(int id, const wxString& name)
     QxPortfolio* p = lookUp(m_portfolios, id);
     if (!p || !qxMayRename(name, namesOf(m_portfolios, id, true)))
         return false;
+    // The name a new portfolio's editor offers, accepted as it is, changes
+    // nothing: the add wrote the file already.
+    if (name == p->name())
+        return true;
     p->setName(name);
     m_byName.clear();
     (void)savePortfolios();
@@ -364,6 +368,8 @@ bool QxPortfolioBook::renameWatchlist(int id, const wxString& name)
     QxWatchlist* w = lookUp(m_watchlists, id);
     if (!w || !qxMayRename(name, namesOf(m_watchlists, id)))
         return false;
+    if (name == w->name())
+        return true;
     w->setName(name);
     (void)saveWatchlists();
     return true;

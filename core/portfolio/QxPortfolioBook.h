@@ -86,7 +86,8 @@ public:
     int addPortfolio();
     int addWatchlist();
     // Refused (false) for CONSOLIDATED, for a blank name and for the name
-    // of another portfolio (watchlist) regardless of case.
+    // of another portfolio (watchlist) regardless of case. The name it has
+    // already is no change: true, and nothing is written.
     bool renamePortfolio(int id, const wxString& name);
     bool renameWatchlist(int id, const wxString& name);
     bool removePortfolio(int id);

@@ -4,8 +4,13 @@
 #include "core/QxTime.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+
+#include <langinfo.h>
 
 namespace {
 
@@ -61,9 +66,54 @@ QxCloses qxClosesOf(const QxPriceHistory* history)
     return closes;
 }
 
+namespace {
+
+// The C library's decimal point now (what printf writes), as text.
+const wxString& decimalPoint()
+{
+    thread_local std::string narrow;
+    thread_local wxString wide;
+    const char* now = nl_langinfo(RADIXCHAR);
+    if (!now || !*now)
+        now = ".";
+    if (narrow != now) {
+        narrow = now;
+        wide = wxString(now, wxConvLibc);
+    }
+    return wide;
+}
+
+// Beyond this many decimals the toolkit formats (nothing here asks for it).
+constexpr int kMaxPlainDecimals = 20;
+
+} // namespace
+
 wxString qxFixedText(double value, int decimals)
 {
-    wxString text = wxString::Format("%.*f", decimals, value);
+    wxString text;
+    // The digits of std::to_chars are exactly those of printf's "%.*f" (both
+    // round the exact value of the double); only the decimal point is the
+    // locale's. Formatting 100,000 rows through the toolkit's printf, which
+    // converts the format and the result between narrow and wide
+    // characters, took most of the time the window took to fill them.
+    char digits[DBL_MAX_10_EXP + kMaxPlainDecimals + 8];
+    const std::to_chars_result written =
+        decimals >= 0 && decimals <= kMaxPlainDecimals
+            ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals)
+            : std::to_chars_result{nullptr, std::errc::invalid_argument};
+    if (written.ec == std::errc()) {
+        const char* point = std::find(digits, written.ptr, '.');
+        const wxString& separator = decimalPoint();
+        if (point == written.ptr || separator == ".") {
+            text = wxString::FromAscii(digits, static_cast<size_t>(written.ptr - digits));
+        } else {
+            text = wxString::FromAscii(digits, static_cast<size_t>(point - digits));
+            text += separator;
+            text += wxString::FromAscii(point + 1, static_cast<size_t>(written.ptr - point - 1));
+        }
+    } else {
+        text = wxString::Format("%.*f", decimals, value);
+    }
     // What rounds to nothing is nothing, whichever side of 0 it lay on.
     if (text.StartsWith("-") && text.find_first_not_of("-0.,") == wxString::npos)
         text.erase(0, 1);

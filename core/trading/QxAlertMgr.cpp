@@ -7,15 +7,9 @@
 #include "core/QxDatabase.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
-#include "core/QxXmlAppender.h"
 #include "core/QxXmlWriter.h"
-#include "core/QxXmlFile.h"
-#include "core/platform/wxeStandardPaths.h"
 
-#include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
-#include <wx/xml/xml.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,14 +21,6 @@
 namespace {
 
 QxAlertMgr* g_alertMgr = nullptr;
-
-const char* const kRootName = "AlertSettings";
-// Alerts on or before 1 January 1900 are not alerts of ours.
-constexpr int64_t kEarliestAlert = 19000101000000000LL;
-
-// The alert file is shallow: settings, their securities, their alerts.
-// Anything deeper or larger was not written by the program.
-const QxXmlLimits kAlertFileLimits = {64u << 20, 32};
 
 // One deferred evaluation: the calculator holds the security's prices in
 // the cache until the task has run or is dropped.
@@ -68,10 +54,10 @@ void QxAlertMgr::destroy()
 }
 
 QxAlertMgr::QxAlertMgr(int64_t evaluationStart)
-    : m_evaluationStart(evaluationStart), m_writeNotice(_("The alert settings"))
+    : m_evaluationStart(evaluationStart), m_file(filePath()), m_writeNotice(_("The alert settings"))
 {
     m_loading = true;
-    load();
+    m_file.load(qxCurrentDatabase(), *this);
     m_loading = false;
 }
 
@@ -81,395 +67,43 @@ QxAlertMgr::~QxAlertMgr()
     unwatchAll();
 }
 
-wxString QxAlertMgr::filePath()
+wxString QxAlertMgr::filePath() { return QxAlertFile::defaultPath(); }
+
+// ---- the file
+
+QxAlertList* QxAlertMgr::takeSetting(QxSecurity* security, QxAlertSetting* setting, int64_t lastEvaluation,
+                                     QxAlertSetting*& held)
 {
-    return wxFileName(wxeStandardPaths().GetUserDataDir(), "alert_repo", "xml").GetFullPath();
+    if (!addSetting(security, setting, lastEvaluation))
+        return nullptr;
+    held = heldSetting(setting);
+    return findList(security, held);
 }
 
-// ---- loading and saving
-
-namespace {
-
-// Checks a text against its reader's limits, holding nothing of it.
-class NoEvents : public QxXmlEventHandler {
-public:
-    void startElement(const char*, const char**) override {}
-    void endElement() override {}
-};
-
-} // namespace
-
-void QxAlertMgr::load()
+void QxAlertMgr::takeAlert(QxAlertList& list, const QxAlert& alert, QxSecurity* security, QxAlertSetting* held)
 {
-    const wxString path = filePath();
-    wxString why;
-    // The bytes read are the bytes parsed: should another program write
-    // after the read, the next write here finds the file changed and
-    // leaves it alone. A first pass only checks the file, so that nothing
-    // of a damaged one is taken.
-    NoEvents check;
-    m_kept.clear();
-    switch (qxLoadXmlEvents(path, kAlertFileLimits, check, wxString(), &why, &m_file.content)) {
-    case QxXmlRead::eRead:
-        m_file.present = true;
-        break;
-    case QxXmlRead::eMissing:
-        m_file.present = false;
-        return;
-    case QxXmlRead::eDamaged:
-        // Kept aside so that the next write does not replace it; when it
-        // cannot be moved, nothing is written over it.
-        m_file.keptAside = qxKeepDamagedFileAside(path, why);
-        m_file.writable = !m_file.keptAside.empty();
-        m_file.present = false;
-        m_file.content.clear();
-        return;
-    }
-    loadEvents(m_file.content, qxCurrentDatabase());
+    if (list.emplace(alert.timestamp, alert).second)
+        notifyAlertAdded(alert, security, held);
 }
 
-namespace {
-
-// An element's start as an event gave it, held after the event.
-struct HeldStart {
-    std::string name;
-    std::vector<std::string> attributes; // name, value, name, value, ...
-    std::vector<const char*> list;
-
-    void assign(const char* elementName, const char** given)
-    {
-        name = elementName;
-        attributes.clear();
-        for (const char** a = given; *a; ++a)
-            attributes.emplace_back(*a);
-    }
-    // name, value, ..., then null, as startElement has them.
-    const char** pointers()
-    {
-        list.clear();
-        for (const std::string& a : attributes)
-            list.push_back(a.c_str());
-        list.push_back(nullptr);
-        return list.data();
-    }
-};
-
-// An element of name with the attributes given and no children.
-std::unique_ptr<wxXmlNode> shallowElement(const char* name, const char** attributes)
-{
-    auto element = std::make_unique<wxXmlNode>(wxXML_ELEMENT_NODE, wxString::FromUTF8(name));
-    QxXmlAppender list(element.get());
-    for (const char** a = attributes; *a; a += 2)
-        list.addAttribute(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
-    return element;
-}
-
-// Hands events to a writer.
-class ToWriter : public QxXmlEventHandler {
-public:
-    explicit ToWriter(QxXmlWriter& writer) : m_writer(writer) {}
-    void startElement(const char* name, const char** attributes) override
-    {
-        m_writer.start(name);
-        for (const char** a = attributes; *a; a += 2)
-            m_writer.attribute(a[0], a[1]);
-    }
-    void endElement() override { m_writer.end(); }
-    void text(std::string_view content) override { m_writer.text(content); }
-    void cdata(std::string_view content) override { m_writer.cdata(content); }
-    void comment(const char* content) override { m_writer.comment(content); }
-    void instruction(const char* target, const char* content) override { m_writer.instruction(target, content); }
-
-private:
-    QxXmlWriter& m_writer;
-};
-
-} // namespace
-
-// Reads the settings of a file's events straight into the manager: a
-// setting is made of its element's attributes, each of its securities is
-// looked up as it starts and its alerts are taken as they come. The
-// securities not found are recorded under their setting as they came (the
-// setting's own texts left out), and an element that is no setting is
-// recorded among those kept. Nothing of the file is held as a tree.
-class QxAlertMgr::FileReader : public QxXmlEventHandler {
-public:
-    FileReader(QxAlertMgr& mgr, QxDatabase* database) : m_mgr(mgr), m_resolver(database) {}
-
-    void startElement(const char* name, const char** attributes) override
-    {
-        const int depth = m_depth++;
-        if (depth == 0)
-            return;
-        if (m_inKept) {
-            m_mgr.m_kept.startElement(name, attributes);
-        } else if (depth == 1) {
-            startSetting(name, attributes);
-        } else if (depth == 2) {
-            startSecurity(name, attributes);
-        } else if (m_recording) {
-            m_mgr.m_unresolved.record.startElement(name, attributes);
-        } else if (depth == 3 && m_alerts) {
-            takeAlert(attributes);
-        }
-    }
-    void endElement() override
-    {
-        const int depth = --m_depth;
-        if (depth == 0)
-            return;
-        if (m_inKept) {
-            m_mgr.m_kept.endElement();
-            m_inKept = depth > 1;
-        } else if (depth == 1) {
-            if (m_headRecorded)
-                m_mgr.m_unresolved.record.endElement();
-            m_headRecorded = false;
-            m_setting.reset();
-        } else if (m_recording) {
-            m_mgr.m_unresolved.record.endElement();
-            m_recording = depth > 2;
-        } else if (depth == 2) {
-            m_security.reset();
-            m_alerts = nullptr;
-        }
-    }
-    void text(std::string_view content) override
-    {
-        if (m_inKept)
-            m_mgr.m_kept.text(content);
-        else if (m_recording)
-            m_mgr.m_unresolved.record.text(content);
-    }
-    void cdata(std::string_view content) override
-    {
-        if (m_inKept)
-            m_mgr.m_kept.cdata(content);
-        else if (m_recording)
-            m_mgr.m_unresolved.record.cdata(content);
-    }
-    void comment(const char* content) override
-    {
-        if (m_inKept)
-            m_mgr.m_kept.comment(content);
-        else if (m_recording)
-            m_mgr.m_unresolved.record.comment(content);
-    }
-    void instruction(const char* target, const char* content) override
-    {
-        if (m_inKept)
-            m_mgr.m_kept.instruction(target, content);
-        else if (m_recording)
-            m_mgr.m_unresolved.record.instruction(target, content);
-    }
-
-private:
-    void startSetting(const char* name, const char** attributes)
-    {
-        // A setting whose system is gone comes as one that is not
-        // evaluated: it keeps its securities and alerts, and its system
-        // may come back.
-        m_setting = QxAlertSetting::fromXml(shallowElement(name, attributes).get());
-        if (!m_setting) {
-            // Not a setting this version knows (a later one's, say): it
-            // goes back into the file as it came.
-            m_inKept = true;
-            m_mgr.m_kept.startElement(name, attributes);
-            return;
-        }
-        m_head.assign(name, attributes);
-        m_headRecorded = false;
-    }
-
-    void startSecurity(const char* name, const char** attributes)
-    {
-        if (!m_setting)
-            return;
-        const char* key = qxXmlAttribute(attributes, "Name");
-        // A name that finds no security (none at all, say) is kept with the
-        // other securities this database does not know.
-        QxSecurity* security = key && *key ? m_resolver.find(key) : nullptr;
-        if (!security) { // another database's security, or no database now
-            Unresolved& kept = m_mgr.m_unresolved;
-            if (!m_headRecorded) {
-                kept.record.startElement(m_head.name.c_str(), m_head.pointers());
-                m_headRecorded = true;
-            }
-            kept.record.startElement(name, attributes);
-            kept.removed.push_back(false);
-            ++kept.left;
-            m_recording = true;
-            return;
-        }
-        // A file written by hand or by an older program may not say when the
-        // pair was last evaluated: it is kept and evaluated from now on, as a
-        // setting the user adds, rather than dropped (the bars before today
-        // would bring alerts the user may have seen long ago).
-        wxLongLong_t lastEvaluation = 0;
-        const char* last = qxXmlAttribute(attributes, "LastEvaluationTime");
-        if (!wxString::FromUTF8(last ? last : "").ToLongLong(&lastEvaluation) || lastEvaluation <= 0)
-            lastEvaluation = timestampNow();
-        m_security = security;
-        if (!m_mgr.addSetting(security, m_setting.get(), lastEvaluation))
-            return;
-        m_canonical = m_mgr.heldSetting(m_setting.get());
-        m_alerts = m_mgr.findList(security, m_canonical);
-    }
-
-    void takeAlert(const char** attributes)
-    {
-        wxXmlNode element(wxXML_ELEMENT_NODE, "Alert");
-        for (const char* name : {"TimeStamp", "Status"})
-            if (const char* value = qxXmlAttribute(attributes, name))
-                element.AddAttribute(name, wxString::FromUTF8(value));
-        const QxAlert alert = QxAlert::fromXml(&element);
-        if (alert.timestamp <= kEarliestAlert)
-            return;
-        if (alert.status == QxAlert::eDeleted) {
-            m_mgr.m_deleted[m_alerts].insert(alert.timestamp);
-            return;
-        }
-        if (alert.status >= QxAlert::eMarker)
-            return;
-        if (m_alerts->emplace(alert.timestamp, alert).second)
-            m_mgr.notifyAlertAdded(alert, m_security.get(), m_canonical);
-    }
-
-    QxAlertMgr& m_mgr;
-    QxSecurityResolver m_resolver;
-    int m_depth = 0;
-    bool m_inKept = false;         // in an element that is no setting
-    QxAlertSettingPtr m_setting;   // the setting being read
-    HeldStart m_head;              // its element's start
-    bool m_headRecorded = false;   // a security of it did not resolve
-    bool m_recording = false;      // in such a security
-    QxSecurityPtr m_security;      // a security found, while in its element
-    QxAlertSetting* m_canonical = nullptr;
-    QxAlertList* m_alerts = nullptr; // its list, when the pair was added
-};
-
-// Walks the record of the settings kept unresolved: hands each, with the
-// securities the user did not remove, to out (when given) as their events,
-// a setting left without any left out; and tells onSecurity of each such
-// security, with the number of its setting (from 0) and the setting's
-// element without children.
-class QxAlertMgr::UnresolvedWalk : public QxXmlEventHandler {
-public:
-    using OnSecurity = std::function<void(unsigned id, size_t setting, const wxXmlNode& element,
-                                          const char** attributes)>;
-    UnresolvedWalk(const Unresolved& kept, QxXmlEventHandler* out, OnSecurity onSecurity = {})
-        : m_kept(kept), m_out(out), m_onSecurity(std::move(onSecurity))
-    {
-    }
-
-    void startElement(const char* name, const char** attributes) override
-    {
-        const int depth = m_depth++;
-        if (depth == 0) {
-            ++m_setting;
-            m_head.assign(name, attributes);
-            m_headSent = false;
-            m_headElement.reset();
-            return;
-        }
-        if (depth == 1) {
-            const size_t index = m_index++;
-            m_skipping = index >= m_kept.removed.size() || m_kept.removed[index];
-            if (m_skipping)
-                return;
-            if (!m_headSent && m_out)
-                m_out->startElement(m_head.name.c_str(), m_head.pointers());
-            m_headSent = true;
-            if (m_onSecurity) {
-                if (!m_headElement)
-                    m_headElement = shallowElement(m_head.name.c_str(), m_head.pointers());
-                m_onSecurity(m_kept.firstId + static_cast<unsigned>(index), m_setting - 1, *m_headElement,
-                             attributes);
-            }
-        } else if (m_skipping) {
-            return;
-        }
-        if (m_out)
-            m_out->startElement(name, attributes);
-    }
-    void endElement() override
-    {
-        const int depth = --m_depth;
-        if (depth == 0) {
-            if (m_headSent && m_out)
-                m_out->endElement();
-            return;
-        }
-        if (m_skipping) {
-            m_skipping = depth > 1;
-            return;
-        }
-        if (m_out)
-            m_out->endElement();
-    }
-    void text(std::string_view content) override
-    {
-        if (passes())
-            m_out->text(content);
-    }
-    void cdata(std::string_view content) override
-    {
-        if (passes())
-            m_out->cdata(content);
-    }
-    void comment(const char* content) override
-    {
-        if (passes())
-            m_out->comment(content);
-    }
-    void instruction(const char* target, const char* content) override
-    {
-        if (passes())
-            m_out->instruction(target, content);
-    }
-
-private:
-    bool passes() const { return m_out && m_depth >= 2 && !m_skipping; }
-
-    const Unresolved& m_kept;
-    QxXmlEventHandler* m_out;
-    OnSecurity m_onSecurity;
-    int m_depth = 0;
-    size_t m_setting = 0; // settings started
-    size_t m_index = 0;   // securities started
-    HeldStart m_head;
-    std::unique_ptr<wxXmlNode> m_headElement;
-    bool m_headSent = false;
-    bool m_skipping = false; // in a security the user removed
-};
-
-void QxAlertMgr::loadEvents(const std::string& text, QxDatabase* database)
-{
-    m_unresolved = Unresolved();
-    m_unresolved.firstId = m_nextOrphanId;
-    m_unresolved.noDatabase = database == nullptr;
-    FileReader reader(*this, database);
-    (void)qxReadXmlEvents(text.data(), text.size(), kAlertFileLimits, reader, wxString(), nullptr);
-    m_nextOrphanId += static_cast<unsigned>(m_unresolved.removed.size());
-}
+void QxAlertMgr::takeDeleted(const QxAlertList& list, int64_t timestamp) { m_deleted[&list].insert(timestamp); }
 
 std::vector<QxOrphanAlertSetting> QxAlertMgr::orphans() const
 {
     std::vector<QxOrphanAlertSetting> out;
-    const wxString reason = m_unresolved.noDatabase ? _("Not evaluated: no database is open.")
-                                                    : _("Not evaluated: the security is not in the current database.");
+    const wxString reason = m_file.readWithoutDatabase()
+                                ? _("Not evaluated: no database is open.")
+                                : _("Not evaluated: the security is not in the current database.");
     wxString description;
     size_t described = SIZE_MAX;
-    UnresolvedWalk walk(m_unresolved, nullptr,
-                        [&](unsigned id, size_t setting, const wxXmlNode& element, const char** attributes) {
-                            if (setting != described) {
-                                description = QxAlertSetting::describeStored(&element);
-                                described = setting;
-                            }
-                            const char* name = qxXmlAttribute(attributes, "Name");
-                            out.push_back({id, wxString::FromUTF8(name ? name : ""), description, reason});
-                        });
-    m_unresolved.record.replay(walk);
+    m_file.walkUnresolved([&](unsigned id, size_t setting, const wxXmlNode& element, const char** attributes) {
+        if (setting != described) {
+            description = QxAlertSetting::describeStored(&element);
+            described = setting;
+        }
+        const char* name = qxXmlAttribute(attributes, "Name");
+        out.push_back({id, wxString::FromUTF8(name ? name : ""), description, reason});
+    });
     return out;
 }
 
@@ -485,21 +119,19 @@ std::vector<wxString> QxAlertMgr::settingsUsing(const QxAtom& system) const
     }
     std::optional<wxString> rule; // of the setting walked, when it uses system
     size_t looked = SIZE_MAX;
-    UnresolvedWalk walk(m_unresolved, nullptr,
-                        [&](unsigned, size_t setting, const wxXmlNode& element, const char** attributes) {
-                            if (setting != looked) {
-                                looked = setting;
-                                QxAlertSettingPtr stored(QxAlertSetting::fromXml(&element));
-                                rule.reset();
-                                if (stored && stored->systemName() == system)
-                                    rule = stored->describe(false);
-                            }
-                            if (!rule)
-                                return;
-                            const char* name = qxXmlAttribute(attributes, "Name");
-                            lines.push_back(wxString::FromUTF8(name ? name : "") + ": " + *rule);
-                        });
-    m_unresolved.record.replay(walk);
+    m_file.walkUnresolved([&](unsigned, size_t setting, const wxXmlNode& element, const char** attributes) {
+        if (setting != looked) {
+            looked = setting;
+            QxAlertSettingPtr stored(QxAlertSetting::fromXml(&element));
+            rule.reset();
+            if (stored && stored->systemName() == system)
+                rule = stored->describe(false);
+        }
+        if (!rule)
+            return;
+        const char* name = qxXmlAttribute(attributes, "Name");
+        lines.push_back(wxString::FromUTF8(name ? name : "") + ": " + *rule);
+    });
     return lines;
 }
 
@@ -523,16 +155,8 @@ void QxAlertMgr::systemDeleted(const QxAtom& system)
 
 bool QxAlertMgr::removeOrphan(unsigned id)
 {
-    Unresolved& kept = m_unresolved;
-    const size_t index = id - kept.firstId;
-    if (id < kept.firstId || index >= kept.removed.size() || kept.removed[index])
+    if (!m_file.removeUnresolved(id))
         return false;
-    kept.removed[index] = true;
-    if (--kept.left == 0) {
-        // Nothing of the record is written any more: it goes.
-        kept.record.clear();
-        kept.removed = std::vector<bool>();
-    }
     changed();
     return true;
 }
@@ -586,9 +210,8 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     // The settings as the file holds them, by their securities' keys; every
     // pair of the old database goes as a removal would (the reactors drop
     // its rows, the counts follow), then the keys are resolved again.
-    wxXmlDocument doc;
-    buildDocument(doc);
-    Unresolved before = std::move(m_unresolved);
+    QxXmlRecord held;
+    (void)QxAlertFile::writeSettings(held, m_settings, m_deleted, m_evaluationStart);
     m_loading = true;
     std::vector<std::pair<QxSecurityPtr, QxAlertSettingPtr>> pairs;
     for (const auto& [setting, securities] : m_settings)
@@ -600,79 +223,16 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     m_securities.clear();
     m_securityIds.clear();
     m_deleted.clear();
-    m_unresolved = Unresolved();
-    m_unresolved.firstId = m_nextOrphanId;
-    m_unresolved.noDatabase = database == nullptr;
-    {
-        // The settings evaluated until now, then those kept unresolved, as
-        // the file's events would come.
-        FileReader reader(*this, database);
-        const char* none[] = {nullptr};
-        reader.startElement(kRootName, none);
-        for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
-            qxXmlEventsOf(*child, reader);
-        UnresolvedWalk walk(before, &reader);
-        before.record.replay(walk);
-        reader.endElement();
-    }
-    m_nextOrphanId += static_cast<unsigned>(m_unresolved.removed.size());
+    m_file.readAgain(held, database, *this);
     m_loading = false;
-}
-
-void QxAlertMgr::buildDocument(wxXmlDocument& doc) const
-{
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
-    doc.SetRoot(root);
-    QxXmlAppender settings(root);
-    for (const auto& [setting, securities] : m_settings) {
-        if (securities.empty())
-            continue;
-        wxXmlNode* element = settings.addChild(setting->toXml(nullptr));
-        if (!element)
-            continue;
-        QxXmlAppender securityNodes(element);
-        for (const auto& [security, alerts] : securities) {
-            if (alerts.empty())
-                continue;
-            auto* node = securityNodes.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Security"));
-            node->AddAttribute("Name", wxString::FromUTF8(makeSecurityKey(security.get())));
-            const int64_t marker = alerts.rbegin()->first;
-            node->AddAttribute("LastEvaluationTime", wxString::Format("%lld", static_cast<long long>(marker)));
-            QxXmlAppender alertNodes(node);
-            for (auto it = alerts.rbegin(); it != alerts.rend(); ++it)
-                if (it->first > m_evaluationStart)
-                    alertNodes.addChild(it->second.toXml(nullptr));
-            // Deleted alerts of bars the next evaluation looks at again.
-            const auto deleted = m_deleted.find(&alerts);
-            if (deleted != m_deleted.end())
-                for (int64_t ts : deleted->second)
-                    if (ts >= startOfDay(marker))
-                        alertNodes.addChild(QxAlert{ts, QxAlert::eDeleted}.toXml(nullptr));
-        }
-    }
-    // Those kept unresolved and the elements kept as read follow, written
-    // from their records.
 }
 
 QxOwnedWrite QxAlertMgr::writeFile(wxString* why)
 {
-    // What is kept as it was read is written from where it is held, not
-    // copied into the document first.
-    wxXmlDocument doc;
-    buildDocument(doc);
-    QxXmlText text;
-    text.text.reserve(m_file.content.size() + m_file.content.size() / 2 + 4096);
-    QxXmlWriter writer(text.text, kAlertFileLimits, 2);
-    writer.start(kRootName);
-    for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
-        qxWriteXmlNode(writer, *child);
-    ToWriter toWriter(writer);
-    UnresolvedWalk unresolved(m_unresolved, &toWriter);
-    m_unresolved.record.replay(unresolved);
-    m_kept.write(writer);
-    writer.end();
-    text.taken = writer.finish(&text.why);
-    const QxOwnedWrite result = qxWriteOwnedFile(filePath(), std::move(text), kAlertFileLimits, m_file, why);
+    ++m_writes;
+    // Whatever becomes of it, fired alerts wait for the next change or pass.
+    m_alertsUnwritten = false;
+    const QxOwnedWrite result = m_file.write(m_file.text(m_settings, m_deleted, m_evaluationStart), why);
     m_lastWriteFailed = result != QxOwnedWrite::eWritten;
     return result;
 }
@@ -709,10 +269,7 @@ bool QxAlertMgr::tellWritten(QxOwnedWrite result, bool last)
     return false;
 }
 
-bool QxAlertMgr::holdsNothingToWrite() const
-{
-    return m_settings.empty() && m_unresolved.left == 0 && m_kept.empty() && !m_file.present;
-}
+bool QxAlertMgr::holdsNothingToWrite() const { return m_settings.empty() && m_file.holdsNothingElse(); }
 
 bool QxAlertMgr::writeBeforeExit(wxString* why, bool* changedElsewhere)
 {
@@ -738,11 +295,7 @@ bool QxAlertMgr::writeBeforeExit(wxString* why, bool* changedElsewhere)
 
 bool QxAlertMgr::writeKeepingOtherFile(wxString* keptAs)
 {
-    const wxString aside = qxSetAsideChangedFile(filePath());
-    if (!aside.empty()) {
-        m_file.present = false; // nothing there now: the write makes the file anew
-        m_file.content.clear();
-    }
+    const wxString aside = m_file.setChangedFileAside();
     if (keptAs)
         *keptAs = aside;
     return write();
@@ -1008,6 +561,9 @@ void QxAlertMgr::onIdle(unsigned, long arg)
         return;
     evaluate(task->security.get(), task->setting.get(), task->calculator.get());
     --m_pending;
+    // The pass of evaluations ends: what it fired goes into the file once.
+    if (m_pending == 0 && m_alertsUnwritten)
+        alertsFired();
 }
 
 void QxAlertMgr::destroyCallData(long arg) { delete reinterpret_cast<QxAlertEvalTask*>(arg); }
@@ -1063,9 +619,14 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
     QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security);
     const int64_t marker = provider && provider->isUpdating(security) ? times[n - 1] + 1 : timestampNow();
     alerts->emplace(marker, QxAlert{marker, QxAlert::eMarker});
-    // The user may have seen them: they are in the file before anything
-    // else can happen. A marker that moved alone is written with the next
-    // change; until then the next start looks at those bars again.
-    if (fired)
-        alertsFired();
+    // Written when the pass of evaluations ends (this one alone, or the last
+    // of those waiting), before a later pass can start; a change of the
+    // user's meanwhile writes them with it. Until then (and for a marker
+    // that moved alone, until the next write) the next start looks at those
+    // bars again, so a program stopped meanwhile loses none of them.
+    if (fired) {
+        m_alertsUnwritten = true;
+        if (m_pending == 0)
+            alertsFired();
+    }
 }

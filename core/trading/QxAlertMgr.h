@@ -4,10 +4,12 @@
 // its alert list. Settings are evaluated at idle time whenever a security's
 // daily prices change or a setting is added; observers hear of every change.
 // The manager is created at the end of start-up, loads "alert_repo.xml" from
-// the user data folder, and writes it whenever something changes (a setting
-// added or removed, alerts fired, an alert read, marked unread or deleted)
-// and at exit; a failed write is told once and the state stays in memory. A
-// file another Trendoria changed since this one read it is not written over.
+// the user data folder (QxAlertFile), and writes it whenever the user
+// changes something (a setting added or removed, an alert read, marked
+// unread or deleted), once at the end of each pass of evaluations that
+// fired alerts, and at exit; a failed write is told once and the state
+// stays in memory. A file another Trendoria changed since this one read it
+// is not written over.
 //
 // A setting whose trading system the store no longer lists or cannot read
 // stays with its security and alerts, not evaluated, until the user removes
@@ -22,7 +24,7 @@
 #include "core/QxSecurityKey.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlFile.h"
-#include "core/QxXmlRecord.h"
+#include "core/trading/QxAlertFile.h"
 #include "core/trading/QxAlertSetting.h"
 
 #include <wx/string.h>
@@ -34,13 +36,6 @@
 #include <vector>
 
 class QxDatabase;
-class wxXmlDocument;
-class wxXmlNode;
-
-using QxAlertSettingPtr = QxObjectSmartPtr<QxAlertSetting>;
-using QxSecurityPtr = QxObjectSmartPtr<QxSecurity>;
-// The alerts of one pair by timestamp; the latest entry is the marker.
-using QxAlertList = std::map<int64_t, QxAlert>;
 
 // A setting of the file that is not evaluated in this run, as the file
 // names it, with the reason in a sentence.
@@ -75,10 +70,10 @@ protected:
     ~QxAlertReactor() = default;
 };
 
-class QxAlertMgr : public QxPriceHistoryChangeReactor, public QxIdleEventHandler {
+class QxAlertMgr : public QxPriceHistoryChangeReactor, public QxIdleEventHandler, private QxAlertFileSink {
 public:
-    using SecurityAlerts = std::map<QxSecurityPtr, QxAlertList, QxLessSecurity>;
-    using SettingsIndex = std::map<QxAlertSettingPtr, SecurityAlerts, QxLessAlertSetting>;
+    using SecurityAlerts = QxSecurityAlerts;
+    using SettingsIndex = QxAlertSettingsIndex;
     using SecuritiesIndex = std::map<QxSecurityPtr, std::set<QxAlertSettingPtr, QxLessAlertSetting>, QxLessSecurity>;
 
     // Each evaluation task posted while n - 1 wait is due n times this late.
@@ -150,6 +145,9 @@ public:
     int numReadAlerts() const { return m_readCount; }
     // Evaluation tasks posted and not yet run.
     int pendingEvaluations() const { return m_pending; }
+    // Writes of the alert file this manager made (or tried), for a count of
+    // what a change or a pass of evaluations costs.
+    unsigned long writesMade() const { return m_writes; }
 
     // Bars before this packed timestamp are never evaluated; alerts not
     // after it are not saved.
@@ -198,7 +196,9 @@ public:
     // Posts one task per setting of the security (setting null) or one for
     // the setting.
     void scheduleEvaluation(QxSecurity* security, QxAlertSetting* setting);
-    // Records the alerts of the bars since the pair's last evaluation.
+    // Records the alerts of the bars since the pair's last evaluation. What
+    // it fires is written when no other evaluation waits: once for a pass
+    // of evaluations, however many of them fire.
     void evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalculator* calculator);
 
     void eodPriceHistoryChanged(unsigned securityId) override;
@@ -212,19 +212,16 @@ private:
     QxAlertMgr(const QxAlertMgr&) = delete;
     QxAlertMgr& operator=(const QxAlertMgr&) = delete;
 
-    class FileReader;
-    class UnresolvedWalk;
+    // What the file's reader hands on.
+    QxAlertList* takeSetting(QxSecurity* security, QxAlertSetting* setting, int64_t lastEvaluation,
+                             QxAlertSetting*& held) override;
+    void takeAlert(QxAlertList& list, const QxAlert& alert, QxSecurity* security, QxAlertSetting* held) override;
+    void takeDeleted(const QxAlertList& list, int64_t timestamp) override;
 
-    void load();
-    // Reads the settings of a file's text, which its reader takes.
-    void loadEvents(const std::string& text, QxDatabase* database);
-    // The alert file's document as the manager holds it now: the settings
-    // it evaluates (those kept unresolved are held as recorded events).
-    void buildDocument(wxXmlDocument& doc) const;
     // The user changed something: written now, or when the last Changes ends.
     void changed();
-    // An evaluation found new alerts: written as a change is, a failure
-    // told once until a write succeeds.
+    // A pass of evaluations that fired alerts ended: written as a change
+    // is, a failure told once until a write succeeds.
     void alertsFired();
     // Writes the file as the manager holds it now; why says what failed.
     QxOwnedWrite writeFile(wxString* why);
@@ -253,32 +250,17 @@ private:
     // How many securities of m_securities carry each id (two databases hand
     // out the same ids), so that the last one's going is known at once.
     std::map<unsigned, unsigned> m_securityIds;
-    // "AlertSetting" elements of the file that did not resolve in this run,
-    // each holding only the "Security" elements that did not, as recorded
-    // events: about their size in the file, however many there are. The
-    // securities of the record are the orphans, their ids counted from
-    // firstId in record order; one the user removes is marked, left
-    // out of what is written and listed, and a setting whose securities are
-    // all removed goes with the last of them.
-    struct Unresolved {
-        QxXmlRecord record;
-        std::vector<bool> removed; // by security, in record order
-        size_t left = 0;           // securities not removed
-        unsigned firstId = 0;
-        bool noDatabase = false; // why they did not resolve: no database was open
-    };
-    Unresolved m_unresolved;
-    // Elements of the file that are no setting, kept as read to be written back.
-    QxXmlRecord m_kept;
-    unsigned m_nextOrphanId = 1;
     // Alerts the user deleted whose bars may be evaluated again, by pair.
-    std::map<const QxAlertList*, std::set<int64_t>> m_deleted;
+    QxDeletedAlerts m_deleted;
     bool m_loading = false;
     int m_changeDepth = 0;
     bool m_changedInBatch = false;
-    // The file as this manager last read or wrote it; not writable when an
-    // unreadable file could not be moved out of the way.
-    QxOwnedFile m_file;
+    // Alerts fired since the file was last written.
+    bool m_alertsUnwritten = false;
+    unsigned long m_writes = 0;
+    // The file, what it holds besides the settings, and its bytes as this
+    // manager last read or wrote them.
+    QxAlertFile m_file;
     QxWriteFailureNotice m_writeNotice;
     wxString m_lastWhy; // why the last write failed
     bool m_lossAccepted = false; // the user chose to end without what is not written

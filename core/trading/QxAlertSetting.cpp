@@ -105,20 +105,38 @@ int QxAlertSetting::compare(const QxAlertSetting& other) const
     return m_price < other.m_price ? -1 : 1;
 }
 
+bool QxAlertSetting::xmlAttributes(std::vector<std::string>& attributes, bool* utf8) const
+{
+    if (utf8)
+        *utf8 = true;
+    if (m_type == 0)
+        return false;
+    char text[64];
+    attributes.emplace_back("Type");
+    attributes.emplace_back(text, std::to_chars(text, text + sizeof text, m_type).ptr);
+    if (m_system || !m_systemName.isNull()) {
+        attributes.emplace_back("TradingSystem");
+        const wxString name = systemName().string();
+        const wxScopedCharBuffer bytes = name.utf8_str();
+        if (utf8 && !name.empty() && bytes.length() == 0)
+            *utf8 = false;
+        attributes.emplace_back(bytes.data(), bytes.length());
+    } else {
+        // "%.4lf" of the C locale, whatever locale the program runs in.
+        attributes.emplace_back("PriceOfInterest");
+        attributes.emplace_back(text, std::to_chars(text, text + sizeof text, m_price, std::chars_format::fixed, 4).ptr);
+    }
+    return true;
+}
+
 wxXmlNode* QxAlertSetting::toXml(wxXmlNode* parent) const
 {
-    if (m_type == 0)
+    std::vector<std::string> attributes;
+    if (!xmlAttributes(attributes))
         return nullptr;
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "AlertSetting");
-    element->AddAttribute("Type", wxString::Format("%u", m_type));
-    if (m_system || !m_systemName.isNull())
-        element->AddAttribute("TradingSystem", systemName().string());
-    else {
-        // "%.4lf" of the C locale, whatever locale the program runs in.
-        char text[64];
-        const auto written = std::to_chars(text, text + sizeof text, m_price, std::chars_format::fixed, 4);
-        element->AddAttribute("PriceOfInterest", wxString::FromAscii(text, written.ptr - text));
-    }
+    for (size_t i = 0; i + 1 < attributes.size(); i += 2)
+        element->AddAttribute(attributes[i], wxString::FromUTF8(attributes[i + 1]));
     if (parent)
         parent->AddChild(element);
     return element;
@@ -163,11 +181,20 @@ wxString QxAlertSetting::describeStored(const wxXmlNode* element)
     return setting ? setting->describe(false) : _("Invalid Alert Settings");
 }
 
+QxAlert::XmlTexts QxAlert::xmlTexts() const
+{
+    XmlTexts texts;
+    *std::to_chars(texts.timestamp, texts.timestamp + sizeof texts.timestamp - 1, timestamp).ptr = '\0';
+    *std::to_chars(texts.status, texts.status + sizeof texts.status - 1, status).ptr = '\0';
+    return texts;
+}
+
 wxXmlNode* QxAlert::toXml(wxXmlNode* parent) const
 {
+    const XmlTexts texts = xmlTexts();
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "Alert");
-    element->AddAttribute("TimeStamp", wxString::Format("%lld", static_cast<long long>(timestamp)));
-    element->AddAttribute("Status", wxString::Format("%u", status));
+    element->AddAttribute("TimeStamp", wxString::FromAscii(texts.timestamp));
+    element->AddAttribute("Status", wxString::FromAscii(texts.status));
     if (parent)
         parent->AddChild(element);
     return element;

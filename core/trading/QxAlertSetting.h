@@ -8,6 +8,8 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QxCalculator;
 class QxTradingSystem;
@@ -60,6 +62,10 @@ public:
     // An "AlertSetting" element appended to parent; null (nothing written)
     // for type 0. The price is written in the C locale, as it is read.
     wxXmlNode* toXml(wxXmlNode* parent) const;
+    // The attributes of that element in UTF-8, appended to attributes as
+    // name, value, name, value; false, nothing appended, for type 0.
+    // utf8 false when the system's name has no UTF-8 form.
+    bool xmlAttributes(std::vector<std::string>& attributes, bool* utf8 = nullptr) const;
     // The rule an "AlertSetting" element describes, also when its trading
     // system cannot be had in this run.
     static wxString describeStored(const wxXmlNode* element);
@@ -95,6 +101,12 @@ struct QxAlert {
 
     // An "Alert" element appended to parent.
     wxXmlNode* toXml(wxXmlNode* parent) const;
+    // The values of that element's "TimeStamp" and "Status".
+    struct XmlTexts {
+        char timestamp[24];
+        char status[12];
+    };
+    XmlTexts xmlTexts() const;
     // Texts that do not parse read as 0; a status above 4 reads as 3.
     static QxAlert fromXml(const wxXmlNode* element);
 };

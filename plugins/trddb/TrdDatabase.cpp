@@ -145,7 +145,26 @@ QxDatabase* TrdDatabase::openReader()
     trdExec(reader->m_db, "PRAGMA mmap_size=" + std::to_string(kReaderMapBytes) + ";");
     trdExec(reader->m_db, "PRAGMA cache_size=-" + std::to_string(kReaderCacheKiB) + ";");
     reader->m_readOnly = true;
+    reader->m_reader = true;
     return reader;
+}
+
+void TrdDatabase::pagesRead(size_t bytes)
+{
+    if (!m_reader || !m_db)
+        return;
+    m_readSinceRelease += bytes;
+    if (m_readSinceRelease < kReaderResidentBytes)
+        return;
+    m_readSinceRelease = 0;
+    // Every page of the file a reader touches stays resident in the process
+    // while it is mapped: a scan of all the securities of a large file would
+    // hold the whole file. Unmapped (SQLite remaps once no page of it is in
+    // use) and mapped again at the next read, the pages stay in the system's
+    // cache only. Now and then rather than after each read: each unmapping
+    // costs a round of every processor's address cache.
+    trdExec(m_db, "PRAGMA mmap_size=0;");
+    trdExec(m_db, "PRAGMA mmap_size=" + std::to_string(kReaderMapBytes) + ";");
 }
 
 void TrdDatabase::closeConnection()

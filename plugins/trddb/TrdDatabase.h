@@ -78,6 +78,15 @@ public:
     bool firstTellingOfUnlisted(unsigned categoryId);
 
     sqlite3* connection() const { return m_db; }
+    // What a reader reads of the file before it lets go of the pages it
+    // has mapped (see pagesRead).
+    static constexpr size_t kReaderResidentBytes = 8u << 20;
+    // A reader counts the bytes of bars it has read; past
+    // kReaderResidentBytes it lets go of the pages of the file it has
+    // mapped, so that what it read stays resident no longer than it is
+    // used, and the next read maps what it needs again. Nothing for other
+    // handles, nor while a statement of the reader is running.
+    void pagesRead(size_t bytes);
     // The statements of this connection kept prepared for their next use.
     TrdStatementCache& statements() { return m_statements; }
 
@@ -101,6 +110,8 @@ private:
     sqlite3* m_db = nullptr;
     TrdStatementCache m_statements;
     bool m_readOnly = false;
+    bool m_reader = false;
+    size_t m_readSinceRelease = 0; // bytes of bars a reader has read since it let go
     bool m_announced = false; // databaseOpened was sent
     int m_lastError = 0;
     std::vector<int> m_transactions; // tokens, innermost last

@@ -92,10 +92,7 @@ TrdSecurity::TrdSecurity(TrdCategory* category, unsigned securityRowId, const st
     m_priceTable = trdQuoteName(priceTableName());
 }
 
-TrdSecurity::~TrdSecurity()
-{
-    sqlite3_finalize(m_selectHistory);
-}
+TrdSecurity::~TrdSecurity() = default;
 
 TrdSecurity* TrdSecurity::fromRow(TrdCategory* category, const TrdStatement& row)
 {
@@ -162,19 +159,22 @@ int TrdSecurity::createPriceTable()
                    "CREATE TABLE IF NOT EXISTS " + m_priceTable + "(" + std::string(columns) + ");");
 }
 
-sqlite3_stmt* TrdSecurity::historyStatement()
+std::string TrdSecurity::historySql() const
 {
-    if (!m_selectHistory) {
-        // Bounds as parameters, so that one statement serves every range.
-        const std::string sql = "SELECT timestamp, " + std::string(priceColumns()) + " FROM " + m_priceTable +
-                                " WHERE timestamp >= ?1 AND timestamp <= ?2 ORDER BY timestamp ASC;";
-        if (sqlite3_prepare_v2(m_category->connection(), sql.c_str(), int(sql.size()), &m_selectHistory,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_selectHistory);
-            m_selectHistory = nullptr; // no price table yet
-        }
-    }
-    return m_selectHistory;
+    // Bounds as parameters, so that one statement serves every range.
+    return "SELECT timestamp, " + std::string(priceColumns()) + " FROM " + m_priceTable +
+           " WHERE timestamp >= ?1 AND timestamp <= ?2 ORDER BY timestamp ASC;";
+}
+
+bool TrdSecurity::hasPriceTable() const
+{
+    // Most securities of a large file never had prices: compiling their
+    // selection only to have it fail cost more than everything else filling
+    // a window of them took. The schema the connection holds answers at
+    // once. It is the file's as of the last statement the connection ran:
+    // a table another program made since counts from the next one on.
+    return sqlite3_table_column_metadata(m_category->connection(), "main", priceTableName().c_str(), nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 QxPriceHistory* TrdSecurity::getHistory(Qx::QxPeriod period, int64_t& from, int64_t& to)
@@ -184,20 +184,38 @@ QxPriceHistory* TrdSecurity::getHistory(Qx::QxPeriod period, int64_t& from, int6
         return nullptr;
     if (from != 0 && to != 0 && from > to)
         return nullptr;
-    sqlite3_stmt* st = historyStatement();
-    if (!st)
+    TrdDatabase* db = m_category->trdDatabase();
+    const std::string sql = historySql();
+    // A kept statement stands for a table that was there; one that went
+    // since fails its first step and reads nothing.
+    if (!db->statements().holds(sql) && !hasPriceTable())
         return nullptr;
+    TrdStatement select(db->statements(), m_category->connection(), sql);
+    if (!select.ok())
+        return nullptr;
+    sqlite3_stmt* st = select.get();
     sqlite3_bind_int64(st, 1, from != 0 ? from : std::numeric_limits<int64_t>::min());
     sqlite3_bind_int64(st, 2, to != 0 ? to : std::numeric_limits<int64_t>::max());
 
     // The rows go into buffers kept from call to call, so that the history
     // is made once at its size: counting the rows first would read them twice.
+    // They are taken out of the thread's storage while they fill (a loop
+    // over it pays for finding it at every value) and given back at the end.
     const Qx::QxSecurityType type = m_category->securityType();
     const int values = hasOpenInterest(type) ? 6 : hasOhlc(type) ? 5 : 1;
     thread_local std::vector<int64_t> keptStamps;
     thread_local std::vector<double> keptRows;
-    std::vector<int64_t>& stamps = keptStamps;
-    std::vector<double>& rows = keptRows;
+    std::vector<int64_t> stamps = std::move(keptStamps);
+    std::vector<double> rows = std::move(keptRows);
+    struct GiveBack {
+        std::vector<int64_t>& stamps;
+        std::vector<double>& rows;
+        ~GiveBack()
+        {
+            keptStamps = std::move(stamps);
+            keptRows = std::move(rows);
+        }
+    } giveBack{stamps, rows};
     stamps.clear();
     rows.clear();
     const size_t limit = std::numeric_limits<unsigned>::max() / 2;
@@ -207,6 +225,7 @@ QxPriceHistory* TrdSecurity::getHistory(Qx::QxPeriod period, int64_t& from, int6
             rows.push_back(readValue(st, c));
     }
     sqlite3_reset(st);
+    db->pagesRead(stamps.size() * sizeof(int64_t) + rows.size() * sizeof(double));
     const unsigned n = unsigned(stamps.size());
     if (n == 0)
         return nullptr;

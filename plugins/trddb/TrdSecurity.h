@@ -50,9 +50,12 @@ private:
     void setIdentity(unsigned securityRowId);
     // "open, high, low, close, volume" and the like: the price columns of the type.
     const char* priceColumns() const;
-    // The prepared selection of the bars between two bound timestamps, kept
-    // for the object's next reads; null while there is no price table.
-    sqlite3_stmt* historyStatement();
+    // The selection of the bars between two bound timestamps, one text for
+    // each price table: kept prepared by the connection for every read of
+    // the table, whichever object of the security reads.
+    std::string historySql() const;
+    // Whether the price table is there, as the connection's schema has it.
+    bool hasPriceTable() const;
 
     QxObjectSmartPtr<TrdCategory> m_category;
     unsigned m_id = 0;
@@ -61,5 +64,4 @@ private:
     int64_t m_expiryDate = 0;
     double m_strikePrice = 0;
     std::string m_priceTable; // quoted
-    sqlite3_stmt* m_selectHistory = nullptr;
 };

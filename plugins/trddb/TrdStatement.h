@@ -27,6 +27,8 @@ public:
     // Finalizes every statement kept; before the connection closes.
     void clear();
     size_t size() const { return m_idle.size(); }
+    // Whether a statement of sql is kept.
+    bool holds(const std::string& sql) const { return m_idle.count(sql) != 0; }
 
     // Enough for the few statements of each of many categories.
     static constexpr size_t kMaxKept = 256;

@@ -4,6 +4,8 @@
 // taken over by the next start.
 #include "ProgramRunner.h"
 
+#include "core/platform/QxRunningInstance.h"
+
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
@@ -12,10 +14,16 @@
 #include <wx/fileconf.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +57,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs)
     }
     return done();
 }
+
+// The price services point where nothing answers: no start downloads.
+const std::vector<std::string> kNoPriceService{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9",
+                                               "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
 
 // A home for the program whose data folder exists and whose first launch
 // is behind it; the data folder's path.
@@ -85,16 +97,15 @@ TEST(SecondStartProgram, AStartThatGetsNoAnswerSaysWhyInAWindowAndNamesWhatHolds
     ASSERT_TRUE(manager.ok());
     std::string userData;
     const std::string home = preparedHome("no-answer", userData);
-    const std::vector<std::string> env{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9", "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
 
-    ProgramRunner first(home, env);
+    ProgramRunner first(home, kNoPriceService);
     const unsigned long firstHome = first.waitForWindow(kHomeTitle, kTimeoutMs);
     ASSERT_NE(firstHome, 0u) << first.stderrText();
     ASSERT_TRUE(first.waitUntilDrawn(firstHome));
     ASSERT_EQ(::kill(first.pid(), SIGSTOP), 0);
     {
         const auto start = std::chrono::steady_clock::now();
-        ProgramRunner second(home, env);
+        ProgramRunner second(home, kNoPriceService);
         const unsigned long message = second.waitForWindow(kHomeTitle, kTimeoutMs);
         ASSERT_NE(message, 0u) << "nothing told\n" << second.stderrText();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25))
@@ -118,7 +129,7 @@ TEST(SecondStartProgram, AStartThatGetsNoAnswerSaysWhyInAWindowAndNamesWhatHolds
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     {
-        ProgramRunner third(home, env);
+        ProgramRunner third(home, kNoPriceService);
         const unsigned long message = third.waitForWindow(kHomeTitle, kTimeoutMs);
         ASSERT_NE(message, 0u) << "nothing told\n" << third.stderrText();
         const std::string said = third.stderrText();
@@ -134,6 +145,82 @@ TEST(SecondStartProgram, AStartThatGetsNoAnswerSaysWhyInAWindowAndNamesWhatHolds
         EXPECT_NE(code, 0);
     }
     ::close(held);
+}
+
+// Before the program starts, another process binds the name by which later
+// starts reach it, and answers every connection as if it came forward. The
+// program runs and says its name is taken, by whom; a later start does not
+// believe the stranger: it says why it ends, in a window, with a failure
+// status.
+TEST(SecondStartProgram, ASocketNameTakenBeforeTheProgramIsToldByItAndByALaterStart)
+{
+    TestSupport::ScopedWindowManager manager;
+    ASSERT_TRUE(manager.ok());
+    std::string userData;
+    const std::string home = preparedHome("name-taken", userData);
+
+    const std::string name = QxRunningInstance::socketName(userData);
+    ASSERT_FALSE(name.empty());
+    const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(squatter, 8), 0);
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+        while (!stop) {
+            pollfd p{squatter, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1)
+                continue;
+            const int client = ::accept4(squatter, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                (void)!::send(client, "coming\n", 7, MSG_NOSIGNAL);
+                ::close(client);
+            }
+        }
+    });
+    const std::string byUs = "(process " + std::to_string(::getpid()) + ")";
+
+    // Keys sent to the window arrive as core X events, which the toolkit
+    // reads only when told to.
+    std::vector<std::string> firstEnv = kNoPriceService;
+    firstEnv.push_back("GDK_CORE_DEVICE_EVENTS=1");
+    ProgramRunner first(home, firstEnv);
+    // The home window and the message told once it is up, in either order.
+    unsigned long firstHome = first.waitForWindow(kHomeTitle, kTimeoutMs);
+    ASSERT_NE(firstHome, 0u) << first.stderrText();
+    unsigned long told = first.waitForOtherWindow(kHomeTitle, firstHome, kTimeoutMs);
+    ASSERT_NE(told, 0u) << "the running program told nothing in a window\n" << first.stderrText();
+    if (first.isDialog(firstHome))
+        std::swap(firstHome, told);
+    EXPECT_NE(first.stderrText().find("Another program " + byUs + " has taken the name"), std::string::npos)
+        << first.stderrText();
+    EXPECT_TRUE(first.screenshot(told, TestSupport::artifactPath("second-start-name-taken.png")));
+    ASSERT_TRUE(first.closeWindow(told));
+    ASSERT_TRUE(waitUntil([&] { return !first.isViewable(told); }));
+    {
+        ProgramRunner later(home, kNoPriceService);
+        const unsigned long message = later.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(message, 0u) << "nothing told\n" << later.stderrText();
+        const std::string said = later.stderrText();
+        EXPECT_NE(said.find("(process " + std::to_string(first.pid()) + "), but another program " + byUs),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("brought to the front"), std::string::npos) << said;
+        ASSERT_TRUE(later.closeWindow(message));
+        int code = 0;
+        ASSERT_TRUE(later.waitForExit(kTimeoutMs, code));
+        EXPECT_NE(code, 0);
+    }
+    stop = true;
+    answering.join();
+    ::close(squatter);
+    ASSERT_TRUE(first.pressKey(firstHome, "q", true));
+    int code = -1;
+    ASSERT_TRUE(first.waitForExit(kTimeoutMs, code)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(code, 0) << first.stderrText();
 }
 
 TEST(SecondStartProgram, ASecondStartBringsTheRunningOneForwardAndEndsAndAKilledOnesLockIsTakenOver)

@@ -46,16 +46,49 @@ std::vector<wxString> attributeNames(const wxXmlNode* node)
     return out;
 }
 
-// Writes a ZIP with the given entries (name, content) to path.
-void writeZip(const wxString& path, const std::vector<std::pair<wxString, std::string>>& entries)
+// One entry of a ZIP: deflated unless stored.
+struct ZipEntry {
+    wxString name;
+    std::string content;
+    bool stored = false;
+};
+
+// Writes a ZIP with the given entries to path.
+void writeZip(const wxString& path, const std::vector<ZipEntry>& entries)
 {
     wxFFileOutputStream file(path, "wb");
     wxZipOutputStream zip(file);
-    for (const auto& [name, content] : entries) {
-        zip.PutNextEntry(name);
-        zip.Write(content.data(), content.size());
+    for (const ZipEntry& e : entries) {
+        auto* header = new wxZipEntry(e.name);
+        header->SetMethod(e.stored ? wxZIP_METHOD_STORE : wxZIP_METHOD_DEFLATE);
+        zip.PutNextEntry(header);
+        zip.Write(e.content.data(), e.content.size());
     }
     zip.Close();
+}
+
+// A chart document of about size bytes: tiny elements as dense as the XML
+// reader allows, or elements of distinct numbers, which pack as a chart does.
+std::string chartText(size_t size, bool dense)
+{
+    std::string text = "<TrendoriaChart Version=\"2\">";
+    for (unsigned i = 0; text.size() < size; ++i)
+        text += dense ? std::string("<abcdefgh/>") : "<Pad a=\"" + std::to_string(i * 2654435761u) + "\"/>";
+    return text + "</TrendoriaChart>";
+}
+
+// Bytes that do not repeat: a filler that packs to its own size.
+std::string noise(size_t size)
+{
+    std::string bytes(size, '\0');
+    uint32_t state = 2463534242u;
+    for (char& b : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        b = static_cast<char>(state);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -537,24 +570,52 @@ TEST(ChartFileZip, WrittenAndReadBack)
     EXPECT_EQ(readChartFile(dir + "/cut.trdc", back), QxChartFileRead::eCorrupt);
 }
 
-// A document the chart file reader would refuse (nested past its depth) is
-// not written: the user is told why and the file there stays.
+// A document the chart file reader would refuse (nested past its depth,
+// larger than any chart, or repeating itself past what the reader unpacks)
+// is not written: the user is told why and the file there stays.
 TEST(ChartFileZip, ADocumentItsReaderWouldRefuseIsNotWritten)
 {
     const wxString path = wxString::FromUTF8(TestSupport::makeTempDir("zip-refused") + "/a.trdc");
-    const wxXmlDocument saved = parse(R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)");
+    const char* const chart = R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)";
+    const wxXmlDocument saved = parse(chart);
     ASSERT_TRUE(writeChartFile(saved, path));
-    std::string before, after;
+    std::string before;
     ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &before));
-    wxXmlDocument deep = parse(R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)");
+
+    wxXmlDocument deep = parse(chart);
     wxXmlNode* node = deep.GetRoot();
     for (int level = 0; level < kMaxChartDocumentDepth; ++level)
         node = new wxXmlNode(node, wxXML_ELEMENT_NODE, "Deeper");
-    wxString why;
-    EXPECT_FALSE(writeChartFile(deep, path, &why));
-    EXPECT_TRUE(why.Contains(wxString::Format("%d levels", kMaxChartDocumentDepth))) << why;
-    ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &after));
-    EXPECT_TRUE(after == before);
+    // Many elements, each its own or all alike (lines of 9 bytes, which
+    // pack some 500 times).
+    auto padded = [chart](size_t elements, bool distinct) {
+        wxXmlDocument doc = parse(chart);
+        QxXmlAppender pads(doc.GetRoot());
+        for (size_t i = 0; i < elements; ++i) {
+            wxXmlNode* pad = pads.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Pad"));
+            if (distinct)
+                pad->AddAttribute("a", wxString::Format("%zu", i * 2654435761u));
+        }
+        return doc;
+    };
+    const struct {
+        const char* what;
+        wxXmlDocument doc;
+        wxString why;
+    } cases[] = {
+        {"deep", std::move(deep), wxString::Format("%d levels", kMaxChartDocumentDepth)},
+        {"large", padded(kMaxChartDocumentBytes / 20, true), "more than the 2097152 bytes Trendoria reads back"},
+        {"repeated", padded(kMaxChartDocumentBytes / 10, false),
+         "the chart repeats itself so much that its file would unpack to more than 400 times its packed size"},
+    };
+    for (const auto& c : cases) {
+        wxString why;
+        EXPECT_FALSE(writeChartFile(c.doc, path, &why)) << c.what;
+        EXPECT_TRUE(why.Contains(c.why)) << c.what << ": " << why;
+        std::string after;
+        ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &after));
+        EXPECT_TRUE(after == before) << c.what;
+    }
     wxXmlDocument back;
     EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eOk);
 }
@@ -608,43 +669,54 @@ TEST(ChartFileZip, TheProgramsOwnChartsExpandFarLessThanTheReaderAllows)
     EXPECT_LT(2 * most, double(kMaxChartExpansion)) << "even its most repetitive ones open";
 }
 
-// An archive whose "chart.xml" unpacks far beyond what a chart file of its
-// size holds is refused before it is read, whether its header says how
-// large the entry is or claims less.
+// An archive whose "chart.xml" unpacks far beyond what its own packed bytes
+// hold for a chart is refused before it is read, whatever else the archive
+// holds beside it and whether its header says how large the entry is or
+// claims less; so is one larger than any chart. Each refusal says why.
 TEST(ChartFileZip, AnEntryThatExpandsBeyondAnyChartIsRefusedUnread)
 {
     const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip-bomb"));
-    std::string text = "<TrendoriaChart Version=\"2\">";
-    while (text.size() < (8u << 20))
-        text += "<abcdefgh/>"; // as dense as the XML reader allows
-    text += "</TrendoriaChart>";
-    const wxString path = dir + "/bomb.trdc";
-    writeZip(path, {{"chart.xml", text}});
-    const double expansion = double(text.size()) / wxFileName::GetSize(path).ToDouble();
-    ASSERT_GT(expansion, double(kMaxChartExpansion));
-    wxXmlDocument back;
-    EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eCorrupt);
-    EXPECT_FALSE(back.IsOk());
+    const std::string dense = chartText(1500u << 10, true);
+    const wxString bare = dir + "/bomb.trdc";
+    writeZip(bare, {{"chart.xml", dense}});
+    // A stored filler beside it makes the archive large enough that the
+    // document is under the bound times the whole archive.
+    const wxString padded = dir + "/padded.trdc";
+    const double archiveFor = double(dense.size()) / double(kMaxChartExpansion);
+    writeZip(padded, {{"chart.xml", dense}, {"filler.bin", noise(size_t(archiveFor)), true}});
+    ASSERT_LT(double(dense.size()) / wxFileName::GetSize(padded).ToDouble(), double(kMaxChartExpansion));
+    ASSERT_GT(double(dense.size()) / wxFileName::GetSize(bare).ToDouble(), double(kMaxChartExpansion));
 
     // The same archive claiming a small entry: stopped at the bound.
     wxString bytes;
-    ASSERT_TRUE(wxFFile(path, "rb").ReadAll(&bytes, wxConvISO8859_1));
+    ASSERT_TRUE(wxFFile(padded, "rb").ReadAll(&bytes, wxConvISO8859_1));
     std::string raw(bytes.To8BitData().data(), bytes.length());
     auto claim = [&raw](const char* signature, size_t sizeAt) {
         for (size_t at = raw.find(signature); at != std::string::npos; at = raw.find(signature, at + 4))
-            raw.replace(at + sizeAt, 4, std::string("\x10\x27\0\0", 4)); // 10,000 bytes
+            if (raw.compare(at + (signature[2] == 3 ? 30 : 46), 9, "chart.xml") == 0)
+                raw.replace(at + sizeAt, 4, std::string("\x10\x27\0\0", 4)); // 10,000 bytes
     };
     claim("PK\x03\x04", 22);
     claim("PK\x01\x02", 24);
     const wxString lying = dir + "/lying.trdc";
     ASSERT_TRUE(wxFFile(lying, "wb").Write(raw.data(), raw.size()));
-    EXPECT_EQ(readChartFile(lying, back), QxChartFileRead::eCorrupt);
 
-    // An ordinary entry of some megabytes opens.
-    std::string sparse = "<TrendoriaChart Version=\"2\">";
-    for (unsigned i = 0; sparse.size() < (2u << 20); ++i)
-        sparse += "<Pad a=\"" + std::to_string(i * 2654435761u) + "\"/>";
-    sparse += "</TrendoriaChart>";
-    writeZip(dir + "/fine.trdc", {{"chart.xml", sparse}});
+    for (const wxString& path : {bare, padded, lying}) {
+        wxXmlDocument back;
+        wxString why;
+        EXPECT_EQ(readChartFile(path, back, kMaxChartDocumentBytes, &why), QxChartFileRead::eCorrupt) << path;
+        EXPECT_FALSE(back.IsOk()) << path;
+        EXPECT_TRUE(why.StartsWith("Its \"chart.xml\" unpacks to more than 400 times its ")) << why;
+        EXPECT_TRUE(why.EndsWith(" of packed data, which no chart does; it was not read.")) << why;
+    }
+
+    // An ordinary entry near the largest a chart may be opens; one past it
+    // is refused, however well it packs.
+    wxXmlDocument back;
+    writeZip(dir + "/fine.trdc", {{"chart.xml", chartText(kMaxChartDocumentBytes - 4096, false)}});
     EXPECT_EQ(readChartFile(dir + "/fine.trdc", back), QxChartFileRead::eOk);
+    writeZip(dir + "/large.trdc", {{"chart.xml", chartText(kMaxChartDocumentBytes + 1, false)}});
+    wxString why;
+    EXPECT_EQ(readChartFile(dir + "/large.trdc", back, kMaxChartDocumentBytes, &why), QxChartFileRead::eCorrupt);
+    EXPECT_EQ(why, "Its \"chart.xml\" is larger than 2.0 MB, larger than any chart; it was not read.");
 }

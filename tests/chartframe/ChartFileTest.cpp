@@ -46,6 +46,7 @@
 
 #include <wx/dir.h>
 
+#include <memory>
 #include <set>
 
 #include <sys/stat.h>
@@ -344,6 +345,23 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
     writeZip(dir + "/sec.trdc", "chart.xml",
              "<TrendoriaChart><CHART Category=\"USA.NYSE.EQ\" Symbol=\"ZZZ\" DataProvider=\"\"/></TrendoriaChart>");
     writeBytes(dir + "/plain.trdc", "not a zip at all");
+    // Entries refused for their size, each told why: one that unpacks far
+    // beyond its packed bytes, and one larger than any chart.
+    std::string bomb = "<TrendoriaChart>", large = "<TrendoriaChart>";
+    while (bomb.size() < (1u << 20))
+        bomb += "<abcdefgh/>";
+    for (unsigned i = 0; large.size() <= kMaxChartDocumentBytes; ++i)
+        large += "<Pad a=\"" + std::to_string(i * 2654435761u) + "\"/>";
+    writeZip(dir + "/bomb.trdc", "chart.xml", bomb + "</TrendoriaChart>");
+    writeZip(dir + "/large.trdc", "chart.xml", large + "</TrendoriaChart>");
+    wxString bombPacked;
+    {
+        wxFFileInputStream file(dir + "/bomb.trdc", "rb");
+        wxZipInputStream zip(file);
+        const std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        ASSERT_TRUE(entry);
+        bombPacked = wxFileName::GetHumanReadableSize(wxULongLong(entry->GetCompressedSize()));
+    }
     const unsigned before = QxChartFrame::openFrameCount();
 
     struct Case {
@@ -357,6 +375,9 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
         {"plain.trdc", corrupt},
         {"text.trdc", corrupt},
         {"nocat.trdc", corrupt},
+        {"bomb.trdc", corrupt + "\nIts \"chart.xml\" unpacks to more than 400 times its " + bombPacked +
+                          " of packed data, which no chart does; it was not read."},
+        {"large.trdc", corrupt + "\nIts \"chart.xml\" is larger than 2.0 MB, larger than any chart; it was not read."},
         // The category is there, but bound to no provider.
         {"cat.trdc", "Category USA.NYSE.EQ could not be found."},
         {"sec.trdc", "Security ZZZ could not be found."},

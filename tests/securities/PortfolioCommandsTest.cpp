@@ -38,6 +38,9 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using Ids = FBPortfolioMgrPanel;
 
 namespace {
@@ -118,6 +121,48 @@ void selectTreeRow(QxDetailsTree* tree, QxDetailsItem row)
     event.SetEventObject(tree);
     tree->ProcessWindowEvent(event);
 }
+
+// Counts what touches one file: each time it is opened (to be read back
+// before a write, say), or another file is renamed over it or it is closed
+// after writing (as the program writes its files).
+class FileUses {
+public:
+    explicit FileUses(const wxString& path)
+        : m_name(wxFileName(path).GetFullName().utf8_string()), m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        const wxString folder = wxFileName(path).GetPath();
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        m_ok = m_fd >= 0 &&
+               inotify_add_watch(m_fd, folder.utf8_str(), IN_OPEN | IN_CLOSE_WRITE | IN_MOVED_TO) >= 0;
+    }
+    ~FileUses()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileUses(const FileUses&) = delete;
+    FileUses& operator=(const FileUses&) = delete;
+    bool ok() const { return m_ok; }
+    // What touched the file since the last call.
+    int take()
+    {
+        int uses = 0;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && m_name == event->name)
+                    ++uses;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return uses;
+    }
+
+private:
+    std::string m_name;
+    int m_fd;
+    bool m_ok = false;
+};
 
 } // namespace
 
@@ -1156,4 +1201,58 @@ TEST_F(PortfolioCommandsTest, UnderAWindowManagerOneRowLooksChosenTheNameComesFi
     QxSymbolSelectionDlg::destroy();
     EXPECT_TRUE(TestSupport::destroyAndWait(modalParent.get()));
     EXPECT_TRUE(TestSupport::destroyAndWait(home));
+}
+
+// A portfolio or watchlist added and its name editor closed on the name it
+// offers: its file is written once, at the add; closing the editor neither
+// makes the file's text again nor reads the file back. A name typed there
+// is a rename, written then.
+TEST_F(PortfolioCommandsTest, AnAddedListIsWrittenOnceWithTheNameOffered)
+{
+    QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    QxPortfolioView* view = frame->view();
+    FileUses portfolioUses(qxPortfoliosFilePath()), watchlistUses(qxWatchlistsFilePath());
+    ASSERT_TRUE(portfolioUses.ok() && watchlistUses.ok());
+    const struct {
+        const char* what;
+        wxListCtrl* list;
+        wxToolBar* tools;
+        int add;
+        FileUses& uses;
+        const char* offered;
+    } lists[] = {
+        {"portfolio", view->portfolioList(), view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO, portfolioUses,
+         "Portfolio1"},
+        {"watchlist", view->watchlistList(), view->watchlistToolBar(), Ids::ID_ADD_WATCHLIST, watchlistUses,
+         "Watchlist1"},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.what);
+        // Twice: the first add makes the file, the second replaces it.
+        for (int round = 0; round < 2; ++round) {
+            const wxString offered = wxString::Format("%s%d", wxString(l.offered).RemoveLast(), round + 1);
+            ASSERT_TRUE(clickTool(l.tools, l.add));
+            QxIdleTaskQueue::instance()->dispatch();
+            ASSERT_NE(l.list->GetEditControl(), nullptr) << "the new row's name is being edited";
+            EXPECT_EQ(l.list->GetEditControl()->GetValue(), offered);
+            EXPECT_GT(l.uses.take(), 0) << "the add is written at once";
+            ASSERT_TRUE(endEdit(l.list, offered, true));
+            EXPECT_EQ(l.uses.take(), 0) << "the name offered, accepted, changes nothing";
+        }
+        ASSERT_TRUE(clickTool(l.tools, l.add));
+        QxIdleTaskQueue::instance()->dispatch();
+        l.uses.take();
+        ASSERT_TRUE(endEdit(l.list, "Pension", true));
+        EXPECT_GT(l.uses.take(), 0) << "the name typed is written";
+        EXPECT_NE(rowNamed(l.list, "Pension"), -1);
+    }
+    EXPECT_TRUE(script.messages().empty());
+    for (const wxString& path : {qxPortfoliosFilePath(), qxWatchlistsFilePath()}) {
+        const std::string text = sectest::readFile(path);
+        const bool portfolios = path == qxPortfoliosFilePath();
+        for (const char* name : {portfolios ? "Portfolio1" : "Watchlist1", portfolios ? "Portfolio2" : "Watchlist2",
+                                 "Pension"})
+            EXPECT_NE(text.find(std::string("\"") + name + "\""), std::string::npos) << name;
+    }
 }

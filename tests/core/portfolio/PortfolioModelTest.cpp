@@ -16,7 +16,11 @@
 #include <wx/filename.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <iomanip>
+#include <limits>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -277,6 +281,57 @@ TEST(PortfolioValues, RowTextsOfPositionsLotsAndWatchItems)
     EXPECT_EQ(qxPortfolioListTexts(held, [&](QxSecurity*) { return history({25}); }),
               (std::array<wxString, 3>{"200.00", "250.00", "25.00%"}));
     EXPECT_EQ(qxPortfolioListTexts(held, none), (std::array<wxString, 3>{"200.00", "-", "-"}));
+}
+
+// The value texts are made without the toolkit's printf: each must be the
+// text it made, byte for byte, under the C locale and under one whose
+// decimal point is a comma.
+TEST(PortfolioValues, FixedTextsAreWhatPrintfWrites)
+{
+    // The texts as the toolkit's printf made them.
+    auto printed = [](double value, int decimals) {
+        wxString text = wxString::Format("%.*f", decimals, value);
+        if (text.StartsWith("-") && text.find_first_not_of("-0.,") == wxString::npos)
+            text.erase(0, 1);
+        return text;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {
+        0.0, -0.0, 1.0, -1.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.125, 0.005, 0.015, 1.005, 2.675, -2.675,
+        0.00005, 0.00015, -0.00004, -0.004, 1e-7, -1e-7, 9.995, 99.995, -99.995, 0.99999, 123456.78905,
+        4503599627370495.5, 9007199254740993.0, 1e15 + 0.5, 1e17, 1e22, -1e22, 1e300, -1e300,
+        std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(), nan, -nan, inf, -inf};
+    // And values of every size, each with its neighbours a bit below and above.
+    std::mt19937_64 random(20240102);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 18);
+    for (int i = 0; i < 3000; ++i) {
+        const double v = mantissa(random) * std::pow(10.0, exponent(random));
+        values.insert(values.end(), {v, std::nextafter(v, -inf), std::nextafter(v, inf)});
+    }
+    auto compare = [&](const char* where) {
+        int differing = 0;
+        for (double v : values)
+            for (int decimals : {0, 1, 2, 4, 6, 20, 25}) {
+                const wxString expected = printed(v, decimals);
+                if (qxFixedText(v, decimals) != expected && ++differing <= 10)
+                    ADD_FAILURE() << where << ": " << std::setprecision(17) << v << " with " << decimals
+                                  << " decimals: " << qxFixedText(v, decimals) << ", printf " << expected;
+                if (decimals == 2 && qxPercentText(v) != expected + "%" && ++differing <= 10)
+                    ADD_FAILURE() << where << ": " << v << " as a percentage: " << qxPercentText(v);
+            }
+        EXPECT_EQ(differing, 0) << where;
+    };
+    compare("C locale");
+    EXPECT_EQ(qxFixedText(-0.004, 2), "0.00") << "what rounds to nothing has no sign";
+    EXPECT_EQ(qxFixedText(2.675, 2), "2.67") << "the double below 2.675 rounds down";
+    CommaLocale comma;
+    if (!comma.ok())
+        GTEST_SKIP() << "no German locale could be generated";
+    compare("comma locale");
+    EXPECT_EQ(qxFixedText(-1234.5, 2), "-1234,50");
 }
 
 TEST(PortfolioValues, ConsolidatedStaysLastAndNumbersSortByValue)

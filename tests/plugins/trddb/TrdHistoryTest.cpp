@@ -20,7 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <thread>
 
@@ -415,6 +417,75 @@ TEST(TrdHistory, AReaderOfItsOwnReadsOnAnotherThreadWhatIsCommittedAndWritesNoth
     reader.reset();
     EXPECT_EQ(trdOpenConnections(), connectionsBefore);
     EXPECT_TRUE(recorder.events.empty());
+}
+
+namespace {
+
+// The bytes of the file at path that the process holds resident through
+// its mappings of it (what a read over a mapped file keeps).
+size_t residentBytesOf(const std::string& path)
+{
+    std::ifstream maps("/proc/self/smaps");
+    size_t bytes = 0;
+    bool ofFile = false;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t colon = line.find(':');
+        // A mapping's own line begins with its address range, the path last.
+        if (colon == std::string::npos || line.find(' ') < colon) {
+            ofFile = line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
+            continue;
+        }
+        if (ofFile && line.compare(0, 4, "Rss:") == 0)
+            bytes += std::stoul(line.substr(4)) * 1024;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A reader reads each security's bars once, one after the other (the idea
+// finder's scan of a whole file): the pages it has read do not stay in the
+// process, however much of the file it maps, so the scan holds what one
+// stretch of its reading needs and never the whole file.
+TEST(TrdHistory, AReaderOfEveryHistoryHoldsLittleOfTheFileAtOnce)
+{
+    const std::string path = newDatabasePath();
+    QxObjectSmartPtr<TrdDatabase> db = openDb(path);
+    QxObjectSmartPtr<QxCategory> category(db->createCategory("US.NYSE.STOCK", ""));
+    ASSERT_TRUE(category);
+    constexpr int kSecurities = 300, kBars = 2500;
+    std::vector<unsigned> ids;
+    const int token = db->beginTransaction();
+    for (int i = 0; i < kSecurities; ++i) {
+        QxObjectSmartPtr<QxSecurity> s(category->addSecurity(("T" + std::to_string(i)).c_str(), "name"));
+        ASSERT_TRUE(s);
+        QxObjectSmartPtr<QxPriceHistory> bars(makeHistory(Qx::eStock, 0, kBars, 100.0 + i));
+        ASSERT_EQ(s->saveHistory(bars.get()), 0);
+        ids.push_back(s->id());
+    }
+    ASSERT_EQ(db->commit(token), 0);
+    struct stat file {};
+    ASSERT_EQ(::stat(path.c_str(), &file), 0);
+    // Far more than a reader keeps resident.
+    ASSERT_GT(size_t(file.st_size), 3 * 2 * TrdDatabase::kReaderResidentBytes);
+
+    QxObjectSmartPtr<QxDatabase> reader(db->openReader());
+    ASSERT_TRUE(reader);
+    size_t most = 0, bars = 0;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        QxObjectSmartPtr<QxSecurity> s(reader->getSecurity(ids[k]));
+        ASSERT_TRUE(s);
+        int64_t from = 0, to = 0;
+        QxObjectSmartPtr<QxPriceHistory> h(s->getHistory(Qx::eDaily, from, to));
+        ASSERT_TRUE(h);
+        bars += h->numBars();
+        if (k % 10 == 9)
+            most = std::max(most, residentBytesOf(path));
+    }
+    EXPECT_EQ(bars, size_t(kSecurities) * kBars);
+    // A page of the file holds some 40 of the 48 bytes of values of a bar.
+    EXPECT_LE(most, 2 * TrdDatabase::kReaderResidentBytes) << "of a file of " << file.st_size << " bytes";
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include "core/trading/QxIdeaFinderParams.h"
 #include "plugins/trddb/TrdCategory.h"
 #include "plugins/trddb/TrdDatabase.h"
+#include "plugins/trddb/TrdSecurity.h"
+#include "plugins/trddb/TrdSql.h"
 
 #include <gtest/gtest.h>
 
@@ -230,4 +232,59 @@ TEST(TrdLookup, AReaderFindsEachKeyOfAManyKeyPassInItsOwnCategory)
             EXPECT_EQ(byId->name(), expected[i]) << "the id is the named security's own";
         }
     }
+}
+
+// The values of a window of many securities, most of which never had
+// prices: each price table's selection is compiled once and serves every
+// object of its security that reads it, and a security without a table
+// compiles nothing. A table made or dropped since is read as it now is.
+TEST(TrdLookup, HistoriesOfManySecuritiesCompileOneSelectionPerPriceTable)
+{
+    constexpr int kSecurities = 60;
+    QxObjectSmartPtr<TrdDatabase> db = databaseOf(kSecurities);
+    std::vector<unsigned> ids;
+    for (int i = 0; i < kSecurities; ++i) {
+        QxObjectSmartPtr<QxSecurity> s(findSecurityByKey(db.get(), keyOf(i)));
+        ASSERT_TRUE(s);
+        ids.push_back(s->id());
+        if (i % 10 == 0) {
+            QxObjectSmartPtr<QxPriceHistory> bars(makeHistory(Qx::eStock, 0, 20 + i));
+            ASSERT_EQ(s->saveHistory(bars.get()), 0);
+        }
+    }
+    // Each round reads every security through objects of its own, as a
+    // window that opens again resolves its securities again.
+    auto readAll = [&](std::vector<unsigned>* barsOut) {
+        for (unsigned id : ids) {
+            QxObjectSmartPtr<QxSecurity> s(db->getSecurity(id));
+            ASSERT_TRUE(s);
+            int64_t from = 0, to = 0;
+            QxObjectSmartPtr<QxPriceHistory> h(s->getHistory(Qx::eDaily, from, to));
+            barsOut->push_back(h ? h->numBars() : 0);
+        }
+    };
+    std::vector<unsigned> first, second;
+    SqlWatch watch(db->connection());
+    readAll(&first);
+    const int priceTables = kSecurities / 10;
+    EXPECT_LE(watch.prepared, 2 + priceTables)
+        << "a statement per kind of lookup, a selection per price table and none for the others";
+    watch.prepared = 0;
+    readAll(&second);
+    EXPECT_EQ(watch.prepared, 0) << "the selections of the last round are still prepared";
+    for (int i = 0; i < kSecurities; ++i)
+        EXPECT_EQ(first[size_t(i)], i % 10 == 0 ? unsigned(20 + i) : 0u) << "T" << i;
+    EXPECT_EQ(second, first);
+
+    // A security whose prices come now, and one whose table goes.
+    QxObjectSmartPtr<QxSecurity> added(db->getSecurity(ids[1]));
+    QxObjectSmartPtr<QxPriceHistory> bars(makeHistory(Qx::eStock, 0, 7));
+    ASSERT_EQ(added->saveHistory(bars.get()), 0);
+    QxObjectSmartPtr<QxSecurity> dropped(db->getSecurity(ids[10]));
+    const std::string table = static_cast<TrdSecurity*>(dropped.get())->priceTableName();
+    ASSERT_EQ(trdExec(db->connection(), "DROP TABLE " + trdQuoteName(table) + ";"), 0);
+    std::vector<unsigned> third;
+    readAll(&third);
+    EXPECT_EQ(third[1], 7u);
+    EXPECT_EQ(third[10], 0u);
 }

@@ -1,0 +1,97 @@
+// The real program started on a large alert file: while the file is read a
+// window says so, and the program answers the desktop meanwhile; then the
+// home window comes, and at exit the file keeps every setting it held.
+#include "ProgramRunner.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kTimeoutMs = 120000;
+const char* const kTitle = "Corvane Trendoria 2014";
+
+int count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(AlertLongReadProgram, ALargeAlertFileIsReadBehindAWindowThatSaysSoAndTheProgramAnswers)
+{
+    const std::string home = TestSupport::makeTempDir("alert-long-read");
+    const std::string userData = home + "/.Corvane/Trendoria";
+    fs::create_directories(userData);
+    {
+        wxFileConfig config(wxString(), wxString(), home + "/.Trendoria", wxString(), wxCONFIG_USE_LOCAL_FILE);
+        config.Write("/first_time_launch", 0L);
+    }
+    // About 40 MB of settings of another database's securities, each with
+    // eight alerts: read for seconds, written back as they came.
+    const std::string alertFile = userData + "/alert_repo.xml";
+    int settings = 0;
+    {
+        std::ofstream out(alertFile, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AlertSettings>\n";
+        for (size_t written = 0; written < (40u << 20); ++settings) {
+            std::string setting = "  <AlertSetting Type=\"9\" PriceOfInterest=\"" + std::to_string(settings + 1) +
+                                  ".0000\">\n    <Security Name=\"Elsewhere|Other Stocks|S" +
+                                  std::to_string(settings % 10) + "\" LastEvaluationTime=\"20240102000000000\">\n";
+            for (int a = 1; a <= 8; ++a)
+                setting += "      <Alert TimeStamp=\"2024010" + std::to_string(a) + "000000000\" Status=\"1\"/>\n";
+            setting += "    </Security>\n  </AlertSetting>\n";
+            out << setting;
+            written += setting.size();
+        }
+        out << "</AlertSettings>\n";
+    }
+
+    // Downloads go to a port where nothing listens; keys sent to a window
+    // arrive as core X events, which the toolkit reads only when told to.
+    ProgramRunner program(home, {"GDK_CORE_DEVICE_EVENTS=1", "TRENDORIA_URL_YAHOO=http://127.0.0.1:9",
+                                 "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"});
+    // The first window is the one that says the file is being read (the
+    // home window is made once the alert settings are there).
+    const unsigned long reading = program.waitForWindow(kTitle, kTimeoutMs);
+    ASSERT_NE(reading, 0u) << program.stderrText();
+    // The desktop asks, and the program answers while it reads.
+    EXPECT_TRUE(program.roundTrip(reading));
+    EXPECT_TRUE(program.isViewable(reading)) << "the read was over before the program answered";
+    // It goes when the read is over, and the home window comes.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (program.isViewable(reading) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the poll's interval
+    ASSERT_FALSE(program.isViewable(reading)) << "the window never went: " << program.shownWindows();
+    const unsigned long homeFrame = program.waitForOtherWindow(kTitle, reading, kTimeoutMs);
+    ASSERT_NE(homeFrame, 0u) << program.shownWindows() << program.stderrText();
+    ASSERT_TRUE(program.waitUntilDrawn(homeFrame));
+
+    ASSERT_TRUE(program.pressKey(homeFrame, "q", true));
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(kTimeoutMs, code)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(code, 0) << program.stderrText();
+    const std::string after = readFile(alertFile);
+    EXPECT_EQ(count(after, "<AlertSetting "), settings);
+    EXPECT_EQ(count(after, "<Alert "), 8 * settings);
+}

@@ -1,0 +1,363 @@
+// The data folder's lock and the socket of its holder, at their edges: a
+// lock file that is not the user's own regular file, a file system that
+// refuses flock, a peer of another user, idle connections, and a socket
+// name taken before the holder could bind it. The tests run as root: the
+// other user is nobody, in a forked child that gives up root.
+#include "core/platform/QxRunningInstance.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uid_t nobody()
+{
+    const passwd* entry = ::getpwnam("nobody");
+    return entry ? entry->pw_uid : 65534;
+}
+
+// A folder nobody may enter: the tests' own temporary folders are the
+// owner's alone.
+struct OpenFolder {
+    OpenFolder()
+    {
+        char pattern[] = "/tmp/trendoria-lock-XXXXXX";
+        base = ::mkdtemp(pattern);
+        ::chmod(base.c_str(), 0755);
+        folder = base + "/Trendoria";
+        fs::create_directory(folder);
+    }
+    ~OpenFolder() { fs::remove_all(base); }
+    std::string base, folder;
+};
+
+// A socket bound to the abstract name.
+int boundTo(const std::string& name)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A socket connected to the abstract name, -1 when nothing listens there;
+// without waiting for a place in the listener's queue when idle.
+int connectedTo(const std::string& name, bool idle = false)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (idle ? SOCK_NONBLOCK : 0), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What the peer sends until it closes, or until timeoutMs pass.
+std::string readUntilClosed(int fd, int timeoutMs)
+{
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1)
+            return text + "<still open>";
+        char buffer[64];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return text + "<closed>";
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// A child process of the user nobody running body; the parent reads what
+// body reported once the child is done (or killed), pumping the test's
+// events meanwhile, as the program's event loop would.
+class NobodyChild {
+public:
+    explicit NobodyChild(const std::function<std::string(int ready)>& body)
+    {
+        int pipes[2];
+        if (::pipe(pipes) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(pipes[0]);
+            std::string said = "cannot become nobody";
+            if (::setgid(nobody()) == 0 && ::setuid(nobody()) == 0)
+                said = body(pipes[1]);
+            (void)!::write(pipes[1], said.data(), said.size());
+            ::_exit(0);
+        }
+        ::close(pipes[1]);
+        m_out = pipes[0];
+    }
+    ~NobodyChild()
+    {
+        if (m_pid > 0 && !m_reaped) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    pid_t pid() const { return m_pid; }
+    // The first line the child wrote to ready (body's argument).
+    std::string readyLine(int timeoutMs)
+    {
+        std::string line;
+        pollfd p{m_out, POLLIN, 0};
+        char c = 0;
+        while (::poll(&p, 1, timeoutMs) == 1 && ::read(m_out, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+    // What body returned, once the child ended (empty on timeout).
+    std::string result(int timeoutMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!m_reaped && std::chrono::steady_clock::now() < end) {
+            if (wxAppConsole* app = wxAppConsole::GetInstance())
+                app->ProcessPendingEvents();
+            m_reaped = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+            if (!m_reaped)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::string text;
+        char buffer[256];
+        ssize_t n;
+        while (m_reaped && (n = ::read(m_out, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        return text;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_reaped = false;
+};
+
+// Asks the holder of folder to come forward from another thread, as a
+// later start does, while this one runs the events the holder is sent.
+bool askWhilePumping(const QxRunningInstance& later, int timeoutMs)
+{
+    auto asked = std::async(std::launch::async, [&] { return later.askHolderToComeForward(timeoutMs); });
+    while (asked.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
+    return asked.get();
+}
+
+struct FlockSeam {
+    explicit FlockSeam(QxRunningInstance::FlockCall call) { QxRunningInstance::setFlockForTests(call); }
+    ~FlockSeam() { QxRunningInstance::setFlockForTests(nullptr); }
+};
+
+} // namespace
+
+// A "running" that is a link, or a file of another user (as a start with
+// sudo leaves it), is replaced by the user's own file and locked, unless a
+// program of that user still holds it: then that program holds the folder,
+// and is named. The link's target is not touched.
+TEST(RunningInstance, ALockFileThatIsNotTheUsersOwnIsReplacedUnlessItsOwnerHoldsIt)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "the other user is made by giving up root";
+    const std::string elsewhere = TestSupport::makeTempDir("elsewhere") + "/target";
+    std::ofstream(elsewhere) << "not the lock\n";
+
+    // As root, the lock file is a link.
+    {
+        OpenFolder open;
+        fs::create_symlink(elsewhere, open.folder + "/running");
+        QxRunningInstance first(open.folder);
+        EXPECT_TRUE(first.holdsFolder());
+        struct stat info{};
+        ASSERT_EQ(::lstat((open.folder + "/running").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        QxRunningInstance second(open.folder);
+        EXPECT_TRUE(second.anotherHoldsFolder());
+        EXPECT_EQ(second.otherProgram(), ::getpid());
+        std::ifstream target(elsewhere);
+        std::string kept;
+        std::getline(target, kept);
+        EXPECT_EQ(kept, "not the lock");
+    }
+
+    // As nobody, the lock file is root's, left by a start with sudo: in
+    // nobody's folder, while the sudo start still runs, and in a shared
+    // folder where only its owner may remove it (it is named, not used).
+    const struct {
+        const char* name;
+        bool rootHoldsIt, sharedFolder;
+        std::string said;
+    } cases[] = {
+        {"left in the user's folder", false, false, "holds, own file"},
+        {"held by root's program", true, false, "held by " + std::to_string(::getpid()) + ", root's file"},
+        {"not to be removed", false, true, "root's file named, root's file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFolder open;
+        if (c.sharedFolder) {
+            ASSERT_EQ(::chmod(open.folder.c_str(), 01777), 0);
+        } else {
+            ASSERT_EQ(::chown(open.folder.c_str(), nobody(), nobody()), 0);
+        }
+        const std::string lockFile = open.folder + "/running";
+        const int rootsFile = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(rootsFile, 0);
+        if (c.rootHoldsIt) {
+            ASSERT_EQ(::flock(rootsFile, LOCK_EX | LOCK_NB), 0);
+        }
+        NobodyChild child([&](int) {
+            QxRunningInstance instance(open.folder);
+            struct stat info{};
+            ::lstat(lockFile.c_str(), &info);
+            std::string said = instance.holdsFolder() ? "holds" : "";
+            if (instance.anotherHoldsFolder())
+                said += "held by " + std::to_string(instance.otherProgram());
+            if (instance.foreignLockFile() == QxRunningInstance::Foreign::eOtherUsersFile &&
+                instance.foreignLockFileOwner() == 0)
+                said += "root's file named";
+            return said + (info.st_uid == ::getuid() ? ", own file" : ", root's file");
+        });
+        EXPECT_EQ(child.result(20000), c.said);
+        ::close(rootsFile);
+    }
+}
+
+namespace {
+std::atomic<int> g_flockCalls{0};
+int refuseFlock(int, int)
+{
+    ++g_flockCalls;
+    errno = ENOLCK;
+    return -1;
+}
+} // namespace
+
+// Where the file system refuses flock (some network shares), the folder is
+// still held, by the other lock the system offers: a second start finds it
+// held and who holds it, and it is free again once the holder ends.
+TEST(RunningInstance, WhereFlockIsRefusedTheFolderIsHeldAllTheSame)
+{
+    FlockSeam refused(refuseFlock);
+    const std::string folder = TestSupport::makeTempDir("no-flock");
+    {
+        QxRunningInstance first(folder);
+        ASSERT_GT(g_flockCalls.load(), 0) << "the seam is not in the way";
+        EXPECT_TRUE(first.holdsFolder());
+        QxRunningInstance second(folder);
+        EXPECT_TRUE(second.anotherHoldsFolder());
+        EXPECT_EQ(second.otherProgram(), ::getpid());
+    }
+    QxRunningInstance after(folder);
+    EXPECT_TRUE(after.holdsFolder());
+}
+
+// A request of another user is not answered and does not bring the window
+// forward; the user's own is, also while idle connections of the user stand
+// open beside it (they used to hold every start two seconds each).
+TEST(RunningInstance, OnlyTheUsersOwnRequestsAreAnsweredAndIdleOnesHoldNone)
+{
+    OpenFolder open;
+    const std::string name = QxRunningInstance::socketName(open.folder);
+    ASSERT_FALSE(name.empty());
+    QxRunningInstance holder(open.folder);
+    ASSERT_TRUE(holder.holdsFolder());
+    int cameForward = 0;
+    holder.answerLaterStarts([&] { ++cameForward; });
+
+    NobodyChild stranger([&](int) {
+        const int fd = connectedTo(name);
+        if (fd < 0)
+            return std::string("could not connect");
+        (void)!::send(fd, "come forward\n", 13, MSG_NOSIGNAL);
+        const std::string answer = readUntilClosed(fd, 3000);
+        ::close(fd);
+        return answer;
+    });
+    EXPECT_EQ(stranger.result(20000), "<closed>") << "another user's request is turned away at once";
+    EXPECT_EQ(cameForward, 0);
+
+    std::vector<int> idle;
+    for (int k = 0; k < 12; ++k)
+        idle.push_back(connectedTo(name, true));
+    QxRunningInstance later(open.folder);
+    ASSERT_TRUE(later.anotherHoldsFolder());
+    EXPECT_TRUE(askWhilePumping(later, 5000));
+    EXPECT_EQ(cameForward, 1);
+    for (int fd : idle)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+// Another user binds the holder's socket name before the holder starts and
+// answers every request as if it came forward: the holder says its name is
+// taken and by whom, and a later start does not believe the stranger.
+TEST(RunningInstance, ASocketNameTakenByAnotherIsToldAndNotBelieved)
+{
+    OpenFolder open;
+    const std::string name = QxRunningInstance::socketName(open.folder);
+    NobodyChild squatter([&](int ready) {
+        const int fd = boundTo(name);
+        (void)!::write(ready, fd >= 0 ? "bound\n" : "not bound\n", fd >= 0 ? 6 : 10);
+        for (;;) {
+            const int client = ::accept(fd, nullptr, nullptr);
+            (void)!::send(client, "coming\n", 7, MSG_NOSIGNAL);
+            ::close(client);
+        }
+        return std::string();
+    });
+    ASSERT_EQ(squatter.readyLine(20000), "bound");
+
+    QxRunningInstance holder(open.folder);
+    ASSERT_TRUE(holder.holdsFolder());
+    EXPECT_EQ(holder.nameTakenBy(), squatter.pid());
+    int cameForward = 0;
+    holder.answerLaterStarts([&] { ++cameForward; });
+
+    QxRunningInstance later(open.folder);
+    ASSERT_TRUE(later.anotherHoldsFolder());
+    EXPECT_FALSE(askWhilePumping(later, 3000)) << "the stranger's word taken for the holder's";
+    EXPECT_EQ(later.nameTakenBy(), squatter.pid());
+    EXPECT_EQ(cameForward, 0);
+}
