@@ -831,8 +831,7 @@ bool fileHolds(const wxString& path, const std::string& bytes)
 
 namespace {
 
-QxOwnedWrite writeOwnedFile(const wxString& path, const QxXmlText& checked, const QxXmlLimits& limits,
-                            QxOwnedFile& state, wxString* why)
+QxOwnedWrite writeOwnedFile(const wxString& path, const QxXmlText& checked, QxOwnedFile& state, wxString* why)
 {
     g_lastWriteError = 0;
     if (!state.writable)
@@ -870,19 +869,17 @@ QxOwnedWrite writeOwnedFile(const wxString& path, const QxXmlText& checked, cons
 
 } // namespace
 
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& text, const QxXmlLimits& limits,
-                              QxOwnedFile& state, wxString* why)
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& text, QxOwnedFile& state, wxString* why)
 {
-    const QxOwnedWrite written = writeOwnedFile(path, text, limits, state, why);
+    const QxOwnedWrite written = writeOwnedFile(path, text, state, why);
     if (written == QxOwnedWrite::eWritten)
         state.content = text.text;
     return written;
 }
 
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, QxXmlText&& text, const QxXmlLimits& limits,
-                              QxOwnedFile& state, wxString* why)
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, QxXmlText&& text, QxOwnedFile& state, wxString* why)
 {
-    const QxOwnedWrite written = writeOwnedFile(path, text, limits, state, why);
+    const QxOwnedWrite written = writeOwnedFile(path, text, state, why);
     if (written == QxOwnedWrite::eWritten) {
         state.content.clear();
         state.content.shrink_to_fit();

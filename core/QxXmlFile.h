@@ -171,10 +171,9 @@ struct QxXmlText;
 // folder made when missing), unless its reader would refuse it (eFailed,
 // the file there kept) or the file there is no longer what state says this
 // program last read or wrote: a file changed or made since is left alone.
-// limits are those of the reader. On success state holds the text.
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& text, const QxXmlLimits& limits,
-                              QxOwnedFile& state, wxString* why);
+// Whether the reader takes the text was settled when it was made (text.taken).
+// On success state holds the text.
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, const QxXmlText& text, QxOwnedFile& state, wxString* why);
 // The same, the text moved into state when written (a large file is then
 // not held twice).
-QxOwnedWrite qxWriteOwnedFile(const wxString& path, QxXmlText&& text, const QxXmlLimits& limits,
-                              QxOwnedFile& state, wxString* why);
+QxOwnedWrite qxWriteOwnedFile(const wxString& path, QxXmlText&& text, QxOwnedFile& state, wxString* why);

@@ -346,5 +346,5 @@ QxXmlText qxWatchlistsText(const std::vector<const QxWatchlist*>& watchlists, co
 
 QxListWrite qxWriteListFile(const wxString& path, QxXmlText text, QxListFileState& state, wxString* why)
 {
-    return qxWriteOwnedFile(path, std::move(text), kListFileLimits, state, why);
+    return qxWriteOwnedFile(path, std::move(text), state, why);
 }

@@ -533,7 +533,7 @@ QxXmlText QxAlertFile::text(const QxAlertSettingsIndex& settings, const QxDelete
 
 QxOwnedWrite QxAlertFile::write(QxXmlText&& text, wxString* why)
 {
-    return qxWriteOwnedFile(m_path, std::move(text), limits(), m_state, why);
+    return qxWriteOwnedFile(m_path, std::move(text), m_state, why);
 }
 
 wxString QxAlertFile::setChangedFileAside()

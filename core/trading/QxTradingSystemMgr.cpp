@@ -549,7 +549,7 @@ bool QxTradingSystemMgr::writeDefinition(QxTradingSystemEntry& entry, WriteFailu
         file.content.clear();
     }
     wxString why;
-    switch (qxWriteOwnedFile(path, text, kFileLimits, file, &why)) {
+    switch (qxWriteOwnedFile(path, text, file, &why)) {
     case QxOwnedWrite::eWritten:
         return true;
     case QxOwnedWrite::eFailed:
@@ -610,7 +610,7 @@ bool QxTradingSystemMgr::writeIndex(WriteFailure& failure)
     wxString why;
     QxOwnedWrite result = QxOwnedWrite::eWritten; // the file already is as it should be
     if (!present || !m_indexFile.present || text.text != m_indexFile.content)
-        result = qxWriteOwnedFile(m_indexFileName, text, kFileLimits, m_indexFile, &why);
+        result = qxWriteOwnedFile(m_indexFileName, text, m_indexFile, &why);
     switch (result) {
     case QxOwnedWrite::eWritten:
         m_indexChanges.clear();

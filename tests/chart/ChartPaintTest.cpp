@@ -170,8 +170,9 @@ TEST_F(PaintFixture, SixteenLegendsStayInsideTheirZone)
     QxTemplate tmpl;
     for (const char* name : overlays) {
         const QxIndicator* prototype = QxIndicatorRegistry::instance()->getIndicator(QxAtom(name));
-        if (prototype && tmpl.numIndics() < 16)
+        if (prototype && tmpl.numIndics() < 16) {
             ASSERT_EQ(tmpl.addIndicator(prototype->clone(7), tmpl.numIndics()), eNoError);
+        }
     }
     ASSERT_EQ(tmpl.numIndics(), 16u);
     // Wide and high enough for one column; low, for three; low and narrow,

@@ -106,8 +106,9 @@ TEST(SaveDialog, ARefusedPathIsToldBeforeAnyQuestionAndTheDialogComesBack)
         EXPECT_EQ(path, c.result) << c.typed;
         EXPECT_EQ(refused.size(), c.refusals) << c.typed;
         EXPECT_EQ(boxes.texts().size(), c.asked ? 1u : 0u) << c.typed;
-        if (c.refusals)
+        if (c.refusals) {
             EXPECT_EQ(offered.size(), 2u) << "the dialog comes back";
+        }
         // The chooser shown for real asks nothing itself: its question would
         // come before the refusal.
         EXPECT_FALSE(gtk_file_chooser_get_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog.GetHandle())));

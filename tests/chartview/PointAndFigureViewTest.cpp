@@ -117,8 +117,9 @@ struct PnfViewFixture : ::testing::Test {
     {
         QxObjectSmartPtr<QxSecurity> security(database->getSecurity(id));
         QxPointAndFigureView* view = QxPointAndFigureView::create(security.get());
-        if (view)
+        if (view) {
             EXPECT_TRUE(TestSupport::waitShown(view->getFrame()));
+        }
         return view;
     }
 

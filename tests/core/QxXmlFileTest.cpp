@@ -329,7 +329,7 @@ TEST(QxXmlFile, AWriteItsReaderWouldRefuseIsNotMadeAndTheFileStays)
             state.present = qxReadWholeFile(path, limits.maxBytes, &state.content);
             wxString why;
             const bool written =
-                owned ? qxWriteOwnedFile(path, qxXmlTextFor(doc, 2, limits), limits, state, &why) == QxOwnedWrite::eWritten
+                owned ? qxWriteOwnedFile(path, qxXmlTextFor(doc, 2, limits), state, &why) == QxOwnedWrite::eWritten
                       : qxSaveXmlFile(doc, path, 0, limits, &why);
             EXPECT_EQ(written, readable) << owned;
             EXPECT_EQ(why.empty(), written) << owned << ": " << why;

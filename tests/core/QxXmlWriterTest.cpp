@@ -184,8 +184,7 @@ TEST(QxXmlWriter, TheProgramsWritesParseNothing)
     g_parsersMade = 0;
     EXPECT_TRUE(qxSaveXmlFile(doc, wxString::FromUTF8(dir + "/saved.xml"), 2, limits));
     QxOwnedFile state;
-    EXPECT_EQ(qxWriteOwnedFile(wxString::FromUTF8(dir + "/owned.xml"), qxXmlTextFor(doc, 2, limits), limits, state,
-                               nullptr),
+    EXPECT_EQ(qxWriteOwnedFile(wxString::FromUTF8(dir + "/owned.xml"), qxXmlTextFor(doc, 2, limits), state, nullptr),
               QxOwnedWrite::eWritten);
     QxIdeaFinderParams params;
     params.symbols.assign(500, {"US.NYSE.STOCK", "", "IBM"});

@@ -348,8 +348,9 @@ TEST_F(PricesWaitTest, BarsStoredAfterTheEditorsWaitWasCancelledAreShownAndNever
         EXPECT_EQ(quotes, modifyFirst ? 3 : 2);
         EXPECT_EQ(user.messages(), std::vector<wxString>{asked});
         for (const TestSupport::SeenDialog& seen : user.seen())
-            if (seen.message == asked)
+            if (seen.message == asked) {
                 EXPECT_TRUE(seen.style & wxNO_DEFAULT) << "No is the default";
+            }
         std::vector<int64_t> storedDays;
         for (unsigned i = 0; i < s->numBars(); ++i)
             storedDays.push_back(s->bar(i).time);
@@ -357,8 +358,9 @@ TEST_F(PricesWaitTest, BarsStoredAfterTheEditorsWaitWasCancelledAreShownAndNever
         EXPECT_EQ(shownDays, storedDays) << "the editor shows every stored day";
         ASSERT_EQ(s->lastTime() >= yesterday, true);
         for (unsigned i = 0; i < s->numBars(); ++i)
-            if (s->bar(i).time == yesterday)
+            if (s->bar(i).time == yesterday) {
                 EXPECT_EQ(s->bar(i).close, served) << "the stored day is as the service sent it";
+            }
         EXPECT_EQ(s->bar(0).close, modifyFirst ? 77 : 100) << "the modified day is saved";
     }
 }
@@ -437,8 +439,9 @@ TEST_F(PricesWaitTest, SaveAsksBeforeItReplacesOrDeletesADayStoredAfterItWasType
         EXPECT_TRUE(saveEnabledAfterCancel) << "nothing was saved";
         EXPECT_EQ(user.messages(), (std::vector<wxString>{remove, replace}));
         for (const TestSupport::SeenDialog& seen : user.seen())
-            if (seen.message == remove || seen.message == replace)
+            if (seen.message == remove || seen.message == replace) {
                 EXPECT_TRUE(seen.style & wxNO_DEFAULT) << "No is the default";
+            }
         EXPECT_FALSE(saveEnabledAfterAnswer) << "saved";
         std::map<int64_t, double> stored;
         for (unsigned i = 0; i < s->numBars(); ++i)

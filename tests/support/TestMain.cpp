@@ -36,7 +36,7 @@ extern bool g_guiAvailable;
 namespace {
 
 std::string g_home;
-wxAppConsole* g_testApp = nullptr; // the test program's own application
+[[maybe_unused]] wxAppConsole* g_testApp = nullptr; // the test program's own application (GUI tests)
 std::vector<std::string> g_homes; // every HOME this process made, removed at its end
 char** g_argv = nullptr;
 

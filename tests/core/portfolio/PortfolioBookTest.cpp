@@ -598,8 +598,9 @@ TEST_F(PortfolioBookTest, AReadWithoutADatabaseIsResolvedAFewListsAtATime)
     const std::vector<std::pair<bool, double>> steps = {{false, 0.2}, {false, 0.4}, {false, 0.6}, {true, 1.0}};
     for (const auto& [done, progress] : steps) {
         EXPECT_EQ(book.rebindSome(dbA.get(), 2), done);
-        if (!done)
+        if (!done) {
             EXPECT_DOUBLE_EQ(book.rebindProgress(), progress);
+        }
     }
     for (int id = 1; id <= 3; ++id) {
         EXPECT_EQ(book.portfolio(id)->numUnresolved(), 0u) << id;

@@ -78,8 +78,9 @@ TEST(PortfolioFileEvents, ElementsKeptAsEventsAreWrittenBackAsTreesWroteThem)
             const QxXmlText written = portfolios ? qxPortfoliosText({}, kept) : qxWatchlistsText({}, kept);
             ASSERT_TRUE(written.taken) << c.name << ": " << written.why;
             EXPECT_EQ(written.text, keptAsTrees(file, kind)) << c.name << " " << kind;
-            if (c.body == large)
+            if (c.body == large) {
                 EXPECT_NE(written.text.find("<big>" + run + "x</big>"), std::string::npos) << "the whole text";
+            }
         }
     }
 }

@@ -271,8 +271,9 @@ TYPED_TEST(ProviderDownload, EveryWholeLineIsStoredWhateverShortLinesStandBefore
     for (int64_t day : this->server.cutDays())
         if (day > lastStored) // Google answers a few older days too
             cut.insert(day);
-    if (!google)
+    if (!google) {
         ASSERT_EQ(cut.size(), 18u) << "54 lines asked for, every third cut";
+    }
     ASSERT_GE(cut.size(), 18u);
     std::set<int64_t> stored;
     for (unsigned i = 0; i < s->numBars(); ++i)

@@ -375,7 +375,8 @@ private:
     static inline bool s_full = false;
     // Version 1: no shared memory, which a rollback journal does not use.
     static inline const sqlite3_io_methods s_methods = {1,      close,   read,   write,  truncate, sync, size, lock,
-                                                        unlock, check,   control, sector, device};
+                                                        unlock, check,   control, sector, device,
+                                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     sqlite3_vfs m_vfs;
 };
 
