@@ -61,10 +61,12 @@ QxCommonFrame::QxCommonFrame()
 
 void QxCommonFrame::initCommon()
 {
-    // The dialogs of every program window open over that window, and no
-    // window grows by a frame the window manager told of late.
+    // The dialogs of every program window open over that window, no window
+    // grows by a frame the window manager told of late, and none hidden
+    // before its mapping was read is taken for shown.
     qxPlaceDialogsOverTheirParents();
     qxKeepSizesWhenFramesAreToldLate();
+    qxKeepHiddenWindowsHidden();
     m_mgr = new wxAuiManager(nullptr, wxAUI_MGR_DEFAULT);
     if (QxApplication* app = QxApplication::getApp())
         app->newFrameCreated(this);

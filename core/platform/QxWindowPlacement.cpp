@@ -688,6 +688,40 @@ bool qxBringToFront(wxTopLevelWindow* window)
     return false;
 }
 
+namespace {
+
+// The toolkit takes the window manager's news that a window is mapped for a
+// showing, also when the program hid the window before it read that news:
+// the window is then counted shown while it is hidden, and the next Show()
+// does nothing (a modal dialog would run with nothing on the screen). Such
+// news comes while the window is hidden for the toolkit too: the count is
+// put back, and nobody hears of a showing that did not happen.
+class LateMapNews : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_SHOW || !static_cast<wxShowEvent&>(event).IsShown())
+            return Event_Skip;
+        auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+        auto* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+        if (!widget || gtk_widget_get_visible(widget))
+            return Event_Skip;
+        window->wxWindowBase::Show(false);
+        return Event_Processed;
+    }
+};
+
+} // namespace
+
+void qxKeepHiddenWindowsHidden()
+{
+    static LateMapNews* filter = nullptr;
+    if (!filter) {
+        filter = new LateMapNews; // lives until exit, like the toolkit's own hooks
+        wxEvtHandler::AddFilter(filter);
+    }
+}
+
 void qxKeepSizesWhenFramesAreToldLate()
 {
     static LateFrameNews* filter = nullptr;

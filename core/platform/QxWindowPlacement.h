@@ -80,6 +80,11 @@ unsigned long qxFrontRequests();
 // back the size it had. Done once however often it is called.
 void qxKeepSizesWhenFramesAreToldLate();
 
+// From now on a window the program hid before it read that the window
+// manager had mapped it stays hidden for the program too, and shows again
+// when it is next shown. Done once however often it is called.
+void qxKeepHiddenWindowsHidden();
+
 // From now on every modal dialog is centred on its parent, or on the window
 // it was opened from while its parent is hidden, and lies wholly on that
 // window's screen; dialogs that size themselves when they are shown (the

@@ -10,12 +10,14 @@
 #include "core/QxDataReaderRepository.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "core/platform/wxConfigEx.h"
 #include "securities/DlgPriceHistory.h"
 #include "securities/QxDatabaseInfoDlg.h"
 #include "securities/QxSymbolSelectionDlg.h"
 
 #include "support/FramesTestSupport.h"
+#include "support/RealInput.h"
 #include "support/SecuritiesTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -28,6 +30,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using framestest::ScopedApplication;
 
@@ -544,6 +548,37 @@ TEST_F(SymbolSelectionTest, ChangingTheDatabaseBuildsANewDialog)
     EXPECT_TRUE(TestSupport::pumpUntil([&] { return !wxPendingDelete.Member(second); }, 5000)) << "it goes";
     QxSymbolSelectionDlg* third = QxSymbolSelectionDlg::get(true);
     EXPECT_EQ(rowLabels(third->categoryList()), std::vector<wxString>{"US.NASDAQ.STOCK"});
+}
+
+// The window manager maps the dialog while the program is busy, and the
+// program closes it before it reads that news: it stays closed, and the
+// next command shows it on the screen (were it taken for shown, that
+// command would wait on a dialog nobody sees, every window closed to input).
+TEST_F(SymbolSelectionTest, ClosedBeforeItsMappingIsReadItStaysClosedAndOpensAgain)
+{
+    qxKeepHiddenWindowsHidden(); // as the program's first frame does
+    TestSupport::ScopedWindowManager manager;
+    ASSERT_TRUE(manager.ok());
+    QxSymbolSelectionDlg* dlg = QxSymbolSelectionDlg::get(true);
+    // Shown once, so that its next showing is not held for the frame's extents.
+    EXPECT_EQ(runModal(dlg, [](QxSymbolSelectionDlg* up) { up->EndModal(wxID_CANCEL); }), wxID_CANCEL);
+    TestSupport::settle();
+
+    dlg->Show();
+    TestSupport::flushDisplay();
+    ::usleep(500 * 1000); // busy: the window manager maps it meanwhile
+    dlg->Hide();
+    TestSupport::pumpEvents(500);
+    EXPECT_FALSE(dlg->IsShown()) << "closed stays closed";
+
+    bool seen = false;
+    EXPECT_EQ(runModal(dlg,
+                       [&](QxSymbolSelectionDlg* up) {
+                           seen = TestSupport::pumpUntil([up] { return TestSupport::isActiveInFront(up); }, 5000);
+                           up->EndModal(wxID_CANCEL);
+                       }),
+              wxID_CANCEL);
+    EXPECT_TRUE(seen) << "the next opening is on the screen, in front";
 }
 
 TEST_F(SymbolSelectionTest, ScreenshotOfTheDialog)
