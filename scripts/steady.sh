@@ -11,6 +11,8 @@
 #     -l  CPU-bound processes running beside it (0)
 #     -j  programs at once (4)
 #     regex  only the programs whose name matches
+# It first names the tree it runs:
+#   steady: tree <commit>[ with uncommitted changes]
 # Logs go to build-test/steady-logs/<round>/<program>.log; each round ends
 # with a line
 #   steady: round <i>/<n> load=<l> programs=<p> failed=<f> seconds=<s>
@@ -25,13 +27,17 @@ while getopts "n:r:l:j:" opt; do
     r) repeats="$OPTARG" ;;
     l) load="$OPTARG" ;;
     j) jobs="$OPTARG" ;;
-    *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 filter="${1:-.}"
 
 cmake --build "$build" >/dev/null
+if tree="$(git -C "$root" rev-parse --short HEAD 2>/dev/null)"; then
+  git -C "$root" diff --quiet HEAD -- 2>/dev/null || tree="$tree with uncommitted changes"
+  echo "steady: tree $tree"
+fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 
 # Each program's sanitizer settings, as ctest sets them for its tests.
