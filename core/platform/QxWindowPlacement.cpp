@@ -711,24 +711,28 @@ public:
     }
 };
 
-} // namespace
-
-void qxKeepHiddenWindowsHidden()
+// Adds a filter of the kind once per run; it lives until exit, like the
+// toolkit's own hooks.
+template <class Filter>
+void addFilterOnce()
 {
-    static LateMapNews* filter = nullptr;
+    static Filter* filter = nullptr;
     if (!filter) {
-        filter = new LateMapNews; // lives until exit, like the toolkit's own hooks
+        filter = new Filter;
         wxEvtHandler::AddFilter(filter);
     }
 }
 
+} // namespace
+
+void qxKeepHiddenWindowsHidden()
+{
+    addFilterOnce<LateMapNews>();
+}
+
 void qxKeepSizesWhenFramesAreToldLate()
 {
-    static LateFrameNews* filter = nullptr;
-    if (!filter) {
-        filter = new LateFrameNews; // lives until exit, like the toolkit's own hooks
-        wxEvtHandler::AddFilter(filter);
-    }
+    addFilterOnce<LateFrameNews>();
 }
 
 void qxPlaceDialogsOverTheirParents()
