@@ -8,6 +8,7 @@
 #include "trading/QxSimpleSystemTestReportView.h"
 #include "trading/QxSimpleSystemTesterDlg.h"
 #include "core/trading/QxTradingSystem.h"
+#include "ui/QxMessages.h"
 #include "ui/QxPricesWait.h"
 
 #include <wx/intl.h>
@@ -65,17 +66,25 @@ bool runSimpleSystemTest()
     auto done = [chosen, opened, teller](const QxPricesWait::Result& r) {
         if (!r.ready)
             return;
+        const bool covered = storedBarsCoverDates(chosen);
+        const wxString noPrices =
+            wxString::Format(_("There are no prices of %s from %s to %s: no report opens."),
+                             wxString::FromUTF8(chosen.security->ticker()), formatTimestamp(chosen.startDate, "%x"),
+                             formatTimestamp(chosen.endDate, "%x"));
         if (r.download.failed()) {
             QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(chosen.security.get(), Qx::eDaily));
             const QxPriceHistory* daily = stored->storedPrices(Qx::eDaily);
-            const bool none = !daily || daily->numBars() == 0;
-            qxTellFailedDownload(chosen.security.get(), r.download,
-                                 none ? wxString(_("No prices of it are stored: no report opens."))
-                                      : wxString::Format(_("The test runs over the prices stored up to %s."),
-                                                         qxLastBarDate(daily)),
-                                 none, teller.get());
+            wxString nowShown = noPrices;
+            if (!daily || daily->numBars() == 0)
+                nowShown = _("No prices of it are stored: no report opens.");
+            else if (covered)
+                nowShown = wxString::Format(_("The test runs over the prices stored up to %s."), qxLastBarDate(daily));
+            qxTellFailedDownload(chosen.security.get(), r.download, nowShown, !covered, teller.get());
+        } else if (!covered) {
+            // The dialog is gone: the window that waited is told.
+            qxShowError(noPrices, teller.get());
         }
-        *opened = openReport(chosen);
+        *opened = covered && openReport(chosen);
     };
     if (QxPricesWait::start(security, parent, done))
         return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The tester dialog: the user picks a trading system with a long side, a
 // security, the two stops, a date range and a bar period. The stops are
-// remembered in the configuration store, in percent.
+// remembered in the configuration store, in percent. Dates the security has
+// no bar within, where no download can bring one, are refused.
 #include "core/QxObject.h"
 #include "core/QxTime.h"
 #include "trading/FBSimpleSystemTesterDlg.h"
@@ -24,6 +25,10 @@ struct QxSimpleSystemTesterDlgData {
 
 // A stop as the user typed it, in percent: a finite number above 0.
 bool parseStopPercent(const wxString& text, double& value);
+
+// Whether the security's stored bars hold a bar of the test over the
+// chosen dates and period.
+bool storedBarsCoverDates(const QxSimpleSystemTesterDlgData& chosen);
 
 class QxSimpleSystemTesterDlg : public FBSimpleSystemTesterDlg, public QxSimpleSystemTesterDlgData {
 public:

@@ -50,6 +50,16 @@ void showError(const wxString& text, wxWindow* parent)
     qxShowError(text, parent);
 }
 
+// How many securities the list took, chosen by the user or read from a
+// file, then leftOut: how many more it did not take, and why.
+void warnLeftOut(size_t taken, bool fromFile, const wxString& leftOut, wxWindow* parent)
+{
+    const wxString took =
+        fromFile ? wxString::Format(wxPLURAL("%zu security was loaded.", "%zu securities were loaded.", taken), taken)
+                 : wxString::Format(wxPLURAL("%zu security was chosen.", "%zu securities were chosen.", taken), taken);
+    qxShowWarning(took + " " + leftOut, parent);
+}
+
 } // namespace
 
 QxStockIdeaFinderDlg::QxStockIdeaFinderDlg(wxWindow* parent) : FBDlgStockIdeaFinder(parent)
@@ -236,11 +246,7 @@ void QxStockIdeaFinderDlg::onAddSymbols(wxCommandEvent&)
         return;
     addSecurities(selection->getSelectedIds());
     if (!selection->leftOutOfSelection().empty())
-        qxShowWarning(wxString::Format(wxPLURAL("%zu security was chosen.", "%zu securities were chosen.",
-                                                selection->getSelectedIds().size()),
-                                       selection->getSelectedIds().size()) +
-                          " " + selection->leftOutOfSelection(),
-                      this);
+        warnLeftOut(selection->getSelectedIds().size(), false, selection->leftOutOfSelection(), this);
 }
 
 void QxStockIdeaFinderDlg::onAddFromLastFinding(wxCommandEvent&)
@@ -382,9 +388,20 @@ void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
             if (resolver.resolve(symbol, found))
                 rows.push_back(rowOf(found));
     }
+    // Each symbol of the file was handed on once: those not found are left out.
+    const size_t leftOut = run->symbols - rows.size();
     m_symbols.clear();
     m_symbols.add(std::move(rows));
     showSymbols();
+    if (leftOut > 0)
+        warnLeftOut(m_symbols.size(), true,
+                    wxString::Format(wxPLURAL("%zu more security of the file is not among them: the database holds "
+                                              "no security of its category and ticker.",
+                                              "%zu more securities of the file are not among them: the database "
+                                              "holds no securities of their categories and tickers.",
+                                              leftOut),
+                                     leftOut),
+                    this);
 
     QxObjectSmartPtr<QxTradingSystem> system;
     if (!params.system.empty())

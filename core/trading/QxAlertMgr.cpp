@@ -591,15 +591,21 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
         return; // nothing new: the marker keeps its time
     if (alerts->size() > 1 && std::prev(alerts->end(), 2)->first == times[i])
         ++i; // the latest alert already stands for that bar
+    // While bars are still coming the marker stays just after the last one
+    // evaluated, so that the bars that arrive later, older than now, are
+    // evaluated too.
+    QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security);
+    const int64_t marker = provider && provider->isUpdating(security) ? times[n - 1] + 1 : timestampNow();
     alerts->erase(std::prev(alerts->end()));
     const auto deletedEntry = m_deleted.find(alerts);
     std::set<int64_t> deleted;
     if (deletedEntry != m_deleted.end()) {
-        // Only bars from the next evaluation's day on are looked at again.
         deleted.swap(deletedEntry->second);
         m_deleted.erase(deletedEntry);
     }
-    const int64_t nextStart = startOfDay(timestampNow());
+    // The next evaluation, in this run or the next, starts on the marker's
+    // day: a deletion of that day or later must still hold then.
+    const int64_t nextStart = startOfDay(marker);
     for (int64_t ts : deleted)
         if (ts >= nextStart)
             m_deleted[alerts].insert(ts);
@@ -613,11 +619,6 @@ void QxAlertMgr::evaluate(QxSecurity* security, QxAlertSetting* setting, QxCalcu
             notifyAlertAdded(alert, security, setting);
         }
     }
-    // While bars are still coming the marker stays just after the last one
-    // evaluated, so that the bars that arrive later, older than now, are
-    // evaluated too.
-    QxDataProvider* provider = QxDataProviderRepository::instance()->providerOf(security);
-    const int64_t marker = provider && provider->isUpdating(security) ? times[n - 1] + 1 : timestampNow();
     alerts->emplace(marker, QxAlert{marker, QxAlert::eMarker});
     // Written when the pass of evaluations ends (this one alone, or the last
     // of those waiting), before a later pass can start; a change of the

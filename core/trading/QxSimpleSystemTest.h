@@ -78,4 +78,6 @@ bool simulateSimpleSystemTest(const QxTradingSystem& system, const QxPriceHistor
 // has the security's new bars brought (QxPricesWait: the program answers
 // meanwhile), simulates, and opens the report frame. True when one was
 // opened, or opens once the bars are in unless the user cancels the wait.
+// Dates without a bar are told: over the dialog, which stays open, when no
+// download can bring one, otherwise once the download has ended.
 bool runSimpleSystemTest();

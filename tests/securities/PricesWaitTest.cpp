@@ -80,13 +80,13 @@ double clickMiddleOf(wxWindow* window)
 }
 
 // The tester's dialog as a user fills it: a long-only system over the
-// security's last month, then OK.
-void testLastMonth(QxSimpleSystemTesterDlg* d, QxSecurity* security)
+// security's last month (or last days), then OK.
+void testLastMonth(QxSimpleSystemTesterDlg* d, QxSecurity* security, int days = 30)
 {
     d->system = new QxTradingSystem();
     d->system->setType(Qx::eLongOnly);
     d->security = security;
-    d->startPicker()->SetValue(wptest::dayFromToday(-30));
+    d->startPicker()->SetValue(wptest::dayFromToday(-days));
     d->endPicker()->SetValue(wxDateTime::Today());
     TestSupport::pressButton(d, wxID_OK);
 }
@@ -579,7 +579,18 @@ TEST_F(PricesWaitTest, AFailedDownloadIsToldWithWhatEachWindowShowsNow)
     EXPECT_EQ(answers.messages()[4], failed("SLOW") + "The prices stored end on " + upTo +
                                          ", before the chosen day: no price is filled in.");
     EXPECT_EQ(priceAfter, "");
-    EXPECT_EQ(server.requestCount(), 5) << "each window asked again";
+
+    // The tester over the days after the last stored bar waits for them;
+    // none come, so there is nothing to test, and that is said too.
+    answers.when<QxSimpleSystemTesterDlg>([&](QxSimpleSystemTesterDlg* d) { testLastMonth(d, security, 3); });
+    EXPECT_TRUE(runSimpleSystemTest());
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return answers.messages().size() == 6; }, 10000));
+    EXPECT_EQ(answers.messages()[5], failed("SLOW") + "There are no prices of SLOW from " +
+                                         formatTimestamp(daysAgo(3), "%x") + " to " +
+                                         formatTimestamp(daysAgo(0), "%x") + ": no report opens.");
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_EQ(windowsOf<QxSimpleSystemTestReportView>().size(), 1u) << "only the first test's report";
+    EXPECT_EQ(server.requestCount(), 6) << "each window asked again";
 }
 
 // Change Database while the tester and New Chart wait: both waits end at

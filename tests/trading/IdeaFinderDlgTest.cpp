@@ -391,8 +391,9 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
     EXPECT_EQ(dlg->periodicity(), Qx::eWeekly);
     EXPECT_EQ(tickers(), (std::vector<wxString>{"AAPL", "MSFT"}));
 
-    // An unknown system is said and the rest applies; unknown symbols are
-    // skipped, and a symbol named twice is listed once.
+    // An unknown system is said and the rest applies; a symbol named twice
+    // is listed once, and the symbols this database does not hold (of a
+    // category it holds or not) are left out and counted.
     std::ofstream(std::string(dir.utf8_str()) + "/other.xml")
         << "<TrendoriaIdeaFinder Version=\"1\"><Data System=\"Gone\" LookFor=\"4\" From=\"1\" Till=\"0\" "
            "Periodicity=\"2629800\"><Symbols>"
@@ -402,7 +403,10 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
            "<Symbol Category=\"Elsewhere\" DataProvider=\"Yahoo!\" Symbol=\"AAPL\"/>"
            "</Symbols></Data></TrendoriaIdeaFinder>";
     dlg->loadFrom(dir + "/other.xml");
-    ASSERT_EQ(catcher.seen().size(), 1u);
+    ASSERT_EQ(catcher.seen().size(), 2u);
+    EXPECT_EQ(catcher.seen()[0].message,
+              "1 security was loaded. 2 more securities of the file are not among them: the database holds no "
+              "securities of their categories and tickers.");
     EXPECT_EQ(lastMessage(), "System mentioned does not exist");
     EXPECT_EQ(dlg->system(), nullptr);
     EXPECT_TRUE(boxes[2]->IsChecked()) << "checked even where the last system's type disabled it";

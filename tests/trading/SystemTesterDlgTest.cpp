@@ -103,6 +103,30 @@ TEST_F(SystemTesterTest, OkChecksInOrderAndTheStopsAreKept)
             EXPECT_TRUE(pressOk(d));
             EXPECT_EQ(lastMessage(), "'Start Date' should always be less than 'End Date'.");
             EXPECT_EQ(wxWindow::FindFocus(), d->startPicker());
+            // Dates without a stored bar, where no download can bring one
+            // (the security has no provider here): told over the dialog,
+            // which stays open with the start date in hand.
+            const struct {
+                wxDateTime from, to;
+                int period; // the choice's row
+            } bare[] = {
+                {wxDateTime(1, wxDateTime::Jun, 2020), wxDateTime(31, wxDateTime::Dec, 2020), 0}, // after the last bar
+                {wxDateTime(1, wxDateTime::Jan, 1990), wxDateTime(31, wxDateTime::Dec, 1990), 2}, // before the first
+                {wxDateTime(6, wxDateTime::Mar, 2010), wxDateTime(7, wxDateTime::Mar, 2010), 1},  // a weekend
+            };
+            for (const auto& b : bare) {
+                d->startPicker()->SetValue(b.from);
+                d->endPicker()->SetValue(b.to);
+                d->periodChoice()->SetSelection(b.period);
+                EXPECT_TRUE(pressOk(d)) << b.from.FormatISODate();
+                EXPECT_EQ(lastMessage(), "There are no prices of NVDA from " +
+                                             formatTimestamp(timestampFromDateTime(b.from), "%x") + " to " +
+                                             formatTimestamp(timestampFromDateTime(b.to), "%x") +
+                                             ". Please choose other dates.");
+                EXPECT_EQ(boxes.seen().back().parent, d) << "it stands above the dialog";
+                EXPECT_EQ(wxWindow::FindFocus(), d->startPicker());
+            }
+            d->startPicker()->SetValue(wxDateTime(2, wxDateTime::Mar, 2010));
             d->periodChoice()->SetSelection(1);
             d->endPicker()->SetValue(wxDateTime(2, wxDateTime::Mar, 2010));
             EXPECT_FALSE(pressOk(d)) << "equal dates are accepted";

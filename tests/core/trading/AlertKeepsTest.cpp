@@ -6,6 +6,9 @@
 #include "AlertTestSupport.h"
 
 #include "core/QxAtom.h"
+#include "core/QxDataChangeReactorMgr.h"
+#include "core/QxDataProviderRepository.h"
+#include "core/QxErrorCode.h"
 #include "core/QxSecurityKey.h"
 #include "core/QxTime.h"
 #include "core/QxXmlAppender.h"
@@ -139,6 +142,84 @@ TEST_F(AlertMgrTest, ADeletedAlertStaysDeletedAfterARestartTheSameDay)
     mgr = startManager();
     runIdle(500);
     EXPECT_EQ(mgr->alertsOf(security, above.get())->count(today), 0u);
+}
+
+namespace {
+
+// A provider whose download of every security is still under way while
+// updating holds; it brings nothing by itself.
+class SlowProvider : public QxDataProvider {
+public:
+    QxAtom name() const override { return QxAtom("Yahoo!"); }
+    void populateDatabase(QxDatabase*) override {}
+    const wxBitmap* icon() const override { return nullptr; }
+    void update(QxSecurity*, bool) override {}
+    bool isUpdating(QxSecurity*) const override { return updating; }
+    void windup() override {}
+    bool updating = true;
+};
+
+// Registers a provider for the test's length.
+struct RegisteredProvider {
+    explicit RegisteredProvider(QxDataProvider* provider)
+        : ok(QxDataProviderRepository::instance()->addObj(provider) == eNoError)
+    {
+    }
+    ~RegisteredProvider() { QxDataProviderRepository::destroy(); }
+    bool ok;
+};
+
+} // namespace
+
+// A slow provider: the evaluation at each start runs while the download is
+// out, so the marker stays on the day of the last stored bar and that bar is
+// evaluated again at every start, and again when the new bar comes. The
+// alert the user deleted on it stays deleted through all of them, in memory
+// and in the file.
+TEST_F(AlertMgrTest, ADeletedAlertStaysDeletedThroughStartsWithASlowProvider)
+{
+    QxObjectSmartPtr<SlowProvider> provider(new SlowProvider);
+    const RegisteredProvider registered(provider.get());
+    ASSERT_TRUE(registered.ok);
+    auto* security = market->add("AAPL", {120, 125, 130}); // the last bar is yesterday's
+    const int64_t lastBar = market->barTime(2);
+    const std::string deletedText = "<Alert TimeStamp=\"" + std::to_string(lastBar) + "\" Status=\"4\"/>";
+    QxObjectSmartPtr<QxAlertSetting> above = priceSetting(9, 129.5);
+
+    // First start: the evaluation fires the last bar while the download is
+    // out; the user deletes that alert and quits.
+    QxAlertMgr* mgr = startManager();
+    ASSERT_TRUE(mgr->addSetting(security, above.get(), market->barTime(0)));
+    runIdle(500);
+    ASSERT_EQ(mgr->alertsOf(security, above.get())->count(lastBar), 1u);
+    ASSERT_TRUE(mgr->removeAlert(lastBar, security, above.get()));
+    ASSERT_TRUE(mgr->save());
+    EXPECT_NE(alertFile().find(deletedText), std::string::npos) << alertFile();
+    QxAlertMgr::destroy();
+
+    // Second start: evaluated while the download is out again, and the user
+    // quits before it lands.
+    mgr = startManager();
+    runIdle(500);
+    EXPECT_EQ(mgr->alertsOf(security, above.get())->count(lastBar), 0u);
+    ASSERT_TRUE(mgr->save());
+    EXPECT_NE(alertFile().find(deletedText), std::string::npos) << "the deletion is kept: " << alertFile();
+    QxAlertMgr::destroy();
+
+    // Third start: the same, and then today's bar arrives.
+    mgr = startManager();
+    runIdle(500);
+    security->put(AlertMarket::barTime(3, 3), 131);
+    provider->updating = false;
+    QxDataChangeReactorMgr::instance()->notifyEodDataChange(security->id());
+    runIdle(1000);
+    EXPECT_EQ(mgr->pendingEvaluations(), 0);
+    const QxAlertList* alerts = mgr->alertsOf(security, above.get());
+    ASSERT_NE(alerts, nullptr);
+    EXPECT_EQ(alerts->count(lastBar), 0u) << "the deleted alert is not new again";
+    EXPECT_EQ(alerts->count(AlertMarket::barTime(3, 3)), 1u) << "today's bar fires";
+    EXPECT_EQ(mgr->numNewAlerts(), 1);
+    ASSERT_TRUE(mgr->save());
 }
 
 // A file written by hand or by an older program may lack the time of the
