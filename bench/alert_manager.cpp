@@ -12,6 +12,13 @@
 //    made to a settled window. Baseline ("x_rows"): a report list filled
 //    with the same rows one by one, each at its sorted place, as a list
 //    that holds its rows itself is filled.
+//  - Exit/n: what ending the program does with a manager of n price
+//    settings, each on a security of its own and each evaluation still
+//    waiting in the idle queue: the alert file written, the queue cleared
+//    (every waiting evaluation lets go of its calculator) and the manager
+//    destroyed. Baseline ("x_none"): the same with no setting.
+//    "save_ms", "clear_ms" and "destroy_ms" are the three steps of the
+//    measured exit.
 // Needs a display (xvfb-run).
 #include "bench/Baseline.h"
 #include "bench/BenchMemDatabase.h"
@@ -67,6 +74,24 @@ QxObjectSmartPtr<TestSupport::MemDatabase> firingMarket(int n, std::vector<QxSec
     return db;
 }
 
+// A new manager, of no file, holding a price setting on each of
+// securities, none evaluated yet: an evaluation of each waits in the idle
+// queue.
+QxAlertMgr* managerOver(const std::vector<QxSecurity*>& securities)
+{
+    QxAlertMgr::destroy();
+    if (wxFileExists(QxAlertMgr::filePath()))
+        wxRemoveFile(QxAlertMgr::filePath());
+    QxAlertMgr* mgr = QxAlertMgr::get();
+    const QxAlertMgr::Changes batch;
+    for (QxSecurity* security : securities) {
+        QxObjectSmartPtr<QxAlertSetting> above(new QxAlertSetting(nullptr, QxAlertSetting::ePriceAbove));
+        above->setPriceOfInterest(100);
+        (void)mgr->addSetting(security, above.get(), subtractDateSpan(timestampNow(), wxDateSpan(0, 0, 1, 0)));
+    }
+    return mgr;
+}
+
 struct Written {
     int64_t writes = 0;
     int64_t bytes = 0;
@@ -104,20 +129,7 @@ void BM_FiringPass(benchmark::State& state)
     QxIdleTaskQueue::setClock([] { return g_now; });
     Baseline baseline("each");
     Written pass, each;
-    // A manager holding the n settings, none evaluated yet.
-    auto start = [&] {
-        QxAlertMgr::destroy();
-        if (wxFileExists(QxAlertMgr::filePath()))
-            wxRemoveFile(QxAlertMgr::filePath());
-        QxAlertMgr* mgr = QxAlertMgr::get();
-        const QxAlertMgr::Changes batch;
-        for (QxSecurity* security : securities) {
-            QxObjectSmartPtr<QxAlertSetting> above(new QxAlertSetting(nullptr, QxAlertSetting::ePriceAbove));
-            above->setPriceOfInterest(100);
-            (void)mgr->addSetting(security, above.get(), subtractDateSpan(timestampNow(), wxDateSpan(0, 0, 1, 0)));
-        }
-        return mgr;
-    };
+    auto start = [&] { return managerOver(securities); };
     for (auto _ : state) {
         state.PauseTiming();
         QxAlertMgr* mgr = start();
@@ -145,6 +157,60 @@ void BM_FiringPass(benchmark::State& state)
     state.counters["MB"] = double(pass.bytes) / iterations / 1e6;
     state.counters["each_writes"] = double(each.writes) / iterations;
     state.counters["each_MB"] = double(each.bytes) / iterations / 1e6;
+    baseline.reportTime(state);
+}
+
+// The seconds each step of exit took, summed over the iterations.
+struct ExitSteps {
+    double save = 0;
+    double clear = 0;
+    double destroy = 0;
+};
+
+// What the application does with the manager as it ends.
+void exitWith(ExitSteps& steps)
+{
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+    Clock::time_point at = Clock::now();
+    (void)QxAlertMgr::get()->save();
+    steps.save += seconds(at);
+    at = Clock::now();
+    QxIdleTaskQueue::instance()->clear();
+    steps.clear += seconds(at);
+    at = Clock::now();
+    QxAlertMgr::destroy();
+    steps.destroy += seconds(at);
+}
+
+void BM_Exit(benchmark::State& state)
+{
+    const unsigned n = static_cast<unsigned>(state.range(0));
+    QxObjectSmartPtr<benchmem::Database> market(new benchmem::Database(n));
+    std::vector<QxSecurity*> securities;
+    for (unsigned id = 1; id <= n; ++id)
+        securities.push_back(market->getSecurity(id));
+    QxObjectSmartPtr<QxDatabase> before(qxCurrentDatabase());
+    qxSetCurrentDatabase(QxObjectSmartPtr<QxDatabase>(market.get()));
+    Baseline baseline("none");
+    ExitSteps measured, none;
+    double pending = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pending += managerOver(securities)->pendingEvaluations();
+        state.ResumeTiming();
+        baseline.measured([&] { exitWith(measured); });
+        state.PauseTiming();
+        managerOver({});
+        state.ResumeTiming();
+        baseline.baseline(state, [&] { exitWith(none); });
+    }
+    qxSetCurrentDatabase(before);
+    const double iterations = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["pending"] = pending / iterations;
+    state.counters["save_ms"] = 1000.0 * measured.save / iterations;
+    state.counters["clear_ms"] = 1000.0 * measured.clear / iterations;
+    state.counters["destroy_ms"] = 1000.0 * measured.destroy / iterations;
     baseline.reportTime(state);
 }
 
@@ -226,6 +292,7 @@ void BM_List(benchmark::State& state)
 }
 
 BENCHMARK(BM_FiringPass)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Exit)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_List)->Arg(1000)->Arg(10000)->Arg(51000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -95,7 +95,10 @@ void QxIdleTaskQueue::post(QxIdleEventHandler* handler, unsigned delayMs, long a
         return;
     const bool wasEmpty = m_entries.empty();
     const int64_t postedAt = now();
-    m_entries.push_back(Entry{handler, delayMs, arg, postedAt, m_nextSerial++});
+    const uint64_t serial = m_nextSerial++;
+    const Entries::iterator it = m_entries.insert(m_entries.end(), Entry{handler, delayMs, arg, postedAt, serial});
+    std::map<uint64_t, Entries::iterator>& own = m_byHandler[handler];
+    own.emplace_hint(own.end(), serial, it);
     ++m_count;
     if (m_running)
         m_postedDuringDispatch = true;
@@ -133,8 +136,7 @@ bool QxIdleTaskQueue::dispatch()
         }
         // The running entry stays in place whatever the call withdrew or
         // cleared, so its successor is taken only now.
-        it = m_entries.erase(it);
-        --m_count;
+        it = erase(it);
         if (m_postedDuringDispatch) {
             m_postedDuringDispatch = false;
             endedEarly = true;
@@ -164,13 +166,15 @@ void QxIdleTaskQueue::clear()
     const uint64_t limit = m_nextSerial;
     for (;;) {
         auto it = m_entries.begin();
-        while (it != m_entries.end() && (&*it == m_running || it->serial >= limit))
-            ++it;
+        for (; it != m_entries.end(); ++it) {
+            ++m_lookedAt;
+            if (&*it != m_running && it->serial < limit)
+                break;
+        }
         if (it == m_entries.end())
             break;
         const Entry entry = *it;
-        m_entries.erase(it);
-        --m_count;
+        erase(it);
         // Looked up afresh each round: the call may withdraw other entries.
         if (entry.handler)
             entry.handler->destroyCallData(entry.arg);
@@ -181,18 +185,38 @@ void QxIdleTaskQueue::withdraw(QxIdleEventHandler* handler, bool releaseData)
 {
     if (!handler)
         return;
-    if (m_running && m_running->handler == handler)
+    if (m_running && m_running->handler == handler) {
+        // It stays in place until its call returns (see dispatch).
+        unlist(*m_running);
         m_running->handler = nullptr;
-    for (;;) {
-        auto it = m_entries.begin();
-        while (it != m_entries.end() && (&*it == m_running || it->handler != handler))
-            ++it;
-        if (it == m_entries.end())
-            break;
+    }
+    // The handler's first entry afresh each round: destroyCallData may
+    // post, withdraw or clear.
+    for (auto own = m_byHandler.find(handler); own != m_byHandler.end(); own = m_byHandler.find(handler)) {
+        ++m_lookedAt;
+        const Entries::iterator it = own->second.begin()->second;
         const long arg = it->arg;
-        m_entries.erase(it);
-        --m_count;
+        erase(it);
         if (releaseData)
             handler->destroyCallData(arg);
     }
+}
+
+QxIdleTaskQueue::Entries::iterator QxIdleTaskQueue::erase(Entries::iterator it)
+{
+    unlist(*it);
+    --m_count;
+    return m_entries.erase(it);
+}
+
+void QxIdleTaskQueue::unlist(const Entry& entry)
+{
+    if (!entry.handler)
+        return; // withdrawn while it ran: unlisted then
+    const auto own = m_byHandler.find(entry.handler);
+    if (own == m_byHandler.end())
+        return;
+    own->second.erase(entry.serial);
+    if (own->second.empty())
+        m_byHandler.erase(own);
 }

@@ -8,7 +8,9 @@
 // time meanwhile.
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 class wxTimer;
 
@@ -71,6 +73,10 @@ public:
     // to destroyCallData first.
     void withdraw(QxIdleEventHandler* handler, bool releaseData);
 
+    // How many entries clear and withdraw have looked at since the queue was
+    // made: their work, which stays in proportion to what they release.
+    uint64_t entriesLookedAt() const { return m_lookedAt; }
+
     static void setClock(Clock clock);
     static int64_t now();
 
@@ -82,18 +88,32 @@ private:
         int64_t postedAt;
         uint64_t serial;
     };
+    using Entries = std::list<Entry>;
 
     QxIdleTaskQueue();
     ~QxIdleTaskQueue();
     QxIdleTaskQueue(const QxIdleTaskQueue&) = delete;
     QxIdleTaskQueue& operator=(const QxIdleTaskQueue&) = delete;
 
-    std::list<Entry> m_entries;
+    // Takes the entry out of the queue and out of its handler's entries;
+    // the entry after it.
+    Entries::iterator erase(Entries::iterator it);
+    // Takes the entry out of its handler's entries only.
+    void unlist(const Entry& entry);
+
+    Entries m_entries;
+    // Each handler's entries by serial, so in posting order; a handler with
+    // none is not here. Withdrawing a handler's calls (every destroyed
+    // calculator's cache entry does, as thousands of alert evaluations are
+    // released at exit) then looks at its own entries, never searching the
+    // whole queue.
+    std::unordered_map<QxIdleEventHandler*, std::map<uint64_t, Entries::iterator>> m_byHandler;
     unsigned m_count = 0;
     bool m_postedDuringDispatch = false;
     Entry* m_running = nullptr;
     int64_t m_budgetMs = 500;
     uint64_t m_nextSerial = 0;
+    uint64_t m_lookedAt = 0;
 
     // When idle processing will look at the queue next, on the queue's
     // clock: kSoon (it was woken, or a pass ended with entries due), the

@@ -54,7 +54,11 @@ void qxNotifyUser(const wxString& text)
         return;
     }
     if (!holds().empty()) {
-        holds().back()->m_held.push_back(text);
+        // What one action told twice (a write that failed at the add and
+        // again at the name typed for it) is one failure: one box.
+        std::vector<wxString>& held = holds().back()->m_held;
+        if (std::find(held.begin(), held.end(), text) == held.end())
+            held.push_back(text);
         return;
     }
     if (sink())

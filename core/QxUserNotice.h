@@ -18,8 +18,9 @@ void qxSetUserNoticeSink(std::function<void(const wxString&)> sink);
 
 // While one of these lives, notices wait in it, in the order told, until it
 // lets them go (release, or its end): a notice about an action then comes
-// after what the action shows, such as the editor of a new row's name. The
-// last one made takes them.
+// after what the action shows, such as the editor of a new row's name. A
+// text told again while it waits is held once: the action shows each
+// failure once. The last one made takes them.
 class QxUserNoticeHold {
 public:
     QxUserNoticeHold();

@@ -1,5 +1,6 @@
 #include "securities/QxBookListPane.h"
 
+#include "core/QxNames.h"
 #include "core/QxUserNotice.h"
 #include "core/portfolio/QxPortfolioValues.h"
 #include "ui/QxMessages.h"
@@ -548,14 +549,14 @@ void QxBookListPane::tellRenameRefused(long row, const wxString& name)
     const bool watchlists = m_kind == Kind::Watchlists;
     const wxString own = m_list->GetItemText(row);
     wxString why;
-    if (wxString(name).Trim(true).Trim(false).empty()) {
+    if (qxNameAsTaken(name).empty()) {
         why = wxString::Format(watchlists ? _("A watchlist needs a name. \"%s\" keeps its name.")
                                           : _("A portfolio needs a name. \"%s\" keeps its name."),
                                own);
     } else {
         wxString other = name;
         for (long r = 0; r < m_list->GetItemCount(); ++r)
-            if (r != row && m_list->GetItemText(r).CmpNoCase(name) == 0)
+            if (r != row && qxNamesReadAlike(m_list->GetItemText(r), name))
                 other = m_list->GetItemText(r);
         why = wxString::Format(watchlists ? _("There is a watchlist named \"%s\" already, and no two watchlists may "
                                               "have one name (capitals or not). \"%s\" keeps its name.")

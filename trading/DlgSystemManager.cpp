@@ -3,6 +3,7 @@
 #include "chartview/QxChartView.h"
 #include "configdlg/DlgInputTaker.h"
 #include "core/QxErrorCode.h"
+#include "core/QxNames.h"
 #include "core/QxUtils.h"
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // The characters a system name may not hold, and names that cannot be the
-// name of a file.
+// name of a file once taken without the blanks around them.
 class SystemNameValidator : public wxTextValidator {
 public:
     SystemNameValidator() : wxTextValidator(wxFILTER_EXCLUDE_CHAR_LIST)
@@ -28,7 +29,7 @@ public:
     wxObject* Clone() const override { return new SystemNameValidator(*this); }
     wxString IsValid(const wxString& value) const override
     {
-        if (!QxTradingSystemMgr::isValidSystemName(value))
+        if (!QxTradingSystemMgr::isValidSystemName(qxNameAsTaken(value)))
             return _("Please provide a valid input.");
         return wxTextValidator::IsValid(value);
     }
@@ -149,21 +150,22 @@ wxString DlgSystemManager::askNewSystemName()
     for (;;) {
         if (prompt.ShowModal() != wxID_OK)
             return wxString();
-        const wxString name = prompt.value();
-        if (name.empty())
-            return wxString();
+        // Without the blanks around it: "Alpha " would read as "Alpha".
+        const wxString name = qxNameAsTaken(prompt.value());
         // The field's check, again for a name that reached here without it
-        // (one too long for a file name is only known in whole).
+        // (one too long for a file name is only known in whole); blanks
+        // only are refused as an empty field is.
         if (!QxTradingSystemMgr::isValidSystemName(name)) {
             qxShowError(_("Please provide a valid input."), this);
             continue;
         }
         // A listed name is taken even when its definition cannot be read;
-        // so is one differing from it only in capitals.
+        // so is one reading like it (capitals, or blanks a name stored by
+        // an earlier version has around it).
         const QxAtom like = store()->listedNameLike(name);
         if (like.isNull())
             return name;
-        if (like == name)
+        if (qxNameAsTaken(like.string()) == name)
             qxShowError(_("System name already in use."), this);
         else
             qxShowError(wxString::Format(_("There is a trading system named \"%s\" already, and no two trading "

@@ -1,6 +1,7 @@
 #include "core/portfolio/QxPortfolioBook.h"
 
 #include "core/portfolio/QxPortfolioNames.h"
+#include "core/QxNames.h"
 #include "core/QxSecurityKey.h"
 #include "core/QxUserNotice.h"
 #include "core/QxXmlAppender.h"
@@ -348,8 +349,9 @@ int QxPortfolioBook::addWatchlist()
     return id;
 }
 
-bool QxPortfolioBook::renamePortfolio(int id, const wxString& name)
+bool QxPortfolioBook::renamePortfolio(int id, const wxString& typed)
 {
+    const wxString name = qxNameAsTaken(typed);
     QxPortfolio* p = lookUp(m_portfolios, id);
     if (!p || !qxMayRename(name, namesOf(m_portfolios, id, true)))
         return false;
@@ -363,8 +365,9 @@ bool QxPortfolioBook::renamePortfolio(int id, const wxString& name)
     return true;
 }
 
-bool QxPortfolioBook::renameWatchlist(int id, const wxString& name)
+bool QxPortfolioBook::renameWatchlist(int id, const wxString& typed)
 {
+    const wxString name = qxNameAsTaken(typed);
     QxWatchlist* w = lookUp(m_watchlists, id);
     if (!w || !qxMayRename(name, namesOf(m_watchlists, id)))
         return false;

@@ -85,9 +85,10 @@ public:
     // ... (the first free name); its id.
     int addPortfolio();
     int addWatchlist();
-    // Refused (false) for CONSOLIDATED, for a blank name and for the name
-    // of another portfolio (watchlist) regardless of case. The name it has
-    // already is no change: true, and nothing is written.
+    // The name is taken without the blanks around it (qxNameAsTaken).
+    // Refused (false) for CONSOLIDATED, for a blank name and for a name
+    // reading like another portfolio's (watchlist's), regardless of case.
+    // The name it has already is no change: true, and nothing is written.
     bool renamePortfolio(int id, const wxString& name);
     bool renameWatchlist(int id, const wxString& name);
     bool removePortfolio(int id);

@@ -1,5 +1,7 @@
 #include "core/portfolio/QxPortfolioNames.h"
 
+#include "core/QxNames.h"
+
 namespace {
 
 QxEachName each(const std::vector<wxString>& names)
@@ -25,8 +27,10 @@ wxString qxUniqueName(const wxString& base, const QxEachName& names)
     // those numbers are held, not the names.
     std::vector<unsigned long> numbers;
     size_t count = 0;
-    names([&](const wxString& name) {
+    names([&](const wxString& stored) {
         ++count;
+        // A name stored with blanks around it reads as the name without them.
+        const wxString name = qxNameAsTaken(stored);
         if (name.length() <= base.length() || name.Left(base.length()).CmpNoCase(base) != 0)
             return;
         const wxString digits = name.Mid(base.length());
@@ -53,9 +57,9 @@ bool qxMayRename(const wxString& text, const std::vector<wxString>& otherNames)
 
 bool qxMayRename(const wxString& text, const QxEachName& otherNames)
 {
-    if (wxString(text).Trim(true).Trim(false).empty())
+    if (qxNameAsTaken(text).empty())
         return false;
     bool taken = false;
-    otherNames([&](const wxString& name) { taken = taken || name.CmpNoCase(text) == 0; });
+    otherNames([&](const wxString& name) { taken = taken || qxNamesReadAlike(name, text); });
     return !taken;
 }

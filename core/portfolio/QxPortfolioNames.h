@@ -1,6 +1,7 @@
 #pragma once
 // Names of new and renamed portfolios and watchlists, decided without a
-// window. Names compare without regard to case, as the user reads them.
+// window. Names compare as the user reads them: without regard to case or
+// to blanks around them (qxNamesReadAlike).
 #include <wx/string.h>
 
 #include <functional>
@@ -14,7 +15,8 @@ using QxEachName = std::function<void(const std::function<void(const wxString&)>
 wxString qxUniqueName(const wxString& base, const std::vector<wxString>& names);
 wxString qxUniqueName(const wxString& base, const QxEachName& names);
 
-// Whether a row may take text as its name: not blank (the files drop
-// unnamed lists), and equal to none of the other rows' names.
+// Whether a row may take text as its name (without the blanks around it,
+// qxNameAsTaken): not blank (the files drop unnamed lists), and reading
+// like none of the other rows' names.
 bool qxMayRename(const wxString& text, const std::vector<wxString>& otherNames);
 bool qxMayRename(const wxString& text, const QxEachName& otherNames);

@@ -1,6 +1,7 @@
 #include "core/trading/QxTradingSystem.h"
 
 #include "core/QxErrorCode.h"
+#include "core/QxNames.h"
 #include "core/trading/QxTradingSystemMgr.h"
 
 #include <wx/xml/xml.h>
@@ -42,11 +43,12 @@ int QxTradingSystem::setName(const QxAtom& name)
 {
     if (!m_name.isNull())
         return eInvalidOperation;
-    if (name.isNull() || !QxTradingSystemMgr::isValidSystemName(name.string()))
+    const wxString taken = qxNameAsTaken(name.string());
+    if (!QxTradingSystemMgr::isValidSystemName(taken))
         return eInvalidName;
-    if (!QxTradingSystemMgr::getInstance(true)->listedNameLike(name.string()).isNull())
+    if (!QxTradingSystemMgr::getInstance(true)->listedNameLike(taken).isNull())
         return eObjectWithSameNameAlreadyExists;
-    m_name = name;
+    m_name = QxAtom(taken);
     notifyMgr();
     return eNoError;
 }

@@ -36,10 +36,11 @@ public:
     QxSignal* getShortEntrySignal() const { return m_shortEntry.get(); }
     QxSignal* getShortExitSignal() const { return m_shortExit.get(); }
 
-    // A name is given once: eInvalidOperation when the system has one,
-    // eInvalidName for the null atom or a name no file can be named after,
-    // eObjectWithSameNameAlreadyExists when the store holds that name,
-    // capitals or not.
+    // A name is given once, taken without the blanks around it
+    // (qxNameAsTaken): eInvalidOperation when the system has one,
+    // eInvalidName for the null atom, blanks only or a name no file can be
+    // named after, eObjectWithSameNameAlreadyExists when the store holds a
+    // name reading like it (capitals or blanks around it aside).
     int setName(const QxAtom& name);
     // eInvalidInput for an empty text.
     int setDescription(const wxString& description);

@@ -2,6 +2,7 @@
 
 #include "core/QxErrorCode.h"
 #include "core/QxInterruptedWrites.h"
+#include "core/QxNames.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "core/QxXmlWriter.h"
@@ -401,7 +402,7 @@ QxAtom QxTradingSystemMgr::listedNameLike(const wxString& name) const
         const wxString listed = item.first.string();
         if (listed == name)
             return item.first;
-        if (like.isNull() && listed.CmpNoCase(name) == 0)
+        if (like.isNull() && qxNamesReadAlike(listed, name))
             like = item.first;
     }
     return like;
@@ -412,7 +413,7 @@ int QxTradingSystemMgr::addSystem(const QxObjectSmartPtr<QxTradingSystem>& syste
     if (!system)
         return eInvalidInputObject;
     const QxAtom name = system->getName();
-    if (name.isNull() || !isValidSystemName(name.string()))
+    if (name.isNull() || !isValidSystemName(name.string()) || qxNameAsTaken(name.string()) != name.string())
         return eInvalidName;
     if (!listedNameLike(name.string()).isNull())
         return eObjectWithSameNameAlreadyExists;

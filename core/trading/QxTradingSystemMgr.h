@@ -19,7 +19,9 @@
 //
 // Names become file names: a name that holds "/", "\" or NUL, is "." or
 // "..", or is too long for a file name, is never listed, stored or looked up
-// on disk. An index that cannot be read is kept aside under another name and
+// on disk. A name stored with blanks around it (as earlier versions
+// took them) is listed and read as it stands, but no new name may read
+// like it. An index that cannot be read is kept aside under another name and
 // the user is told; it is never written over.
 #include "core/QxAtom.h"
 #include "core/QxObject.h"
@@ -70,17 +72,20 @@ public:
     // Whether a system of that name is listed (loaded or not).
     bool hasSystem(const QxAtom& name) const { return m_entries.count(name) != 0; }
     // The listed name that name may not stand beside: the same name, or one
-    // differing from it only in capitals (on a file system that ignores
-    // case their definitions would be one file, and side by side they read
-    // as one); the null atom when there is none.
+    // reading alike (qxNamesReadAlike: differing from it only in capitals,
+    // or in blanks around it, as a name stored by an earlier version may;
+    // on a file system that ignores case their definitions would be one
+    // file, and side by side they read as one); the null atom when there
+    // is none.
     QxAtom listedNameLike(const wxString& name) const;
     // The system, its definition read on first use; null when it is not
     // listed, its definition is missing or unreadable, or while another
     // call is loading a definition.
     QxObjectSmartPtr<QxTradingSystem> getSystem(const QxAtom& name);
-    // eInvalidInputObject for null, eInvalidName for an unnamed system,
-    // eObjectWithSameNameAlreadyExists for a listed name (capitals or not,
-    // see listedNameLike); otherwise listed
+    // eInvalidInputObject for null, eInvalidName for an unnamed system or
+    // one whose name has blanks around it (names are taken without them,
+    // see QxTradingSystem::setName), eObjectWithSameNameAlreadyExists for a
+    // name reading like a listed one (see listedNameLike); otherwise listed
     // last, written at once (see save), and 0.
     [[nodiscard]] int addSystem(const QxObjectSmartPtr<QxTradingSystem>& system);
     // eInvalidName for the null atom, eObjectNotFound when not listed;

@@ -991,7 +991,7 @@ TEST_F(PortfolioCommandsTest, ChangesASecondProgramCouldNotSaveAreToldAndAskedAb
         QxIdleTaskQueue::instance()->dispatch();
         ASSERT_TRUE(endEdit(view->portfolioList(), wxString::Format("Mine%d", i), true));
     }
-    EXPECT_EQ(told.size(), 4u) << "two portfolios added and two renamed: four changes, each told";
+    EXPECT_EQ(told.size(), 2u) << "two portfolios added, each with a name typed: each told, once";
     for (const wxString& text : told)
         EXPECT_TRUE(text.Contains("was changed by another program")) << text;
     EXPECT_EQ(sectest::readFile(qxPortfoliosFilePath()), theirs);
@@ -1016,7 +1016,7 @@ TEST_F(PortfolioCommandsTest, ChangesASecondProgramCouldNotSaveAreToldAndAskedAb
     wxDir::GetAllFiles(wxFileName(qxPortfoliosFilePath()).GetPath(), &aside, "portfolios.xml.other-*", wxDIR_FILES);
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(sectest::readFile(aside[0]), theirs);
-    EXPECT_EQ(told.size(), 4u);
+    EXPECT_EQ(told.size(), 2u);
     // The question named the file the other program's version went to, and
     // the next start names it again, once.
     const wxString keptAs = wxFileName(aside[0]).GetFullName();
@@ -1024,12 +1024,12 @@ TEST_F(PortfolioCommandsTest, ChangesASecondProgramCouldNotSaveAreToldAndAskedAb
                                        "it was, as \"" + keptAs + "\"."))
         << asked[1].text;
     qxTellFilesKeptAside();
-    ASSERT_EQ(told.size(), 5u);
-    EXPECT_TRUE(told[4].Contains("\"" + qxPortfoliosFilePath() + "\" had been changed by another program"))
-        << told[4];
-    EXPECT_TRUE(told[4].Contains("is kept as \"" + aside[0] + "\"")) << told[4];
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_TRUE(told[2].Contains("\"" + qxPortfoliosFilePath() + "\" had been changed by another program"))
+        << told[2];
+    EXPECT_TRUE(told[2].Contains("is kept as \"" + aside[0] + "\"")) << told[2];
     qxTellFilesKeptAside();
-    EXPECT_EQ(told.size(), 5u) << "told at one start only";
+    EXPECT_EQ(told.size(), 3u) << "told at one start only";
     qxSetMessageSink(previous);
     qxSetUserNoticeSink(nullptr);
 }
@@ -1090,12 +1090,62 @@ TEST_F(PortfolioCommandsTest, AfterAFailedWriteExitAsksOnceWhatWouldBeLost)
     EXPECT_EQ(seen.size(), 1u) << "asked once more, and nothing else";
 }
 
+// Add Portfolio, and Add Watchlist, while the list's file cannot be written
+// (a folder stands in its place), with a name typed for the new row: the
+// add and the name fail to be written for one reason, and that is told
+// once, in one box. The window keeps the name.
+TEST_F(PortfolioCommandsTest, AFailedAddWithANameTypedIsToldInOneBox)
+{
+    QxPortfolioManagerFrame* frame = QxPortfolioManagerFrame::showFrame();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    QxPortfolioView* view = frame->view();
+    // What the user is shown: notices (the program shows each in a box) and
+    // boxes.
+    std::vector<wxString> shown;
+    struct Sinks {
+        QxMessageSink previous;
+        ~Sinks()
+        {
+            qxSetMessageSink(previous);
+            qxSetUserNoticeSink(nullptr);
+        }
+    } sinks;
+    qxSetUserNoticeSink([&](const wxString& text) { shown.push_back(text); });
+    sinks.previous = qxSetMessageSink([&](const QxMessage& m) {
+        shown.push_back(m.text);
+        return QxAnswer::Ok;
+    });
+    const struct {
+        const char* what;
+        wxListCtrl* list;
+        wxToolBar* tools;
+        int add;
+        wxString path;
+    } lists[] = {
+        {"portfolio", view->portfolioList(), view->portfolioToolBar(), Ids::ID_ADD_PORTFOLIO, qxPortfoliosFilePath()},
+        {"watchlist", view->watchlistList(), view->watchlistToolBar(), Ids::ID_ADD_WATCHLIST, qxWatchlistsFilePath()},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.what);
+        ASSERT_TRUE(wxMkdir(l.path));
+        shown.clear();
+        ASSERT_TRUE(clickTool(l.tools, l.add));
+        QxIdleTaskQueue::instance()->dispatch();
+        ASSERT_TRUE(endEdit(l.list, "Growth", true));
+        TestSupport::settle();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].Contains("could not be saved")) << shown[0];
+        EXPECT_NE(rowNamed(l.list, "Growth"), -1);
+        EXPECT_TRUE(wxRmdir(l.path));
+    }
+}
+
 // Under a window manager, as the user meets the window. It opens with
 // CONSOLIDATED's positions, and only CONSOLIDATED looks chosen; a click on
 // the watchlist shows the watchlist and only its row looks chosen, and back.
 // Add Portfolio while the file cannot be written: the new row's name
 // editor comes first and takes the name typed, and the failed writes are
-// told only after it. The security picker opened from the transaction
+// told only after it, once. The security picker opened from the transaction
 // dialog stays in front of the window after a click on the window, its OK
 // in sight.
 TEST_F(PortfolioCommandsTest, UnderAWindowManagerOneRowLooksChosenTheNameComesFirstAndThePickerStaysInFront)
@@ -1153,10 +1203,10 @@ TEST_F(PortfolioCommandsTest, UnderAWindowManagerOneRowLooksChosenTheNameComesFi
     ASSERT_TRUE(TestSupport::pressKeys({"ctrl+a"}));
     ASSERT_TRUE(TestSupport::xdotool({"type", "--delay", "20", "Growth"}));
     ASSERT_TRUE(TestSupport::pressKeys({"Return"}));
-    ASSERT_TRUE(TestSupport::pumpUntil([&] { return told.size() >= 2; }, 5000));
+    ASSERT_TRUE(TestSupport::pumpUntil([&] { return !told.empty(); }, 5000));
     TestSupport::settle();
     EXPECT_EQ(names(portfolios), (std::vector<wxString>{"Beta", "Growth", "CONSOLIDATED"}));
-    EXPECT_EQ(told.size(), 2u) << "the new portfolio and its name, each told";
+    EXPECT_EQ(told.size(), 1u) << "the new portfolio and its name fail alike: told once";
     for (const Told& t : told) {
         EXPECT_FALSE(t.whileEditing) << "told after the editor";
         EXPECT_TRUE(t.text.Contains("could not be saved")) << t.text;

@@ -223,16 +223,20 @@ TEST_F(SystemManagerDialog, ManagesTheShippedSystemsAndTheStoreWritesTheCopyAtEx
         EXPECT_TRUE(remove->IsEnabled());
 
         // Copy under a taken name, or one differing from a taken name only
-        // in capitals: refused, saying why, and asked again with the text kept.
+        // in capitals or in blanks around it, or blanks only: refused,
+        // saying why, and asked again with the text kept. A name is taken
+        // without its blanks.
         selectOnly(list, {"RSI 30-70"});
         EXPECT_TRUE(copy->IsEnabled());
-        names = {"SMA 50-200 Cross", "close over sma 20", "RSI 30-70 copy"};
+        names = {"SMA 50-200 Cross", "close over sma 20", "Close Over SMA 20 ", "   ", " RSI 30-70 copy  "};
         TestSupport::pressButton(copy);
-        EXPECT_EQ(promptTexts, (std::vector<wxString>{"", "SMA 50-200 Cross", "close over sma 20"}));
+        EXPECT_EQ(promptTexts, (std::vector<wxString>{"", "SMA 50-200 Cross", "close over sma 20",
+                                                      "Close Over SMA 20 ", "   "}));
         EXPECT_EQ(answers.messages(),
                   (std::vector<wxString>{"System name already in use.",
                                          "There is a trading system named \"Close Over SMA 20\" already, and no two "
-                                         "trading systems may have one name (capitals or not)."}));
+                                         "trading systems may have one name (capitals or not).",
+                                         "System name already in use.", "Please provide a valid input."}));
         EXPECT_EQ(rows(list), (std::vector<wxString>{"Close Over SMA 20", "MACD Signal Cross", "RSI 30-70",
                                                      "RSI 30-70 copy", "SMA 50-200 Cross"}));
         EXPECT_FALSE(fs::exists(folder / "definitions" / "close over sma 20.xml"));

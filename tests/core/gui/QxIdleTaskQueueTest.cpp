@@ -274,6 +274,50 @@ TEST_F(IdleQueue, ClearReleasesEveryPendingCallWithoutRunningIt)
     queue = QxIdleTaskQueue::instance();
 }
 
+// Ending the program with thousands of alert evaluations waiting: clearing
+// hands each its destroyCallData, which lets go of what the call held, a
+// handler of its own (a calculator's cache entry) that withdraws its calls
+// as it goes, having none. Each release looks at the entry it releases,
+// not at every entry still waiting; and withdrawing a handler looks at its
+// own entries, not at the others'.
+TEST_F(IdleQueue, ClearingAndWithdrawingLookOnlyAtWhatTheyRelease)
+{
+    // Each argument stands for a handler the call holds.
+    class Evaluations : public QxIdleEventHandler {
+    public:
+        ~Evaluations() override { withdrawIdleCalls(); }
+        void onIdle(unsigned, long) override {}
+        void destroyCallData(long arg) override
+        {
+            delete reinterpret_cast<Recorder*>(arg);
+            ++released;
+        }
+        int released = 0;
+    };
+    constexpr int n = 4000;
+    std::vector<long> released;
+    Evaluations evaluations;
+    Recorder few("few", calls, &released);
+    for (int i = 0; i < n; ++i) {
+        queue->post(&evaluations, 500u * static_cast<unsigned>(i + 1), reinterpret_cast<long>(new Recorder("held", calls)));
+        if (i % (n / 3) == n / 6)
+            queue->post(&few, 0, i);
+    }
+    ASSERT_EQ(queue->count(), n + 3u);
+
+    uint64_t before = queue->entriesLookedAt();
+    queue->withdraw(&few, true);
+    EXPECT_EQ(released, (std::vector<long>{n / 6, n / 6 + n / 3, n / 6 + 2 * (n / 3)}));
+    EXPECT_LE(queue->entriesLookedAt() - before, 3u * 2) << "the three entries of its own, not the queue";
+
+    before = queue->entriesLookedAt();
+    queue->clear();
+    EXPECT_EQ(evaluations.released, n);
+    EXPECT_TRUE(queue->isEmpty());
+    EXPECT_LE(queue->entriesLookedAt() - before, 2u * n) << "a few entries a release, not all that wait";
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(IdleQueue, ClockSetBackMakesEntriesDue)
 {
     static int64_t s_now = 0;

@@ -168,6 +168,59 @@ TEST_F(PortfolioBookTest, ListsGetIdsAndNamesAndTheCommandsKeepConsolidatedInSte
     EXPECT_EQ(portfolios.find("name=\"\""), std::string::npos) << portfolios;
 }
 
+// A name is taken without the blanks around it, so that no two read alike
+// ("Alpha " beside "Alpha"); blanks alone are no name. Names an earlier
+// version stored with blanks keep them, in the book and in the file, and
+// no other name may read like them.
+TEST_F(PortfolioBookTest, NamesAreTakenWithoutBlanksAroundThemAndNoTwoReadAlike)
+{
+    writeFile(portfoliosPath, "<portfolios><portfolio name=\"Alpha \"/><portfolio name=\"Portfolio1 \"/>"
+                              "<portfolio name=\"Beta\"/></portfolios>");
+    writeFile(watchlistsPath, "<watchlists><watchlist name=\" Tech\"/></watchlists>");
+    QxPortfolioBook book(portfoliosPath, watchlistsPath);
+    book.load(dbA.get());
+    EXPECT_EQ(namesOf(book.portfolios()), (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta"}));
+    const int added = book.addPortfolio();
+    EXPECT_EQ(book.portfolio(added)->name(), "Portfolio2") << "Portfolio1 is taken, blank or not";
+    const int watchlist = book.addWatchlist();
+    const struct {
+        bool watchlists;
+        const char* name;
+        bool renamed;
+        const char* taken; // the name afterwards
+    } cases[] = {
+        {false, "Alpha", false, "Portfolio2"},
+        {false, "  alpha", false, "Portfolio2"},
+        {false, "Beta ", false, "Portfolio2"},
+        {false, "CONSOLIDATED\t", false, "Portfolio2"},
+        {false, " \t ", false, "Portfolio2"},
+        {false, "  Gamma ", true, "Gamma"},
+        {false, "Gamma ", true, "Gamma"},
+        {true, "tech", false, "Watchlist1"},
+        {true, "Tech  ", false, "Watchlist1"},
+        {true, "   ", false, "Watchlist1"},
+        {true, " Energy\t", true, "Energy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.name + "\"");
+        if (c.watchlists) {
+            EXPECT_EQ(book.renameWatchlist(watchlist, c.name), c.renamed);
+            EXPECT_EQ(book.watchlist(watchlist)->name(), c.taken);
+        } else {
+            EXPECT_EQ(book.renamePortfolio(added, c.name), c.renamed);
+            EXPECT_EQ(book.portfolio(added)->name(), c.taken);
+        }
+    }
+
+    QxPortfolioBook again(portfoliosPath, watchlistsPath);
+    again.load(dbA.get());
+    EXPECT_EQ(namesOf(again.portfolios()),
+              (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta", "4:Gamma"}));
+    ASSERT_EQ(again.watchlists().size(), 2u);
+    EXPECT_EQ(again.watchlist(1)->name(), " Tech");
+    EXPECT_EQ(again.watchlist(2)->name(), "Energy");
+}
+
 TEST_F(PortfolioBookTest, EverySecurityIsResolvedAgainFromItsKeyAgainstAnotherDatabase)
 {
     writeFile(portfoliosPath, "<portfolios><portfolio name=\"P\"><position security=\"" + aaaKey + "\">" +

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -672,20 +673,56 @@ TEST_F(TradingSystemStore, NamesTooLongForAFileNameAreRefused)
     EXPECT_EQ(back->getDescription(), "Longest");
 }
 
-// Names differing only in capitals are one name: side by side they read as
-// one, and where the file system ignores case their definitions would be
-// one file. Every way a system comes to the store refuses the second.
-TEST_F(TradingSystemStore, NamesDifferingOnlyInCapitalsAreOneName)
+// Names differing only in capitals, or in blanks around them, are one
+// name: side by side they read as one, and where the file system ignores
+// case their definitions would be one file. Every way a system comes to the
+// store refuses the second; a name is taken without its blanks, and one of
+// blanks only is no name. A definition an earlier version stored with a
+// blank in its name is still listed and read under that name.
+TEST_F(TradingSystemStore, NamesDifferingOnlyInCapitalsOrBlanksAreOneName)
 {
-    QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
+    QxTradingSystemMgr::getInstance(true);
+    writeFile(definitions / "Momentum .xml", definition("Momentum ", "Stored so", "<FirstSeries Type=\"1024\"/>"));
+    QxTradingSystemMgr* store = reopen();
     ASSERT_TRUE(store->hasSystem(QxAtom("RSI 30-70")));
+    ASSERT_TRUE(store->hasSystem(QxAtom("Momentum ")));
+    ASSERT_TRUE(store->getSystem(QxAtom("Momentum ")));
+    EXPECT_EQ(store->getSystem(QxAtom("Momentum "))->getDescription(), "Stored so");
     EXPECT_EQ(store->listedNameLike("rsi 30-70").string(), "RSI 30-70");
     EXPECT_EQ(store->listedNameLike("RSI 30-70").string(), "RSI 30-70");
+    EXPECT_EQ(store->listedNameLike(" RSI 30-70 ").string(), "RSI 30-70");
+    EXPECT_EQ(store->listedNameLike("Momentum").string(), "Momentum ");
     EXPECT_TRUE(store->listedNameLike("RSI 30-71").isNull());
-    for (const char* name : {"rsi 30-70", "Rsi 30-70", "RSI 30-70"}) {
+    const struct {
+        const char* name;
+        int result;
+        const char* taken;
+    } cases[] = {
+        {"rsi 30-70", eObjectWithSameNameAlreadyExists, ""},
+        {"Rsi 30-70", eObjectWithSameNameAlreadyExists, ""},
+        {"RSI 30-70", eObjectWithSameNameAlreadyExists, ""},
+        {"RSI 30-70 ", eObjectWithSameNameAlreadyExists, ""},
+        {"  rsi 30-70\t", eObjectWithSameNameAlreadyExists, ""},
+        {"Momentum", eObjectWithSameNameAlreadyExists, ""},
+        {" momentum  ", eObjectWithSameNameAlreadyExists, ""},
+        {"   ", eInvalidName, ""},
+        {"\t", eInvalidName, ""},
+        {"  Breakout 2 ", eNoError, "Breakout 2"},
+    };
+    for (const auto& c : cases) {
         QxObjectSmartPtr<QxTradingSystem> twin = longOnlySystem("twin");
-        EXPECT_EQ(twin->setName(QxAtom(name)), eObjectWithSameNameAlreadyExists) << name;
+        EXPECT_EQ(twin->setName(QxAtom(c.name)), c.result) << '"' << c.name << '"';
+        EXPECT_EQ(twin->getName().string(), c.taken) << '"' << c.name << '"';
     }
+    // A system named other than through setName: the store takes no blanks.
+    const std::string fresh = definition("Fresh ", "d", "<FirstSeries Type=\"1024\"/>");
+    wxMemoryInputStream in(fresh.data(), fresh.size());
+    wxXmlDocument read;
+    ASSERT_TRUE(read.Load(in, "UTF-8"));
+    QxObjectSmartPtr<QxTradingSystem> blank(QxTradingSystem::fromXML(read.GetRoot()));
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(store->addSystem(blank), eInvalidName);
+    EXPECT_FALSE(fs::exists(definitions / "Fresh .xml"));
     // Named before either was listed: the store refuses the second.
     QxObjectSmartPtr<QxTradingSystem> first = longOnlySystem("first");
     QxObjectSmartPtr<QxTradingSystem> second = longOnlySystem("second");
