@@ -309,7 +309,7 @@ void QxChartAnnotHandler::settleText()
     if (shown == text->anchoredBox(x, y))
         return;
     if (text->boxWidth() <= 0)
-        text->setBoxWidth(shown.width);
+        text->setBoxWidth(text->wrapWidth(x, y));
     text->setPoint(0, toChart(shown.GetTopLeft(), false));
     text->setPoint(1, toChart(shown.GetBottomRight(), false));
 }
@@ -575,7 +575,9 @@ void QxChartAnnotHandler::startTextEdit(QxTextAnnot* annot, const wxPoint& click
         return;
     const QxScale& x = m_view->getXMap(m_zone);
     const QxScale& y = m_view->getYMap(m_zone);
-    // Over the text where it shows.
+    // Over the text where it shows, as wide as its lines break (the box
+    // made for the placeholder while there is no text yet).
+    annot->setEditing(true);
     annot->setPlotArea(m_view->getZoneInnerRect(m_zone));
     wxRect box = annot->pixelBox(x, y);
     box.Offset(0, -m_view->vertPos());
@@ -583,7 +585,6 @@ void QxChartAnnotHandler::startTextEdit(QxTextAnnot* annot, const wxPoint& click
     m_editor = new QxInplaceTextCtrl(m_view, box, annot->getText(), annot->getFont(),
                                      annot->getPen().IsOk() ? annot->getPen().GetColour() : *wxRED, this);
     m_editor->placeCaretAt(click - wxPoint(0, m_view->vertPos()) - box.GetTopLeft());
-    annot->setEditing(true);
     m_editor->SetCursor(QxCursors::cursorFromCache(QxBaseChartView::eCursorText));
     m_editor->SetFocus();
     drawActive();
@@ -615,15 +616,15 @@ void QxChartAnnotHandler::onInplaceTextDone(const wxString& text)
         drawActive();
         return;
     }
-    if (editor) {
-        wxRect r = editor->GetRect();
-        r.Offset(0, m_view->vertPos());
-        edited->setPoint(0, m_view->deviceToChart(zone, r.GetTopLeft(), 0));
-        edited->setPoint(1, m_view->deviceToChart(zone, r.GetBottomRight(), 0));
-        // The lines break at the editor's width at every zoom from now on.
-        edited->setBoxWidth(r.width);
-    }
     edited->setText(text);
+    if (editor) {
+        // The lines break at the editor's width at every zoom from now on.
+        // The note stays hung from where it was made (the editor may have
+        // stood inside the plot from there), as wide as its text.
+        edited->setBoxWidth(editor->GetSize().x);
+        const wxRect box = edited->anchoredBox(m_view->getXMap(zone), m_view->getYMap(zone));
+        edited->setPoint(1, m_view->deviceToChart(zone, box.GetBottomRight(), 0));
+    }
     if (zone == m_zone)
         setActiveAnnot(edited.get());
     m_view->refreshChart();

@@ -62,14 +62,10 @@ int keptInside(int start, int length, int from, int room)
     return length >= room ? from : std::clamp(start, from, from + room - length);
 }
 
-} // namespace
-
-wxRect QxTextAnnot::pixelBox(const QxScale& x, const QxScale& y) const
+// A note the plot would cut would read as another text ("B" for "Breakout
+// ahead"): it shows whole inside the plot instead.
+wxRect heldInside(wxRect box, const wxRect& plot)
 {
-    wxRect box = anchoredBox(x, y);
-    // A note the plot would cut would read as another text ("B" for
-    // "Breakout ahead"): it shows whole inside the plot instead.
-    const wxRect& plot = getPlotArea();
     if (!plot.IsEmpty() && box.Intersects(plot)) {
         box.x = keptInside(box.x, box.width, plot.x, plot.width);
         box.y = keptInside(box.y, box.height, plot.y, plot.height);
@@ -77,24 +73,40 @@ wxRect QxTextAnnot::pixelBox(const QxScale& x, const QxScale& y) const
     return box;
 }
 
+} // namespace
+
+int QxTextAnnot::wrapWidth(const QxScale& x, const QxScale& y) const
+{
+    if (m_boxWidth > 0)
+        return m_boxWidth;
+    // Across the corners at this zoom, but no word broken; a second corner
+    // left of the first (never placed) leaves the text unwrapped.
+    const int left = toPixel(m_p0, x, y).x;
+    const int right = toPixel(m_p1, x, y).x;
+    return right > left ? std::max(right - left + 1, QxTextLayout::wordBoxWidth(getFont(), m_text))
+                        : std::min(layout(0).boxWidth(), kMaxBoxWidth);
+}
+
 wxRect QxTextAnnot::anchoredBox(const QxScale& x, const QxScale& y) const
 {
-    // The box hangs from its first corner.
-    const wxPoint topLeft = toPixel(m_p0, x, y);
-    int width = m_boxWidth;
-    if (width <= 0) {
-        // Across the corners at this zoom, but no word broken; a second
-        // corner left of the first (never placed) leaves the text unwrapped.
-        const int right = toPixel(m_p1, x, y).x;
-        width = right > topLeft.x ? std::max(right - topLeft.x + 1, QxTextLayout::wordBoxWidth(getFont(), m_text))
-                                  : std::min(layout(0).boxWidth(), kMaxBoxWidth);
-    }
-    return wxRect(topLeft, wxSize(width, layout(width).boxHeight()));
+    const int wrap = wrapWidth(x, y);
+    const QxTextLayout& lines = layout(wrap);
+    // As wide as the text, so that it covers no more of the chart than it
+    // writes on. The open editor takes the width the lines break at, and so
+    // does a text standing right-aligned in it.
+    const int width = m_editing || lines.textLeft() > 0 ? wrap : std::min(wrap, lines.boxWidth());
+    return wxRect(toPixel(m_p0, x, y), wxSize(width, lines.boxHeight()));
+}
+
+wxRect QxTextAnnot::pixelBox(const QxScale& x, const QxScale& y) const
+{
+    return heldInside(anchoredBox(x, y), getPlotArea());
 }
 
 int QxTextAnnot::draw(wxDC& dc, unsigned, unsigned, const QxScale& x, const QxScale& y) const
 {
     const wxRect box = pixelBox(x, y);
+    const QxTextLayout& lines = layout(wrapWidth(x, y));
     const wxColour colour = getPen().IsOk() ? getPen().GetColour() : *wxRED;
     if (!m_editing) {
         const wxFont oldFont = dc.GetFont();
@@ -102,7 +114,6 @@ int QxTextAnnot::draw(wxDC& dc, unsigned, unsigned, const QxScale& x, const QxSc
         if (getFont().IsOk())
             dc.SetFont(getFont());
         dc.SetTextForeground(colour);
-        const QxTextLayout& lines = layout(box.width);
         for (size_t i = 0; i < lines.lines().size(); ++i)
             dc.DrawText(lines.lineText(i), box.GetTopLeft() + lines.lines()[i].pos);
         dc.SetFont(oldFont);

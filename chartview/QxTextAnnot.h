@@ -1,11 +1,12 @@
 #pragma once
-// A block of free text on a chart zone. Its two points are the corners of
-// the text box in chart coordinates as the editor left them; the box hangs
-// from the first one and moves with the chart. Its width is kept in pixels,
-// like its font, so the text shows the editor's line breaks at every zoom;
-// its height is the text's. Where the plot would cut the box it shows
-// inside the plot instead. The text's colour is the pen's colour; the pen
-// is not stored otherwise.
+// A block of free text on a chart zone. Its first point is the top left of
+// the text box in chart coordinates, where the note was made: the box hangs
+// from it and moves with the chart. The width its lines break at is kept in
+// pixels, like its font, so the text shows the editor's line breaks at every
+// zoom; the box is as wide as the text those lines make (the editor's while
+// it is open), as tall as its lines. Where the plot would cut the box it
+// shows inside the plot instead. The text's colour is the pen's colour; the
+// pen is not stored otherwise.
 #include "chartview/QxAnnot.h"
 
 #include <memory>
@@ -35,13 +36,15 @@ public:
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing) { m_editing = editing; }
 
-    // The width in pixels the text is laid out for; 0 when unknown (a chart
-    // file that did not keep it): the box then spans both corners at the
-    // current zoom, never so narrow that a word breaks.
+    // The width in pixels the text's lines break at; 0 when unknown (a chart
+    // file that did not keep it): the lines then break across both corners
+    // at the current zoom, never so narrow that a word breaks.
     int boxWidth() const { return m_boxWidth; }
     // Widths outside 1 .. kMaxBoxWidth are unknown.
     void setBoxWidth(int width);
     static constexpr int kMaxBoxWidth = 32767;
+    // The width the lines break at on these scales.
+    int wrapWidth(const QxScale& x, const QxScale& y) const;
 
     // The text box in logical pixels, where it shows: hung from its first
     // corner, and moved inside the plot area as far as its size allows when

@@ -194,9 +194,12 @@ TEST(AnnotGeometry, HitTestsOfShapesLinesAndTexts)
     textAnnot->setPoint(0, {20, 80});
     textAnnot->setPoint(1, {40, 20});
     QxObjectSmartPtr<QxAnnot> text(textAnnot);
-    // Without a width of its own the box spans the corners' 201 pixels; it
-    // hangs from the first corner and is as tall as its text.
-    const int textBottom = 140 + QxTextLayout(textAnnot->getFont(), "note", 201).boxHeight() - 1;
+    // Without a width of its own the lines break across the corners' 201
+    // pixels; the box hangs from the first corner and is as wide and as tall
+    // as its text.
+    const QxTextLayout noteLines(textAnnot->getFont(), "note", 201);
+    const int textRight = 200 + noteLines.boxWidth() - 1;
+    const int textBottom = 140 + noteLines.boxHeight() - 1;
 
     const unsigned none = 99;
     const struct {
@@ -229,11 +232,12 @@ TEST(AnnotGeometry, HitTestsOfShapesLinesAndTexts)
         {"trend line past its end", trend.get(), {450, 110}, 0, none},
         {"extended line past its end", extended.get(), {450, 110}, 2, none},
         {"trend line end", trend.get(), {401, 141}, 1, 1},
-        {"text inside", text.get(), {300, 150}, 2, none},
+        {"text inside", text.get(), {textRight - 10, 150}, 2, none},
+        {"text beyond its text, between its corners", text.get(), {textRight + 10, 150}, 0, none},
         {"text margin", text.get(), {197, 150}, 2, none}, // 3 times the pen width
         {"text outside", text.get(), {195, 150}, 0, none},
         {"text below its lines", text.get(), {300, textBottom + 4}, 0, none},
-        {"text corner", text.get(), {398, textBottom - 2}, 1, 1},
+        {"text corner", text.get(), {textRight - 2, textBottom - 2}, 1, 1},
         {"text first corner", text.get(), {202, 142}, 1, 0},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // plot, and a text note keeps inside the plot where its box allows. Each
 // text's ink in the chart picture is compared with the ink it leaves drawn
 // alone.
+#include "AnnotScales.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxDateAxis.h"
@@ -53,10 +54,11 @@ wxRect changedBounds(const wxImage& before, const wxImage& after, Keep&& keep)
     return bounds;
 }
 
-// The size of the ink a line of text leaves drawn whole on white.
-wxSize inkOf(const wxString& text, const wxFont& font)
+// The bounds of the ink a drawing leaves on white.
+template <class Draw>
+wxRect inkDrawn(Draw&& draw)
 {
-    wxBitmap bitmap(600, 200, 24);
+    wxBitmap bitmap(600, 400, 24);
     wxImage blank, drawn;
     {
         wxMemoryDC dc(bitmap);
@@ -65,12 +67,21 @@ wxSize inkOf(const wxString& text, const wxFont& font)
         dc.SelectObject(wxNullBitmap);
         blank = bitmap.ConvertToImage();
         dc.SelectObject(bitmap);
-        dc.SetFont(font);
-        dc.SetTextForeground(kInk);
-        dc.DrawText(text, 20, 20);
+        draw(dc);
     }
     drawn = bitmap.ConvertToImage();
-    return changedBounds(blank, drawn, [](const wxPoint&) { return true; }).GetSize();
+    return changedBounds(blank, drawn, [](const wxPoint&) { return true; });
+}
+
+// The size of the ink a line of text leaves drawn whole on white.
+wxSize inkOf(const wxString& text, const wxFont& font)
+{
+    return inkDrawn([&](wxDC& dc) {
+               dc.SetFont(font);
+               dc.SetTextForeground(kInk);
+               dc.DrawText(text, 20, 20);
+           })
+        .GetSize();
 }
 
 // ORCL's daily chart, 900 pixels wide, at its newest bars.
@@ -224,5 +235,39 @@ TEST_F(OrclChart, TextNotesKeepInsideThePlot)
         EXPECT_EQ(note->hitTest(wxPoint(ink.x + ink.width / 2, ink.y + ink.height / 2), x(), y(), nullptr, -1),
                   QxAnnot::eHitBody);
         EXPECT_TRUE(plot.Contains(note->pixelBox(x(), y())));
+    }
+}
+
+// A note's box is as wide as its text, the lines broken where its editor
+// broke them, and holds all its ink: a right-to-left text stands
+// right-aligned in those lines, so its box keeps their width.
+TEST(TextNoteBox, IsAsWideAsItsTextAndHoldsIt)
+{
+    const annottest::Scales s;
+    const struct {
+        const char* what;
+        const char* text; // UTF-8
+        bool narrower;    // than the editor's width
+    } cases[] = {
+        {"left to right", "Breakout ahead", true},
+        {"two lines", "Breakout\nahead", true},
+        {"right to left", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d", false},
+    };
+    const int editorWidth = 220;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QxObjectSmartPtr<QxTextAnnot> note(new QxTextAnnot(wxString::FromUTF8(c.text)));
+        note->setPoint(0, {20, 80}); // pixel (200, 140)
+        note->setBoxWidth(editorWidth);
+        const wxRect box = note->pixelBox(s.x, s.y);
+        EXPECT_EQ(box.GetTopLeft(), wxPoint(200, 140));
+        EXPECT_EQ(box.width < editorWidth, c.narrower) << box.width;
+
+        const wxRect ink = inkDrawn([&](wxDC& dc) { EXPECT_EQ(note->draw(dc, 0, 0, s.x, s.y), eNoError); });
+        ASSERT_FALSE(ink.IsEmpty());
+        EXPECT_TRUE(box.Contains(ink)) << ink << " in " << box;
+        if (c.narrower) {
+            EXPECT_LE(box.GetRight() - ink.GetRight(), QxTextLayout::kMargin + 3) << "no more than its text";
+        }
     }
 }

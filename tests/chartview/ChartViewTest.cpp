@@ -1475,13 +1475,16 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     EXPECT_EQ(text->boxWidth(), editorSize.x);
     EXPECT_EQ(text->getPoint(0).x, corner.x);
     EXPECT_DOUBLE_EQ(text->getPoint(0).y, corner.y);
+    // As wide as its text, its lines broken where the editor broke them.
+    const QxTextLayout typedLayout(text->getFont(), typed, editorSize.x);
     zoom(1020);
     {
         wxRect box = text->pixelBox(view->getXMap(0), view->getYMap(0));
         box.Offset(0, -view->vertPos());
         EXPECT_EQ(box.GetTopLeft(), view->chartToDevice(0, corner) - wxPoint(0, view->vertPos()));
-        EXPECT_EQ(box.width, editorSize.x);
-        EXPECT_EQ(box.height, QxTextLayout(text->getFont(), typed, box.width).boxHeight()) << "as tall as its lines";
+        EXPECT_EQ(box.width, typedLayout.boxWidth());
+        EXPECT_LE(box.width, editorSize.x);
+        EXPECT_EQ(box.height, typedLayout.boxHeight()) << "as tall as its lines";
     }
 
     const struct {
@@ -1501,8 +1504,9 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
             << "the text shows in its zone: " << box.x << "," << box.y << " "
                                             << box.width << "x" << box.height << " in " << zoneRect.x << ","
                                             << zoneRect.y << " " << zoneRect.width << "x" << zoneRect.height;
-        EXPECT_EQ(box.width, editorSize.x);
-        EXPECT_EQ(describe(chartLines(text->layout(box.width))), describe(typedLines));
+        EXPECT_EQ(box.width, typedLayout.boxWidth());
+        EXPECT_EQ(text->wrapWidth(view->getXMap(0), view->getYMap(0)), editorSize.x);
+        EXPECT_EQ(describe(chartLines(text->layout(text->boxWidth()))), describe(typedLines));
         boxWidthsInBars.push_back(
             int(view->deviceToChart(0, box.GetTopRight() + wxPoint(0, view->vertPos()), 0).x - text->getPoint(0).x));
 
@@ -1533,7 +1537,8 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
         ASSERT_TRUE(TestSupport::clickAt(view, first + wxPoint(0, 1)));
         ASSERT_TRUE(TestSupport::pumpUntil([&] { return handler.getEditor() != nullptr; }, 5000)) << "the second click edits";
         editor = handler.getEditor();
-        EXPECT_EQ(editor->GetRect(), box) << "the editor opens over the text";
+        EXPECT_EQ(editor->GetRect(), wxRect(box.GetTopLeft(), wxSize(editorSize.x, box.height)))
+            << "the editor opens over the text, as wide as its lines break";
         EXPECT_EQ(editor->GetInsertionPoint(), 0);
         EXPECT_EQ(describe(editorLines(editor)), describe(typedLines));
         const std::string shot = std::string("text-zoom-") + z.name + "-editor.png";
@@ -1570,16 +1575,17 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     EXPECT_GT(boxWidthsInBars[0], boxWidthsInBars[1]) << "the largest zoom puts fewer bars under the box";
     EXPECT_LT(boxWidthsInBars[0], boxWidthsInBars[2]) << "the smallest zoom puts more bars under the box";
 
-    // A text from a file that kept no width spans its corners at each zoom,
-    // but never breaks a word: at the smallest zoom three bars are a few
-    // pixels.
+    // A text from a file that kept no width breaks its lines across its
+    // corners at each zoom, but never inside a word: at the smallest zoom
+    // three bars are a few pixels.
     auto* old = new QxTextAnnot("An older note without its width");
     old->setPoint(0, QxPoint{double(top) - 60, prices->high()[top]});
     old->setPoint(1, QxPoint{double(top) - 57, prices->low()[top]});
     view->addAnnot(0, old);
-    const wxRect narrow = old->pixelBox(view->getXMap(0), view->getYMap(0));
-    EXPECT_EQ(narrow.width, QxTextLayout::wordBoxWidth(old->getFont(), old->getText()));
-    const QxTextLayout& oldLines = old->layout(narrow.width);
+    const int wrap = old->wrapWidth(view->getXMap(0), view->getYMap(0));
+    EXPECT_EQ(wrap, QxTextLayout::wordBoxWidth(old->getFont(), old->getText()));
+    EXPECT_LE(old->pixelBox(view->getXMap(0), view->getYMap(0)).width, wrap);
+    const QxTextLayout& oldLines = old->layout(wrap);
     EXPECT_LE(oldLines.lines().size(), 6u) << "no more lines than words";
     for (const QxTextLine& l : oldLines.lines())
         EXPECT_TRUE(l.start == 0 || old->getText()[l.start - 1] == ' ') << old->getText().Mid(l.start).ToStdString();
@@ -1631,7 +1637,10 @@ TEST_F(ChartViewFixture, ANoteAtTheRightEdgeShowsWholeAndMovesFromWhereItShows)
     EXPECT_EQ(view->getActiveAnnot(), note);
     away();
     const wxRect moved = shown();
-    EXPECT_NEAR(moved.x, whole.x - 80, 1) << "the drag moves it from where it showed";
+    // Taken up where it showed, the note hangs from the bar there: within
+    // a bar of the pointer's way.
+    const int bar = view->chartToDevice(0, QxPoint{1, 0}).x - view->chartToDevice(0, QxPoint{0, 0}).x;
+    EXPECT_NEAR(moved.x, whole.x - 80, bar) << "the drag moves it from where it showed";
     EXPECT_NEAR(moved.y, whole.y, 1);
     EXPECT_EQ(moved.width, whole.width);
     ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "text-note-dragged-from-the-right-edge.png"));
