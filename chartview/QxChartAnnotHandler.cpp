@@ -42,10 +42,17 @@ QxPoint QxChartAnnotHandler::toChart(const wxPoint& logical, bool snap) const
     return m_view->deviceToChart(m_zone, logical, snap ? QxChartFrame::snapTolerance() : 0);
 }
 
+void QxChartAnnotHandler::layOutZone(int zone) const
+{
+    if (const auto* list = zone >= 0 ? m_view->getAnnots(zone) : nullptr)
+        layOutTogether(*list, m_view->getXMap(zone), m_view->getYMap(zone));
+}
+
 int QxChartAnnotHandler::hitAnnot(const wxPoint& p, QxAnnot*& hit, unsigned& index) const
 {
     const QxScale& x = m_view->getXMap(m_zone);
     const QxScale& y = m_view->getYMap(m_zone);
+    layOutZone(m_zone);
     if (m_active.get()) {
         // One being made has not been laid out with the zone yet.
         m_active->setPlotArea(m_view->getZoneInnerRect(m_zone));
@@ -137,6 +144,7 @@ void QxChartAnnotHandler::paintActive(wxDC& dc) const
         return;
     const wxRect plot = m_view->getZoneInnerRect(m_zone);
     m_active->setPlotArea(plot);
+    layOutZone(m_zone);
     wxDCClipper clip(dc, plot);
     m_active->draw(dc, m_view->getFirstVisibleBar(), m_view->getLastVisibleBar(), m_view->getXMap(m_zone),
                    m_view->getYMap(m_zone));
@@ -305,6 +313,7 @@ void QxChartAnnotHandler::settleText()
     const QxScale& x = m_view->getXMap(m_zone);
     const QxScale& y = m_view->getYMap(m_zone);
     text->setPlotArea(m_view->getZoneInnerRect(m_zone));
+    layOutZone(m_zone);
     const wxRect shown = text->pixelBox(x, y);
     if (shown == text->anchoredBox(x, y))
         return;
@@ -380,6 +389,7 @@ bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
     if (auto* list = z >= 0 ? m_view->getAnnots(z) : nullptr) {
         const QxScale& x = m_view->getXMap(z);
         const QxScale& y = m_view->getYMap(z);
+        layOutZone(z);
         unsigned index = 0;
         for (const auto& annot : *list) {
             const int r = annot->hitTest(p, x, y, &index, -1);
@@ -579,6 +589,7 @@ void QxChartAnnotHandler::startTextEdit(QxTextAnnot* annot, const wxPoint& click
     // made for the placeholder while there is no text yet).
     annot->setEditing(true);
     annot->setPlotArea(m_view->getZoneInnerRect(m_zone));
+    layOutZone(m_zone);
     wxRect box = annot->pixelBox(x, y);
     box.Offset(0, -m_view->vertPos());
     m_editZone = m_zone;

@@ -100,7 +100,63 @@ wxRect QxTextAnnot::anchoredBox(const QxScale& x, const QxScale& y) const
 
 wxRect QxTextAnnot::pixelBox(const QxScale& x, const QxScale& y) const
 {
-    return heldInside(anchoredBox(x, y), getPlotArea());
+    const wxRect anchored = anchoredBox(x, y);
+    if (m_settled && m_settled->anchored == anchored && m_settled->plot == getPlotArea())
+        return m_settled->shown;
+    return heldInside(anchored, getPlotArea());
+}
+
+void layOutTogether(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots, const QxScale& x, const QxScale& y)
+{
+    struct Note {
+        const QxTextAnnot* note;
+        wxRect anchored;
+        wxRect shown;
+    };
+    std::vector<Note> notes;
+    for (const auto& annot : annots)
+        if (const auto* note = dynamic_cast<const QxTextAnnot*>(annot.get())) {
+            const wxRect anchored = note->anchoredBox(x, y);
+            notes.push_back({note, anchored, heldInside(anchored, note->getPlotArea())});
+        }
+    // Notes held in from an edge pile up against it in the order of their
+    // bars: where one held in and another meet, the one anchored further
+    // from that edge goes on past the other, so holding never prints a note
+    // over one placed elsewhere. Notes that do not show, notes anchored at
+    // one column and notes that meet where they hang stay as they are.
+    const auto pile = [&notes](bool fromRight) {
+        const auto heldIn = [fromRight](const Note& n) {
+            return fromRight ? n.shown.x < n.anchored.x : n.shown.x > n.anchored.x;
+        };
+        std::vector<Note*> order;
+        for (Note& n : notes)
+            if (n.anchored.Intersects(n.note->getPlotArea()))
+                order.push_back(&n);
+        std::stable_sort(order.begin(), order.end(), [fromRight](const Note* a, const Note* b) {
+            return fromRight ? a->anchored.x > b->anchored.x : a->anchored.x < b->anchored.x;
+        });
+        for (size_t k = 0; k < order.size(); ++k) {
+            Note& note = *order[k];
+            for (bool pushed = true; pushed;) {
+                pushed = false;
+                for (size_t p = 0; p < k; ++p) {
+                    const Note& edgeward = *order[p];
+                    if (edgeward.anchored.x == note.anchored.x || !edgeward.shown.Intersects(note.shown) ||
+                        !(heldIn(edgeward) || heldIn(note)))
+                        continue;
+                    note.shown.x = fromRight ? edgeward.shown.x - note.shown.width : edgeward.shown.GetRight() + 1;
+                    pushed = true;
+                }
+            }
+            // Past the far edge the plot has no more room: whole at that edge.
+            const wxRect& plot = note.note->getPlotArea();
+            note.shown.x = keptInside(note.shown.x, note.shown.width, plot.x, plot.width);
+        }
+    };
+    pile(true);
+    pile(false);
+    for (const Note& n : notes)
+        n.note->m_settled = QxTextAnnot::Settled{n.anchored, n.note->getPlotArea(), n.shown};
 }
 
 int QxTextAnnot::draw(wxDC& dc, unsigned, unsigned, const QxScale& x, const QxScale& y) const

@@ -5,11 +5,13 @@
 // pixels, like its font, so the text shows the editor's line breaks at every
 // zoom; the box is as wide as the text those lines make (the editor's while
 // it is open), as tall as its lines. Where the plot would cut the box it
-// shows inside the plot instead. The text's colour is the pen's colour; the
-// pen is not stored otherwise.
+// shows inside the plot instead, without covering the zone's other notes.
+// The text's colour is the pen's colour; the pen is not stored otherwise.
 #include "chartview/QxAnnot.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QxTextLayout;
 
@@ -48,8 +50,9 @@ public:
 
     // The text box in logical pixels, where it shows: hung from its first
     // corner, and moved inside the plot area as far as its size allows when
-    // the plot would cut it. A box wholly off the plot is not moved (it
-    // does not show).
+    // the plot would cut it, and on past the notes laid out with it that a
+    // note so moved would cover (layOutTogether). A box wholly off the plot
+    // is not moved (it does not show).
     wxRect pixelBox(const QxScale& x, const QxScale& y) const;
     // The box hung from its first corner, wherever that is.
     wxRect anchoredBox(const QxScale& x, const QxScale& y) const;
@@ -60,6 +63,9 @@ public:
     static wxString placeholder();
 
 private:
+    friend void layOutTogether(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots, const QxScale& x,
+                               const QxScale& y);
+
     QxPoint m_p0;
     QxPoint m_p1;
     wxString m_text;
@@ -68,4 +74,12 @@ private:
     // The last layout made, for as long as text, font and width stay.
     mutable std::shared_ptr<const QxTextLayout> m_layout;
     mutable wxString m_layoutKey;
+    // Where the last layout of its zone's notes put the box, for as long as
+    // the box hangs where it hung then in the same plot.
+    struct Settled {
+        wxRect anchored;
+        wxRect plot;
+        wxRect shown;
+    };
+    mutable std::optional<Settled> m_settled;
 };

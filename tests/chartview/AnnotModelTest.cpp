@@ -458,3 +458,49 @@ TEST(AnnotXml, PointsLeftOfTheFirstBarWriteBarZero)
     EXPECT_EQ(points->GetChildren()->GetAttribute("x"), "0");
     EXPECT_EQ(points->GetChildren()->GetNext()->GetAttribute("x"), "4294967295");
 }
+
+// Notes of one zone laid out together over the plot of pixels 100..500 (10
+// pixels a bar): those held in from an edge pile up against it in the order
+// of their bars, pushing on the ones they would land on; notes in other rows
+// and notes placed over each other away from the edges stay where they hang.
+TEST(AnnotGeometry, NotesHeldInsideThePlotMakeRoomForEachOther)
+{
+    const Scales s;
+    const wxRect plot(100, 100, 401, 201);
+    const struct {
+        const char* what;
+        std::vector<QxPoint> anchors; // (bar, value) of each note's first corner
+        std::vector<int> (*expected)(int width); // where each note's box starts
+    } cases[] = {
+        {"three at the right edge", {{48, 50}, {47, 50}, {46, 50}},
+         [](int w) { return std::vector<int>{501 - w, 501 - 2 * w, 501 - 3 * w}; }},
+        {"one held at the right edge lands on one not held", {{48, 50}, {40, 50}},
+         [](int w) { return std::vector<int>{501 - w, 501 - 2 * w}; }},
+        {"two left of the plot and one inside it", {{6, 50}, {7, 50}, {12, 50}},
+         [](int w) { return std::vector<int>{100, 100 + w, 100 + 2 * w}; }},
+        {"held at the right edge in other rows", {{48, 50}, {47, 20}},
+         [](int w) { return std::vector<int>{501 - w, 501 - w}; }},
+        {"placed over each other inside", {{30, 50}, {31, 50}}, [](int) { return std::vector<int>{300, 310}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QxObjectSmartPtr<QxAnnot>> zone;
+        for (const QxPoint& anchor : c.anchors) {
+            auto* note = new QxTextAnnot("Notes here");
+            note->setPoint(0, anchor);
+            note->setBoxWidth(300); // the lines break wider than the text
+            note->setPlotArea(plot);
+            zone.emplace_back(note);
+        }
+        layOutTogether(zone, s.x, s.y);
+        const int w = static_cast<QxTextAnnot*>(zone[0].get())->pixelBox(s.x, s.y).width;
+        ASSERT_GT(w, 45) << "wide enough to cross the left edge from bar 6";
+        ASSERT_LT(3 * w, plot.width);
+        const std::vector<int> expected = c.expected(w);
+        for (size_t i = 0; i < zone.size(); ++i) {
+            const wxRect box = static_cast<QxTextAnnot*>(zone[i].get())->pixelBox(s.x, s.y);
+            EXPECT_EQ(box.x, expected[i]) << "note " << i;
+            EXPECT_EQ(box.y, s.y.map(c.anchors[i].y)) << "note " << i;
+        }
+    }
+}
