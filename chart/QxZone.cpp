@@ -452,8 +452,11 @@ int QxZone::display(wxDC& dc, bool showLegends, const wxColour& background) cons
         }
         for (const auto& pattern : m_patterns)
             pattern->display(dc, m_visible.lower, m_visible.upper, dateScale, valueScale);
-        // The selected annotation is drawn over the picture by its view.
-        for (const auto& annot : getAnnots(m_currentPeriod))
+        // The selected annotation is drawn over the picture by its view,
+        // where the others leave room for it.
+        const AnnotList& annots = getAnnots(m_currentPeriod);
+        layOutTogether(annots, dateScale, valueScale);
+        for (const auto& annot : annots)
             if (!annot->isSelected())
                 annot->draw(dc, m_visible.lower, m_visible.upper, dateScale, valueScale);
     }

@@ -135,6 +135,12 @@ bool parsePenSpec(const wxString& text, wxPen& pen);
 // inside the x range of a and b widened by the tolerance.
 bool segmentNearPoint(const wxPoint& a, const wxPoint& b, const wxPoint& p, int tolerance);
 
+// Lays out what the annotations of one zone show together on these scales,
+// as the zone draws them: a text note held inside the plot pushes the notes
+// it would cover further in, in their order (QxTextAnnot). Each one's plot
+// area is set first.
+void layOutTogether(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots, const QxScale& x, const QxScale& y);
+
 // The first child element of node named name, compared without case.
 wxXmlNode* findXmlChildNoCase(const wxXmlNode* node, const wxString& name);
 

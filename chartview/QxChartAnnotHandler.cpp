@@ -42,10 +42,17 @@ QxPoint QxChartAnnotHandler::toChart(const wxPoint& logical, bool snap) const
     return m_view->deviceToChart(m_zone, logical, snap ? QxChartFrame::snapTolerance() : 0);
 }
 
+void QxChartAnnotHandler::layOutZone(int zone) const
+{
+    if (const auto* list = zone >= 0 ? m_view->getAnnots(zone) : nullptr)
+        layOutTogether(*list, m_view->getXMap(zone), m_view->getYMap(zone));
+}
+
 int QxChartAnnotHandler::hitAnnot(const wxPoint& p, QxAnnot*& hit, unsigned& index) const
 {
     const QxScale& x = m_view->getXMap(m_zone);
     const QxScale& y = m_view->getYMap(m_zone);
+    layOutZone(m_zone);
     if (m_active.get()) {
         // One being made has not been laid out with the zone yet.
         m_active->setPlotArea(m_view->getZoneInnerRect(m_zone));
@@ -137,6 +144,7 @@ void QxChartAnnotHandler::paintActive(wxDC& dc) const
         return;
     const wxRect plot = m_view->getZoneInnerRect(m_zone);
     m_active->setPlotArea(plot);
+    layOutZone(m_zone);
     wxDCClipper clip(dc, plot);
     m_active->draw(dc, m_view->getFirstVisibleBar(), m_view->getLastVisibleBar(), m_view->getXMap(m_zone),
                    m_view->getYMap(m_zone));
@@ -305,11 +313,12 @@ void QxChartAnnotHandler::settleText()
     const QxScale& x = m_view->getXMap(m_zone);
     const QxScale& y = m_view->getYMap(m_zone);
     text->setPlotArea(m_view->getZoneInnerRect(m_zone));
+    layOutZone(m_zone);
     const wxRect shown = text->pixelBox(x, y);
     if (shown == text->anchoredBox(x, y))
         return;
     if (text->boxWidth() <= 0)
-        text->setBoxWidth(shown.width);
+        text->setBoxWidth(text->wrapWidth(x, y));
     text->setPoint(0, toChart(shown.GetTopLeft(), false));
     text->setPoint(1, toChart(shown.GetBottomRight(), false));
 }
@@ -380,6 +389,7 @@ bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
     if (auto* list = z >= 0 ? m_view->getAnnots(z) : nullptr) {
         const QxScale& x = m_view->getXMap(z);
         const QxScale& y = m_view->getYMap(z);
+        layOutZone(z);
         unsigned index = 0;
         for (const auto& annot : *list) {
             const int r = annot->hitTest(p, x, y, &index, -1);
@@ -575,15 +585,17 @@ void QxChartAnnotHandler::startTextEdit(QxTextAnnot* annot, const wxPoint& click
         return;
     const QxScale& x = m_view->getXMap(m_zone);
     const QxScale& y = m_view->getYMap(m_zone);
-    // Over the text where it shows.
+    // Over the text where it shows, as wide as its lines break (the box
+    // made for the placeholder while there is no text yet).
+    annot->setEditing(true);
     annot->setPlotArea(m_view->getZoneInnerRect(m_zone));
+    layOutZone(m_zone);
     wxRect box = annot->pixelBox(x, y);
     box.Offset(0, -m_view->vertPos());
     m_editZone = m_zone;
     m_editor = new QxInplaceTextCtrl(m_view, box, annot->getText(), annot->getFont(),
                                      annot->getPen().IsOk() ? annot->getPen().GetColour() : *wxRED, this);
     m_editor->placeCaretAt(click - wxPoint(0, m_view->vertPos()) - box.GetTopLeft());
-    annot->setEditing(true);
     m_editor->SetCursor(QxCursors::cursorFromCache(QxBaseChartView::eCursorText));
     m_editor->SetFocus();
     drawActive();
@@ -615,15 +627,15 @@ void QxChartAnnotHandler::onInplaceTextDone(const wxString& text)
         drawActive();
         return;
     }
-    if (editor) {
-        wxRect r = editor->GetRect();
-        r.Offset(0, m_view->vertPos());
-        edited->setPoint(0, m_view->deviceToChart(zone, r.GetTopLeft(), 0));
-        edited->setPoint(1, m_view->deviceToChart(zone, r.GetBottomRight(), 0));
-        // The lines break at the editor's width at every zoom from now on.
-        edited->setBoxWidth(r.width);
-    }
     edited->setText(text);
+    if (editor) {
+        // The lines break at the editor's width at every zoom from now on.
+        // The note stays hung from where it was made (the editor may have
+        // stood inside the plot from there), as wide as its text.
+        edited->setBoxWidth(editor->GetSize().x);
+        const wxRect box = edited->anchoredBox(m_view->getXMap(zone), m_view->getYMap(zone));
+        edited->setPoint(1, m_view->deviceToChart(zone, box.GetBottomRight(), 0));
+    }
     if (zone == m_zone)
         setActiveAnnot(edited.get());
     m_view->refreshChart();

@@ -83,6 +83,8 @@ private:
 
     wxPoint position(const wxMouseEvent& event) const;
     QxPoint toChart(const wxPoint& logical, bool snap) const;
+    // The zone's annotations where they show on its scales now.
+    void layOutZone(int zone) const;
     // The first annotation of the zone hit at p, the active one first.
     int hitAnnot(const wxPoint& p, QxAnnot*& hit, unsigned& index) const;
     // A press followed by a motion with the button down.

@@ -615,11 +615,12 @@ void QxPointAndFigure::display(wxDC& dc, const wxRect& wanted, const wxSize& pic
 
     wxDCClipper clip(dc, plot.Intersect(area));
     for (const auto& annot : m_annots)
-        if (annot) {
+        if (annot)
             annot->setPlotArea(plot);
-            if (!annot->isSelected())
-                annot->draw(dc, first, m_lastColumn, m_columnScale, *this);
-        }
+    layOutTogether(m_annots, m_columnScale, *this);
+    for (const auto& annot : m_annots)
+        if (annot && !annot->isSelected())
+            annot->draw(dc, first, m_lastColumn, m_columnScale, *this);
 }
 
 // ---------------------------------------------------------------------------

@@ -62,14 +62,10 @@ int keptInside(int start, int length, int from, int room)
     return length >= room ? from : std::clamp(start, from, from + room - length);
 }
 
-} // namespace
-
-wxRect QxTextAnnot::pixelBox(const QxScale& x, const QxScale& y) const
+// A note the plot would cut would read as another text ("B" for "Breakout
+// ahead"): it shows whole inside the plot instead.
+wxRect heldInside(wxRect box, const wxRect& plot)
 {
-    wxRect box = anchoredBox(x, y);
-    // A note the plot would cut would read as another text ("B" for
-    // "Breakout ahead"): it shows whole inside the plot instead.
-    const wxRect& plot = getPlotArea();
     if (!plot.IsEmpty() && box.Intersects(plot)) {
         box.x = keptInside(box.x, box.width, plot.x, plot.width);
         box.y = keptInside(box.y, box.height, plot.y, plot.height);
@@ -77,24 +73,96 @@ wxRect QxTextAnnot::pixelBox(const QxScale& x, const QxScale& y) const
     return box;
 }
 
+} // namespace
+
+int QxTextAnnot::wrapWidth(const QxScale& x, const QxScale& y) const
+{
+    if (m_boxWidth > 0)
+        return m_boxWidth;
+    // Across the corners at this zoom, but no word broken; a second corner
+    // left of the first (never placed) leaves the text unwrapped.
+    const int left = toPixel(m_p0, x, y).x;
+    const int right = toPixel(m_p1, x, y).x;
+    return right > left ? std::max(right - left + 1, QxTextLayout::wordBoxWidth(getFont(), m_text))
+                        : std::min(layout(0).boxWidth(), kMaxBoxWidth);
+}
+
 wxRect QxTextAnnot::anchoredBox(const QxScale& x, const QxScale& y) const
 {
-    // The box hangs from its first corner.
-    const wxPoint topLeft = toPixel(m_p0, x, y);
-    int width = m_boxWidth;
-    if (width <= 0) {
-        // Across the corners at this zoom, but no word broken; a second
-        // corner left of the first (never placed) leaves the text unwrapped.
-        const int right = toPixel(m_p1, x, y).x;
-        width = right > topLeft.x ? std::max(right - topLeft.x + 1, QxTextLayout::wordBoxWidth(getFont(), m_text))
-                                  : std::min(layout(0).boxWidth(), kMaxBoxWidth);
-    }
-    return wxRect(topLeft, wxSize(width, layout(width).boxHeight()));
+    const int wrap = wrapWidth(x, y);
+    const QxTextLayout& lines = layout(wrap);
+    // As wide as the text, so that it covers no more of the chart than it
+    // writes on. The open editor takes the width the lines break at, and so
+    // does a text standing right-aligned in it.
+    const int width = m_editing || lines.textLeft() > 0 ? wrap : std::min(wrap, lines.boxWidth());
+    return wxRect(toPixel(m_p0, x, y), wxSize(width, lines.boxHeight()));
+}
+
+wxRect QxTextAnnot::pixelBox(const QxScale& x, const QxScale& y) const
+{
+    const wxRect anchored = anchoredBox(x, y);
+    if (m_settled && m_settled->anchored == anchored && m_settled->plot == getPlotArea())
+        return m_settled->shown;
+    return heldInside(anchored, getPlotArea());
+}
+
+void layOutTogether(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots, const QxScale& x, const QxScale& y)
+{
+    struct Note {
+        const QxTextAnnot* note;
+        wxRect anchored;
+        wxRect shown;
+    };
+    std::vector<Note> notes;
+    for (const auto& annot : annots)
+        if (const auto* note = dynamic_cast<const QxTextAnnot*>(annot.get())) {
+            const wxRect anchored = note->anchoredBox(x, y);
+            notes.push_back({note, anchored, heldInside(anchored, note->getPlotArea())});
+        }
+    // Notes held in from an edge pile up against it in the order of their
+    // bars: where one held in and another meet, the one anchored further
+    // from that edge goes on past the other, so holding never prints a note
+    // over one placed elsewhere. Notes that do not show, notes anchored at
+    // one column and notes that meet where they hang stay as they are.
+    const auto pile = [&notes](bool fromRight) {
+        const auto heldIn = [fromRight](const Note& n) {
+            return fromRight ? n.shown.x < n.anchored.x : n.shown.x > n.anchored.x;
+        };
+        std::vector<Note*> order;
+        for (Note& n : notes)
+            if (n.anchored.Intersects(n.note->getPlotArea()))
+                order.push_back(&n);
+        std::stable_sort(order.begin(), order.end(), [fromRight](const Note* a, const Note* b) {
+            return fromRight ? a->anchored.x > b->anchored.x : a->anchored.x < b->anchored.x;
+        });
+        for (size_t k = 0; k < order.size(); ++k) {
+            Note& note = *order[k];
+            for (bool pushed = true; pushed;) {
+                pushed = false;
+                for (size_t p = 0; p < k; ++p) {
+                    const Note& edgeward = *order[p];
+                    if (edgeward.anchored.x == note.anchored.x || !edgeward.shown.Intersects(note.shown) ||
+                        !(heldIn(edgeward) || heldIn(note)))
+                        continue;
+                    note.shown.x = fromRight ? edgeward.shown.x - note.shown.width : edgeward.shown.GetRight() + 1;
+                    pushed = true;
+                }
+            }
+            // Past the far edge the plot has no more room: whole at that edge.
+            const wxRect& plot = note.note->getPlotArea();
+            note.shown.x = keptInside(note.shown.x, note.shown.width, plot.x, plot.width);
+        }
+    };
+    pile(true);
+    pile(false);
+    for (const Note& n : notes)
+        n.note->m_settled = QxTextAnnot::Settled{n.anchored, n.note->getPlotArea(), n.shown};
 }
 
 int QxTextAnnot::draw(wxDC& dc, unsigned, unsigned, const QxScale& x, const QxScale& y) const
 {
     const wxRect box = pixelBox(x, y);
+    const QxTextLayout& lines = layout(wrapWidth(x, y));
     const wxColour colour = getPen().IsOk() ? getPen().GetColour() : *wxRED;
     if (!m_editing) {
         const wxFont oldFont = dc.GetFont();
@@ -102,7 +170,6 @@ int QxTextAnnot::draw(wxDC& dc, unsigned, unsigned, const QxScale& x, const QxSc
         if (getFont().IsOk())
             dc.SetFont(getFont());
         dc.SetTextForeground(colour);
-        const QxTextLayout& lines = layout(box.width);
         for (size_t i = 0; i < lines.lines().size(); ++i)
             dc.DrawText(lines.lineText(i), box.GetTopLeft() + lines.lines()[i].pos);
         dc.SetFont(oldFont);

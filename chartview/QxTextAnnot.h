@@ -1,14 +1,17 @@
 #pragma once
-// A block of free text on a chart zone. Its two points are the corners of
-// the text box in chart coordinates as the editor left them; the box hangs
-// from the first one and moves with the chart. Its width is kept in pixels,
-// like its font, so the text shows the editor's line breaks at every zoom;
-// its height is the text's. Where the plot would cut the box it shows
-// inside the plot instead. The text's colour is the pen's colour; the pen
-// is not stored otherwise.
+// A block of free text on a chart zone. Its first point is the top left of
+// the text box in chart coordinates, where the note was made: the box hangs
+// from it and moves with the chart. The width its lines break at is kept in
+// pixels, like its font, so the text shows the editor's line breaks at every
+// zoom; the box is as wide as the text those lines make (the editor's while
+// it is open), as tall as its lines. Where the plot would cut the box it
+// shows inside the plot instead, without covering the zone's other notes.
+// The text's colour is the pen's colour; the pen is not stored otherwise.
 #include "chartview/QxAnnot.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QxTextLayout;
 
@@ -35,18 +38,21 @@ public:
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing) { m_editing = editing; }
 
-    // The width in pixels the text is laid out for; 0 when unknown (a chart
-    // file that did not keep it): the box then spans both corners at the
-    // current zoom, never so narrow that a word breaks.
+    // The width in pixels the text's lines break at; 0 when unknown (a chart
+    // file that did not keep it): the lines then break across both corners
+    // at the current zoom, never so narrow that a word breaks.
     int boxWidth() const { return m_boxWidth; }
     // Widths outside 1 .. kMaxBoxWidth are unknown.
     void setBoxWidth(int width);
     static constexpr int kMaxBoxWidth = 32767;
+    // The width the lines break at on these scales.
+    int wrapWidth(const QxScale& x, const QxScale& y) const;
 
     // The text box in logical pixels, where it shows: hung from its first
     // corner, and moved inside the plot area as far as its size allows when
-    // the plot would cut it. A box wholly off the plot is not moved (it
-    // does not show).
+    // the plot would cut it, and on past the notes laid out with it that a
+    // note so moved would cover (layOutTogether). A box wholly off the plot
+    // is not moved (it does not show).
     wxRect pixelBox(const QxScale& x, const QxScale& y) const;
     // The box hung from its first corner, wherever that is.
     wxRect anchoredBox(const QxScale& x, const QxScale& y) const;
@@ -57,6 +63,9 @@ public:
     static wxString placeholder();
 
 private:
+    friend void layOutTogether(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots, const QxScale& x,
+                               const QxScale& y);
+
     QxPoint m_p0;
     QxPoint m_p1;
     wxString m_text;
@@ -65,4 +74,12 @@ private:
     // The last layout made, for as long as text, font and width stay.
     mutable std::shared_ptr<const QxTextLayout> m_layout;
     mutable wxString m_layoutKey;
+    // Where the last layout of its zone's notes put the box, for as long as
+    // the box hangs where it hung then in the same plot.
+    struct Settled {
+        wxRect anchored;
+        wxRect plot;
+        wxRect shown;
+    };
+    mutable std::optional<Settled> m_settled;
 };

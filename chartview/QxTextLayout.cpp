@@ -19,6 +19,11 @@ QxTextLayout::QxTextLayout(const wxFont& font, const wxString& text, int boxWidt
         m_lines.push_back(line);
         m_edges.push_back(std::move(l.edges));
     }
+    int left = -1;
+    for (const QxTextLine& line : m_lines)
+        if (line.length > 0)
+            left = left < 0 ? line.pos.x : std::min(left, line.pos.x);
+    m_textLeft = std::max(0, left - kMargin);
 }
 
 wxString QxTextLayout::lineText(size_t line) const

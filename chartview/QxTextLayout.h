@@ -32,6 +32,9 @@ public:
     int boxHeight() const { return m_textHeight + 2 * kMargin; }
     // The width of a box whose widest line just fits.
     int boxWidth() const { return m_textWidth + 2 * kMargin; }
+    // How far right of the margin the text starts: 0 but where lines stand
+    // right-aligned in the box, as right-to-left text does.
+    int textLeft() const { return m_textLeft; }
 
     // The narrowest box that breaks no word of text inside: its widest word
     // on a line of its own.
@@ -46,6 +49,7 @@ private:
     int m_lineHeight = 1;
     int m_textHeight = 1;
     int m_textWidth = 0;
+    int m_textLeft = 0;
     std::vector<QxTextLine> m_lines;
     // Left edge of every character of each line, from the line's start, and
     // the line's width last.

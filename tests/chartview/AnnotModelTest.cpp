@@ -194,9 +194,12 @@ TEST(AnnotGeometry, HitTestsOfShapesLinesAndTexts)
     textAnnot->setPoint(0, {20, 80});
     textAnnot->setPoint(1, {40, 20});
     QxObjectSmartPtr<QxAnnot> text(textAnnot);
-    // Without a width of its own the box spans the corners' 201 pixels; it
-    // hangs from the first corner and is as tall as its text.
-    const int textBottom = 140 + QxTextLayout(textAnnot->getFont(), "note", 201).boxHeight() - 1;
+    // Without a width of its own the lines break across the corners' 201
+    // pixels; the box hangs from the first corner and is as wide and as tall
+    // as its text.
+    const QxTextLayout noteLines(textAnnot->getFont(), "note", 201);
+    const int textRight = 200 + noteLines.boxWidth() - 1;
+    const int textBottom = 140 + noteLines.boxHeight() - 1;
 
     const unsigned none = 99;
     const struct {
@@ -229,11 +232,12 @@ TEST(AnnotGeometry, HitTestsOfShapesLinesAndTexts)
         {"trend line past its end", trend.get(), {450, 110}, 0, none},
         {"extended line past its end", extended.get(), {450, 110}, 2, none},
         {"trend line end", trend.get(), {401, 141}, 1, 1},
-        {"text inside", text.get(), {300, 150}, 2, none},
+        {"text inside", text.get(), {textRight - 10, 150}, 2, none},
+        {"text beyond its text, between its corners", text.get(), {textRight + 10, 150}, 0, none},
         {"text margin", text.get(), {197, 150}, 2, none}, // 3 times the pen width
         {"text outside", text.get(), {195, 150}, 0, none},
         {"text below its lines", text.get(), {300, textBottom + 4}, 0, none},
-        {"text corner", text.get(), {398, textBottom - 2}, 1, 1},
+        {"text corner", text.get(), {textRight - 2, textBottom - 2}, 1, 1},
         {"text first corner", text.get(), {202, 142}, 1, 0},
     };
     for (const auto& c : cases) {
@@ -453,4 +457,50 @@ TEST(AnnotXml, PointsLeftOfTheFirstBarWriteBarZero)
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->GetChildren()->GetAttribute("x"), "0");
     EXPECT_EQ(points->GetChildren()->GetNext()->GetAttribute("x"), "4294967295");
+}
+
+// Notes of one zone laid out together over the plot of pixels 100..500 (10
+// pixels a bar): those held in from an edge pile up against it in the order
+// of their bars, pushing on the ones they would land on; notes in other rows
+// and notes placed over each other away from the edges stay where they hang.
+TEST(AnnotGeometry, NotesHeldInsideThePlotMakeRoomForEachOther)
+{
+    const Scales s;
+    const wxRect plot(100, 100, 401, 201);
+    const struct {
+        const char* what;
+        std::vector<QxPoint> anchors; // (bar, value) of each note's first corner
+        std::vector<int> (*expected)(int width); // where each note's box starts
+    } cases[] = {
+        {"three at the right edge", {{48, 50}, {47, 50}, {46, 50}},
+         [](int w) { return std::vector<int>{501 - w, 501 - 2 * w, 501 - 3 * w}; }},
+        {"one held at the right edge lands on one not held", {{48, 50}, {40, 50}},
+         [](int w) { return std::vector<int>{501 - w, 501 - 2 * w}; }},
+        {"two left of the plot and one inside it", {{6, 50}, {7, 50}, {12, 50}},
+         [](int w) { return std::vector<int>{100, 100 + w, 100 + 2 * w}; }},
+        {"held at the right edge in other rows", {{48, 50}, {47, 20}},
+         [](int w) { return std::vector<int>{501 - w, 501 - w}; }},
+        {"placed over each other inside", {{30, 50}, {31, 50}}, [](int) { return std::vector<int>{300, 310}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QxObjectSmartPtr<QxAnnot>> zone;
+        for (const QxPoint& anchor : c.anchors) {
+            auto* note = new QxTextAnnot("Notes here");
+            note->setPoint(0, anchor);
+            note->setBoxWidth(300); // the lines break wider than the text
+            note->setPlotArea(plot);
+            zone.emplace_back(note);
+        }
+        layOutTogether(zone, s.x, s.y);
+        const int w = static_cast<QxTextAnnot*>(zone[0].get())->pixelBox(s.x, s.y).width;
+        ASSERT_GT(w, 45) << "wide enough to cross the left edge from bar 6";
+        ASSERT_LT(3 * w, plot.width);
+        const std::vector<int> expected = c.expected(w);
+        for (size_t i = 0; i < zone.size(); ++i) {
+            const wxRect box = static_cast<QxTextAnnot*>(zone[i].get())->pixelBox(s.x, s.y);
+            EXPECT_EQ(box.x, expected[i]) << "note " << i;
+            EXPECT_EQ(box.y, s.y.map(c.anchors[i].y)) << "note " << i;
+        }
+    }
 }

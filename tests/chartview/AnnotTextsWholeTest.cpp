@@ -1,12 +1,14 @@
 // The texts annotations put on ORCL's daily chart are drawn whole or not at
 // all: a Fibonacci label the plot would cut stands beside its line inside the
-// plot, and a text note keeps inside the plot where its box allows. Each
-// text's ink in the chart picture is compared with the ink it leaves drawn
-// alone.
+// plot, and a text note keeps inside the plot where its box allows, as wide
+// as its text, with its bars, and off the other notes. Each text's ink in the
+// chart picture is compared with the ink it leaves drawn alone.
+#include "AnnotScales.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxDateAxis.h"
 #include "chart/QxZone.h"
+#include "chartview/QxChartAnnotHandler.h"
 #include "chartview/QxFibonacciRetracement.h"
 #include "chartview/QxTextAnnot.h"
 #include "chartview/QxTextLayout.h"
@@ -53,10 +55,11 @@ wxRect changedBounds(const wxImage& before, const wxImage& after, Keep&& keep)
     return bounds;
 }
 
-// The size of the ink a line of text leaves drawn whole on white.
-wxSize inkOf(const wxString& text, const wxFont& font)
+// The bounds of the ink a drawing leaves on white.
+template <class Draw>
+wxRect inkDrawn(Draw&& draw)
 {
-    wxBitmap bitmap(600, 200, 24);
+    wxBitmap bitmap(600, 400, 24);
     wxImage blank, drawn;
     {
         wxMemoryDC dc(bitmap);
@@ -65,12 +68,21 @@ wxSize inkOf(const wxString& text, const wxFont& font)
         dc.SelectObject(wxNullBitmap);
         blank = bitmap.ConvertToImage();
         dc.SelectObject(bitmap);
-        dc.SetFont(font);
-        dc.SetTextForeground(kInk);
-        dc.DrawText(text, 20, 20);
+        draw(dc);
     }
     drawn = bitmap.ConvertToImage();
-    return changedBounds(blank, drawn, [](const wxPoint&) { return true; }).GetSize();
+    return changedBounds(blank, drawn, [](const wxPoint&) { return true; });
+}
+
+// The size of the ink a line of text leaves drawn whole on white.
+wxSize inkOf(const wxString& text, const wxFont& font)
+{
+    return inkDrawn([&](wxDC& dc) {
+               dc.SetFont(font);
+               dc.SetTextForeground(kInk);
+               dc.DrawText(text, 20, 20);
+           })
+        .GetSize();
 }
 
 // ORCL's daily chart, 900 pixels wide, at its newest bars.
@@ -224,5 +236,141 @@ TEST_F(OrclChart, TextNotesKeepInsideThePlot)
         EXPECT_EQ(note->hitTest(wxPoint(ink.x + ink.width / 2, ink.y + ink.height / 2), x(), y(), nullptr, -1),
                   QxAnnot::eHitBody);
         EXPECT_TRUE(plot.Contains(note->pixelBox(x(), y())));
+    }
+}
+
+// Two notes made with the text tool at one price, one at the left of the
+// normal view and one towards its right edge, each left by its editor with
+// the width of the box made for the placeholder. Each is as wide as its
+// text; scrolled bar by bar the right one goes with its bar until the plot
+// would cut it, and is held at the edge from then on; at the smallest zoom,
+// where both bars crowd at the right edge, the two stay whole, apart and in
+// their order.
+TEST_F(OrclChart, TextNotesAreAsWideAsTheirTextsAndGoWithTheirBars)
+{
+    QxChart* chart = chartist->getChart();
+    const wxRect plot = zone()->getInnerRect();
+    const unsigned last = chart->lastVisibleBar();
+    const double price = y().unmap(plot.y + plot.height / 2);
+    const wxColour leftInk(200, 0, 200), rightInk(0, 160, 0);
+    const auto make = [&](const wxString& text, unsigned bar, const wxColour& ink) {
+        auto* note = new QxTextAnnot(text);
+        note->setPen(wxPen(ink, 1));
+        const wxRect editor =
+            QxChartAnnotHandler::textEditRect(wxPoint(x().map(bar), y().map(price)), note->getFont());
+        note->setPoint(0, QxPoint{double(bar), price});
+        note->setPoint(1, chartPoint(editor.GetBottomRight()));
+        note->setBoxWidth(editor.width);
+        zone()->addAnnot(note, Qx::eDaily);
+        return note;
+    };
+    // The right one's bar is closer to the edge than the editor's box is wide.
+    const unsigned leftBar = chart->firstVisibleBar() + 2;
+    const unsigned rightBar = static_cast<unsigned>(std::lround(x().unmap(plot.GetRight() - 90)));
+    const QxObjectSmartPtr<QxTextAnnot> leftNote(make("Support holds here", leftBar, leftInk));
+    const QxObjectSmartPtr<QxTextAnnot> rightNote(make("Top", rightBar, rightInk));
+    QxTextAnnot* left = leftNote.get();
+    QxTextAnnot* right = rightNote.get();
+    const wxImage normal = paint();
+    for (QxTextAnnot* note : {left, right}) {
+        SCOPED_TRACE(note->getText().ToStdString());
+        const int textWidth = QxTextLayout(note->getFont(), note->getText(), 0).boxWidth();
+        ASSERT_LT(textWidth, note->boxWidth()) << "a text shorter than the placeholder";
+        EXPECT_EQ(note->pixelBox(x(), y()), wxRect(x().map(note->getPoint(0).x), y().map(price), textWidth,
+                                                   note->layout(note->boxWidth()).boxHeight()))
+            << "hung from its bar, as wide as its text";
+        // While its editor is open the box is the editor's.
+        note->setEditing(true);
+        EXPECT_EQ(note->pixelBox(x(), y()).width, note->boxWidth());
+        note->setEditing(false);
+    }
+    const int rightWidth = right->pixelBox(x(), y()).width;
+    EXPECT_TRUE(normal.SaveFile(TestSupport::artifactPath("text-notes-normal.png"), wxBITMAP_TYPE_PNG));
+
+    // Older bars, one at a time: the note goes with its bar as long as it
+    // shows whole there.
+    int moved = 0, held = 0;
+    for (unsigned back = 1;; ++back) {
+        ASSERT_EQ(chart->setLastVisibleBar(last - back), eNoError);
+        paint();
+        const int anchor = x().map(rightBar);
+        if (anchor > plot.GetRight())
+            break; // its bar has left the plot
+        const wxRect box = right->pixelBox(x(), y());
+        SCOPED_TRACE("scrolled back " + std::to_string(back) + " bars, its bar at " + std::to_string(anchor));
+        EXPECT_EQ(box.width, rightWidth);
+        if (anchor + rightWidth <= plot.GetRight() + 1) {
+            EXPECT_EQ(box.x, anchor) << "with its bar";
+            ++moved;
+        } else {
+            EXPECT_EQ(box.GetRight(), plot.GetRight()) << "held whole at the edge";
+            ++held;
+        }
+    }
+    EXPECT_GE(moved, 3);
+    EXPECT_GE(held, 1);
+
+    ASSERT_EQ(chart->setLastVisibleBar(last), eNoError);
+    ASSERT_EQ(chart->setZoomWidth(QxChart::eZoomOnePixel), eNoError);
+    const wxImage before = [&] {
+        zone()->getAnnots(Qx::eDaily).clear();
+        return paint();
+    }();
+    zone()->addAnnot(left, Qx::eDaily);
+    zone()->addAnnot(right, Qx::eDaily);
+    const wxImage smallest = paint();
+    EXPECT_TRUE(smallest.SaveFile(TestSupport::artifactPath("text-notes-smallest-zoom.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_LT(x().map(rightBar) - x().map(leftBar), left->pixelBox(x(), y()).width)
+        << "the left note reaches past the right one's bar";
+    const wxRect leftBox = left->pixelBox(x(), y()), rightBox = right->pixelBox(x(), y());
+    EXPECT_TRUE(plot.Contains(leftBox)) << leftBox;
+    EXPECT_TRUE(plot.Contains(rightBox)) << rightBox;
+    EXPECT_FALSE(leftBox.Intersects(rightBox)) << leftBox << " over " << rightBox;
+    EXPECT_LT(leftBox.x, rightBox.x) << "in their order";
+    // Each text's ink is whole and apart from the other's.
+    const auto inkIn = [&](const wxColour& ink) {
+        return changedBounds(before, smallest, [&](const wxPoint& p) {
+            return std::abs(smallest.GetRed(p.x, p.y) - ink.Red()) < 60 &&
+                   std::abs(smallest.GetGreen(p.x, p.y) - ink.Green()) < 60 &&
+                   std::abs(smallest.GetBlue(p.x, p.y) - ink.Blue()) < 60;
+        });
+    };
+    const wxRect leftText = inkIn(leftInk), rightText = inkIn(rightInk);
+    EXPECT_NEAR(leftText.width, inkOf(left->getText(), left->getFont()).x, 2) << "cut: " << leftText;
+    EXPECT_NEAR(rightText.width, inkOf(right->getText(), right->getFont()).x, 2) << "cut: " << rightText;
+    EXPECT_FALSE(leftText.Intersects(rightText)) << leftText << " over " << rightText;
+}
+
+// A note's box is as wide as its text, the lines broken where its editor
+// broke them, and holds all its ink: a right-to-left text stands
+// right-aligned in those lines, so its box keeps their width.
+TEST(TextNoteBox, IsAsWideAsItsTextAndHoldsIt)
+{
+    const annottest::Scales s;
+    const struct {
+        const char* what;
+        const char* text; // UTF-8
+        bool narrower;    // than the editor's width
+    } cases[] = {
+        {"left to right", "Breakout ahead", true},
+        {"two lines", "Breakout\nahead", true},
+        {"right to left", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d", false},
+    };
+    const int editorWidth = 220;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QxObjectSmartPtr<QxTextAnnot> note(new QxTextAnnot(wxString::FromUTF8(c.text)));
+        note->setPoint(0, {20, 80}); // pixel (200, 140)
+        note->setBoxWidth(editorWidth);
+        const wxRect box = note->pixelBox(s.x, s.y);
+        EXPECT_EQ(box.GetTopLeft(), wxPoint(200, 140));
+        EXPECT_EQ(box.width < editorWidth, c.narrower) << box.width;
+
+        const wxRect ink = inkDrawn([&](wxDC& dc) { EXPECT_EQ(note->draw(dc, 0, 0, s.x, s.y), eNoError); });
+        ASSERT_FALSE(ink.IsEmpty());
+        EXPECT_TRUE(box.Contains(ink)) << ink << " in " << box;
+        if (c.narrower) {
+            EXPECT_LE(box.GetRight() - ink.GetRight(), QxTextLayout::kMargin + 3) << "no more than its text";
+        }
     }
 }

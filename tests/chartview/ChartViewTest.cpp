@@ -1475,13 +1475,16 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     EXPECT_EQ(text->boxWidth(), editorSize.x);
     EXPECT_EQ(text->getPoint(0).x, corner.x);
     EXPECT_DOUBLE_EQ(text->getPoint(0).y, corner.y);
+    // As wide as its text, its lines broken where the editor broke them.
+    const QxTextLayout typedLayout(text->getFont(), typed, editorSize.x);
     zoom(1020);
     {
         wxRect box = text->pixelBox(view->getXMap(0), view->getYMap(0));
         box.Offset(0, -view->vertPos());
         EXPECT_EQ(box.GetTopLeft(), view->chartToDevice(0, corner) - wxPoint(0, view->vertPos()));
-        EXPECT_EQ(box.width, editorSize.x);
-        EXPECT_EQ(box.height, QxTextLayout(text->getFont(), typed, box.width).boxHeight()) << "as tall as its lines";
+        EXPECT_EQ(box.width, typedLayout.boxWidth());
+        EXPECT_LE(box.width, editorSize.x);
+        EXPECT_EQ(box.height, typedLayout.boxHeight()) << "as tall as its lines";
     }
 
     const struct {
@@ -1501,8 +1504,9 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
             << "the text shows in its zone: " << box.x << "," << box.y << " "
                                             << box.width << "x" << box.height << " in " << zoneRect.x << ","
                                             << zoneRect.y << " " << zoneRect.width << "x" << zoneRect.height;
-        EXPECT_EQ(box.width, editorSize.x);
-        EXPECT_EQ(describe(chartLines(text->layout(box.width))), describe(typedLines));
+        EXPECT_EQ(box.width, typedLayout.boxWidth());
+        EXPECT_EQ(text->wrapWidth(view->getXMap(0), view->getYMap(0)), editorSize.x);
+        EXPECT_EQ(describe(chartLines(text->layout(text->boxWidth()))), describe(typedLines));
         boxWidthsInBars.push_back(
             int(view->deviceToChart(0, box.GetTopRight() + wxPoint(0, view->vertPos()), 0).x - text->getPoint(0).x));
 
@@ -1533,7 +1537,8 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
         ASSERT_TRUE(TestSupport::clickAt(view, first + wxPoint(0, 1)));
         ASSERT_TRUE(TestSupport::pumpUntil([&] { return handler.getEditor() != nullptr; }, 5000)) << "the second click edits";
         editor = handler.getEditor();
-        EXPECT_EQ(editor->GetRect(), box) << "the editor opens over the text";
+        EXPECT_EQ(editor->GetRect(), wxRect(box.GetTopLeft(), wxSize(editorSize.x, box.height)))
+            << "the editor opens over the text, as wide as its lines break";
         EXPECT_EQ(editor->GetInsertionPoint(), 0);
         EXPECT_EQ(describe(editorLines(editor)), describe(typedLines));
         const std::string shot = std::string("text-zoom-") + z.name + "-editor.png";
@@ -1570,16 +1575,17 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
     EXPECT_GT(boxWidthsInBars[0], boxWidthsInBars[1]) << "the largest zoom puts fewer bars under the box";
     EXPECT_LT(boxWidthsInBars[0], boxWidthsInBars[2]) << "the smallest zoom puts more bars under the box";
 
-    // A text from a file that kept no width spans its corners at each zoom,
-    // but never breaks a word: at the smallest zoom three bars are a few
-    // pixels.
+    // A text from a file that kept no width breaks its lines across its
+    // corners at each zoom, but never inside a word: at the smallest zoom
+    // three bars are a few pixels.
     auto* old = new QxTextAnnot("An older note without its width");
     old->setPoint(0, QxPoint{double(top) - 60, prices->high()[top]});
     old->setPoint(1, QxPoint{double(top) - 57, prices->low()[top]});
     view->addAnnot(0, old);
-    const wxRect narrow = old->pixelBox(view->getXMap(0), view->getYMap(0));
-    EXPECT_EQ(narrow.width, QxTextLayout::wordBoxWidth(old->getFont(), old->getText()));
-    const QxTextLayout& oldLines = old->layout(narrow.width);
+    const int wrap = old->wrapWidth(view->getXMap(0), view->getYMap(0));
+    EXPECT_EQ(wrap, QxTextLayout::wordBoxWidth(old->getFont(), old->getText()));
+    EXPECT_LE(old->pixelBox(view->getXMap(0), view->getYMap(0)).width, wrap);
+    const QxTextLayout& oldLines = old->layout(wrap);
     EXPECT_LE(oldLines.lines().size(), 6u) << "no more lines than words";
     for (const QxTextLine& l : oldLines.lines())
         EXPECT_TRUE(l.start == 0 || old->getText()[l.start - 1] == ' ') << old->getText().Mid(l.start).ToStdString();
@@ -1631,8 +1637,98 @@ TEST_F(ChartViewFixture, ANoteAtTheRightEdgeShowsWholeAndMovesFromWhereItShows)
     EXPECT_EQ(view->getActiveAnnot(), note);
     away();
     const wxRect moved = shown();
-    EXPECT_NEAR(moved.x, whole.x - 80, 1) << "the drag moves it from where it showed";
+    // Taken up where it showed, the note hangs from the bar there: within
+    // a bar of the pointer's way.
+    const int bar = view->chartToDevice(0, QxPoint{1, 0}).x - view->chartToDevice(0, QxPoint{0, 0}).x;
+    EXPECT_NEAR(moved.x, whole.x - 80, bar) << "the drag moves it from where it showed";
     EXPECT_NEAR(moved.y, whole.y, 1);
     EXPECT_EQ(moved.width, whole.width);
     ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "text-note-dragged-from-the-right-edge.png"));
+}
+
+// Two notes typed at one price, one at the left of the normal view and one
+// near its right edge, where the editor's box for the placeholder is held
+// inside the plot: each shows where it was typed, as wide as its text; the
+// right one goes with its bars when the chart scrolls a few bars back; at
+// Maximum Zoom Out both bars crowd at the right edge and the two texts stay
+// whole and apart, in their order.
+TEST_F(ChartViewFixture, TextNotesGoWithTheirBarsAndKeepApartAtMaximumZoomOut)
+{
+    QxCursors::setCursorFolder(wxString::FromUTF8(TestSupport::binDir() + "/artworks"));
+    QxChartView* view = open(pricedId);
+    ASSERT_NE(view, nullptr);
+    const Hand hand{view};
+    QxChartAnnotHandler& handler = view->annotHandler();
+    const auto type = [&](const wxPoint& at, const wxString& text, const wxColour& ink) {
+        view->setAnnotTool(31015);
+        hand.click(at);
+        EXPECT_NE(handler.getEditor(), nullptr);
+        if (!handler.getEditor())
+            return static_cast<QxTextAnnot*>(nullptr);
+        handler.getEditor()->SetValue(text);
+        hand.click(hand.at(0.5, 0.97)); // away from both
+        EXPECT_EQ(handler.getEditor(), nullptr);
+        auto* note = static_cast<QxTextAnnot*>(annotAt(view, annotCount(view) - 1));
+        EXPECT_EQ(note->getText(), text);
+        note->setPen(wxPen(ink, 1));
+        return note;
+    };
+    const wxColour leftInk(200, 0, 200), rightInk(255, 140, 0);
+    const wxPoint leftAt = hand.at(0.03, 0.3);
+    const wxPoint rightAt = hand.at(0.92, 0.3);
+    QxTextAnnot* left = type(leftAt, "Support holds here", leftInk);
+    QxTextAnnot* right = type(rightAt, "Top", rightInk);
+    ASSERT_TRUE(left && right);
+    ASSERT_GT(QxChartAnnotHandler::textEditRect(rightAt, right->getFont()).GetRight(),
+              view->getZoneInnerRect(0).GetRight())
+        << "the editor's box would cross the edge where the right note was typed";
+
+    const auto inkOf = [](const wxImage& img, const wxColour& c) {
+        return inkBox(wxRect(0, 0, img.GetWidth(), img.GetHeight()), [&](int x, int y) {
+            return std::abs(img.GetRed(x, y) - c.Red()) < 50 && std::abs(img.GetGreen(x, y) - c.Green()) < 50 &&
+                   std::abs(img.GetBlue(x, y) - c.Blue()) < 50;
+        });
+    };
+    wxMemoryDC measure;
+    measure.SetFont(right->getFont());
+    const int leftWidth = measure.GetTextExtent(left->getText()).x;
+    const int rightWidth = measure.GetTextExtent(right->getText()).x;
+    view->refreshChart();
+    const wxImage normal = rendered(view);
+    const wxRect rightShown = inkOf(normal, rightInk);
+    ASSERT_FALSE(rightShown.IsEmpty());
+    EXPECT_NEAR(rightShown.x, hand.device(right->getPoint(0)).x + QxTextLayout::kMargin, 2) << "where it was typed";
+    EXPECT_GE(rightShown.width, rightWidth - 4) << "cut";
+    for (QxTextAnnot* note : {left, right}) {
+        const int width = note->pixelBox(view->getXMap(0), view->getYMap(0)).width;
+        EXPECT_LE(width, measure.GetTextExtent(note->getText()).x + 2 * QxTextLayout::kMargin + 1)
+            << note->getText() << " is as wide as its text";
+    }
+
+    // Three bars back: the note goes with its bars.
+    const int bar = view->chartToDevice(0, QxPoint{1, 0}).x - view->chartToDevice(0, QxPoint{0, 0}).x;
+    for (int i = 0; i < 3; ++i)
+        scroll(view, wxEVT_SCROLLWIN_LINEUP);
+    ASSERT_TRUE(TestSupport::settle());
+    view->refreshChart();
+    const wxRect scrolled = inkOf(rendered(view), rightInk);
+    EXPECT_EQ(scrolled.x, rightShown.x + 3 * bar) << "with its bars";
+    EXPECT_EQ(scrolled.width, rightShown.width);
+    scroll(view, wxEVT_SCROLLWIN_THUMBTRACK, view->GetScrollRange(wxHORIZONTAL) - view->GetScrollThumb(wxHORIZONTAL));
+    ASSERT_TRUE(TestSupport::settle());
+
+    command(view, 1021);
+    view->refreshChart();
+    const wxImage smallest = rendered(view);
+    ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "text-notes-maximum-zoom-out.png"));
+    wxRect plot = view->getZoneInnerRect(0);
+    plot.Offset(0, -view->vertPos());
+    const wxRect leftText = inkOf(smallest, leftInk), rightText = inkOf(smallest, rightInk);
+    ASSERT_FALSE(leftText.IsEmpty());
+    ASSERT_FALSE(rightText.IsEmpty());
+    EXPECT_TRUE(plot.Contains(leftText)) << "whole inside the plot";
+    EXPECT_TRUE(plot.Contains(rightText)) << "whole inside the plot";
+    EXPECT_GE(leftText.width, leftWidth - 4) << "cut";
+    EXPECT_GE(rightText.width, rightWidth - 4) << "cut";
+    EXPECT_LT(leftText.GetRight(), rightText.x) << "apart, in their order";
 }
