@@ -110,7 +110,8 @@ int64_t dateOfUnixTime(int64_t t)
 class BarCollector {
 public:
     BarCollector(QxPriceHistory& history, int64_t lastStored, int64_t offsetSeconds)
-        : m_history(history), m_lastStored(lastStored), m_offset(offsetSeconds)
+        : m_history(history), m_lastStored(lastStored), m_offset(offsetSeconds),
+          m_latest(QxWebDataDownloader::latestServedDay())
     {
     }
 
@@ -132,7 +133,8 @@ public:
             return false;
         const bool finite = std::isfinite(v.open) && std::isfinite(v.high) && std::isfinite(v.low) &&
                             std::isfinite(v.close);
-        if (!finite || !(v.open > 0 && v.high > 0 && v.low > 0 && v.close > 0 && v.high >= v.low))
+        if (!finite || !(v.open > 0 && v.high > 0 && v.low > 0 && v.close > 0 && v.high >= v.low) ||
+            !QxWebDataDownloader::isServedBar(time, v.volume, m_latest))
             return false;
         if (time <= m_lastStored)
             return true;
@@ -151,6 +153,7 @@ private:
     QxPriceHistory& m_history;
     int64_t m_lastStored;
     int64_t m_offset;
+    int64_t m_latest;
 };
 
 const char* lineEnd(const char* p, const char* end)

@@ -387,3 +387,46 @@ TEST(YahooParse, ValuesTakeTheirColumns)
     EXPECT_DOUBLE_EQ(h->close()[0], 536.6);
     EXPECT_DOUBLE_EQ(h->volume()[0], 7341500);
 }
+
+// A downloaded bar is a day's trading: none dated after tomorrow (a day of
+// grace for the service's time zone) and none with a negative volume; a
+// volume of 0 is one. Such lines are left out and counted like short ones.
+TEST(ProviderParse, NoBarAfterTomorrowNorWithANegativeVolume)
+{
+    using wptest::dayFromToday;
+    using wptest::packedDay;
+    const std::vector<Bar> expected = {{packedDay(dayFromToday(-2)), 10},
+                                       {packedDay(dayFromToday(0)), 12},
+                                       {packedDay(dayFromToday(1)), 13}};
+    {
+        SCOPED_TRACE("Google");
+        // The base row two days ago at 21:00 UTC, a New York close.
+        const long long base = (long long)dayFromToday(-2).GetTicks() + 21 * 3600;
+        const std::string body = "TIMEZONE_OFFSET=-300\na" + std::to_string(base) +
+                                 ",10,11,9,10,100\n1,11,12,10,11,-5000\n2,12,13,11,12,0\n3,13,14,12,13,100\n"
+                                 "4,14,15,13,14,100\n4000,15,16,14,15,100\n";
+        QxParsedAnswer answer;
+        QxObjectSmartPtr<QxPriceHistory> h = QxGoogleDataDownloader::parsePrices(body.c_str(), body.size(), 0, &answer);
+        EXPECT_EQ(describe(barsOf(h.get())), describe(expected));
+        EXPECT_EQ(answer.linesLeftOut, 3u);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->volume()[1], 0.0);
+    }
+    {
+        SCOPED_TRACE("Yahoo");
+        auto line = [](int days, double close, const char* volume) {
+            return std::string(dayFromToday(days).Format("%Y-%m-%d").utf8_str()) + "," + std::to_string(close) + "," +
+                   std::to_string(close + 1) + "," + std::to_string(close - 1) + "," + std::to_string(close) + "," +
+                   volume + "," + std::to_string(close) + "\n";
+        };
+        const std::string body = "Date,Open,High,Low,Close,Volume,Adj Close\n" + line(3650, 15, "100") +
+                                 line(2, 14, "100") + line(1, 13, "100") + line(0, 12, "0") + line(-1, 11, "-5000") +
+                                 line(-2, 10, "100");
+        QxParsedAnswer answer;
+        QxObjectSmartPtr<QxPriceHistory> h = QxYahooDataDownloader::parsePrices(body.c_str(), body.size(), &answer);
+        EXPECT_EQ(describe(barsOf(h.get())), describe(expected));
+        EXPECT_EQ(answer.linesLeftOut, 3u);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->volume()[1], 0.0);
+    }
+}
