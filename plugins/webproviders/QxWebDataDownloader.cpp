@@ -679,7 +679,7 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
         // more: what this answer brings counts as brought already.
         const SecurityKey key = keyOf(security);
         m_fetched[key] = Fetched{now(), kAnyLastBar};
-        // An error page or an empty answer holds no bars.
+        // An error page or an empty answer is no price list.
         const QxParsedAnswer answer =
             body.empty() ? QxParsedAnswer() : parseResponse(security, body.c_str(), body.size());
         if (answer.malformed()) {
@@ -695,7 +695,7 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
             }
         } else {
             m_fetched.erase(key);
-            outcome.result = Result::eNoPriceLines;
+            outcome.result = Result::eNotPriceList;
         }
         break;
     }

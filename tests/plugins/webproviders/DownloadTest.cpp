@@ -173,14 +173,14 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappen
         const char* told; // the end of the sentence the user reads
     } cases[] = {
         {Mode::Error500, Result::eRefused, "the service refused the request (HTTP status 500)."},
-        {Mode::Garbage, Result::eNoPriceLines, "the service's answer holds no price lines."},
+        {Mode::Garbage, Result::eNotPriceList, "the service's answer is not a price list."},
         // The service's own header over lines that are no prices: named
         // as such, its lines counted.
         {Mode::Malformed, Result::eMalformed,
          std::is_same<TypeParam, QxGoogleDataDownloader>::value
              ? "the service's answer is malformed (none of its 2 price lines held valid prices)."
              : "the service's answer is malformed (none of its 3 price lines held valid prices)."},
-        {Mode::Empty, Result::eNoPriceLines, "the service's answer holds no price lines."},
+        {Mode::Empty, Result::eNotPriceList, "the service's answer is not a price list."},
         {Mode::Hang, Result::eNoAnswer, "the service did not answer."},
         {Mode::Slow, Result::eNoAnswer, "the service did not answer."},
         {Mode::Close, Result::eNoReply, "the service broke the connection off before answering."},
