@@ -125,18 +125,23 @@ void readField(FieldId id, const char* begin, const char* end, Qx::QxDateFormat 
         v.readable = false;
 }
 
-// Appends the line as a bar when it is acceptable for the history's type.
-// Whether any of the columns is one that is read (not passed over).
+// Whether a column is one that is read (not passed over).
+bool isReadColumn(FieldId id)
+{
+    const int k = static_cast<int>(id);
+    return k >= static_cast<int>(FieldId::eDate) && k <= static_cast<int>(FieldId::eNav);
+}
+
+// Whether any of the columns is one that is read.
 bool readsAnyColumn(const FieldId* ids, unsigned count)
 {
-    for (unsigned k = 0; k < count; ++k) {
-        const int id = static_cast<int>(ids[k]);
-        if (id >= static_cast<int>(FieldId::eDate) && id <= static_cast<int>(FieldId::eNav))
+    for (unsigned k = 0; k < count; ++k)
+        if (isReadColumn(ids[k]))
             return true;
-    }
     return false;
 }
 
+// Appends the line as a bar when it is acceptable for the history's type.
 bool storeLine(const LineValues& v, QxPriceHistory& history)
 {
     if (!v.readable || v.date <= 0)
@@ -253,6 +258,10 @@ int QxAsciiParser::parse(const char* buffer, unsigned length, const QxAsciiField
                 afterField = false;
             }
             if (pendingEmpty > 0) {
+                // An empty column keeps its zero, unless every line must
+                // carry a value in every column that is read.
+                if (wholeLines && isReadColumn(fieldIds[f]))
+                    values.readable = false;
                 --pendingEmpty;
                 continue;
             }

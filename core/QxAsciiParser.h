@@ -50,8 +50,8 @@ public:
 
     // The same for an answer of a price service, whose every line carries
     // every column: a line that ends before a column the field list reads
-    // (a close without its volume) is a bad line, not a bar with a zero.
-    // A column between two commas that is left empty still reads as zero.
+    // (a close without its volume), or leaves such a column empty between
+    // two commas, is a bad line, not a bar with a zero.
     static int parseWholeLines(const char* buffer, unsigned length, const QxAsciiFieldId* fieldIds,
                                unsigned numFieldIds, bool skipFirstLine, Qx::QxDateFormat dateFormat,
                                unsigned maxBadLines, std::vector<unsigned>& badLines, QxPriceHistory* history);

@@ -14,7 +14,7 @@ wxString qxDownloadFailureReason(const QxDownloadOutcome& outcome)
     case Result::eRedirects: return _("the service sent the request on from address to address without answering");
     case Result::eRefused:
         return wxString::Format(_("the service refused the request (HTTP status %ld)"), outcome.httpStatus);
-    case Result::eNoPriceLines: return _("the service's answer holds no price lines");
+    case Result::eNotPriceList: return _("the service's answer is not a price list");
     case Result::eMalformed:
         if (outcome.linesLeftOut == 0)
             return _("the service's answer is malformed");

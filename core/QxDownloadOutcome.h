@@ -15,7 +15,7 @@ struct QxDownloadOutcome {
         eTooLarge,     // larger than any price list
         eRedirects,    // sent on from address to address without end
         eRefused,      // an error status (httpStatus says which)
-        eNoPriceLines, // an answer that holds no price lines (a web page, garbage, nothing)
+        eNotPriceList, // an answer that is not the service's price list (a web page, garbage, nothing)
         eMalformed,    // the service's price list, but none of its lines held a valid bar (linesLeftOut says how many)
         eLinesLeftOut, // the bars came, but lines of the answer held none and were left out
         eOther,        // anything else (detail says what, in the transfer's words)

@@ -20,7 +20,15 @@ const QxWebProviderInfo kInfo = {"Google", "tickpull", "google_index", "tickpull
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// Blanks within a line, the carriage return before its line feed among them.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+const char* skipBlanks(const char* p, const char* eol)
+{
+    while (p < eol && isBlank(*p))
+        ++p;
+    return p;
+}
 
 // Digits at p (at most maxDigits of them) as a number; false when there are
 // none or too many.
@@ -40,18 +48,14 @@ bool readDigits(const char*& p, const char* end, int maxDigits, int64_t& value)
     return true;
 }
 
-// One decimal number, blanks before it allowed.
-bool readNumber(const char*& p, const char* end, double& value)
+// The day of a row (the base row's Unix time, an offset row's count of
+// days): digits that fill the row's first field.
+bool readDay(const char*& p, const char* eol, int maxDigits, int64_t& value)
 {
-    while (p < end && isSpace(*p))
-        ++p;
-    if (p < end && *p == '+')
-        ++p;
-    const auto res = std::from_chars(p, end, value, std::chars_format::general);
-    if (res.ec != std::errc())
+    if (!readDigits(p, eol, maxDigits, value))
         return false;
-    p = res.ptr;
-    return true;
+    p = skipBlanks(p, eol);
+    return p == eol || *p == ',';
 }
 
 // close,high,low,open,volume
@@ -59,21 +63,24 @@ struct RowValues {
     double close = 0, high = 0, low = 0, open = 0, volume = 0;
 };
 
-bool readValues(const char*& p, const char* end, RowValues& v)
+// The five values behind a row's day, each a number filling its field,
+// all within the row's line: a row that ends early lacks a value, whatever
+// the next line holds. Columns after the volume are not read.
+bool readValues(const char* p, const char* eol, RowValues& v)
 {
-    const char* q = p;
     double* targets[5] = {&v.close, &v.high, &v.low, &v.open, &v.volume};
-    for (int k = 0; k < 5; ++k) {
-        if (k > 0) {
-            if (q >= end || *q != ',')
-                return false;
-            ++q;
-        }
-        if (!readNumber(q, end, *targets[k]))
+    for (double* target : targets) {
+        if (p >= eol || *p != ',')
             return false;
+        p = skipBlanks(p + 1, eol);
+        if (p < eol && *p == '+')
+            ++p;
+        const auto res = std::from_chars(p, eol, *target, std::chars_format::general);
+        if (res.ec != std::errc())
+            return false;
+        p = skipBlanks(res.ptr, eol);
     }
-    p = q;
-    return true;
+    return p == eol || *p == ',';
 }
 
 // The packed date (00:00:00) of a Unix time; 0 outside the years a
@@ -103,7 +110,8 @@ int64_t dateOfUnixTime(int64_t t)
 class BarCollector {
 public:
     BarCollector(QxPriceHistory& history, int64_t lastStored, int64_t offsetSeconds)
-        : m_history(history), m_lastStored(lastStored), m_offset(offsetSeconds)
+        : m_history(history), m_lastStored(lastStored), m_offset(offsetSeconds),
+          m_latest(QxWebDataDownloader::latestServedDay())
     {
     }
 
@@ -125,7 +133,8 @@ public:
             return false;
         const bool finite = std::isfinite(v.open) && std::isfinite(v.high) && std::isfinite(v.low) &&
                             std::isfinite(v.close);
-        if (!finite || !(v.open > 0 && v.high > 0 && v.low > 0 && v.close > 0 && v.high >= v.low))
+        if (!finite || !(v.open > 0 && v.high > 0 && v.low > 0 && v.close > 0 && v.high >= v.low) ||
+            !QxWebDataDownloader::isServedBar(time, v.volume, m_latest))
             return false;
         if (time <= m_lastStored)
             return true;
@@ -144,6 +153,7 @@ private:
     QxPriceHistory& m_history;
     int64_t m_lastStored;
     int64_t m_offset;
+    int64_t m_latest;
 };
 
 const char* lineEnd(const char* p, const char* end)
@@ -266,73 +276,36 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
             ++parsed.linesLeftOut;
     };
 
-    while (p + 1 < end) {
-        if (!(*p == 'a' && isDigit(p[1]))) {
-            ++p;
+    // The rows follow the header's line, one to a line. Offset rows count
+    // days from the last base row; before the first one, or after one
+    // whose time cannot be read, they have no day and are left out.
+    bool haveBase = false;
+    int64_t base = 0;
+    for (const char* line = lineEnd(p, end); line < end;) {
+        const char* const eol = lineEnd(line + 1, end);
+        const char* q = skipBlanks(line + 1, eol);
+        line = eol;
+        if (q == eol)
             continue;
-        }
-        // A base row: "a" and the Unix time, then the values.
-        const char* q = p + 1;
-        int64_t base = 0;
         RowValues values;
-        if (!readDigits(q, end, 12, base)) {
-            // The rows that count from it have no day: left out with it.
-            ++parsed.linesLeftOut;
-            p = lineEnd(p, end);
-            while (p < end) {
-                const char* row = p + 1;
-                while (row < end && (*row == '\r' || *row == ' ' || *row == '\t'))
-                    ++row;
-                if (row >= end || !isDigit(*row))
-                    break;
+        int64_t count = 0;
+        if (*q == 'a' && q + 1 < eol && isDigit(q[1])) {
+            // A base row: "a" and the Unix time, then the values. Cut short,
+            // its time still dates the rows after it.
+            ++q;
+            haveBase = readDay(q, eol, 12, base);
+            if (haveBase)
+                take(base, readValues(q, eol, values) ? &values : nullptr);
+            else
                 ++parsed.linesLeftOut;
-                p = lineEnd(row, end);
-            }
-            continue;
-        }
-        const char* v = q < end ? q + 1 : end;
-        if (q < end && readValues(v, end, values)) {
-            take(base, &values);
-            p = v;
+        } else if (isLetter(*q)) {
+            // Another header line inside the data, such as a new time-zone
+            // offset: the rows after it still count from the base row.
+        } else if (haveBase && readDay(q, eol, 9, count)) {
+            take(base + count * 86400, readValues(q, eol, values) ? &values : nullptr);
         } else {
-            // Its values are cut short, but its time still dates the rows
-            // after it: only the row itself is left out.
-            take(base, nullptr);
-            p = lineEnd(p, end);
+            ++parsed.linesLeftOut; // of no day that can be told
         }
-
-        // Offset rows: a count of days after the base row, then the values.
-        for (;;) {
-            while (p < end && !isDigit(*p) && !isLetter(*p))
-                ++p;
-            if (p >= end)
-                break;
-            if (isLetter(*p)) {
-                if (*p == 'a' && p + 1 < end && isDigit(p[1]))
-                    break; // the next base row
-                // Another header line inside the data, such as a new time-zone
-                // offset: the rows after it still count from the base row.
-                p = lineEnd(p, end);
-                continue;
-            }
-            const char* row = p;
-            int64_t count = 0;
-            if (!readDigits(p, end, 9, count)) {
-                ++parsed.linesLeftOut; // of no day that can be told
-                p = lineEnd(row, end);
-                continue;
-            }
-            const char* r = p < end ? p + 1 : end;
-            if (p < end && readValues(r, end, values)) {
-                take(base + count * 86400, &values);
-                p = r;
-            } else {
-                take(base + count * 86400, nullptr);
-                p = lineEnd(row, end); // an unreadable row is passed over alone
-            }
-        }
-        if (p >= end)
-            break;
     }
 
     if (history->numBars() == 0)

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <numeric>
@@ -678,7 +679,7 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
         // more: what this answer brings counts as brought already.
         const SecurityKey key = keyOf(security);
         m_fetched[key] = Fetched{now(), kAnyLastBar};
-        // An error page or an empty answer holds no bars.
+        // An error page or an empty answer is no price list.
         const QxParsedAnswer answer =
             body.empty() ? QxParsedAnswer() : parseResponse(security, body.c_str(), body.size());
         if (answer.malformed()) {
@@ -694,7 +695,7 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
             }
         } else {
             m_fetched.erase(key);
-            outcome.result = Result::eNoPriceLines;
+            outcome.result = Result::eNotPriceList;
         }
         break;
     }
@@ -834,6 +835,33 @@ void QxWebDataDownloader::windup()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Keeps the bars of history at the indices of keep, in that order.
+void keepBars(QxPriceHistory& history, const std::vector<unsigned>& keep)
+{
+    QxPriceHistory kept(history.getSecurityType(), history.getPeriod());
+    kept.resize(static_cast<unsigned>(keep.size()));
+    auto copyColumn = [&](const double* from, double* to) {
+        if (!from || !to)
+            return;
+        for (std::size_t k = 0; k < keep.size(); ++k)
+            to[k] = from[keep[k]];
+    };
+    for (std::size_t k = 0; k < keep.size(); ++k)
+        kept.timestamp()[k] = history.timestamp()[keep[k]];
+    copyColumn(history.open(), kept.open());
+    copyColumn(history.high(), kept.high());
+    copyColumn(history.low(), kept.low());
+    copyColumn(history.close(), kept.close());
+    copyColumn(history.volume(), kept.volume());
+    copyColumn(history.openInterest(), kept.openInterest());
+    copyColumn(history.nav(), kept.nav());
+    history = kept;
+}
+
+} // namespace
+
 void QxWebDataDownloader::sortBarsAscending(QxPriceHistory& history)
 {
     const unsigned n = history.numBars();
@@ -855,25 +883,29 @@ void QxWebDataDownloader::sortBarsAscending(QxPriceHistory& history)
             changed = true;
         keep.push_back(order[k]);
     }
-    if (!changed)
-        return;
+    if (changed)
+        keepBars(history, keep);
+}
 
-    QxPriceHistory sorted(history.getSecurityType(), history.getPeriod());
-    sorted.resize(static_cast<unsigned>(keep.size()));
-    auto copyColumn = [&](const double* from, double* to) {
-        if (!from || !to)
-            return;
-        for (std::size_t k = 0; k < keep.size(); ++k)
-            to[k] = from[keep[k]];
-    };
-    for (std::size_t k = 0; k < keep.size(); ++k)
-        sorted.timestamp()[k] = time[keep[k]];
-    copyColumn(history.open(), sorted.open());
-    copyColumn(history.high(), sorted.high());
-    copyColumn(history.low(), sorted.low());
-    copyColumn(history.close(), sorted.close());
-    copyColumn(history.volume(), sorted.volume());
-    copyColumn(history.openInterest(), sorted.openInterest());
-    copyColumn(history.nav(), sorted.nav());
-    history = sorted;
+int64_t QxWebDataDownloader::latestServedDay()
+{
+    return timestampFromDateTime(wxDateTime::Today() + wxDateSpan::Day());
+}
+
+bool QxWebDataDownloader::isServedBar(int64_t time, double volume, int64_t latestDay)
+{
+    return time <= latestDay && std::isfinite(volume) && volume >= 0;
+}
+
+unsigned QxWebDataDownloader::dropUnservedBars(QxPriceHistory& history, int64_t latestDay)
+{
+    const unsigned n = history.numBars();
+    std::vector<unsigned> keep;
+    keep.reserve(n);
+    for (unsigned k = 0; k < n; ++k)
+        if (isServedBar(history.timestamp()[k], history.volume() ? history.volume()[k] : 0.0, latestDay))
+            keep.push_back(k);
+    if (keep.size() < n)
+        keepBars(history, keep);
+    return n - static_cast<unsigned>(keep.size());
 }

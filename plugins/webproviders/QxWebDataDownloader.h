@@ -175,6 +175,14 @@ public:
     // Sorts bars by time and keeps the first bar of each time: services
     // answer newest first, and stored histories must be ascending.
     static void sortBarsAscending(QxPriceHistory& history);
+    // The last day a downloaded bar may bear: tomorrow, a day of grace for
+    // a service whose day has begun before ours.
+    static int64_t latestServedDay();
+    // Whether a bar read from an answer can be a day's trading: dated no
+    // later than latestDay, with a volume of 0 or more.
+    static bool isServedBar(int64_t time, double volume, int64_t latestDay);
+    // Takes the bars isServedBar refuses out of history; how many.
+    static unsigned dropUnservedBars(QxPriceHistory& history, int64_t latestDay);
     // Today's local date at 00:00:00 as a packed timestamp.
     static int64_t todayTimestamp();
     // The time of the security's last stored daily bar, 0 when none.

@@ -91,10 +91,11 @@ QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* 
     QxAsciiParser::parseWholeLines(text, static_cast<unsigned>(length), fields, 6, true,
                                    Qx::QxDateFormat::eYearMonthDay, std::numeric_limits<unsigned>::max(), badLines,
                                    history.get());
+    const unsigned unserved = dropUnservedBars(*history, latestServedDay());
     if (answer) {
         answer->priceList = true;
         answer->validLines = history->numBars();
-        answer->linesLeftOut = static_cast<unsigned>(badLines.size());
+        answer->linesLeftOut = static_cast<unsigned>(badLines.size()) + unserved;
     }
     if (history->numBars() == 0)
         return nullptr;

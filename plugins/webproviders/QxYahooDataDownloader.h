@@ -31,7 +31,8 @@ public:
                                     int64_t end);
     // The bars of a CSV response (header line, then date, open, high, low,
     // close, volume), ascending; null when none. A line without all six
-    // columns is left out like any other malformed line. answer (when
+    // columns, dated after tomorrow or with a negative volume is left out
+    // like any other malformed line. answer (when
     // given) says whether the text is a price list at all (bars, or the
     // header with no line after it: no new day yet) and how many of its
     // lines were left out.

@@ -527,8 +527,8 @@ TEST_F(PricesWaitTest, AFailedDownloadIsToldWithWhatEachWindowShowsNow)
     auto* home = new QxGatewayFrame;
     ASSERT_TRUE(TestSupport::pumpUntil([&] { return home->IsShownOnScreen(); }, 5000));
     const auto failed = [](const char* ticker) {
-        return wxString::Format("Trendoria could not get the prices of %s: the service's answer holds no price "
-                                "lines.\n",
+        return wxString::Format("Trendoria could not get the prices of %s: the service's answer is not a price "
+                                "list.\n",
                                 ticker);
     };
     const wxString upTo = formatTimestamp(daysAgo(4), "%x");

@@ -91,8 +91,11 @@ public:
     // itself; Malformed: the service's header, then lines that are no
     // prices; Partly: the bars asked for, but the last line without its
     // volume; Thinned: the bars asked for, but every third line (the first
-    // included) cut after its close (see cutDays).
-    enum class Mode { Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed, Partly, Thinned };
+    // included) cut after its close (see cutDays); Emptied: the same lines
+    // with their volume left empty after the last comma instead.
+    enum class Mode {
+        Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed, Partly, Thinned, Emptied
+    };
 
     PriceServer() : m_server([this](const TestSupport::HttpRequest& r) { return handle(r); }) {}
 
@@ -121,7 +124,7 @@ public:
         }
         return out;
     }
-    // The days of the lines Thinned cut short in its last answer.
+    // The days of the lines Thinned or Emptied cut short in its last answer.
     std::vector<int64_t> cutDays() const
     {
         std::lock_guard<std::mutex> lock(m_cutLock);
@@ -134,7 +137,7 @@ public:
     // Google's answer for the days from first to last (both included),
     // in the service's layout: a base row, then offset rows.
     static std::string googleBody(const wxDateTime& first, const wxDateTime& last,
-                                  std::vector<int64_t>* cut = nullptr)
+                                  std::vector<int64_t>* cut = nullptr, bool emptied = false)
     {
         std::string body = "EXCHANGE%3DNASDAQ\nMARKET_OPEN_MINUTE=570\nMARKET_CLOSE_MINUTE=960\n"
                            "INTERVAL=86400\nCOLUMNS=DATE,CLOSE,HIGH,LOW,OPEN,VOLUME\nDATA=\n"
@@ -149,14 +152,14 @@ public:
                 std::snprintf(row, sizeof row, "a%lld,%.2f,%.2f,%.2f,%.2f,%d\n", base, c, c + 1, c - 1, c, 5000 + k);
             else
                 std::snprintf(row, sizeof row, "%d,%.2f,%.2f,%.2f,%.2f,%d\n", k, c, c + 1, c - 1, c, 5000 + k);
-            body += cutShort(row, k, d, cut);
+            body += cutShort(row, k, d, cut, emptied);
         }
         return body;
     }
 
     // Yahoo's answer for the days from first to last, newest first.
     static std::string yahooBody(const wxDateTime& first, const wxDateTime& last,
-                                 std::vector<int64_t>* cut = nullptr)
+                                 std::vector<int64_t>* cut = nullptr, bool emptied = false)
     {
         std::string body = "Date,Open,High,Low,Close,Volume,Adj Close\n";
         int k = 0;
@@ -165,15 +168,18 @@ public:
             char row[160];
             std::snprintf(row, sizeof row, "%04d-%02d-%02d,%.2f,%.2f,%.2f,%.2f,%d,%.2f\n", d.GetYear(),
                           d.GetMonth() + 1, d.GetDay(), c, c + 1, c - 1, c, 7000, c);
-            body += cutShort(row, k, d, cut);
+            body += cutShort(row, k, d, cut, emptied);
         }
         return body;
     }
 
 private:
     // With cut, the k-th data line (from 0) of every three cut after its
-    // fifth column (the day and four prices), its day noted in cut.
-    static std::string cutShort(const std::string& row, int k, const wxDateTime& day, std::vector<int64_t>* cut)
+    // fifth column (the day and four prices), its day noted in cut; emptied
+    // keeps the comma after the fifth column, so the line ends in an empty
+    // volume.
+    static std::string cutShort(const std::string& row, int k, const wxDateTime& day, std::vector<int64_t>* cut,
+                                bool emptied)
     {
         if (!cut || k % 3 != 0)
             return row;
@@ -182,7 +188,7 @@ private:
         for (int commas = 0; at < row.size() && commas < 5; ++at)
             if (row[at] == ',')
                 ++commas;
-        return row.substr(0, at - 1) + "\n";
+        return row.substr(0, emptied ? at : at - 1) + "\n";
     }
 
     TestSupport::HttpReply handle(const TestSupport::HttpRequest& r)
@@ -229,7 +235,8 @@ private:
                                          "a1388782800,1,2\n");
         }
         case Mode::Partly: return HttpReply::text(withoutVolume(bodyFor(r)));
-        case Mode::Thinned: return HttpReply::text(bodyFor(r, true));
+        case Mode::Thinned:
+        case Mode::Emptied: return HttpReply::text(bodyFor(r, true));
         case Mode::Normal: break;
         }
         return HttpReply::text(bodyFor(r));
@@ -281,7 +288,7 @@ private:
             case 'M': span = wxDateSpan::Months(n); break;
             default: span = wxDateSpan::Days(n + 3); break;
             }
-            return googleBody(today - span, today, cut);
+            return googleBody(today - span, today, cut, mode == Mode::Emptied);
         }
         if (r.path == "/table.csv") {
             const wxDateTime first(wxDateTime::wxDateTime_t(std::atoi(p["b"].c_str())),
@@ -290,7 +297,8 @@ private:
                             wxDateTime::Month(std::atoi(p["d"].c_str())), std::atoi(p["f"].c_str()));
             // A history from 1970 would be long; three years show the same.
             const wxDateTime earliest = today - wxDateSpan::Years(3);
-            return yahooBody(first < earliest ? earliest : first, last > today ? today : last, cut);
+            return yahooBody(first < earliest ? earliest : first, last > today ? today : last, cut,
+                             mode == Mode::Emptied);
         }
         return "";
     }

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -172,14 +173,14 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappen
         const char* told; // the end of the sentence the user reads
     } cases[] = {
         {Mode::Error500, Result::eRefused, "the service refused the request (HTTP status 500)."},
-        {Mode::Garbage, Result::eNoPriceLines, "the service's answer holds no price lines."},
+        {Mode::Garbage, Result::eNotPriceList, "the service's answer is not a price list."},
         // The service's own header over lines that are no prices: named
         // as such, its lines counted.
         {Mode::Malformed, Result::eMalformed,
          std::is_same<TypeParam, QxGoogleDataDownloader>::value
              ? "the service's answer is malformed (none of its 2 price lines held valid prices)."
              : "the service's answer is malformed (none of its 3 price lines held valid prices)."},
-        {Mode::Empty, Result::eNoPriceLines, "the service's answer holds no price lines."},
+        {Mode::Empty, Result::eNotPriceList, "the service's answer is not a price list."},
         {Mode::Hang, Result::eNoAnswer, "the service did not answer."},
         {Mode::Slow, Result::eNoAnswer, "the service did not answer."},
         {Mode::Close, Result::eNoReply, "the service broke the connection off before answering."},
@@ -255,39 +256,50 @@ TYPED_TEST(ProviderDownload, ALineWithoutAllItsColumnsIsLeftOutAndCounted)
 }
 
 // An answer in which every third line lacks its volume (the first line
-// too, which in Google's layout dates the rows after it): every whole
-// line is stored, whatever short lines stand before it, so that no day
-// goes missing for good before the last one stored; the sentence counts
-// exactly the short lines of the days asked for.
+// too, which in Google's layout dates the rows after it), cut before its
+// last comma or ending in an empty field: every whole line is stored,
+// whatever short lines stand before it, so that no day goes missing for
+// good before the last one stored, and no short line takes a value from
+// the line after it; the sentence counts exactly the short lines of the
+// days asked for.
 TYPED_TEST(ProviderDownload, EveryWholeLineIsStoredWhateverShortLinesStandBeforeIt)
 {
     const bool google = std::is_same<TypeParam, QxGoogleDataDownloader>::value;
-    this->server.mode = PriceServer::Mode::Thinned;
-    MemSecurity* s = this->security("AMZN", 54);
-    const int64_t lastStored = s->lastTime();
-    this->provider->update(s, false);
+    for (PriceServer::Mode mode : {PriceServer::Mode::Thinned, PriceServer::Mode::Emptied}) {
+        SCOPED_TRACE(mode == PriceServer::Mode::Thinned ? "cut before the last comma" : "an empty volume");
+        this->server.mode = mode;
+        const std::string ticker = mode == PriceServer::Mode::Thinned ? "AMZN" : "JNJ";
+        MemSecurity* s = this->security(ticker, 54);
+        const int64_t lastStored = s->lastTime();
+        this->provider->update(s, false);
 
-    std::set<int64_t> cut;
-    for (int64_t day : this->server.cutDays())
-        if (day > lastStored) // Google answers a few older days too
-            cut.insert(day);
-    if (!google) {
-        ASSERT_EQ(cut.size(), 18u) << "54 lines asked for, every third cut";
+        std::set<int64_t> cut;
+        for (int64_t day : this->server.cutDays())
+            if (day > lastStored) // Google answers a few older days too
+                cut.insert(day);
+        if (!google) {
+            ASSERT_EQ(cut.size(), 18u) << "54 lines asked for, every third cut";
+        }
+        ASSERT_GE(cut.size(), 18u);
+        // The stored bars are exactly the whole lines served, with the
+        // server's prices.
+        std::map<int64_t, double> stored;
+        for (unsigned i = 0; i < s->numBars(); ++i)
+            stored[s->bar(i).time] = s->bar(i).close;
+        for (int n = 53; n >= 0; --n) {
+            const int64_t day = daysAgo(n);
+            EXPECT_EQ(stored.count(day), cut.count(day) ? 0u : 1u) << day;
+            if (stored.count(day)) {
+                EXPECT_DOUBLE_EQ(stored[day], wptest::serverClose(wptest::dayFromToday(-n))) << day;
+            }
+        }
+        EXPECT_EQ(s->numBars(), 6u + 54u - cut.size());
+        const QxDownloadOutcome outcome = this->provider->lastDownload(s);
+        EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
+        EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
+                  "Trendoria got the prices of " + ticker + ", but " + std::to_string(cut.size()) +
+                      " lines of the service's answer held no valid prices and were left out.");
     }
-    ASSERT_GE(cut.size(), 18u);
-    std::set<int64_t> stored;
-    for (unsigned i = 0; i < s->numBars(); ++i)
-        stored.insert(s->bar(i).time);
-    for (int n = 53; n >= 0; --n) {
-        const int64_t day = daysAgo(n);
-        EXPECT_EQ(stored.count(day), cut.count(day) ? 0u : 1u) << day;
-    }
-    EXPECT_EQ(s->numBars(), 6u + 54u - cut.size());
-    const QxDownloadOutcome outcome = this->provider->lastDownload(s);
-    EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
-    EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
-              "Trendoria got the prices of AMZN, but " + std::to_string(cut.size()) +
-                  " lines of the service's answer held no valid prices and were left out.");
 }
 
 // Bars brought are not asked for again for a while, though the service

@@ -186,10 +186,13 @@ TEST(GoogleParse, RowsBecomeDailyBars)
          head + "a1388782800,10,11\n1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n",
          0,
          {{day(4, 1, 2014), 11}, {day(10, 1, 2014), 20}}, 1},
-        {"a base row without a readable time leaves its rows without a day",
-         head + "a12345678901234,10,11,9,10,100\n1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n",
+        {"a base row without a readable time leaves its rows without a day, a header line among them too",
+         head + "a12345678901234,10,11,9,10,100\n1,11,12,10,11,100\nTIMEZONE_OFFSET=-240\n2,12,13,11,12,100\n"
+                "3,13,14,12,13,100\n" + kJan10 + ",20,21,19,20,100\n",
          0,
-         {{day(10, 1, 2014), 20}}, 2},
+         {{day(10, 1, 2014), 20}}, 4},
+        {"offset rows before any base row have no day",
+         head + "1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n", 0, {{day(10, 1, 2014), 20}}, 1},
         {"bad rows of days already stored are not counted as left out",
          head + kJan3 + ",10,11\n1,11,12,10,11\n2,12,13,11,12,100\n3,13,14\n",
          day(4, 1, 2014),
@@ -209,12 +212,79 @@ TEST(GoogleParse, RowsBecomeDailyBars)
         QxParsedAnswer answer;
         QxObjectSmartPtr<QxPriceHistory> h =
             QxGoogleDataDownloader::parsePrices(c.body.c_str(), c.body.size(), c.lastStored, &answer);
-        const std::vector<Bar> got = barsOf(h.get());
-        EXPECT_EQ(describe(got), describe(c.expected));
+        EXPECT_EQ(describe(barsOf(h.get())), describe(c.expected));
         EXPECT_EQ(answer.linesLeftOut, c.leftOut);
         if (c.expected.empty()) {
             EXPECT_EQ(h.get(), nullptr);
         }
+    }
+}
+
+// Each row is read within its own line: a row that lacks a value leaves
+// the next row whole, and the bars stored are exactly the whole rows, with
+// their own values. Every row here holds close, close + 1, close - 1,
+// close and its volume.
+TEST(GoogleParse, ARowTakesNothingFromTheNextLine)
+{
+    struct Row {
+        int64_t time;
+        double close;
+        double volume;
+    };
+    auto wholeRows = [](const std::vector<Row>& rows) {
+        std::string s;
+        for (const Row& r : rows)
+            s += std::to_string(r.time / 1000000000) + ":" + std::to_string(r.close) + "," +
+                 std::to_string(r.close + 1) + "," + std::to_string(r.close - 1) + "," + std::to_string(r.close) +
+                 "," + std::to_string(r.volume) + " ";
+        return s;
+    };
+    auto storedBars = [](const QxPriceHistory* h) {
+        std::string s;
+        for (unsigned i = 0; h && i < h->numBars(); ++i)
+            s += std::to_string(h->timestamp()[i] / 1000000000) + ":" + std::to_string(h->close()[i]) + "," +
+                 std::to_string(h->high()[i]) + "," + std::to_string(h->low()[i]) + "," +
+                 std::to_string(h->open()[i]) + "," + std::to_string(h->volume()[i]) + " ";
+        return s;
+    };
+    const std::string head = std::string(kGoogleHead) + "TIMEZONE_OFFSET=-300\n";
+    const std::string rest = "2,12,13,11,12,200\n3,13,14,12,13,300\n";
+    const Row jan3{day(3, 1, 2014), 10, 100}, jan4{day(4, 1, 2014), 11, 150}, jan5{day(5, 1, 2014), 12, 200},
+        jan6{day(6, 1, 2014), 13, 300};
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<Row> expected;
+        unsigned leftOut;
+    } cases[] = {
+        {"all whole", head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,150\n" + rest, {jan3, jan4, jan5, jan6}, 0},
+        {"an empty last field", head + kJan3 + ",10,11,9,10,100\n1,10.5,11,10,10.2,\n" + rest, {jan3, jan5, jan6}, 1},
+        {"a day count alone", head + kJan3 + ",10,11,9,10,100\n1\n" + rest, {jan3, jan5, jan6}, 1},
+        {"a base row alone", head + kJan3 + "\n1,11,12,10,11,150\n" + rest, {jan4, jan5, jan6}, 1},
+        {"a base row with an empty last field", head + kJan3 + ",10,11,9,10,\n1,11,12,10,11,150\n" + rest,
+         {jan4, jan5, jan6}, 1},
+        {"a value that is no number", head + kJan3 + ",10,11,9,10,100\n1,11,12,10.5.1,11,150\n" + rest,
+         {jan3, jan5, jan6}, 1},
+        {"a volume with letters after it", head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,1x50\n" + rest,
+         {jan3, jan5, jan6}, 1},
+        // Columns after the volume are not read, as in the other service's
+        // answer: the row's five values are whole.
+        {"a sixth value", head + kJan3 + ",10,11,9,10,100,7\n1,11,12,10,11,150,x\n" + rest, {jan3, jan4, jan5, jan6},
+         0},
+        {"carriage returns and blanks around the values",
+         head + kJan3 + ", 10 ,11,9,10,100\r\n1,11,12,10,11,150 \r\n" + rest, {jan3, jan4, jan5, jan6}, 0},
+        {"every kind of short row at once",
+         head + kJan3 + "\n1\n2,12,13,11,12,\n3,13,14,12,13,300\n4,14,15,13,14,400,9\n",
+         {jan6, {day(7, 1, 2014), 14, 400}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxParsedAnswer answer;
+        QxObjectSmartPtr<QxPriceHistory> h =
+            QxGoogleDataDownloader::parsePrices(c.body.c_str(), c.body.size(), 0, &answer);
+        EXPECT_EQ(storedBars(h.get()), wholeRows(c.expected));
+        EXPECT_EQ(answer.linesLeftOut, c.leftOut);
+        EXPECT_EQ(answer.validLines, c.expected.size());
     }
 }
 
@@ -281,6 +351,8 @@ TEST(YahooParse, CsvLinesBecomeAscendingBars)
         {"a line without its volume is left out, not charted with none",
          header + "2026-12-08,11,12,10,11,900,11\n2026-12-07,10,11,9,10\n2026-12-04,9,10,8,9,700,9\n",
          {{day(4, 12, 2026), 9}, {day(8, 12, 2026), 11}}, 1, true},
+        {"an empty volume between two commas is left out, not stored as none",
+         header + "2014-03-05,11,13,10,12,,12\n2014-03-04,10,12,9,11,600,11\n", {{day(4, 3, 2014), 11}}, 1, true},
         {"a list whose only line is cut short is still the service's list", header + "2026-12-08,11,12,10,11,\n",
          {}, 1, true},
         {"price lines without the list's header are no answer of the service",
@@ -314,4 +386,47 @@ TEST(YahooParse, ValuesTakeTheirColumns)
     EXPECT_DOUBLE_EQ(h->low()[0], 529.1);
     EXPECT_DOUBLE_EQ(h->close()[0], 536.6);
     EXPECT_DOUBLE_EQ(h->volume()[0], 7341500);
+}
+
+// A downloaded bar is a day's trading: none dated after tomorrow (a day of
+// grace for the service's time zone) and none with a negative volume; a
+// volume of 0 is one. Such lines are left out and counted like short ones.
+TEST(ProviderParse, NoBarAfterTomorrowNorWithANegativeVolume)
+{
+    using wptest::dayFromToday;
+    using wptest::packedDay;
+    const std::vector<Bar> expected = {{packedDay(dayFromToday(-2)), 10},
+                                       {packedDay(dayFromToday(0)), 12},
+                                       {packedDay(dayFromToday(1)), 13}};
+    {
+        SCOPED_TRACE("Google");
+        // The base row two days ago at 21:00 UTC, a New York close.
+        const long long base = (long long)dayFromToday(-2).GetTicks() + 21 * 3600;
+        const std::string body = "TIMEZONE_OFFSET=-300\na" + std::to_string(base) +
+                                 ",10,11,9,10,100\n1,11,12,10,11,-5000\n2,12,13,11,12,0\n3,13,14,12,13,100\n"
+                                 "4,14,15,13,14,100\n4000,15,16,14,15,100\n";
+        QxParsedAnswer answer;
+        QxObjectSmartPtr<QxPriceHistory> h = QxGoogleDataDownloader::parsePrices(body.c_str(), body.size(), 0, &answer);
+        EXPECT_EQ(describe(barsOf(h.get())), describe(expected));
+        EXPECT_EQ(answer.linesLeftOut, 3u);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->volume()[1], 0.0);
+    }
+    {
+        SCOPED_TRACE("Yahoo");
+        auto line = [](int days, double close, const char* volume) {
+            return std::string(dayFromToday(days).Format("%Y-%m-%d").utf8_str()) + "," + std::to_string(close) + "," +
+                   std::to_string(close + 1) + "," + std::to_string(close - 1) + "," + std::to_string(close) + "," +
+                   volume + "," + std::to_string(close) + "\n";
+        };
+        const std::string body = "Date,Open,High,Low,Close,Volume,Adj Close\n" + line(3650, 15, "100") +
+                                 line(2, 14, "100") + line(1, 13, "100") + line(0, 12, "0") + line(-1, 11, "-5000") +
+                                 line(-2, 10, "100");
+        QxParsedAnswer answer;
+        QxObjectSmartPtr<QxPriceHistory> h = QxYahooDataDownloader::parsePrices(body.c_str(), body.size(), &answer);
+        EXPECT_EQ(describe(barsOf(h.get())), describe(expected));
+        EXPECT_EQ(answer.linesLeftOut, 3u);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->volume()[1], 0.0);
+    }
 }
