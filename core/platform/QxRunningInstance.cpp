@@ -178,8 +178,10 @@ int QxRunningInstance::openLockFile(const wxString& path)
         struct stat info;
         if (fd >= 0) {
             // Root may lock any file; anyone else only a file of their own,
-            // which no other user can swap or hold.
-            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            // which no other user can swap or hold. A file with another name
+            // too (a hard link) is another file's content: the pid written
+            // into the lock would replace it.
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
                 (info.st_uid == ::geteuid() || ::geteuid() == 0))
                 return fd;
             ::close(fd);
@@ -187,7 +189,8 @@ int QxRunningInstance::openLockFile(const wxString& path)
         if (::lstat(path.fn_str(), &info) != 0)
             return -1; // none there, and none can be made: nothing is written in this folder
         // A link, or a file of another user (a start with sudo leaves one).
-        // While a program holds it, that program holds the folder.
+        // While a program holds it, that program holds the folder. Removing
+        // a hard link leaves the file under its other names.
         if (!S_ISLNK(info.st_mode)) {
             if (const long holder = lockHolder(info)) {
                 m_heldByOther = true;
@@ -196,7 +199,8 @@ int QxRunningInstance::openLockFile(const wxString& path)
             }
         }
         if (::unlink(path.fn_str()) != 0) {
-            m_foreign = S_ISLNK(info.st_mode)                        ? Foreign::eLink
+            const bool link = S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1);
+            m_foreign = link                                            ? Foreign::eLink
                         : info.st_uid != ::geteuid() && ::geteuid() != 0 ? Foreign::eOtherUsersFile
                                                                          : Foreign::eNotAFile;
             m_foreignOwner = static_cast<long>(info.st_uid);

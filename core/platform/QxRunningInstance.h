@@ -6,8 +6,9 @@
 //
 // The lock is a file lock (flock, or the record lock where a file system
 // refuses flock) on "running" in the data folder, a regular file of the
-// user's own (a link, or the file a start as another user left, is
-// replaced): the system lets go of it when its program ends in any way, so a
+// user's own with no other name (a symbolic or hard link, or the file a
+// start as another user left, is replaced before anything is written into
+// it): the system lets go of it when its program ends in any way, so a
 // program killed or cut off by a power failure leaves the file but no lock,
 // and the next start takes it over. The holder answers requests on a local
 // socket named after the folder and the user (Linux's abstract socket names:
