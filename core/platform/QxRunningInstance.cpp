@@ -111,8 +111,36 @@ std::string QxRunningInstance::socketName(const wxString& folder)
 
 void QxRunningInstance::setFlockForTests(FlockCall call) { s_flock = call; }
 
-QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder)
+QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder) { take(); }
+
+bool QxRunningInstance::takeOnceLetGo(int timeoutMs)
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    while (m_heldByOther) {
+        const bool last = Clock::now() >= end;
+        if (!last)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // What was learnt of the holder is learnt again from the lock as it
+        // is now; whether the socket's name was another's stays as asked.
+        m_heldByOther = false;
+        m_otherPid = 0;
+        m_otherName.clear();
+        m_otherUser = -1;
+        m_otherStopped = false;
+        m_foreign = Foreign::eNone;
+        m_foreignOwner = -1;
+        m_noLocking = false;
+        take();
+        if (last)
+            break;
+    }
+    return !m_heldByOther;
+}
+
+void QxRunningInstance::take()
+{
+    const wxString& folder = m_folder;
     {
         wxLogNull quiet; // a folder that cannot be made holds no lock
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);

@@ -76,6 +76,12 @@ public:
     // has come (its event loop ran the request), within timeoutMs. A holder
     // that is hung or stopped does not answer.
     bool askHolderToComeForward(int timeoutMs) const;
+    // For a later start whose holder did not come forward: waits up to
+    // timeoutMs for the holder to let go of the folder (a program that is
+    // ending does so as its process goes) and takes it then. True when this
+    // start may run on the folder now (see anotherHoldsFolder); false while
+    // another still holds it, whose process is then the one named.
+    bool takeOnceLetGo(int timeoutMs);
 
     // The file holding the lock.
     static wxString lockFilePath(const wxString& folder);
@@ -91,6 +97,8 @@ public:
 
 private:
     enum class Lock { eTaken, eHeld, eNone };
+    // Takes the lock, or learns who holds it or why none can be held.
+    void take();
     // The user's own regular "running", made when missing; -1 when there is
     // none (see the members it sets).
     int openLockFile(const wxString& path);
