@@ -6,6 +6,7 @@
 #include "core/QxErrorCode.h"
 #include "core/QxUserNotice.h"
 #include "core/QxUtils.h"
+#include "core/platform/QxRunningInstance.h"
 #include "core/platform/wxConfigEx.h"
 #include "core/platform/wxeStandardPaths.h"
 #include "ui/QxMessages.h"
@@ -57,7 +58,7 @@ wxString whyNotOpened(int error, const wxString& path, bool there)
 {
     // Nobody else has a file this start was making: the lock failed by
     // itself.
-    if (isBusy(error) && !there)
+    if (isBusy(error) && (!there || QxRunningInstance::refusesLocks(path)))
         return noLockingText(path);
     if (!there && error == eFailedToOpenDatabase) {
         const wxString folder = wxFileName(path).GetPath();
@@ -84,8 +85,12 @@ wxString whyNotOpened(int error, const wxString& path, bool there)
     return !sentence.empty() ? sentence : wxString::Format(_("Its data reader failed with the code %d."), error);
 }
 
+// A database file still held after the reader's wait: by another program,
+// unless its file system takes no locks at all.
 wxString inUseText(const wxString& path)
 {
+    if (QxRunningInstance::refusesLocks(path))
+        return wxString::Format(_("The database \"%s\" could not be opened. %s"), path, noLockingText(path));
     return wxString::Format(_("The database \"%s\" is in use by another program (is Trendoria already "
                               "running?). It was not replaced by another database: close the other program and "
                               "start again."),

@@ -31,9 +31,22 @@ namespace {
 const char kRequest[] = "come forward\n";
 const char kAnswer[] = "coming\n";
 
-QxRunningInstance::FlockCall s_flock = nullptr; // null: the system's
+QxRunningInstance::FlockCall s_flock = nullptr;           // null: the system's
+QxRunningInstance::RecordLockCall s_recordLock = nullptr; // null: the system's
 
 int takeFlock(int fd, int operation) { return s_flock ? s_flock(fd, operation) : ::flock(fd, operation); }
+
+// The record lock of the open file where the system has it (like flock, it
+// is not let go when another descriptor of this process closes the file),
+// else the process's.
+int recordLock(int fd, int ofdCommand, int command, struct flock& lock)
+{
+    const auto call = [](int fd, int command, struct flock* lock) {
+        return s_recordLock ? s_recordLock(fd, command, lock) : ::fcntl(fd, command, lock);
+    };
+    const int rc = call(fd, ofdCommand, &lock);
+    return rc != 0 && errno == EINVAL ? call(fd, command, &lock) : rc;
+}
 
 bool socketAddress(const wxString& folder, sockaddr_un& address, socklen_t& length)
 {
@@ -110,6 +123,24 @@ std::string QxRunningInstance::socketName(const wxString& folder)
 }
 
 void QxRunningInstance::setFlockForTests(FlockCall call) { s_flock = call; }
+
+void QxRunningInstance::setRecordLockForTests(RecordLockCall call) { s_recordLock = call; }
+
+bool QxRunningInstance::refusesLocks(const wxString& file)
+{
+    const int fd = ::open(file.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // Asking whether a lock could be had takes none, and the system answers
+    // it only where it keeps locks at all.
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool refused = recordLock(fd, F_OFD_GETLK, F_GETLK, whole) != 0 &&
+                         (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS);
+    ::close(fd);
+    return refused;
+}
 
 QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder) { take(); }
 
@@ -245,14 +276,11 @@ QxRunningInstance::Lock QxRunningInstance::lock(int fd)
     if (errno == EWOULDBLOCK)
         return Lock::eHeld;
     // The file system refuses flock (ENOLCK on some network shares): the
-    // record lock, of the open file like flock where the system has it.
+    // record lock.
     struct flock whole{};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    int rc = ::fcntl(fd, F_OFD_SETLK, &whole);
-    if (rc != 0 && errno == EINVAL)
-        rc = ::fcntl(fd, F_SETLK, &whole);
-    if (rc == 0)
+    if (recordLock(fd, F_OFD_SETLK, F_SETLK, whole) == 0)
         return Lock::eTaken;
     return errno == EAGAIN || errno == EACCES ? Lock::eHeld : Lock::eNone;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+struct flock;
+
 class QxRunningInstance {
 public:
     // Takes the lock on folder (made when missing). See holdsFolder.
@@ -83,6 +85,12 @@ public:
     // another still holds it, whose process is then the one named.
     bool takeOnceLetGo(int timeoutMs);
 
+    // Whether the file system of the existing file refuses every file lock,
+    // as some network shares do: a lock there fails whether or not another
+    // program uses the file. Closing the file lets go of the record locks
+    // this process holds on it: only for a file this process does not use.
+    static bool refusesLocks(const wxString& file);
+
     // The file holding the lock.
     static wxString lockFilePath(const wxString& folder);
     // The abstract name of the socket by which this user's later starts on
@@ -94,6 +102,9 @@ public:
     // (a file system that refuses it); null restores the system's.
     using FlockCall = int (*)(int fd, int operation);
     static void setFlockForTests(FlockCall call);
+    // The same for the record lock (fcntl with the lock commands).
+    using RecordLockCall = int (*)(int fd, int command, struct flock* lock);
+    static void setRecordLockForTests(RecordLockCall call);
 
 private:
     enum class Lock { eTaken, eHeld, eNone };
