@@ -188,15 +188,15 @@ int TrdDatabase::openFile()
     // A file this open made and could not make a database of (a full disk,
     // a file system without locks) is removed with its journal: the folder
     // is left as it was found, and the name free for the next try. What
-    // was there before is never removed.
+    // was there before is never removed, nor the journal of a file that was
+    // there, which may be all that can roll it back.
     const std::string journal = m_pathUtf8 + "-journal";
     struct stat info;
     const bool hadFile = ::lstat(m_pathUtf8.c_str(), &info) == 0;
     const bool hadJournal = ::lstat(journal.c_str(), &info) == 0;
     const int rc = openOrCreateFile();
-    if (rc != 0 && rc != kNeedsMigration) {
-        if (!hadFile)
-            ::unlink(m_pathUtf8.c_str());
+    if (rc != 0 && rc != kNeedsMigration && !hadFile) {
+        ::unlink(m_pathUtf8.c_str());
         if (!hadJournal)
             ::unlink(journal.c_str());
     }
