@@ -41,6 +41,7 @@
 #include <wx/socket.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -305,22 +306,30 @@ bool QxApplication::OnInit()
     const wxString dataFolder = wxeStandardPaths().GetUserDataDir();
     m_instance = std::make_unique<QxRunningInstance>(dataFolder);
     if (m_instance->anotherHoldsFolder()) {
-        m_laterStart = true;
+        const wxLongLong asked = wxGetLocalTimeMillis();
         if (m_instance->askHolderToComeForward(kHolderAnswerMs)) {
             // What the user sees is the running program's window.
             const wxString text = wxString::Format(_("Trendoria is already running on the data folder \"%s\": its "
                                                      "window is brought to the front, and this start ends."),
                                                    dataFolder);
             std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
-        } else {
+            m_laterStart = true;
+            return true; // OnRun ends at once
+        }
+        // A program that is ending answers no more and lets go of the
+        // folder as its process goes: within the time given to answer, this
+        // start takes the folder and runs.
+        const long waited = (wxGetLocalTimeMillis() - asked).ToLong();
+        if (!m_instance->takeOnceLetGo(static_cast<int>(kHolderAnswerMs - std::min<long>(waited, kHolderAnswerMs)))) {
             // Started from a menu, nobody reads the error output: the
             // window says why nothing else comes.
             const wxString text = heldFolderText(*m_instance, dataFolder);
             std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
             qxShowError(text, nullptr);
+            m_laterStart = true;
             m_laterStartStatus = 1;
+            return true; // OnRun ends at once
         }
-        return true; // OnRun ends at once
     }
 
     QxStartupDlg startup(nullptr);

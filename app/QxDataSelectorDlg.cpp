@@ -6,6 +6,7 @@
 #include "core/QxErrorCode.h"
 #include "core/QxUserNotice.h"
 #include "core/QxUtils.h"
+#include "core/platform/QxRunningInstance.h"
 #include "core/platform/wxConfigEx.h"
 #include "core/platform/wxeStandardPaths.h"
 #include "ui/QxMessages.h"
@@ -42,26 +43,54 @@ QxDatabase* openWith(QxDataReader* reader, const wxString& path, const wxString&
 // Still held by another program after the reader's wait.
 bool isBusy(int error) { return error == -5 || error == -6; }
 
-// Why a database file did not open, in a sentence for the user.
-wxString whyNotOpened(int error)
+wxString noLockingText(const wxString& path)
 {
+    return wxString::Format(_("The file system of the folder \"%s\" does not support file locking, which the "
+                              "database needs."),
+                            wxFileName(path).GetPath());
+}
+
+// Why the database at path did not open, in a sentence for the user: the
+// codes' own names mean nothing to a user. there: whether path was there
+// before the reader tried it; a file that could not be made says what is
+// wrong with its folder or disk.
+wxString whyNotOpened(int error, const wxString& path, bool there)
+{
+    // Nobody else has a file this start was making: the lock failed by
+    // itself.
+    if (isBusy(error) && (!there || QxRunningInstance::refusesLocks(path)))
+        return noLockingText(path);
+    if (!there && error == eFailedToOpenDatabase) {
+        const wxString folder = wxFileName(path).GetPath();
+        return wxFileName::IsDirWritable(folder)
+                   ? wxString(_("The system refused to make the file."))
+                   : wxString::Format(_("Trendoria may not write in the folder \"%s\"."), folder);
+    }
     switch (error) {
     case eFailedToOpenDatabase:
         return _("It is damaged or is not a database.");
     case eDbIncompatible:
         return _("It is empty or was not written by a compatible version of the program.");
-    // Folder formats: the codes' own names mean nothing to a user.
+    case eSqliteError:
+        return _("A change could not be written to it.");
+    // Folder formats.
     case eRequiredFilesNotFound:
         return _("The chosen location holds none of the files this data format needs.");
     case eUnknownError:
         return _("The files there list no securities this data format can read.");
     default:
-        return qxErrorDesc(error);
+        break;
     }
+    const wxString sentence = qxEngineErrorSentence(error);
+    return !sentence.empty() ? sentence : wxString::Format(_("Its data reader failed with the code %d."), error);
 }
 
+// A database file still held after the reader's wait: by another program,
+// unless its file system takes no locks at all.
 wxString inUseText(const wxString& path)
 {
+    if (QxRunningInstance::refusesLocks(path))
+        return wxString::Format(_("The database \"%s\" could not be opened. %s"), path, noLockingText(path));
     return wxString::Format(_("The database \"%s\" is in use by another program (is Trendoria already "
                               "running?). It was not replaced by another database: close the other program and "
                               "start again."),
@@ -134,7 +163,7 @@ QxObjectSmartPtr<QxDatabase> QxDataSelectorDlg::loadDefaultDataSource(wxConfigBa
                     *why = inUseText(full.GetFullPath());
                 return nullptr;
             }
-            note(full.GetFullPath(), whyNotOpened(error));
+            note(full.GetFullPath(), whyNotOpened(error, full.GetFullPath(), true));
         } else {
             note(path, wxString::Format(_("Its data reader \"%s\" is not available."), readerId));
         }
@@ -152,40 +181,54 @@ QxObjectSmartPtr<QxDatabase> QxDataSelectorDlg::loadDefaultDataSource(wxConfigBa
                                     kDefaultReaderId, "trddb.trdx");
         return nullptr;
     }
+    bool madeFolder = false;
     {
         wxLogNull quiet;
-        if (!wxFileName::DirExists(dataFolder) &&
-            !wxFileName::Mkdir(dataFolder, 0777, wxPATH_MKDIR_FULL)) {
-            if (why)
-                *why = wxString::Format(_("The folder \"%s\" could not be created."), dataFolder);
-            return nullptr;
+        if (!wxFileName::DirExists(dataFolder)) {
+            if (!wxFileName::Mkdir(dataFolder, 0777, wxPATH_MKDIR_FULL)) {
+                if (why)
+                    *why = wxString::Format(_("The folder \"%s\" could not be created."), dataFolder);
+                return nullptr;
+            }
+            madeFolder = true;
         }
     }
-    int lastError = eNoError;
+    // A start that opens nothing leaves the data folder as it found it.
+    const auto fail = [&](const wxString& text) {
+        if (why)
+            *why = text;
+        if (madeFolder) {
+            wxLogNull quiet;
+            wxFileName::Rmdir(dataFolder); // only while empty
+        }
+        return QxObjectSmartPtr<QxDatabase>();
+    };
+    // The next name is tried only past a file that is there and is no
+    // usable database: a file that could not be made says what is wrong
+    // with the folder or its disk, which no other name mends.
+    wxString lastReason;
     for (int n = 0; n <= kMaxNumberedFiles; ++n) {
         const wxString name = n == 0 ? wxString("hist") : wxString::Format("hist%d", n);
-        const wxFileName file(dataFolder, name, "trddb");
+        const wxString file = wxFileName(dataFolder, name, "trddb").GetFullPath();
+        const bool there = wxFileName::Exists(file);
         int error = eNoError;
-        QxObjectSmartPtr<QxDatabase> db(openWith(reader, file.GetFullPath(), options, &error));
+        QxObjectSmartPtr<QxDatabase> db(openWith(reader, file, options, &error));
         if (db) {
             if (!notOpened.empty())
-                qxNotifyUser(notOpened + wxString::Format(_("The database \"%s\" is used instead."),
-                                                          file.GetFullPath()));
+                qxNotifyUser(notOpened + wxString::Format(_("The database \"%s\" is used instead."), file));
             return db;
         }
-        if (isBusy(error)) {
-            if (why)
-                *why = inUseText(file.GetFullPath());
-            return nullptr;
-        }
-        note(file.GetFullPath(), whyNotOpened(error));
-        lastError = error;
+        if (!there)
+            return fail(wxString::Format(_("The database \"%s\" could not be created. %s"), file,
+                                         whyNotOpened(error, file, false)));
+        if (isBusy(error))
+            return fail(inUseText(file));
+        lastReason = whyNotOpened(error, file, true);
+        note(file, lastReason);
     }
-    if (why)
-        *why = wxString::Format(_("None of the database files \"hist.trddb\" to \"hist%d.trddb\" in "
-                                  "\"%s\" could be opened or created.\nThe last error was: %s"),
-                                kMaxNumberedFiles, dataFolder, qxErrorDesc(lastError));
-    return nullptr;
+    return fail(wxString::Format(_("None of the database files \"hist.trddb\" to \"hist%d.trddb\" in \"%s\" "
+                                   "could be opened. The last one: %s"),
+                                 kMaxNumberedFiles, dataFolder, lastReason));
 }
 
 QxDataReader* QxDataSelectorDlg::selectedReader() const
@@ -326,9 +369,11 @@ void QxDataSelectorDlg::OnOK(wxCommandEvent&)
     }
 
     int error = eNoError;
+    const bool there = wxFileName::Exists(location);
     m_database = openWith(m_reader.get(), location, m_options, &error);
     if (!m_database) {
-        showMessage(_("There was an error while trying to open database:\n") + whyNotOpened(error),
+        showMessage(_("There was an error while trying to open database:\n") +
+                        whyNotOpened(error, location, there),
                     wxOK | wxICON_ERROR);
         return;
     }

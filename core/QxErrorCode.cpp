@@ -84,6 +84,18 @@ static_assert(std::size(g_errorTexts) == eUnknownError + 1, "one text per error 
 
 wxString qxErrorDesc(int code)
 {
+    const wxString sentence = qxEngineErrorSentence(code);
+    if (!sentence.empty())
+        return sentence;
+    // Compared as unsigned so other negative codes fall outside the table too.
+    const unsigned index = static_cast<unsigned>(code);
+    if (index >= std::size(g_errorTexts))
+        return wxString("UNKNOWN ERROR");
+    return wxGetTranslation(wxString(g_errorTexts[index]));
+}
+
+wxString qxEngineErrorSentence(int code)
+{
     // The history database hands on its engine's result codes negated; the
     // ones a user's disk or another program cause are described.
     switch (code) {
@@ -102,11 +114,6 @@ wxString qxErrorDesc(int code)
     case -14:
         return _("The database file could not be opened.");
     default:
-        break;
+        return wxString();
     }
-    // Compared as unsigned so other negative codes fall outside the table too.
-    const unsigned index = static_cast<unsigned>(code);
-    if (index >= std::size(g_errorTexts))
-        return wxString("UNKNOWN ERROR");
-    return wxGetTranslation(wxString(g_errorTexts[index]));
 }

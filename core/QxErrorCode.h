@@ -79,3 +79,5 @@ enum QxErrorCode : int {
 // the database engine (busy, locked, read-only, disk error, damaged, full,
 // cannot open) get a sentence that says what happened.
 wxString qxErrorDesc(int code);
+// That sentence alone: empty for every other code.
+wxString qxEngineErrorSentence(int code);

@@ -31,9 +31,22 @@ namespace {
 const char kRequest[] = "come forward\n";
 const char kAnswer[] = "coming\n";
 
-QxRunningInstance::FlockCall s_flock = nullptr; // null: the system's
+QxRunningInstance::FlockCall s_flock = nullptr;           // null: the system's
+QxRunningInstance::RecordLockCall s_recordLock = nullptr; // null: the system's
 
 int takeFlock(int fd, int operation) { return s_flock ? s_flock(fd, operation) : ::flock(fd, operation); }
+
+// The record lock of the open file where the system has it (like flock, it
+// is not let go when another descriptor of this process closes the file),
+// else the process's.
+int recordLock(int fd, int ofdCommand, int command, struct flock& lock)
+{
+    const auto call = [](int fd, int command, struct flock* lock) {
+        return s_recordLock ? s_recordLock(fd, command, lock) : ::fcntl(fd, command, lock);
+    };
+    const int rc = call(fd, ofdCommand, &lock);
+    return rc != 0 && errno == EINVAL ? call(fd, command, &lock) : rc;
+}
 
 bool socketAddress(const wxString& folder, sockaddr_un& address, socklen_t& length)
 {
@@ -111,8 +124,54 @@ std::string QxRunningInstance::socketName(const wxString& folder)
 
 void QxRunningInstance::setFlockForTests(FlockCall call) { s_flock = call; }
 
-QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder)
+void QxRunningInstance::setRecordLockForTests(RecordLockCall call) { s_recordLock = call; }
+
+bool QxRunningInstance::refusesLocks(const wxString& file)
 {
+    const int fd = ::open(file.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // Asking whether a lock could be had takes none, and the system answers
+    // it only where it keeps locks at all.
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool refused = recordLock(fd, F_OFD_GETLK, F_GETLK, whole) != 0 &&
+                         (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS);
+    ::close(fd);
+    return refused;
+}
+
+QxRunningInstance::QxRunningInstance(const wxString& folder) : m_folder(folder) { take(); }
+
+bool QxRunningInstance::takeOnceLetGo(int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    while (m_heldByOther) {
+        const bool last = Clock::now() >= end;
+        if (!last)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // What was learnt of the holder is learnt again from the lock as it
+        // is now; whether the socket's name was another's stays as asked.
+        m_heldByOther = false;
+        m_otherPid = 0;
+        m_otherName.clear();
+        m_otherUser = -1;
+        m_otherStopped = false;
+        m_foreign = Foreign::eNone;
+        m_foreignOwner = -1;
+        m_noLocking = false;
+        take();
+        if (last)
+            break;
+    }
+    return !m_heldByOther;
+}
+
+void QxRunningInstance::take()
+{
+    const wxString& folder = m_folder;
     {
         wxLogNull quiet; // a folder that cannot be made holds no lock
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
@@ -178,8 +237,10 @@ int QxRunningInstance::openLockFile(const wxString& path)
         struct stat info;
         if (fd >= 0) {
             // Root may lock any file; anyone else only a file of their own,
-            // which no other user can swap or hold.
-            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            // which no other user can swap or hold. A file with another name
+            // too (a hard link) is another file's content: the pid written
+            // into the lock would replace it.
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
                 (info.st_uid == ::geteuid() || ::geteuid() == 0))
                 return fd;
             ::close(fd);
@@ -187,7 +248,8 @@ int QxRunningInstance::openLockFile(const wxString& path)
         if (::lstat(path.fn_str(), &info) != 0)
             return -1; // none there, and none can be made: nothing is written in this folder
         // A link, or a file of another user (a start with sudo leaves one).
-        // While a program holds it, that program holds the folder.
+        // While a program holds it, that program holds the folder. Removing
+        // a hard link leaves the file under its other names.
         if (!S_ISLNK(info.st_mode)) {
             if (const long holder = lockHolder(info)) {
                 m_heldByOther = true;
@@ -196,7 +258,8 @@ int QxRunningInstance::openLockFile(const wxString& path)
             }
         }
         if (::unlink(path.fn_str()) != 0) {
-            m_foreign = S_ISLNK(info.st_mode)                        ? Foreign::eLink
+            const bool link = S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1);
+            m_foreign = link                                            ? Foreign::eLink
                         : info.st_uid != ::geteuid() && ::geteuid() != 0 ? Foreign::eOtherUsersFile
                                                                          : Foreign::eNotAFile;
             m_foreignOwner = static_cast<long>(info.st_uid);
@@ -213,14 +276,11 @@ QxRunningInstance::Lock QxRunningInstance::lock(int fd)
     if (errno == EWOULDBLOCK)
         return Lock::eHeld;
     // The file system refuses flock (ENOLCK on some network shares): the
-    // record lock, of the open file like flock where the system has it.
+    // record lock.
     struct flock whole{};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    int rc = ::fcntl(fd, F_OFD_SETLK, &whole);
-    if (rc != 0 && errno == EINVAL)
-        rc = ::fcntl(fd, F_SETLK, &whole);
-    if (rc == 0)
+    if (recordLock(fd, F_OFD_SETLK, F_SETLK, whole) == 0)
         return Lock::eTaken;
     return errno == EAGAIN || errno == EACCES ? Lock::eHeld : Lock::eNone;
 }

@@ -6,8 +6,9 @@
 //
 // The lock is a file lock (flock, or the record lock where a file system
 // refuses flock) on "running" in the data folder, a regular file of the
-// user's own (a link, or the file a start as another user left, is
-// replaced): the system lets go of it when its program ends in any way, so a
+// user's own with no other name (a symbolic or hard link, or the file a
+// start as another user left, is replaced before anything is written into
+// it): the system lets go of it when its program ends in any way, so a
 // program killed or cut off by a power failure leaves the file but no lock,
 // and the next start takes it over. The holder answers requests on a local
 // socket named after the folder and the user (Linux's abstract socket names:
@@ -18,6 +19,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+
+struct flock;
 
 class QxRunningInstance {
 public:
@@ -75,6 +78,18 @@ public:
     // has come (its event loop ran the request), within timeoutMs. A holder
     // that is hung or stopped does not answer.
     bool askHolderToComeForward(int timeoutMs) const;
+    // For a later start whose holder did not come forward: waits up to
+    // timeoutMs for the holder to let go of the folder (a program that is
+    // ending does so as its process goes) and takes it then. True when this
+    // start may run on the folder now (see anotherHoldsFolder); false while
+    // another still holds it, whose process is then the one named.
+    bool takeOnceLetGo(int timeoutMs);
+
+    // Whether the file system of the existing file refuses every file lock,
+    // as some network shares do: a lock there fails whether or not another
+    // program uses the file. Closing the file lets go of the record locks
+    // this process holds on it: only for a file this process does not use.
+    static bool refusesLocks(const wxString& file);
 
     // The file holding the lock.
     static wxString lockFilePath(const wxString& folder);
@@ -87,9 +102,14 @@ public:
     // (a file system that refuses it); null restores the system's.
     using FlockCall = int (*)(int fd, int operation);
     static void setFlockForTests(FlockCall call);
+    // The same for the record lock (fcntl with the lock commands).
+    using RecordLockCall = int (*)(int fd, int command, struct flock* lock);
+    static void setRecordLockForTests(RecordLockCall call);
 
 private:
     enum class Lock { eTaken, eHeld, eNone };
+    // Takes the lock, or learns who holds it or why none can be held.
+    void take();
     // The user's own regular "running", made when missing; -1 when there is
     // none (see the members it sets).
     int openLockFile(const wxString& path);

@@ -11,8 +11,10 @@
 #include "plugins/trddb/TrdSql.h"
 #include "plugins/trddb/TrdStatement.h"
 
-#include <sys/stat.h>
 #include "plugins/trddb/TrdTableIterator.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/intl.h>
 
@@ -182,6 +184,26 @@ void TrdDatabase::closeConnection()
 }
 
 int TrdDatabase::openFile()
+{
+    // A file this open made and could not make a database of (a full disk,
+    // a file system without locks) is removed with its journal: the folder
+    // is left as it was found, and the name free for the next try. What
+    // was there before is never removed, nor the journal of a file that was
+    // there, which may be all that can roll it back.
+    const std::string journal = m_pathUtf8 + "-journal";
+    struct stat info;
+    const bool hadFile = ::lstat(m_pathUtf8.c_str(), &info) == 0;
+    const bool hadJournal = ::lstat(journal.c_str(), &info) == 0;
+    const int rc = openOrCreateFile();
+    if (rc != 0 && rc != kNeedsMigration && !hadFile) {
+        ::unlink(m_pathUtf8.c_str());
+        if (!hadJournal)
+            ::unlink(journal.c_str());
+    }
+    return rc;
+}
+
+int TrdDatabase::openOrCreateFile()
 {
     const char* file = m_pathUtf8.c_str();
     // Only a regular file (or none yet): opening a pipe or device would

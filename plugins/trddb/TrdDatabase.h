@@ -98,6 +98,7 @@ private:
     static constexpr int kNeedsMigration = 1000;
 
     int openFile();
+    int openOrCreateFile();
     int createSchema();
     int migrateFrom300();
     void closeConnection();

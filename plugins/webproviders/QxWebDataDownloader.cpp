@@ -10,6 +10,7 @@
 #include "core/QxSecurity.h"
 #include "core/QxTime.h"
 #include "core/QxUserNotice.h"
+#include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
 
 #include <wx/app.h>
@@ -37,6 +38,9 @@
 namespace {
 
 wxDEFINE_EVENT(QX_EVT_DOWNLOAD_WAKE, wxThreadEvent);
+
+// The largest symbol-index file read.
+const wxFileOffset kMaxIndexFileBytes = (wxFileOffset(1) << 32) - 1;
 
 // Increments a counter for the lifetime of a call.
 class DepthGuard {
@@ -199,7 +203,11 @@ void QxWebDataDownloader::seedIndexFolder()
         const wxFileName shipped(shippedDir, fileName);
         const wxFileName user(m_indexFolder.GetPath(), fileName);
         if (!user.FileExists()) {
-            wxCopyFile(shipped.GetFullPath(), user.GetFullPath(), true);
+            // Whole or not at all: a copy a full disk cut short would stand
+            // for the shipped list at every later start.
+            std::string bytes;
+            if (qxReadWholeFile(shipped.GetFullPath(), static_cast<size_t>(kMaxIndexFileBytes), &bytes))
+                (void)qxSaveBytesFile(bytes, user.GetFullPath());
         } else if (shipped.GetModificationTime().IsLaterThan(user.GetModificationTime())) {
             mergeSymbolIndexFiles(shipped.GetFullPath(), user.GetFullPath());
         }
@@ -274,7 +282,7 @@ void QxWebDataDownloader::readSymbolIndexFile(const wxString& path, QxSymbolMap&
     if (!wxFileName::FileExists(path) || !file.Open(path, wxFile::read))
         return;
     const wxFileOffset size = file.Length();
-    if (size <= 0 || size >= (wxFileOffset(1) << 32))
+    if (size <= 0 || size > kMaxIndexFileBytes)
         return;
     std::string text(static_cast<std::size_t>(size), '\0');
     if (file.Read(&text[0], text.size()) != static_cast<ssize_t>(text.size()))

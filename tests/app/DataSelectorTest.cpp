@@ -3,6 +3,7 @@
 #include "app/QxDataSelectorDlg.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxUserNotice.h"
+#include "core/platform/QxRunningInstance.h"
 #include "core/platform/wxConfigEx.h"
 
 #include "support/DialogAnswers.h"
@@ -19,6 +20,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -52,6 +57,51 @@ std::string pathOf(const QxObjectSmartPtr<QxDatabase>& db)
 {
     return db && db->path() ? fs::weakly_canonical(db->path()).string() : std::string("(none)");
 }
+
+bool isLockCommand(int command)
+{
+    return command == F_SETLK || command == F_SETLKW || command == F_GETLK || command == F_OFD_SETLK ||
+           command == F_OFD_SETLKW || command == F_OFD_GETLK;
+}
+
+int refuseLock(int, int, struct flock*)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+// SQLite's own calls to the system.
+int refuseLockToSqlite(int fd, int command, ...)
+{
+    va_list rest;
+    va_start(rest, command);
+    void* argument = va_arg(rest, void*);
+    va_end(rest);
+    if (isLockCommand(command))
+        return refuseLock(fd, command, nullptr);
+    return ::fcntl(fd, command, argument);
+}
+
+// A file system that refuses every file lock, as some network shares do:
+// to SQLite, and to the program's own look at a file.
+struct NoFileLocks {
+    NoFileLocks()
+    {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        ok = vfs && vfs->iVersion >= 3 &&
+             vfs->xSetSystemCall(vfs, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(&refuseLockToSqlite)) ==
+                 SQLITE_OK;
+        QxRunningInstance::setRecordLockForTests(refuseLock);
+    }
+    ~NoFileLocks()
+    {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (ok)
+            vfs->xSetSystemCall(vfs, "fcntl", nullptr);
+        QxRunningInstance::setRecordLockForTests(nullptr);
+    }
+    bool ok = false;
+};
 
 } // namespace
 
@@ -148,6 +198,35 @@ TEST(DataSelector, ABusyDatabaseIsInUseNeverAFallback)
         sqlite3_close(writer);
     }
     EXPECT_FALSE(fs::exists(f.data + "/hist1.trddb")) << "a fresh database was made";
+}
+
+// No database can be used where the file system refuses every lock: the
+// start says so, blames no other program, and leaves the data folder as it
+// found it, whether it was to make the database or open the one there.
+TEST(DataSelector, AFileSystemWithoutLocksIsToldAsSuchAndLeftAsItWas)
+{
+    ASSERT_NE(historyReader(), nullptr);
+    Fixture first, later;
+    ASSERT_TRUE(later.load());
+    const auto made = fs::last_write_time(later.data + "/hist.trddb");
+    {
+        NoFileLocks refused;
+        ASSERT_TRUE(refused.ok) << "SQLite takes no stand-in for its calls";
+        for (Fixture* f : {&first, &later}) {
+            SCOPED_TRACE(f == &first ? "first start" : "a later start");
+            wxString why;
+            EXPECT_FALSE(f->load(&why));
+            EXPECT_TRUE(why.Contains(wxString::Format("The file system of the folder \"%s\" does not support file "
+                                                      "locking",
+                                                      f->data)))
+                << why;
+            EXPECT_FALSE(why.Contains("another program")) << why;
+        }
+    }
+    EXPECT_FALSE(fs::exists(first.data)) << "the folder the start made stayed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(later.data), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::last_write_time(later.data + "/hist.trddb"), made);
+    EXPECT_EQ(pathOf(first.load()), first.data + "/hist.trddb") << "locks had again";
 }
 
 TEST(DataSelector, DamagedDefaultFilesAreStepsToTheNextNumber)

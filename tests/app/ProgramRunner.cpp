@@ -12,11 +12,13 @@
 #include <wx/image.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -115,7 +117,8 @@ bool titleMatches(const std::string& shown, const std::string& asked)
 
 } // namespace
 
-ProgramRunner::ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv)
+ProgramRunner::ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv,
+                             const std::vector<std::string>& launcher)
 {
     // One file per run: two runs on one home each keep what they said.
     static int runs = 0;
@@ -143,14 +146,18 @@ ProgramRunner::ProgramRunner(const std::string& home, const std::vector<std::str
     envp.push_back(nullptr);
 
     const std::string exe = TestSupport::binDir() + "/trendoria";
-    std::vector<char*> argv{const_cast<char*>(exe.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& word : launcher)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(const_cast<char*>(exe.c_str()));
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // In its home folder, as a desktop's launcher starts it: the folder a
     // file dialog opens in when the program names none.
     posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
-    if (posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
 
@@ -467,4 +474,108 @@ std::string ProgramRunner::stderrText() const
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+PrivateFileSystem::PrivateFileSystem(const std::string& folder, const std::string& size) : m_folder(folder)
+{
+    // The holder mounts the file system, says so, and then waits for its
+    // standard input to close: with this object, or with the test's process.
+    const std::string script =
+        "mount -t tmpfs -o size=\"$2\" tmpfs \"$1\" && echo mounted && exec cat >/dev/null";
+    for (const bool user : {true, false}) {
+        std::vector<std::string> args{"unshare"};
+        if (user)
+            args.insert(args.end(), {"--user", "--map-root-user"});
+        args.insert(args.end(), {"--mount", "--propagation", "private", "sh", "-c", script, "sh", folder, size});
+        std::vector<char*> argv;
+        for (std::string& word : args)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0)
+            break;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            break;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        pid_t pid = -1;
+        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        std::string said;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (rc == 0 && said.find("mounted\n") == std::string::npos) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd p{out[0], POLLIN, 0};
+            char buffer[256];
+            ssize_t n = 0;
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1 ||
+                (n = ::read(out[0], buffer, sizeof buffer)) <= 0)
+                break;
+            said.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(out[0]);
+        if (said.find("mounted\n") != std::string::npos) {
+            m_holder = pid;
+            m_keep = in[1];
+            m_userNamespace = user;
+            return;
+        }
+        ::close(in[1]);
+        if (rc == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        while (!said.empty() && said.back() == '\n')
+            said.pop_back();
+        m_why += std::string(m_why.empty() ? "" : "; ") + (user ? "in a user namespace: " : "as root: ") +
+                 (rc == 0 ? said : "unshare: " + std::string(std::strerror(rc)));
+    }
+}
+
+PrivateFileSystem::~PrivateFileSystem()
+{
+    if (m_holder <= 0)
+        return;
+    ::close(m_keep);
+    ::waitpid(m_holder, nullptr, 0);
+}
+
+std::string PrivateFileSystem::path(const std::string& inside) const
+{
+    return "/proc/" + std::to_string(m_holder) + "/root" + inside;
+}
+
+bool PrivateFileSystem::fill()
+{
+    const int fd = ::open(path(m_folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const std::vector<char> block(64 * 1024, 'x');
+    ssize_t n;
+    while ((n = ::write(fd, block.data(), block.size())) > 0) {
+    }
+    const bool full = n < 0 && errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+void PrivateFileSystem::makeRoom() { ::unlink(path(m_folder + "/filler").c_str()); }
+
+std::vector<std::string> PrivateFileSystem::launcher(const std::string& workingFolder) const
+{
+    std::vector<std::string> words{"nsenter", "--target", std::to_string(m_holder), "--mount"};
+    if (m_userNamespace)
+        words.push_back("--user");
+    words.push_back("--wdns=" + workingFolder);
+    words.push_back("--");
+    return words;
 }

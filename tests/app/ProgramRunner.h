@@ -11,9 +11,12 @@ class ProgramRunner {
 public:
     // Starts trendoria from the build's program folder, in the folder home,
     // with HOME (and the XDG folders below it) set to it; extraEnv entries
-    // are "NAME=value".
+    // are "NAME=value"; launcher, when given, is the command (found on
+    // PATH) and its arguments the program is started through, which runs
+    // it in its own process (see PrivateFileSystem::launcher).
     // stderr goes to a file the test can read.
-    ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv = {});
+    ProgramRunner(const std::string& home, const std::vector<std::string>& extraEnv = {},
+                  const std::vector<std::string>& launcher = {});
     // Kills the program if it is still running; a test fails when the
     // program made the toolkit complain (see TestSupport::toolkitComplaints).
     ~ProgramRunner();
@@ -78,4 +81,40 @@ private:
     std::string m_stderrPath;
     void* m_display = nullptr;
     long m_pings = 0;
+};
+
+// A file system of a few megabytes (tmpfs) mounted over folder in a mount
+// namespace of its own, standing for a small disk that the test can fill:
+// only the programs started through launcher() see it, and the test reaches
+// its files through path(). The system's unshare makes it, in a user
+// namespace where the system allows one, else as root; where neither can,
+// ok() is false and why() says what the system answered. It goes when the
+// object does.
+class PrivateFileSystem {
+public:
+    PrivateFileSystem(const std::string& folder, const std::string& size);
+    ~PrivateFileSystem();
+    PrivateFileSystem(const PrivateFileSystem&) = delete;
+    PrivateFileSystem& operator=(const PrivateFileSystem&) = delete;
+
+    bool ok() const { return m_holder > 0; }
+    const std::string& why() const { return m_why; }
+    // Where this process finds the path (below folder) inside the file
+    // system. Only for reading and writing files: a library that resolves
+    // links in the path (SQLite does) goes elsewhere.
+    std::string path(const std::string& inside) const;
+    // Takes all its room with the file "filler" in folder; false when the
+    // disk did not fill.
+    bool fill();
+    // Gives the room back.
+    void makeRoom();
+    // For ProgramRunner: starts a program inside it, in workingFolder.
+    std::vector<std::string> launcher(const std::string& workingFolder) const;
+
+private:
+    std::string m_folder;
+    pid_t m_holder = -1; // keeps the namespace while it runs
+    int m_keep = -1;     // the holder runs until this closes
+    bool m_userNamespace = false;
+    std::string m_why;
 };

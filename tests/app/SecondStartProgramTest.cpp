@@ -74,6 +74,22 @@ std::string preparedHome(const std::string& name, std::string& userData)
     return home;
 }
 
+// A socket listening on the abstract name; -1 when it could not be bound.
+int listeningOn(const std::string& name, int flags = 0)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // The name the system gives a process (its command, cut to 15 characters).
 std::string processName(pid_t pid)
 {
@@ -147,6 +163,46 @@ TEST(SecondStartProgram, AStartThatGetsNoAnswerSaysWhyInAWindowAndNamesWhatHolds
     ::close(held);
 }
 
+// The program holding the data folder is ending when a second start asks
+// it to come forward: it answers no more and lets go of the folder. The
+// start takes the folder and runs, where it used to say the program may be
+// hung, name it though it was gone, and end.
+TEST(SecondStartProgram, AStartWhoseHolderEndsDuringTheWaitTakesTheFolderAndRuns)
+{
+    std::string userData;
+    const std::string home = preparedHome("holder-ends", userData);
+    const int held = ::open((userData + "/running").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const int holder = listeningOn(QxRunningInstance::socketName(userData));
+    ASSERT_GE(holder, 0);
+    std::atomic<bool> asked{false};
+    std::thread ending([&] {
+        pollfd p{holder, POLLIN, 0};
+        const int client = ::poll(&p, 1, kTimeoutMs) == 1 ? ::accept4(holder, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+        char request[32] = {};
+        pollfd q{client, POLLIN, 0};
+        asked = client >= 0 && ::poll(&q, 1, kTimeoutMs) == 1 && ::read(client, request, sizeof request) > 0;
+        ::close(held);
+        if (client >= 0)
+            ::close(client);
+        ::close(holder);
+    });
+
+    ProgramRunner later(home, kNoPriceService);
+    const unsigned long frame = later.waitForWindow(kHomeTitle, kTimeoutMs);
+    ending.join();
+    EXPECT_TRUE(asked) << "the start did not ask the holder";
+    ASSERT_NE(frame, 0u) << later.stderrText();
+    EXPECT_FALSE(later.isDialog(frame)) << later.stderrText();
+    EXPECT_EQ(later.stderrText().find("already running"), std::string::npos) << later.stderrText();
+    EXPECT_EQ(readFile(userData + "/running"), std::to_string(later.pid()) + "\n") << "it does not hold the folder";
+    ASSERT_TRUE(later.closeWindow(frame));
+    int code = -1;
+    ASSERT_TRUE(later.waitForExit(kTimeoutMs, code));
+    EXPECT_EQ(code, 0) << later.stderrText();
+}
+
 // Before the program starts, another process binds the name by which later
 // starts reach it, and answers every connection as if it came forward. The
 // program runs and says its name is taken, by whom; a later start does not
@@ -161,13 +217,8 @@ TEST(SecondStartProgram, ASocketNameTakenBeforeTheProgramIsToldByItAndByALaterSt
 
     const std::string name = QxRunningInstance::socketName(userData);
     ASSERT_FALSE(name.empty());
-    const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(squatter, 8), 0);
+    const int squatter = listeningOn(name, SOCK_NONBLOCK);
+    ASSERT_GE(squatter, 0);
     std::atomic<bool> stop{false};
     std::thread answering([&] {
         while (!stop) {

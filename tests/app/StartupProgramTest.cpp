@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -48,7 +49,7 @@ std::set<std::string> programFiles(const std::string& home)
 {
     std::set<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(home)) {
-        const std::string rel = fs::relative(e.path(), home).string();
+        const std::string rel = e.path().lexically_relative(home).string();
         if (rel.rfind(".cache", 0) == 0 || rel.rfind(".config", 0) == 0 || rel.rfind(".local", 0) == 0)
             continue;
         files.insert(rel);
@@ -308,6 +309,70 @@ TEST(StartupProgram, NoDatabasePossibleEndsWithItsMessageAndWritesNothing)
     EXPECT_NE(err.find("could not be created"), std::string::npos) << err;
     EXPECT_EQ(programFiles(home), before) << "start-up wrote files although it failed";
     EXPECT_FALSE(fs::exists(configFile(home)));
+}
+
+// A new user's first start on a full disk: it says once, in words, that
+// the disk is full, tries no other name, ends, and leaves nothing of its
+// own but the lock file; with room again, the next start makes the
+// database and runs, with the shipped symbol lists whole.
+TEST(StartupProgram, AFirstStartOnAFullDiskSaysSoOnceLeavesNothingAndAStartWithRoomRuns)
+{
+    const std::string home = TestSupport::makeTempDir("full-disk");
+    PrivateFileSystem disk(home, "16m");
+    if (!disk.ok())
+        GTEST_SKIP() << "no file system of its own can be mounted for the program here (" << disk.why() << ")";
+    ASSERT_TRUE(disk.fill());
+    const std::string seen = disk.path(home); // home as the program sees it
+    const std::string userData = seen + "/.Corvane/Trendoria";
+    const std::vector<std::string> env{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9",
+                                       "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
+    const auto before = programFiles(seen);
+    {
+        ProgramRunner program(home, env, disk.launcher(home));
+        const unsigned long message = program.waitForWindow(kHomeTitle, kWindowTimeoutMs);
+        ASSERT_NE(message, 0u) << "no message\n" << program.stderrText();
+        EXPECT_TRUE(program.screenshot(message, TestSupport::artifactPath("startup-full-disk.png")));
+        EXPECT_EQ(program.waitForOtherWindow(kHomeTitle, message, 1000), 0u) << program.shownWindows();
+        ASSERT_TRUE(program.closeWindow(message));
+        int code = 0;
+        ASSERT_TRUE(program.waitForExit(kWindowTimeoutMs, code));
+        EXPECT_NE(code, 0);
+        const std::string err = program.stderrText();
+        const std::regex full("The disk is full\\.");
+        EXPECT_EQ(std::distance(std::sregex_iterator(err.begin(), err.end(), full), std::sregex_iterator()), 1)
+            << err;
+        EXPECT_NE(err.find("hist.trddb\" could not be created"), std::string::npos) << err;
+        EXPECT_EQ(err.find("hist1.trddb"), std::string::npos) << "another name was tried\n" << err;
+        std::smatch codeName;
+        EXPECT_FALSE(std::regex_search(err, codeName, std::regex("\\be[A-Z][A-Za-z]+"))) << codeName.str();
+    }
+    std::set<std::string> left;
+    for (const std::string& rel : programFiles(seen))
+        if (!before.count(rel) && !fs::is_directory(seen + "/" + rel))
+            left.insert(rel);
+    EXPECT_EQ(left, std::set<std::string>{".Corvane/Trendoria/running"});
+    EXPECT_FALSE(fs::exists(userData + "/data"));
+
+    disk.makeRoom();
+    {
+        ProgramRunner program(home, env, disk.launcher(home));
+        const unsigned long frame = program.waitForWindow(kHomeTitle, kWindowTimeoutMs);
+        ASSERT_NE(frame, 0u) << program.stderrText();
+        ASSERT_FALSE(program.isDialog(frame)) << program.stderrText();
+        closeHomeAndExpectCleanEnd(program, frame);
+    }
+    // SQLite would follow the way in to the file system out of it again: a
+    // copy is read.
+    const std::string copy = TestSupport::makeTempDir("full-disk-copy") + "/hist.trddb";
+    fs::copy_file(userData + "/data/hist.trddb", copy);
+    EXPECT_GT(tablesOf(copy).size(), 3u) << "the database lists none of the shipped securities";
+    for (const auto& [shipped, copied] : {std::pair<std::string, std::string>{"tickpuller", "tickpull/google_index"},
+                                          {"barfetcher", "barfetch/yahoo_index"}}) {
+        for (const auto& e : fs::directory_iterator(TestSupport::binDir() + "/data/" + shipped)) {
+            SCOPED_TRACE(e.path().string());
+            EXPECT_EQ(readFile(userData + "/" + copied + "/" + e.path().filename().string()), readFile(e.path()));
+        }
+    }
 }
 
 // The damaged files a user's disk may hold, all at one start: a default

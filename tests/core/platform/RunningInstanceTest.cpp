@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -193,32 +194,40 @@ struct FlockSeam {
 
 } // namespace
 
-// A "running" that is a link, or a file of another user (as a start with
-// sudo leaves it), is replaced by the user's own file and locked, unless a
-// program of that user still holds it: then that program holds the folder,
-// and is named. The link's target is not touched.
+// A "running" that is a link (symbolic, or another name of a file), or a
+// file of another user (as a start with sudo leaves it), is replaced by the
+// user's own file and locked, unless a program of that user still holds it:
+// then that program holds the folder, and is named. The link's target is
+// not touched.
 TEST(RunningInstance, ALockFileThatIsNotTheUsersOwnIsReplacedUnlessItsOwnerHoldsIt)
 {
     ASSERT_EQ(::geteuid(), 0u) << "the other user is made by giving up root";
-    const std::string elsewhere = TestSupport::makeTempDir("elsewhere") + "/target";
-    std::ofstream(elsewhere) << "not the lock\n";
 
-    // As root, the lock file is a link.
-    {
+    // As root, the lock file is a link: to a file elsewhere, or a hard link
+    // to the user's portfolios beside it.
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
         OpenFolder open;
-        fs::create_symlink(elsewhere, open.folder + "/running");
+        const std::string target =
+            hard ? open.folder + "/portfolios.xml" : TestSupport::makeTempDir("elsewhere") + "/target";
+        std::ofstream(target) << "not the lock\n";
+        if (hard)
+            fs::create_hard_link(target, open.folder + "/running");
+        else
+            fs::create_symlink(target, open.folder + "/running");
         QxRunningInstance first(open.folder);
         EXPECT_TRUE(first.holdsFolder());
         struct stat info{};
         ASSERT_EQ(::lstat((open.folder + "/running").c_str(), &info), 0);
         EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_nlink, 1u);
         QxRunningInstance second(open.folder);
         EXPECT_TRUE(second.anotherHoldsFolder());
         EXPECT_EQ(second.otherProgram(), ::getpid());
-        std::ifstream target(elsewhere);
-        std::string kept;
-        std::getline(target, kept);
-        EXPECT_EQ(kept, "not the lock");
+        std::ifstream kept(target);
+        std::stringstream text;
+        text << kept.rdbuf();
+        EXPECT_EQ(text.str(), "not the lock\n");
     }
 
     // As nobody, the lock file is root's, left by a start with sudo: in
