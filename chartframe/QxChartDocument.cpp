@@ -231,12 +231,8 @@ wxString leftOutText(const QxLeftOut& leftOut)
                             parts);
 }
 
-bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* why)
+bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* why, size_t maxBytes)
 {
-    // The archive is made in memory: a ZIP stream whose file fails under it
-    // (a full disk) cannot be closed safely, and the failure is told from the
-    // file's write all the same.
-    wxMemoryOutputStream archive;
     auto notArchived = [why] {
         if (why)
             *why = _("the chart could not be put into its archive");
@@ -245,43 +241,56 @@ bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* wh
     // The text first, in one piece (the document writes in many small
     // pieces, each costly to compress on its own), and only when the reader
     // of chart files takes it.
-    const QxXmlText checked = qxXmlTextFor(doc, 2, {kMaxChartDocumentBytes, kMaxChartDocumentDepth});
+    const QxXmlText checked = qxXmlTextFor(doc, 2, {maxBytes, kMaxChartDocumentDepth});
     const std::string& text = checked.text;
     if (text.empty())
         return notArchived();
     if (!checked.taken) {
         if (why)
-            *why = checked.why;
+            *why = text.size() > maxBytes
+                       ? wxString::Format(_("its \"chart.xml\" would be %s, more than the %s Trendoria reads "
+                                            "back, so the file there keeps what it held"),
+                                          wxFileName::GetHumanReadableSize(wxULongLong(text.size())),
+                                          wxFileName::GetHumanReadableSize(wxULongLong(maxBytes)))
+                       : checked.why;
         return false;
     }
-    {
+    // The archive is made in memory: a ZIP stream whose file fails under it
+    // (a full disk) cannot be closed safely, and the failure is told from the
+    // file's write all the same.
+    auto archived = [&text](wxZipMethod method, wxMemoryOutputStream& archive) {
         wxZipOutputStream zip(archive);
-        if (!zip.PutNextEntry(kEntryName, wxDateTime::Now()) || !zip.WriteAll(text.data(), text.size()) ||
-            !zip.IsOk())
-            return notArchived();
-        if (!(zip.CloseEntry() && zip.Close()))
-            return notArchived();
-    }
-    const wxStreamBuffer* bytes = archive.GetOutputStreamBuffer();
-    const char* start = static_cast<const char*>(bytes->GetBufferStart());
-    const size_t size = static_cast<size_t>(archive.GetLength());
-    // A document that repeats itself so much that its entry unpacks further
-    // than the reader takes (thousands of the same line) would not open again.
+        auto* entry = new wxZipEntry(kEntryName, wxDateTime::Now());
+        entry->SetMethod(method);
+        return zip.PutNextEntry(entry) && zip.WriteAll(text.data(), text.size()) && zip.IsOk() &&
+               zip.CloseEntry() && zip.Close();
+    };
+    wxMemoryOutputStream deflated, stored;
+    if (!archived(wxZIP_METHOD_DEFAULT, deflated))
+        return notArchived();
+    const wxMemoryOutputStream* archive = &deflated;
+    auto bytesOf = [](const wxMemoryOutputStream& out) {
+        return static_cast<const char*>(out.GetOutputStreamBuffer()->GetBufferStart());
+    };
+    // A document that repeats itself further than any drawing does (a note
+    // of one character typed over and over) unpacks beyond what the reader
+    // takes of its packed bytes: it is stored instead, which the reader
+    // takes up to maxBytes whatever it holds.
     {
-        wxMemoryInputStream written(start, size);
+        wxMemoryInputStream written(bytesOf(deflated), static_cast<size_t>(deflated.GetLength()));
         wxZipInputStream zip(written);
         const std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
         if (!entry || entry->GetCompressedSize() < 0)
             return notArchived();
         const auto packed = static_cast<unsigned long long>(entry->GetCompressedSize());
-        if (text.size() > documentAllowance(packed, kMaxChartDocumentBytes)) {
-            if (why)
-                *why = wxString::Format(_("the chart repeats itself so much that its file would unpack to more "
-                                          "than %zu times its packed size, which the reader of chart files refuses"),
-                                        kMaxChartExpansion);
-            return false;
+        if (text.size() > documentAllowance(packed, maxBytes)) {
+            if (!archived(wxZIP_METHOD_STORE, stored))
+                return notArchived();
+            archive = &stored;
         }
     }
+    const char* start = bytesOf(*archive);
+    const size_t size = static_cast<size_t>(archive->GetLength());
     // Chart files lie wherever the user keeps them: a write is noted, so that
     // the next start removes what one the program did not finish left.
     return qxWriteFileReplacing(

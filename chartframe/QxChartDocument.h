@@ -67,12 +67,6 @@ void readChartZones(QxChart& chart, const std::map<unsigned, const wxXmlNode*>& 
 // The sentence that tells the user what of a chart file was left out.
 wxString leftOutText(const QxLeftOut& leftOut);
 
-// Writes doc as the single entry "chart.xml" of a ZIP archive at path,
-// through a temporary file renamed over it: on failure the file that was
-// there is kept. False when anything failed, with why (when given) saying
-// what in a sentence for the user.
-[[nodiscard]] bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* why = nullptr);
-
 enum class QxChartFileRead {
     eOk,
     eCannotOpen, // the file could not be opened for reading
@@ -80,23 +74,36 @@ enum class QxChartFileRead {
                  // large or no XML document
 };
 
-// The largest "chart.xml" read (and written). The program's charts are
-// some 250 bytes an annotation: a chart of 2,000 trend lines and a few
-// indicator zones is half a megabyte. What the reader builds of a document
-// is some 20 bytes for each of its bytes, so this keeps the largest read
-// within some 50 MB, whatever the archive says.
-constexpr size_t kMaxChartDocumentBytes = 2u << 20;
-// How many times its own packed bytes "chart.xml" may unpack to: the
-// program's large charts unpack some 20 times, the most repetitive it can
-// make (one line drawn thousands of times, the same average a hundred
-// times) under 200. An entry that unpacks further is no chart: it is
-// refused before it is read, whatever else the archive holds beside it (a
-// stored entry of filler makes the archive larger, not the entry).
-// Documents of kMinChartDocumentBytes are read whatever their entry's size.
+// The largest "chart.xml" read (and written): what the program's earlier
+// builds read and wrote. The program writes some 260 bytes a drawing, so
+// this is some 250,000 drawings; what the reader builds of a document is
+// at most some 30 bytes for each of its bytes (see QxXmlLimits).
+constexpr size_t kMaxChartDocumentBytes = 64u << 20;
+// How many times its own packed bytes "chart.xml" may unpack to. The
+// program's charts unpack 5 to 25 times (long notes the least); the same
+// drawing over and over, the most repetitive a user can draw, some 230
+// times and no further however often, each copy costing deflate a back
+// reference of some ten bits. An entry that unpacks further is no chart:
+// it is refused before it is read, whatever else the archive holds beside
+// it (a stored entry of filler makes the archive larger, not the entry).
+// A note of one character typed over and over packs further still: such a
+// chart is written with its entry stored.
 constexpr size_t kMaxChartExpansion = 400;
-constexpr size_t kMinChartDocumentBytes = 256u << 10;
+// Documents of up to this size are read whatever their entry's size, so
+// that a chart with such a note from an earlier build, which deflated it,
+// opens: some 4,000 drawings, and at most some 20 MB of the reader's memory.
+constexpr size_t kMinChartDocumentBytes = 1u << 20;
 // The deepest element nesting read; a chart document needs a dozen levels.
 constexpr int kMaxChartDocumentDepth = 256;
+
+// Writes doc as the single entry "chart.xml" of a ZIP archive at path,
+// deflated, or stored where deflated it would unpack further than the
+// reader takes, through a temporary file renamed over it: on failure the
+// file that was there is kept. A document the reader would refuse (larger
+// than maxBytes, nested too deep) is not written. False when anything
+// failed, with why (when given) saying what in a sentence for the user.
+[[nodiscard]] bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* why = nullptr,
+                                  size_t maxBytes = kMaxChartDocumentBytes);
 
 // Reads the entry "chart.xml" (exact case) of the archive at path into doc:
 // at most maxBytes, and at most kMaxChartExpansion times the entry's own

@@ -8,11 +8,14 @@
 #include "chart/QxZone.h"
 #include "chartframe/QxChartDocument.h"
 #include "chartview/QxLineAnnot.h"
+#include "chartview/QxTextAnnot.h"
 #include "core/QxIndicatorRegistry.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
 #include "support/TestSupport.h"
+
+#include "ChartFrameTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -570,9 +573,9 @@ TEST(ChartFileZip, WrittenAndReadBack)
     EXPECT_EQ(readChartFile(dir + "/cut.trdc", back), QxChartFileRead::eCorrupt);
 }
 
-// A document the chart file reader would refuse (nested past its depth,
-// larger than any chart, or repeating itself past what the reader unpacks)
-// is not written: the user is told why and the file there stays.
+// A document the chart file reader would refuse (nested past its depth, or
+// larger than it reads) is not written: the user is told why and the file
+// there stays.
 TEST(ChartFileZip, ADocumentItsReaderWouldRefuseIsNotWritten)
 {
     const wxString path = wxString::FromUTF8(TestSupport::makeTempDir("zip-refused") + "/a.trdc");
@@ -586,87 +589,159 @@ TEST(ChartFileZip, ADocumentItsReaderWouldRefuseIsNotWritten)
     wxXmlNode* node = deep.GetRoot();
     for (int level = 0; level < kMaxChartDocumentDepth; ++level)
         node = new wxXmlNode(node, wxXML_ELEMENT_NODE, "Deeper");
-    // Many elements, each its own or all alike (lines of 9 bytes, which
-    // pack some 500 times).
-    auto padded = [chart](size_t elements, bool distinct) {
-        wxXmlDocument doc = parse(chart);
-        QxXmlAppender pads(doc.GetRoot());
-        for (size_t i = 0; i < elements; ++i) {
-            wxXmlNode* pad = pads.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Pad"));
-            if (distinct)
-                pad->AddAttribute("a", wxString::Format("%zu", i * 2654435761u));
-        }
-        return doc;
-    };
+    // Elements of distinct numbers past a reader that takes 2 MB.
+    const size_t limit = 2u << 20;
+    wxXmlDocument large = parse(chart);
+    QxXmlAppender pads(large.GetRoot());
+    for (size_t i = 0; i < limit / 20; ++i)
+        pads.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Pad"))
+            ->AddAttribute("a", wxString::Format("%zu", i * 2654435761u));
     const struct {
         const char* what;
-        wxXmlDocument doc;
+        const wxXmlDocument& doc;
+        size_t limit;
         wxString why;
     } cases[] = {
-        {"deep", std::move(deep), wxString::Format("%d levels", kMaxChartDocumentDepth)},
-        {"large", padded(kMaxChartDocumentBytes / 20, true), "more than the 2097152 bytes Trendoria reads back"},
-        {"repeated", padded(kMaxChartDocumentBytes / 10, false),
-         "the chart repeats itself so much that its file would unpack to more than 400 times its packed size"},
+        {"deep", deep, kMaxChartDocumentBytes, wxString::Format("%d levels", kMaxChartDocumentDepth)},
+        {"large", large, limit,
+         "its \"chart.xml\" would be 2.9 MB, more than the 2.0 MB Trendoria reads back, so the file there keeps "
+         "what it held"},
     };
     for (const auto& c : cases) {
         wxString why;
-        EXPECT_FALSE(writeChartFile(c.doc, path, &why)) << c.what;
+        EXPECT_FALSE(writeChartFile(c.doc, path, &why, c.limit)) << c.what;
         EXPECT_TRUE(why.Contains(c.why)) << c.what << ": " << why;
         std::string after;
         ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &after));
         EXPECT_TRUE(after == before) << c.what;
     }
-    wxXmlDocument back;
-    EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eOk);
+    EXPECT_TRUE(writeChartFile(large, path)) << "the program's own reader takes it";
 }
 
-// What the program's own chart files expand to: the most repetitive chart a
-// user can make (the same indicator many times, the same line drawn over
-// and over) and a large ordinary one. The reader's bound on expansion must
-// leave them a wide margin.
+namespace {
+
+// How the archive at path holds "chart.xml": its method and packed bytes.
+std::pair<int, double> packedEntry(const wxString& path)
+{
+    wxFFileInputStream file(path, "rb");
+    wxZipInputStream zip(file);
+    const std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+    if (!entry)
+        return {-1, 0.0};
+    return {entry->GetMethod(), double(entry->GetCompressedSize())};
+}
+
+// The drawings of a chart's main zone, daily.
+size_t drawingsOf(const QxChartist& chartist)
+{
+    return chartist.getChart()->getMainZone()->getAnnots(Qx::eDaily).size();
+}
+
+} // namespace
+
+// What the program's own chart files unpack to, beside the reader's bound:
+// charts of every kind of drawing, of long notes, and the most repetitive a
+// user can draw (the same drawing over and over, the same average a hundred
+// times) stay well inside it, and open whole. A note of one character typed
+// over and over packs further than any chart may unpack: its chart is
+// written with its entry stored, and opens whole too.
 TEST(ChartFileZip, TheProgramsOwnChartsExpandFarLessThanTheReaderAllows)
 {
     QxIndicatorRegistry::instance()->addBuiltInIndicators();
     const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip-expansion"));
     QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(5, charttest::makeWalk(5000), "Walker", "WLK"));
-    auto expansion = [&](QxChartist& chartist, const char* name) {
-        QxChartFileHeader header;
-        EXPECT_TRUE(chartFileHeaderOf(chartist, header));
-        wxXmlDocument doc;
-        buildChartDocument(doc, header, *chartist.getChart());
-        const wxString path = dir + "/" + name + ".trdc";
-        EXPECT_TRUE(writeChartFile(doc, path));
-        wxXmlDocument back;
-        EXPECT_EQ(readChartFile(path, back), QxChartFileRead::eOk) << name;
-        return double(qxXmlText(doc, 2).size()) / wxFileName::GetSize(path).ToDouble();
+    auto newChart = [&security] {
+        return QxObjectSmartPtr<QxChartist>(new QxChartist(security.get(), Qx::eDaily, nullptr));
     };
-    // The same average a hundred times and one line drawn 3,000 times.
-    QxObjectSmartPtr<QxChartist> repeated(new QxChartist(security.get(), Qx::eDaily, nullptr));
+    auto note = [](const wxString& text) {
+        auto* annot = new QxTextAnnot(text);
+        annot->setPoint(0, QxPoint{4000.0, 60.0});
+        return annot;
+    };
+    // Three indicator zones and 5,000 drawings of every kind.
+    QxObjectSmartPtr<QxChartist> drawn = newChart();
+    for (const char* name : {"RSI", "MACD", "STOCH", "BBANDS", "EMA"})
+        ASSERT_EQ(drawn->addIndicator(charttest::catalogueIndicator(name).get()), 0);
+    cframetest::addDrawings(*drawn->getChart()->getMainZone(), 5000, 5000);
+    // 200 notes of some 6,000 letters each.
+    QxObjectSmartPtr<QxChartist> notes = newChart();
+    for (uint32_t i = 0; i < 200; ++i)
+        notes->getChart()->getMainZone()->addAnnot(note(cframetest::sentences(6000, i)), Qx::eDaily);
+    // The same average a hundred times, and each kind's same drawing 400
+    // times over.
+    QxObjectSmartPtr<QxChartist> repeated = newChart();
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(repeated->addIndicator(charttest::catalogueIndicator("SMA").get()), 0);
-    for (int i = 0; i < 3000; ++i) {
-        auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
-        line->setPoint(0, QxPoint{100.0, 10.0});
-        line->setPoint(1, QxPoint{200.0, 20.0});
-        repeated->getChart()->getMainZone()->addAnnot(line, Qx::eDaily);
+    {
+        QxObjectSmartPtr<QxChartist> kinds = newChart();
+        cframetest::addDrawings(*kinds->getChart()->getMainZone(), 14, 5000);
+        for (const auto& kind : kinds->getChart()->getMainZone()->getAnnots(Qx::eDaily))
+            for (int i = 0; i < 400; ++i)
+                repeated->getChart()->getMainZone()->addAnnot(kind->clone(), Qx::eDaily);
     }
-    const double most = expansion(*repeated, "repeated");
-    // Three indicator zones and 2,000 trend lines over the history.
-    QxObjectSmartPtr<QxChartist> large(new QxChartist(security.get(), Qx::eDaily, nullptr));
-    for (const char* name : {"RSI", "MACD", "STOCH", "BBANDS", "EMA"})
-        ASSERT_EQ(large->addIndicator(charttest::catalogueIndicator(name).get()), 0);
-    for (unsigned i = 0; i < 2000; ++i) {
-        auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
-        const unsigned a = (i * 7u) % 4900;
-        line->setPoint(0, QxPoint{double(a), 10.0 + a % 37});
-        line->setPoint(1, QxPoint{double(a + 40), 20.0 + a % 53});
-        large->getChart()->getMainZone()->addAnnot(line, Qx::eDaily);
+    // 1.5 MB of one character.
+    QxObjectSmartPtr<QxChartist> typed = newChart();
+    typed->getChart()->getMainZone()->addAnnot(note(wxString('-', 1500000)), Qx::eDaily);
+
+    const struct {
+        const char* name;
+        const QxChartist& chartist;
+        size_t drawings;
+        double most; // the expansion it keeps to
+        bool stored;
+    } cases[] = {
+        {"drawings", *drawn, 5000, kMaxChartExpansion / 10.0, false},
+        {"notes", *notes, 200, kMaxChartExpansion / 10.0, false},
+        {"repeated", *repeated, 14 * 400, kMaxChartExpansion / 1.5, false},
+        {"typed", *typed, 1, 1.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxChartFileHeader header;
+        ASSERT_TRUE(chartFileHeaderOf(c.chartist, header));
+        wxXmlDocument doc;
+        buildChartDocument(doc, header, *c.chartist.getChart());
+        const std::string text = qxXmlText(doc, 2);
+        ASSERT_GT(text.size(), kMinChartDocumentBytes) << "past what opens whatever it packs to";
+        EXPECT_EQ(drawingsOf(c.chartist), c.drawings);
+        const wxString path = dir + "/" + c.name + ".trdc";
+        wxString why;
+        ASSERT_TRUE(writeChartFile(doc, path, &why)) << why;
+        const auto [method, packed] = packedEntry(path);
+        EXPECT_EQ(method, c.stored ? wxZIP_METHOD_STORE : wxZIP_METHOD_DEFLATE);
+        const double expansion = double(text.size()) / packed;
+        EXPECT_LE(expansion, c.most);
+        std::printf("%s: %zu bytes unpack %.1f times\n", c.name, text.size(), expansion);
+        wxXmlDocument back;
+        ASSERT_EQ(readChartFile(path, back, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
+        QxLeftOut leftOut;
+        EXPECT_EQ(drawingsOf(*readBack(security.get(), back, leftOut)), c.drawings);
+        EXPECT_FALSE(leftOut.any());
+        EXPECT_TRUE(qxXmlText(back, 2) == text);
     }
-    const double ordinary = expansion(*large, "large");
-    EXPECT_LT(ordinary, most);
-    // (Some 20 and 180 times as this is written.)
-    EXPECT_LT(10 * ordinary, double(kMaxChartExpansion)) << "the program's own charts keep a wide margin";
-    EXPECT_LT(2 * most, double(kMaxChartExpansion)) << "even its most repetitive ones open";
+}
+
+// A chart of 40,000 drawings of every kind is saved, as the program's
+// earlier builds saved it (deflated), and opens whole.
+TEST(ChartFileZip, AChartOfFortyThousandDrawingsIsSavedAndOpens)
+{
+    const wxString path = wxString::FromUTF8(TestSupport::makeTempDir("zip-drawings") + "/drawings.trdc");
+    QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(5, charttest::makeWalk(5000), "Walker", "WLK"));
+    QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security.get(), Qx::eDaily, nullptr));
+    cframetest::addDrawings(*chartist->getChart()->getMainZone(), 40000, 5000);
+    QxChartFileHeader header;
+    ASSERT_TRUE(chartFileHeaderOf(*chartist, header));
+    wxXmlDocument doc;
+    buildChartDocument(doc, header, *chartist->getChart());
+    wxString why;
+    ASSERT_TRUE(writeChartFile(doc, path, &why)) << why;
+    EXPECT_EQ(packedEntry(path).first, wxZIP_METHOD_DEFLATE);
+
+    wxXmlDocument read;
+    ASSERT_EQ(readChartFile(path, read, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
+    QxLeftOut leftOut;
+    EXPECT_EQ(drawingsOf(*readBack(security.get(), read, leftOut)), 40000u);
+    EXPECT_FALSE(leftOut.any());
 }
 
 // An archive whose "chart.xml" unpacks far beyond what its own packed bytes
@@ -710,13 +785,14 @@ TEST(ChartFileZip, AnEntryThatExpandsBeyondAnyChartIsRefusedUnread)
         EXPECT_TRUE(why.EndsWith(" of packed data, which no chart does; it was not read.")) << why;
     }
 
-    // An ordinary entry near the largest a chart may be opens; one past it
+    // An ordinary entry near the largest a reader takes opens; one past it
     // is refused, however well it packs.
+    const size_t limit = 2u << 20;
     wxXmlDocument back;
-    writeZip(dir + "/fine.trdc", {{"chart.xml", chartText(kMaxChartDocumentBytes - 4096, false)}});
-    EXPECT_EQ(readChartFile(dir + "/fine.trdc", back), QxChartFileRead::eOk);
-    writeZip(dir + "/large.trdc", {{"chart.xml", chartText(kMaxChartDocumentBytes + 1, false)}});
+    writeZip(dir + "/fine.trdc", {{"chart.xml", chartText(limit - 4096, false)}});
+    EXPECT_EQ(readChartFile(dir + "/fine.trdc", back, limit), QxChartFileRead::eOk);
+    writeZip(dir + "/large.trdc", {{"chart.xml", chartText(limit + 1, false)}});
     wxString why;
-    EXPECT_EQ(readChartFile(dir + "/large.trdc", back, kMaxChartDocumentBytes, &why), QxChartFileRead::eCorrupt);
+    EXPECT_EQ(readChartFile(dir + "/large.trdc", back, limit, &why), QxChartFileRead::eCorrupt);
     EXPECT_EQ(why, "Its \"chart.xml\" is larger than 2.0 MB, larger than any chart; it was not read.");
 }

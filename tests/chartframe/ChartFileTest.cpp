@@ -66,11 +66,14 @@ wxString fileBytes(const wxString& path)
 
 void writeBytes(const wxString& path, const wxString& bytes) { wxFFile(path, "wb").Write(bytes, wxConvISO8859_1); }
 
-void writeZip(const wxString& path, const wxString& entry, const std::string& content)
+// Deflated unless stored.
+void writeZip(const wxString& path, const wxString& entry, const std::string& content, bool stored = false)
 {
     wxFFileOutputStream file(path, "wb");
     wxZipOutputStream zip(file);
-    zip.PutNextEntry(entry);
+    auto* header = new wxZipEntry(entry);
+    header->SetMethod(stored ? wxZIP_METHOD_STORE : wxZIP_METHOD_DEFAULT);
+    zip.PutNextEntry(header);
     zip.Write(content.data(), content.size());
     zip.Close();
 }
@@ -346,14 +349,14 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
              "<TrendoriaChart><CHART Category=\"USA.NYSE.EQ\" Symbol=\"ZZZ\" DataProvider=\"\"/></TrendoriaChart>");
     writeBytes(dir + "/plain.trdc", "not a zip at all");
     // Entries refused for their size, each told why: one that unpacks far
-    // beyond its packed bytes, and one larger than any chart.
-    std::string bomb = "<TrendoriaChart>", large = "<TrendoriaChart>";
-    while (bomb.size() < (1u << 20))
+    // beyond its packed bytes, and one larger than any chart (stored, so
+    // that it unpacks no further than its own size).
+    std::string bomb = "<TrendoriaChart>";
+    while (bomb.size() < (2u << 20))
         bomb += "<abcdefgh/>";
-    for (unsigned i = 0; large.size() <= kMaxChartDocumentBytes; ++i)
-        large += "<Pad a=\"" + std::to_string(i * 2654435761u) + "\"/>";
     writeZip(dir + "/bomb.trdc", "chart.xml", bomb + "</TrendoriaChart>");
-    writeZip(dir + "/large.trdc", "chart.xml", large + "</TrendoriaChart>");
+    writeZip(dir + "/large.trdc", "chart.xml",
+             "<TrendoriaChart>" + std::string(kMaxChartDocumentBytes, ' ') + "</TrendoriaChart>", true);
     wxString bombPacked;
     {
         wxFFileInputStream file(dir + "/bomb.trdc", "rb");
@@ -377,7 +380,7 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
         {"nocat.trdc", corrupt},
         {"bomb.trdc", corrupt + "\nIts \"chart.xml\" unpacks to more than 400 times its " + bombPacked +
                           " of packed data, which no chart does; it was not read."},
-        {"large.trdc", corrupt + "\nIts \"chart.xml\" is larger than 2.0 MB, larger than any chart; it was not read."},
+        {"large.trdc", corrupt + "\nIts \"chart.xml\" is larger than 64.0 MB, larger than any chart; it was not read."},
         // The category is there, but bound to no provider.
         {"cat.trdc", "Category USA.NYSE.EQ could not be found."},
         {"sec.trdc", "Security ZZZ could not be found."},
@@ -455,6 +458,57 @@ TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
     wxArrayString left;
     wxDir::GetAllFiles(dir, &left, "*", wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(left.size(), 1u);
+}
+
+// The user's path with a chart of 10,000 trend lines: Save writes it, Open
+// Saved Chart brings it back whole, and a line more goes to its file by
+// the exit question's Save.
+TEST_F(ChartFileTest, AChartOfTenThousandLinesIsSavedOpensAndIsSavedAgain)
+{
+    QxChartView* view = openSecurity();
+    ASSERT_NE(view, nullptr);
+    auto draw = [](QxChartView* on, unsigned i) {
+        auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+        line->setPoint(0, QxPoint{double(i % 500), 30.0 + (i * 7919 % 40000) / 1000.0});
+        line->setPoint(1, QxPoint{double(i % 500 + 20 + i % 70), 30.0 + (i * 104729 % 40000) / 1000.0});
+        on->getChartist()->getChart()->getMainZone()->addAnnot(line, Qx::eDaily);
+    };
+    for (unsigned i = 0; i < 10000; ++i)
+        draw(view, i);
+    view->refreshChart();
+    const wxString path = dir + "/lines.trdc";
+    {
+        Answers answers(path);
+        command(view->getFrame(), 5003);
+        EXPECT_EQ(answers.messages(), std::vector<wxString>{});
+    }
+    ASSERT_TRUE(cframetest::destroyChartFrames());
+
+    const auto [messages, opened] = open(path);
+    EXPECT_EQ(messages, std::vector<wxString>{});
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily).size(), 10000u);
+    draw(opened, 10000);
+    opened->refreshChart();
+    {
+        Answers answers(wxString(), wxID_YES);
+        QxCommonFrame* frame = opened->getFrame();
+        EXPECT_TRUE(QxCommonFrame::mayCloseAll({frame}, frame));
+        EXPECT_EQ(answers.messages(), std::vector<wxString>{"The chart has changed since it was saved to "
+                                                            "\"lines.trdc\".\nSave the changes?"});
+    }
+    wxXmlDocument saved;
+    wxString why;
+    ASSERT_EQ(readChartFile(path, saved, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
+    const wxXmlNode* zones = nullptr;
+    QxChartFileHeader header;
+    ASSERT_TRUE(parseChartDocument(saved, header, &zones));
+    const wxXmlNode* annots = findXmlChildNoCase(zoneIndexMap(zones).at(0), "Annots");
+    ASSERT_NE(annots, nullptr);
+    unsigned lines = 0;
+    for (const wxXmlNode* line = annots->GetChildren(); line; line = line->GetNext())
+        lines += line->GetName() == "QxLineAnnot";
+    EXPECT_EQ(lines, 10001u);
 }
 
 // A chart that has a file asks, when it is closed after a change, whether to

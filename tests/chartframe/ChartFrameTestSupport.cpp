@@ -1,12 +1,29 @@
 #include "ChartFrameTestSupport.h"
 
+#include "chart/QxZone.h"
 #include "chartframe/QxChartFrame.h"
+#include "chartview/QxAndrewsPitchFork.h"
 #include "chartview/QxChartView.h"
+#include "chartview/QxFibonacciRetracement.h"
+#include "chartview/QxLineAnnot.h"
+#include "chartview/QxLinearRegressionChannel.h"
+#include "chartview/QxOvalAnnot.h"
+#include "chartview/QxRectAnnot.h"
+#include "chartview/QxTextAnnot.h"
+#include "chartview/QxTriangleAnnot.h"
+#include "core/QxErrorCode.h"
 #include "support/FramesTestSupport.h"
 
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace cframetest {
 
@@ -63,6 +80,62 @@ bool typeInto(wxSpinCtrlDouble* field, const wxString& text)
     TestSupport::settle();
     wxUIActionSimulator().Text(text.utf8_str());
     return TestSupport::pumpUntil([&] { return field->GetTextValue() == text; }, 5000);
+}
+
+wxString sentences(size_t letters, uint32_t seed)
+{
+    static const char* const words[] = {"price", "broke", "above", "the", "range", "after", "earnings", "volume",
+                                         "was", "heavy", "watch", "for", "a", "pullback", "to", "support", "near",
+                                         "the", "average", "stop", "below", "last", "low", "target", "gap"};
+    wxString text;
+    for (uint32_t state = seed; text.length() < letters;) {
+        state = state * 1664525u + 1013904223u;
+        text << words[(state >> 8) % 25] << ((state >> 20) % 9 ? " " : ". ");
+    }
+    return text;
+}
+
+void addDrawings(QxZone& zone, unsigned n, unsigned bars)
+{
+    uint32_t state = 20240601u;
+    auto next = [&state](uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    const std::vector<std::function<QxAnnot*()>> kinds = {
+        [] { return new QxLineAnnot(QxLineAnnot::eTrendLine); },
+        [] { return new QxLineAnnot(QxLineAnnot::eRay); },
+        [] { return new QxLineAnnot(QxLineAnnot::eExtendedLine); },
+        [] { return new QxLineAnnot(QxLineAnnot::eVerticalLine); },
+        [] { return new QxLineAnnot(QxLineAnnot::eHorizontalLine); },
+        [] { return new QxLineAnnot(QxLineAnnot::eArrow); },
+        [] { return new QxLineAnnot(QxLineAnnot::eTwoHeadedArrow); },
+        [] { return new QxTriangleAnnot; },
+        [] { return new QxRectAnnot; },
+        [] { return new QxOvalAnnot; },
+        [] { return new QxAndrewsPitchFork; },
+        [] { return new QxLinearRegressionChannel; },
+        [] { return new QxFibonacciRetracement; },
+        [&] {
+            const size_t letters = 40 + next(200);
+            return new QxTextAnnot(sentences(letters, state));
+        },
+    };
+    for (unsigned i = 0; i < n; ++i) {
+        QxAnnot* annot = kinds[i % kinds.size()]();
+        double x = next(bars > 200 ? bars - 200 : 1);
+        // A note is placed by its first point; its box follows its text.
+        const unsigned points = dynamic_cast<QxTextAnnot*>(annot) ? 1 : annot->numPoints();
+        // Points left to right, but a pitchfork's pivot (its last) first.
+        std::vector<double> xs;
+        for (unsigned p = 0; p < points; ++p, x += 1 + next(60))
+            xs.push_back(x);
+        if (dynamic_cast<QxAndrewsPitchFork*>(annot))
+            std::rotate(xs.begin(), xs.begin() + 1, xs.end());
+        for (unsigned p = 0; p < points; ++p)
+            EXPECT_EQ(annot->setPoint(p, QxPoint{xs[p], 20.0 + next(60000000) / 1e6}), eNoError) << "drawing " << i;
+        zone.addAnnot(annot, Qx::eDaily);
+    }
 }
 
 } // namespace cframetest

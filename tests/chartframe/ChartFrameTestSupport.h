@@ -1,17 +1,19 @@
 #pragma once
 // Helpers of the chart frame tests: the program's art for every test,
 // commands run as the menus run them, the pointer resting on a chart, text
-// typed into a field, and screenshots.
+// typed into a field, charts of many drawings, and screenshots.
 #include "support/Waits.h"
 #include "support/WindowShot.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <set>
 
 class QxChartFrame;
 class QxChartView;
+class QxZone;
 class wxSpinCtrlDouble;
 class wxWindow;
 
@@ -36,5 +38,14 @@ wxString tooltipAfterRest(QxChartView* view, const wxPoint& at);
 // Types text into a spin field as a user does (the field focused, its text
 // selected, the keys through the display); true once the field shows it.
 bool typeInto(wxSpinCtrlDouble* field, const wxString& text);
+
+// Sentences as a user types them into a note, at least letters long; each
+// seed its own.
+wxString sentences(size_t letters, uint32_t seed);
+
+// Adds n drawings to the zone's daily list as a user draws them: every kind
+// of the annotation toolbar in turn, their points on whole bars below bars
+// at prices of six decimals, the text notes a sentence or two long.
+void addDrawings(QxZone& zone, unsigned n, unsigned bars);
 
 } // namespace cframetest
