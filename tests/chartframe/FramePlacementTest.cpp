@@ -4,7 +4,7 @@
 #include "app/QxGlobalVars.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxPointAndFigureFrame.h"
-#include "core/platform/QxFramePlacement.h"
+#include "core/platform/QxRememberedSize.h"
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 
@@ -162,7 +162,7 @@ class Told : public wxFrame {
 public:
     Told() : wxFrame(nullptr, wxID_ANY, "told") {}
     bool IsMaximized() const override { return m_max; }
-    void tell(const wxSize& size, bool maximized, QxFramePlacement& placement)
+    void tell(const wxSize& size, bool maximized, QxRememberedSize& placement)
     {
         m_size = size;
         m_max = maximized;
@@ -210,7 +210,7 @@ TEST(FramePlacement, SizeAndStateInEitherOrder)
         SCOPED_TRACE(sizeFirst ? "size first" : "state first");
         wxSize size(640, 480);
         bool maximized = false;
-        QxFramePlacement placement(size, &maximized);
+        QxRememberedSize placement(size, &maximized);
         auto* frame = new Told();
         placement.attach(frame);
         frame->tell(normal, false, placement);

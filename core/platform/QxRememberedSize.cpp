@@ -1,4 +1,4 @@
-#include "core/platform/QxFramePlacement.h"
+#include "core/platform/QxRememberedSize.h"
 
 #include "core/platform/QxWindowPlacement.h"
 
@@ -18,17 +18,17 @@ bool fillsScreen(const wxTopLevelWindow* frame, const wxSize& size)
 
 } // namespace
 
-QxFramePlacement::QxFramePlacement(wxSize& size, bool* maximized) : m_size(size), m_maximized(maximized), m_before(size)
+QxRememberedSize::QxRememberedSize(wxSize& size, bool* maximized) : m_size(size), m_maximized(maximized), m_before(size)
 {
 }
 
-QxFramePlacement::~QxFramePlacement()
+QxRememberedSize::~QxRememberedSize()
 {
     if (m_frame)
-        m_frame->Unbind(wxEVT_IDLE, &QxFramePlacement::onIdle, this);
+        m_frame->Unbind(wxEVT_IDLE, &QxRememberedSize::onIdle, this);
 }
 
-void QxFramePlacement::attach(wxTopLevelWindow* frame)
+void QxRememberedSize::attach(wxTopLevelWindow* frame)
 {
     if (!frame || m_frame)
         return;
@@ -44,10 +44,10 @@ void QxFramePlacement::attach(wxTopLevelWindow* frame)
         frame->Maximize(true);
     m_attaching = false;
     m_seenMaximized = frame->IsMaximized();
-    frame->Bind(wxEVT_IDLE, &QxFramePlacement::onIdle, this);
+    frame->Bind(wxEVT_IDLE, &QxRememberedSize::onIdle, this);
 }
 
-void QxFramePlacement::fitted(const wxSize& size)
+void QxRememberedSize::fitted(const wxSize& size)
 {
     if (!m_frame || m_frame->IsShown())
         return;
@@ -58,7 +58,7 @@ void QxFramePlacement::fitted(const wxSize& size)
     m_attaching = false;
 }
 
-void QxFramePlacement::sized(const wxSize& size)
+void QxRememberedSize::sized(const wxSize& size)
 {
     // Only the user sizes a frame on the screen: a hidden one (a frame
     // being closed hears of its inside's size) and one going are not.
@@ -84,13 +84,13 @@ void QxFramePlacement::sized(const wxSize& size)
     }
 }
 
-void QxFramePlacement::onIdle(wxIdleEvent& event)
+void QxRememberedSize::onIdle(wxIdleEvent& event)
 {
     event.Skip();
     takeState();
 }
 
-void QxFramePlacement::takeState()
+void QxRememberedSize::takeState()
 {
     if (!m_frame || m_frame->IsIconized() || m_frame->IsBeingDeleted())
         return;

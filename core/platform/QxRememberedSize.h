@@ -1,4 +1,7 @@
 #pragma once
+// One of the two ways a window is remembered: by its size (here), or by its
+// place and size (QxRememberedPlace).
+//
 // A frame's restored size and maximised state, kept in two settings as the
 // user leaves them. Under a window manager a frame's new size arrives
 // before its new state: the size event of a frame being maximised still
@@ -12,12 +15,12 @@
 
 class wxTopLevelWindow;
 
-class QxFramePlacement : public wxEvtHandler {
+class QxRememberedSize : public wxEvtHandler {
 public:
     // size and maximized are the settings (maximized null where a frame
     // keeps only its size); both outlive the frame.
-    QxFramePlacement(wxSize& size, bool* maximized);
-    ~QxFramePlacement() override;
+    QxRememberedSize(wxSize& size, bool* maximized);
+    ~QxRememberedSize() override;
 
     // Sizes the frame from the settings and maximises it when they say so;
     // from then on follows the frame. Both settings are read before the
