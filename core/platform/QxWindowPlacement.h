@@ -8,6 +8,7 @@
 // a frame down and right of that window, a dialog centred on it.
 #include <wx/gdicmn.h>
 
+class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -27,6 +28,13 @@ wxRect qxScreenAreaOf(const wxWindow* window);
 // The shown top-level window a new window comes from: the active one, else
 // the frame shown last; never window itself. Null when none is shown.
 wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window);
+
+// Whether a top-level window is on the screen (the toolkit's own message
+// boxes included, which are shown without the framework knowing).
+bool qxShownOnScreen(const wxTopLevelWindow* window);
+// The frame or dialog that holds window, while it is on the screen; null
+// otherwise (the application's hidden parent of dialogs is neither).
+wxTopLevelWindow* qxShownUsersWindowOf(wxWindow* window);
 
 // Places a frame not yet shown at its size: cascaded from its opener, or at
 // the top left of the screen without one, wholly on the opener's screen;
@@ -64,30 +72,10 @@ bool qxSizedByUser(const wxTopLevelWindow* window, const wxSize& size);
 // nobody's choice.
 bool qxBeingPlaced(const wxTopLevelWindow* window);
 
-// Makes a shown window of this program the desktop's active one, in front
-// with the keys, as a click on it would, and waits (a moment at most) until
-// the window manager has done so: a dialog the program opens for that window
-// next then comes in front of it. True once it is active (or no window
-// manager tells).
-bool qxBringToFront(wxTopLevelWindow* window);
-// How many times the program has brought a window to the front so far: what
-// would give the keys back to a window a moment later (once a dialog has
-// gone) leaves them where a command sent them meanwhile.
-unsigned long qxFrontRequests();
-
-// From now on a window the toolkit grows by its frame, because the window
-// manager told the frame's size only once the window was shown, is given
-// back the size it had. Done once however often it is called.
-void qxKeepSizesWhenFramesAreToldLate();
-
-// From now on a window the program hid before it read that the window
-// manager had mapped it stays hidden for the program too, and shows again
-// when it is next shown. Done once however often it is called.
-void qxKeepHiddenWindowsHidden();
-
-// From now on every modal dialog is centred on its parent, or on the window
-// it was opened from while its parent is hidden, and lies wholly on that
-// window's screen; dialogs that size themselves when they are shown (the
-// toolkit's file dialogs) are fitted once shown. Done once however often
-// it is called.
-void qxPlaceDialogsOverTheirParents();
+// Places a modal dialog about to be shown: centred on its parent, or on the
+// window it was opened from while its parent is hidden, wholly on that
+// window's screen, or back at its remembered place; dialogs that size
+// themselves when they are shown (the toolkit's file dialogs) are fitted
+// once shown. Done for every modal dialog once qxFollowWindowManager has
+// been called.
+void qxPlaceDialog(wxDialog* dialog);

@@ -10,7 +10,7 @@
 #include "core/QxDataReaderRepository.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
-#include "core/platform/QxWindowPlacement.h"
+#include "core/platform/QxWindowManagerNews.h"
 #include "core/platform/wxConfigEx.h"
 #include "securities/DlgPriceHistory.h"
 #include "securities/QxDatabaseInfoDlg.h"
@@ -556,7 +556,7 @@ TEST_F(SymbolSelectionTest, ChangingTheDatabaseBuildsANewDialog)
 // command would wait on a dialog nobody sees, every window closed to input).
 TEST_F(SymbolSelectionTest, ClosedBeforeItsMappingIsReadItStaysClosedAndOpensAgain)
 {
-    qxKeepHiddenWindowsHidden(); // as the program's first frame does
+    qxFollowWindowManager(); // as the program's first frame does
     TestSupport::ScopedWindowManager manager;
     ASSERT_TRUE(manager.ok());
     QxSymbolSelectionDlg* dlg = QxSymbolSelectionDlg::get(true);
