@@ -87,5 +87,6 @@ void QxGatewayFrame::OnSize(wxSizeEvent& event)
     // size the program fitted it to.
     if (!IsShown() || IsBeingDeleted() || IsIconized() || IsMaximized() || !qxSizedByUser(this, event.GetSize()))
         return;
+    qxForgetGivenSize(this); // the user's now
     QxGlobalVars::get().gatewayFrameSize = event.GetSize();
 }

@@ -78,6 +78,7 @@ void QxRememberedSize::sized(const wxSize& size)
     // Fitted onto a smaller screen, say: the program's size, not the user's.
     if (!qxSizedByUser(m_frame, size))
         return;
+    qxForgetGivenSize(m_frame); // the user's now
     if (size != m_size) {
         m_before = m_size;
         m_size = size;
@@ -110,6 +111,7 @@ void QxRememberedSize::takeState()
     } else if (now != m_size && !fillsScreen(m_frame, now) && qxSizedByUser(m_frame, now)) {
         // Restored: the size the frame went back to, unless the size event
         // is still to come.
+        qxForgetGivenSize(m_frame);
         m_before = m_size;
         m_size = now;
     }

@@ -406,11 +406,13 @@ bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer)
 
 bool qxSizedByUser(const wxTopLevelWindow* window, const wxSize& size)
 {
-    if (qxBeingPlaced(window) || qxGivenByProgram(window, size))
-        return false;
+    return !qxBeingPlaced(window) && !qxGivenByProgram(window, size);
+}
+
+void qxForgetGivenSize(wxTopLevelWindow* window)
+{
     if (QxPlacementRecord* record = QxPlacementRecord::of(window))
         record->forgetGiven();
-    return true;
 }
 
 void qxPlaceDialog(wxDialog* dialog)

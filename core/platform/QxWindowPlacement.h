@@ -62,10 +62,14 @@ bool qxGivenByProgram(const wxTopLevelWindow* window, const wxSize& size);
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer);
 // Whether a size a shown window was told of (in its size handler) is one
 // the user gave it: not one it passes through while it is being placed,
-// nor the size the program gave it last. Once the user has sized it, that
-// size is no longer the program's: dragged back to it, the window is at
-// the size the user left it, not at one it passed through on the way.
+// nor the size the program gave it last. Only asks: asked again, it answers
+// the same.
 bool qxSizedByUser(const wxTopLevelWindow* window, const wxSize& size);
+// Forgets the place and size the program gave the window last, once the
+// user has sized it (qxSizedByUser): that size is no longer the program's,
+// and dragged back to it, the window is at the size the user left it, not
+// at one it passed through on the way.
+void qxForgetGivenSize(wxTopLevelWindow* window);
 // Whether the window is being placed: shown, but not yet taken in by the
 // window manager at its size and put where it goes. The sizes it passes
 // through meanwhile (a frame is at times mapped at a few pixels first) are
