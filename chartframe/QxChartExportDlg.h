@@ -5,6 +5,7 @@
 // chartist, so the chart on screen keeps its width and scroll position.
 #include "chartframe/FBChartExportDlg.h"
 #include "core/QxObject.h"
+#include "core/platform/QxRememberedSize.h"
 #include "core/trading/QxBarRange.h"
 
 #include <wx/bitmap.h>
@@ -35,9 +36,6 @@ public:
     // handler registered on first use; wxBITMAP_TYPE_ANY when unknown.
     static wxBitmapType imageTypeFromExtension(const wxString& extension);
 
-    // Notes the size the user left it at when it is hidden.
-    bool Show(bool show = true) override;
-
     // Draws the range chosen in the pickers into a new preview.
     void renderPreview();
     // Writes the preview to a file the user chooses.
@@ -61,9 +59,7 @@ private:
     // when its period is shorter.
     QxPriceHistory* basePrices() const;
 
-    // Whether the user has sized it since the size was last given: then
-    // its size is the user's. True once the user has sized it.
-    bool takeUsersSize();
+    void onSize(wxSizeEvent& event);
 
     QxObjectSmartPtr<QxChartist> m_chartist;
     // The copy's own calculator: the chart draws over one of the bars as
@@ -72,9 +68,8 @@ private:
     WndBitmapView* m_preview = nullptr;
     wxButton* m_save = nullptr;
     wxButton* m_help = nullptr;
-    // The size the user left it at (stored, or as built), the size the
-    // dialog gave itself last, and whether the user has sized it.
+    // The size the user left it at (stored, or as built), and the dialog's
+    // size as the user sizes it and it sizes itself around a picture.
     wxSize m_usersSize;
-    wxSize m_givenSize;
-    bool m_sizedByUser = false;
+    QxRememberedSize m_size{m_usersSize, nullptr};
 };

@@ -2,6 +2,7 @@
 
 #include "core/platform/QxWindowPlacement.h"
 
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
@@ -39,7 +40,8 @@ void QxRememberedSize::attach(wxTopLevelWindow* frame)
     frame->SetSize(size);
     // What the frame took: a stored size below its minimum is not kept.
     m_size = m_before = frame->GetSize();
-    qxPlaceNewFrame(frame);
+    if (!dynamic_cast<wxDialog*>(frame))
+        qxPlaceNewFrame(frame);
     if (m_openedMaximized)
         frame->Maximize(true);
     m_attaching = false;
@@ -82,7 +84,14 @@ void QxRememberedSize::sized(const wxSize& size)
     if (size != m_size) {
         m_before = m_size;
         m_size = size;
+        m_sizedByUser = true;
     }
+}
+
+void QxRememberedSize::give(const wxSize& size)
+{
+    if (m_frame && size != m_frame->GetSize())
+        qxGiveSize(m_frame, size);
 }
 
 void QxRememberedSize::onIdle(wxIdleEvent& event)
@@ -114,5 +123,6 @@ void QxRememberedSize::takeState()
         qxForgetGivenSize(m_frame);
         m_before = m_size;
         m_size = now;
+        m_sizedByUser = true;
     }
 }

@@ -24,7 +24,9 @@ public:
 
     // Sizes the frame from the settings and maximises it when they say so;
     // from then on follows the frame. Both settings are read before the
-    // frame is sized: sizing sends a size event at once.
+    // frame is sized: sizing sends a size event at once. A frame is placed
+    // as every new frame is; a dialog goes where every dialog goes when it
+    // is shown (qxPlaceDialog).
     void attach(wxTopLevelWindow* frame);
     // Gives a frame not yet shown, which the user has given no size yet,
     // the size the program fitted it to: that is the size it comes back at
@@ -35,6 +37,11 @@ public:
     void sized(const wxSize& size);
     // Whether the settings asked for a maximised frame when it was attached.
     bool openedMaximized() const { return m_openedMaximized; }
+    // Gives the window a size of the program's own (around what it shows,
+    // say): the size kept stays the one the user left.
+    void give(const wxSize& size);
+    // Whether the user has sized the window since it was attached.
+    bool sizedByUser() const { return m_sizedByUser; }
 
 private:
     void onIdle(wxIdleEvent& event);
@@ -47,4 +54,5 @@ private:
     bool m_seenMaximized = false; // the state as last looked at
     bool m_attaching = false;
     bool m_openedMaximized = false;
+    bool m_sizedByUser = false;
 };

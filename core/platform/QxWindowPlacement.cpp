@@ -370,6 +370,14 @@ void qxPlaceNewFrame(wxTopLevelWindow* frame)
 
 wxRect qxOuterRect(const wxTopLevelWindow* window) { return outerRect(window); }
 
+void qxGiveSize(wxTopLevelWindow* window, const wxSize& size)
+{
+    if (!window)
+        return;
+    rememberGiven(window, wxRect(outerRect(window).GetPosition(), size));
+    window->SetSize(size);
+}
+
 bool qxShownOnScreen(const wxTopLevelWindow* window) { return window && onScreen(window); }
 
 wxTopLevelWindow* qxShownUsersWindowOf(wxWindow* window) { return shownTopLevelOf(window); }

@@ -53,6 +53,10 @@ wxRect qxOuterRect(const wxTopLevelWindow* window);
 // window manager place it elsewhere all the same, it is put back once shown.
 void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer);
 
+// Gives a window a size of the program's own (around what it shows, say),
+// which qxGivenByProgram then tells from the user's; its place stays.
+void qxGiveSize(wxTopLevelWindow* window, const wxSize& size);
+
 // Whether the program itself gave the window this size (or place and size,
 // frame included) last: placed it, fitted it onto a smaller screen, gave
 // it back a remembered place. Such a size is not one the user chose, and is
