@@ -35,8 +35,7 @@ const int kTimeoutMs = 60000;
 // active first.
 bool keys(unsigned long window, const std::string& chord)
 {
-    const std::string id = std::to_string(window);
-    return TestSupport::xdotool({"windowactivate", "--sync", id}) && TestSupport::xdotool({"key", chord});
+    return TestSupport::keysInto(window, {chord});
 }
 
 std::string describe(const wxRect& r)
@@ -208,8 +207,7 @@ bool typeNameAndSave(ProgramRunner& program, unsigned long dialog, const std::st
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!program.isViewable(dialog))
             return true;
-        const std::string id = std::to_string(dialog);
-        if (!TestSupport::xdotool({"windowactivate", "--sync", id}) || !program.roundTrip(dialog) ||
+        if (!TestSupport::activateWindow(dialog) || !program.roundTrip(dialog) ||
             !TestSupport::xdotool({"key", "ctrl+a"}) || !TestSupport::xdotool({"type", "--delay", "20", name}) ||
             !program.roundTrip(dialog) || !TestSupport::xdotool({"key", "Return"}))
             continue;
