@@ -754,6 +754,7 @@ TEST(RememberedWindowsProgram, EveryWindowComesBackAsTheUserLeftItInTheRunAndAft
             std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
         at = settledRect(dialog);
         ASSERT_LT(at.width, 756) << "around three weeks of bars, " << describe(at);
+        expectCentredOn(at, chartAt, "the export dialog shrunk around three weeks of bars");
         EXPECT_TRUE(program.screenshot(dialog, TestSupport::artifactPath("as-left-export-shrunk.png")));
         ASSERT_TRUE(escape(program, dialog));
         dialog = openWith(program, chart, "F8", kExport, at);
