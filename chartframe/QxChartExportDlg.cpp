@@ -246,12 +246,18 @@ void QxChartExportDlg::renderPreview()
     m_save->Enable();
 
     // Shrinks around a small picture and grows back for a larger one, up to
-    // the size the user gave it.
+    // the size the user gave it, around its centre: centred on its chart,
+    // it stays so.
     takeUsersSize();
     const wxSize needed = m_mainSizer->ComputeFittingWindowSize(this);
     m_givenSize = wxSize(std::min(m_usersSize.x, needed.x), std::min(m_usersSize.y, needed.y));
-    if (m_givenSize != GetSize())
-        SetSize(m_givenSize);
+    if (m_givenSize != GetSize()) {
+        // Where the window manager has it, frame included: once shown, the
+        // toolkit's own idea of its place is at times that of its inside.
+        const wxRect outer = qxOuterRect(this);
+        const wxRect centred = qxCentredOn(m_givenSize + outer.GetSize() - GetSize(), outer, qxScreenAreaOf(this));
+        SetSize(wxRect(centred.GetPosition(), m_givenSize));
+    }
 }
 
 void QxChartExportDlg::onSave(wxCommandEvent&) { saveImage(); }

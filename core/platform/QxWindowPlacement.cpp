@@ -586,11 +586,16 @@ wxRect qxScreenAreaOf(const wxWindow* window)
 wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window)
 {
     // The frame made last that is shown stands in when none is active (the
-    // desktop hands the activation on a moment after a window went).
+    // desktop hands the activation on a moment after a window went). A window
+    // destroyed is on its way out, even where it is still on the screen
+    // until it is deleted at idle time (the toolkit leaves the last one
+    // shown there: the window that told of a long read at start, before the
+    // home frame is shown).
     wxTopLevelWindow* last = nullptr;
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);
-        if (!top || top == window || !isUsersWindow(top) || !top->IsShownOnScreen())
+        if (!top || top == window || !isUsersWindow(top) || !top->IsShownOnScreen() || top->IsBeingDeleted() ||
+            wxPendingDelete.Member(top))
             continue;
         if (top->IsActive())
             return top;

@@ -35,8 +35,7 @@ const int kTimeoutMs = 60000;
 // active first.
 bool keys(unsigned long window, const std::string& chord)
 {
-    const std::string id = std::to_string(window);
-    return TestSupport::xdotool({"windowactivate", "--sync", id}) && TestSupport::xdotool({"key", chord});
+    return TestSupport::keysInto(window, {chord});
 }
 
 std::string describe(const wxRect& r)
@@ -208,8 +207,7 @@ bool typeNameAndSave(ProgramRunner& program, unsigned long dialog, const std::st
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!program.isViewable(dialog))
             return true;
-        const std::string id = std::to_string(dialog);
-        if (!TestSupport::xdotool({"windowactivate", "--sync", id}) || !program.roundTrip(dialog) ||
+        if (!TestSupport::activateWindow(dialog) || !program.roundTrip(dialog) ||
             !TestSupport::xdotool({"key", "ctrl+a"}) || !TestSupport::xdotool({"type", "--delay", "20", name}) ||
             !program.roundTrip(dialog) || !TestSupport::xdotool({"key", "Return"}))
             continue;
@@ -756,6 +754,7 @@ TEST(RememberedWindowsProgram, EveryWindowComesBackAsTheUserLeftItInTheRunAndAft
             std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
         at = settledRect(dialog);
         ASSERT_LT(at.width, 756) << "around three weeks of bars, " << describe(at);
+        expectCentredOn(at, chartAt, "the export dialog shrunk around three weeks of bars");
         EXPECT_TRUE(program.screenshot(dialog, TestSupport::artifactPath("as-left-export-shrunk.png")));
         ASSERT_TRUE(escape(program, dialog));
         dialog = openWith(program, chart, "F8", kExport, at);

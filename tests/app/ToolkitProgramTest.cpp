@@ -32,8 +32,7 @@ const int kTimeoutMs = 60000;
 
 bool keys(unsigned long window, const std::string& chord)
 {
-    const std::string id = std::to_string(window);
-    return TestSupport::xdotool({"windowactivate", "--sync", id}) && TestSupport::xdotool({"key", chord});
+    return TestSupport::keysInto(window, {chord});
 }
 
 void waitGone(ProgramRunner& program, unsigned long window)
