@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -453,7 +454,19 @@ public:
             before->frame = frame;
             return Event_Skip;
         }
-        const wxSize had = before->outer;
+        // A window its parts were fitted to (a dialog laid out before it is
+        // shown) grew around the inside they need: with the size it had, it
+        // would be short by the frame, its last row squeezed below what it
+        // needs. It is given back no less than its parts need with the
+        // frame, and keeps the growth when that is all of it.
+        wxSize had = before->outer;
+        if (wxSizer* sizer = window->GetSizer())
+            had.IncTo(sizer->GetMinSize() + frame);
+        had.DecTo(outer);
+        if (had == outer) {
+            done(window);
+            return Event_Skip;
+        }
         wxSize minimum = window->GetMinSize();
         if (minimum.x == outer.x)
             minimum.x = had.x;
