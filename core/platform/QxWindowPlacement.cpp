@@ -457,14 +457,23 @@ public:
         // A window its parts were fitted to (a dialog laid out before it is
         // shown) grew around the inside they need: with the size it had, it
         // would be short by the frame, its last row squeezed below what it
-        // needs. It is given back no less than its parts need with the
-        // frame, and keeps the growth when that is all of it.
+        // needs. It is given back no less than its parts need with the frame
+        // where the growth reached that, and keeps the growth when that is
+        // all of it. A window whose parts want more than it grew to (a
+        // picture shown scrolled) is not held to them.
         wxSize had = before->outer;
-        if (wxSizer* sizer = window->GetSizer())
-            had.IncTo(sizer->GetMinSize() + frame);
-        had.DecTo(outer);
+        if (wxSizer* sizer = window->GetSizer()) {
+            const wxSize needed = sizer->GetMinSize() + frame;
+            if (needed.x <= outer.x)
+                had.x = std::max(had.x, needed.x);
+            if (needed.y <= outer.y)
+                had.y = std::max(had.y, needed.y);
+        }
         if (had == outer) {
             done(window);
+            // Placed meanwhile at the size it had, it was placed at this one.
+            if (const wxRect* given = givenRectOf(window))
+                rememberGiven(window, wxRect(given->GetPosition(), outer));
             return Event_Skip;
         }
         wxSize minimum = window->GetMinSize();
