@@ -2,6 +2,7 @@
 // worker computes with.
 #include "support/TradingFakes.h"
 
+#include "app/QxGatewayFrame.h"
 #include "core/QxCalcCache.h"
 #include "core/QxPriceHistory.h"
 #include "core/trading/QxIdeaFinderParams.h"
@@ -16,7 +17,6 @@
 #include "securities/QxSymbolSelectionDlg.h"
 
 #include "support/WebProviderTestSupport.h"
-#include "app/QxGatewayFrame.h"
 #include "support/DialogsLookedAt.h"
 #include "support/FramesTestSupport.h"
 #include "support/RealInput.h"
