@@ -77,9 +77,9 @@ unsigned long qxFrontRequests();
 
 // From now on a window the toolkit grows by its frame, because the window
 // manager told the frame's size only once the window was shown, is given
-// back the size it had, but never less than its parts need with the frame
-// around them (a dialog fitted to its parts keeps the growth). Done once
-// however often it is called.
+// back the size it had, but not less than its parts need with the frame
+// around them where the growth reached that (a dialog fitted to its parts
+// keeps the growth). Done once however often it is called.
 void qxKeepSizesWhenFramesAreToldLate();
 
 // From now on a window the program hid before it read that the window
