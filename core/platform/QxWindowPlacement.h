@@ -77,7 +77,9 @@ unsigned long qxFrontRequests();
 
 // From now on a window the toolkit grows by its frame, because the window
 // manager told the frame's size only once the window was shown, is given
-// back the size it had. Done once however often it is called.
+// back the size it had, but not less than its parts need with the frame
+// around them where the growth reached that (a dialog fitted to its parts
+// keeps the growth). Done once however often it is called.
 void qxKeepSizesWhenFramesAreToldLate();
 
 // From now on a window the program hid before it read that the window
@@ -88,6 +90,8 @@ void qxKeepHiddenWindowsHidden();
 // From now on every modal dialog is centred on its parent, or on the window
 // it was opened from while its parent is hidden, and lies wholly on that
 // window's screen; dialogs that size themselves when they are shown (the
-// toolkit's file dialogs) are fitted once shown. Done once however often
-// it is called.
+// toolkit's file dialogs) are fitted once shown. A message box raised
+// while a modal dialog is up goes over the dialog up in front, whatever
+// window it was raised for, and stands above it with the keys. Done once
+// however often it is called.
 void qxPlaceDialogsOverTheirParents();
