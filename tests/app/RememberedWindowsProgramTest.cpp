@@ -974,7 +974,12 @@ TEST(RememberedWindowsProgram, PortfolioWindowOpensAtItsFittedSizeAndNarrowsWhat
             }
             at = sizeTo(window, wxSize(start.narrowTo, at.height));
             EXPECT_EQ(at.width, start.narrowTo) << "narrowed, " << describe(at);
-            EXPECT_TRUE(program.screenshot(window, TestSupport::artifactPath(std::string("portfolios-narrowed-") +
+            // Dragged further, as far as the pointer goes: the least size
+            // its parts need (squeezed below it, the toolkit would complain).
+            at = sizeTo(window, wxSize(300, 200));
+            EXPECT_GT(at.width, 300) << "at its least, " << describe(at);
+            EXPECT_LT(at.width, start.narrowTo) << "at its least, " << describe(at);
+            EXPECT_TRUE(program.screenshot(window, TestSupport::artifactPath(std::string("portfolios-least-") +
                                                                               std::to_string(opens.x) + ".png")));
             at = sizeTo(window, start.leaveAt);
             EXPECT_EQ(describe(wxRect(at.GetSize())), describe(wxRect(start.leaveAt))) << describe(at);
