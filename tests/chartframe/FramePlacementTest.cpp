@@ -6,6 +6,7 @@
 #include "chartview/QxPointAndFigureFrame.h"
 #include "core/platform/QxFramePlacement.h"
 #include "securities/QxPortfolioManagerFrame.h"
+#include "trading/QxAlertMgrFrame.h"
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 
@@ -171,6 +172,8 @@ TEST_F(FramePlacementTest, EveryKindNarrowsByAPointerDragWhateverSizeItOpenedAt)
     kinds.push_back({"portfolio manager",
                      [] { return static_cast<wxTopLevelWindow*>(QxPortfolioManagerFrame::showFrame()); },
                      &QxGlobalVars::portfolioMgrFrameSize, nullptr});
+    kinds.push_back({"alert manager", [] { return static_cast<wxTopLevelWindow*>(QxAlertMgrFrame::showFrame()); },
+                     &QxGlobalVars::alertMgrFrameSize, nullptr});
     for (const FrameKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         g.*kind.size = opened;
