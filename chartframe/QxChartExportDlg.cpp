@@ -231,7 +231,8 @@ void QxChartExportDlg::renderPreview()
     m_save->Enable();
 
     // Shrinks around a small picture and grows back for a larger one, up to
-    // the size the user gave it.
+    // the size the user gave it, around its centre: centred on its chart,
+    // it stays so.
     const wxSize needed = m_mainSizer->ComputeFittingWindowSize(this);
     m_size.give(wxSize(std::min(m_usersSize.x, needed.x), std::min(m_usersSize.y, needed.y)));
 }

@@ -80,6 +80,9 @@ FBPortfolioMgrPanel::FBPortfolioMgrPanel(wxWindow* parent, wxWindowID id, const 
     m_rightSizer->Add(m_alertsLabel, 0, wxEXPAND | wxRIGHT | wxTOP, 5);
     m_alertList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 110),
                                  wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_SORT_ASCENDING | wxLC_NO_SORT_HEADER);
+    // Its columns share its width: left to the columns, its least width
+    // would be whatever width it was last given.
+    m_alertList->SetMinSize(wxSize(40, 110));
     m_rightSizer->Add(m_alertList, 1, wxEXPAND | wxRIGHT, 5);
     m_alertTools = makeToolBar(this);
     m_alertTools->AddTool(ID_SET_NEW_ALERT, wxEmptyString, toolBitmap("QxART_alert_set"), wxNullBitmap,

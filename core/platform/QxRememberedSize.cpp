@@ -17,6 +17,14 @@ bool fillsScreen(const wxTopLevelWindow* frame, const wxSize& size)
     return size.x >= area.width - 16 && size.y >= area.height - 16;
 }
 
+// The window manager's frame around the window as the toolkit counts it:
+// none until the window manager has told it.
+wxSize windowManagersFrame(const wxTopLevelWindow* frame)
+{
+    const wxTopLevelWindow::DecorSize& counted = frame->m_decorSize;
+    return wxSize(counted.left + counted.right, counted.top + counted.bottom);
+}
+
 } // namespace
 
 QxRememberedSize::QxRememberedSize(wxSize& size, bool* maximized) : m_size(size), m_maximized(maximized), m_before(size)
@@ -56,8 +64,37 @@ void QxRememberedSize::fitted(const wxSize& size)
     m_attaching = true;
     m_frame->SetSize(size);
     m_size = m_before = m_frame->GetSize();
+    m_fittedFrame = windowManagersFrame(m_frame);
+    m_fittedInside = m_fittedFrame == wxSize() ? m_frame->GetClientSize() : wxDefaultSize;
     qxPlaceNewFrame(m_frame); // at its new size
     m_attaching = false;
+}
+
+bool QxRememberedSize::refit()
+{
+    if (m_fittedInside == wxDefaultSize)
+        return false;
+    const wxSize frame = windowManagersFrame(m_frame);
+    if (frame == m_fittedFrame)
+        return false;
+    const wxSize inside = m_fittedInside;
+    m_fittedInside = wxDefaultSize;
+    if (m_frame->IsMaximized() || m_frame->IsFullScreen())
+        return false;
+    // Counted without the frame, the size was short by it: so was the
+    // minimum (the toolkit keeps the whole size and shrinks the inside).
+    const wxSize grown = frame - m_fittedFrame;
+    wxSize minimum = m_frame->GetMinSize();
+    if (minimum.x > 0)
+        minimum.x += grown.x;
+    if (minimum.y > 0)
+        minimum.y += grown.y;
+    m_attaching = true;
+    m_frame->SetMinSize(minimum);
+    m_frame->SetClientSize(inside);
+    m_size = m_before = m_frame->GetSize();
+    m_attaching = false;
+    return true;
 }
 
 void QxRememberedSize::sized(const wxSize& size)
@@ -65,6 +102,8 @@ void QxRememberedSize::sized(const wxSize& size)
     // Only the user sizes a frame on the screen: a hidden one (a frame
     // being closed hears of its inside's size) and one going are not.
     if (!m_frame || m_attaching || m_frame->IsIconized() || !m_frame->IsShown() || m_frame->IsBeingDeleted())
+        return;
+    if (refit())
         return;
     if (m_frame->IsMaximized()) {
         if (m_maximized)

@@ -31,7 +31,10 @@ public:
     // Gives a frame not yet shown, which the user has given no size yet,
     // the size the program fitted it to: that is the size it comes back at
     // until the user gives it one (a new user's first close keeps what the
-    // window was shown at).
+    // window was shown at). Fitted before the toolkit knew the window
+    // manager's frame, the size lacks it: once the frame is known, the
+    // inside is given back the size it was fitted to, and the minimum the
+    // frame likewise.
     void fitted(const wxSize& size);
     // What the frame's size handler was told.
     void sized(const wxSize& size);
@@ -46,6 +49,9 @@ public:
 private:
     void onIdle(wxIdleEvent& event);
     void takeState();
+    // The inside fitted anew around the frame the toolkit has learned since
+    // fitted(); whether it was.
+    bool refit();
 
     wxTopLevelWindow* m_frame = nullptr;
     wxSize& m_size;
@@ -55,4 +61,6 @@ private:
     bool m_attaching = false;
     bool m_openedMaximized = false;
     bool m_sizedByUser = false;
+    wxSize m_fittedInside = wxDefaultSize; // until the frame is known
+    wxSize m_fittedFrame;                  // the window manager's frame as counted then
 };

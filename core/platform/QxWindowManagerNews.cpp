@@ -9,11 +9,15 @@
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -98,7 +102,28 @@ public:
             record.watchedFrame = frame;
             return Event_Skip;
         }
-        const wxSize had = record.watchedOuter;
+        // A window its parts were fitted to (a dialog laid out before it is
+        // shown) grew around the inside they need: with the size it had, it
+        // would be short by the frame, its last row squeezed below what it
+        // needs. It is given back no less than its parts need with the frame
+        // where the growth reached that, and keeps the growth when that is
+        // all of it. A window whose parts want more than it grew to (a
+        // picture shown scrolled) is not held to them.
+        wxSize had = record.watchedOuter;
+        if (wxSizer* sizer = window->GetSizer()) {
+            const wxSize needed = sizer->GetMinSize() + frame;
+            if (needed.x <= outer.x)
+                had.x = std::max(had.x, needed.x);
+            if (needed.y <= outer.y)
+                had.y = std::max(had.y, needed.y);
+        }
+        if (had == outer) {
+            record.watch = QxPlacementRecord::Watch::Over;
+            // Placed meanwhile at the size it had, it was placed at this one.
+            if (const wxRect* given = record.given())
+                record.give(wxRect(given->GetPosition(), outer));
+            return Event_Skip;
+        }
         wxSize minimum = window->GetMinSize();
         if (minimum.x == outer.x)
             minimum.x = had.x;
@@ -148,10 +173,14 @@ class ModalDialogNews : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        const bool messageBox = dynamic_cast<wxMessageDialogBase*>(dialog) != nullptr;
+        if (messageBox)
+            belongToTheDialogUp(dialog);
+        m_open.emplace_back(dialog);
         // The toolkit shows a message box without the framework knowing: it
         // is kept above every window once it is on the screen (no window of
         // its own comes over it). Every other dialog, as it is shown.
-        if (dynamic_cast<wxMessageDialogBase*>(dialog)) {
+        if (messageBox) {
             wxWeakRef<wxDialog> box(dialog);
             wxTheApp->CallAfter([box] {
                 if (box && qxShownOnScreen(box.get()))
@@ -164,7 +193,47 @@ protected:
         qxPlaceDialog(dialog);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override
+    {
+        m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
+                                    [dialog](const wxWeakRef<wxDialog>& d) { return !d || d.get() == dialog; }),
+                     m_open.end());
+    }
+
+private:
+    // The modal dialog the user sees in front now: the one made modal last
+    // that is still up.
+    wxDialog* dialogUp() const
+    {
+        for (auto d = m_open.rbegin(); d != m_open.rend(); ++d)
+            if (*d && qxShownOnScreen(d->get()))
+                return d->get();
+        return nullptr;
+    }
+
+    // A message box raised while a modal dialog is up is told over that
+    // dialog, whatever window it was raised for (a notice of the reader's
+    // goes to the frame the user worked in last). Left to that window (or
+    // to the group's), the window manager would stack it below the dialog,
+    // which stands above every window; the box holds the keys and the
+    // pointer all the same, and the program would wait on a box nobody
+    // sees. Belonging to the dialog, it stands above it, in front, and the
+    // dialog answers again once the box is gone. A box for a window that
+    // takes input beside a modal dialog (the help viewer) stays that one's.
+    void belongToTheDialogUp(wxDialog* box) const
+    {
+        wxDialog* up = dialogUp();
+        wxTopLevelWindow* owner = qxShownUsersWindowOf(box->GetParent());
+        if (!up || up == box || owner == up || (owner && qxHasOwnInputGroup(owner)))
+            return;
+        box->SetParent(up);
+        // The toolkit makes the box's window as it shows it, for the parent
+        // it has then; should it have one already, it is told.
+        if (auto* gtk = static_cast<GtkWidget*>(box->GetHandle()))
+            gtk_window_set_transient_for(GTK_WINDOW(gtk), GTK_WINDOW(up->GetHandle()));
+    }
+
+    std::vector<wxWeakRef<wxDialog>> m_open; // made modal here and not yet ended, in that order
 };
 
 } // namespace

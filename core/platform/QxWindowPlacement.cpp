@@ -338,11 +338,16 @@ wxRect qxScreenAreaOf(const wxWindow* window)
 wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window)
 {
     // The frame made last that is shown stands in when none is active (the
-    // desktop hands the activation on a moment after a window went).
+    // desktop hands the activation on a moment after a window went). A window
+    // destroyed is on its way out, even where it is still on the screen
+    // until it is deleted at idle time (the toolkit leaves the last one
+    // shown there: the window that told of a long read at start, before the
+    // home frame is shown).
     wxTopLevelWindow* last = nullptr;
     for (wxWindow* w : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(w);
-        if (!top || top == window || !isUsersWindow(top) || !top->IsShownOnScreen())
+        if (!top || top == window || !isUsersWindow(top) || !top->IsShownOnScreen() || top->IsBeingDeleted() ||
+            wxPendingDelete.Member(top))
             continue;
         if (top->IsActive())
             return top;
@@ -374,8 +379,13 @@ void qxGiveSize(wxTopLevelWindow* window, const wxSize& size)
 {
     if (!window)
         return;
-    rememberGiven(window, wxRect(outerRect(window).GetPosition(), size));
-    window->SetSize(size);
+    // Around its centre: a window centred on another stays so. Where the
+    // window manager has it, frame included: once shown, the toolkit's own
+    // idea of its place is at times that of its inside.
+    const wxRect outer = outerRect(window);
+    const wxRect centred = qxCentredOn(size + outer.GetSize() - window->GetSize(), outer, qxScreenAreaOf(window));
+    rememberGiven(window, wxRect(centred.GetPosition(), size));
+    window->SetSize(wxRect(centred.GetPosition(), size));
 }
 
 bool qxShownOnScreen(const wxTopLevelWindow* window) { return window && onScreen(window); }

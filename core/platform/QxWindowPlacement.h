@@ -54,7 +54,8 @@ wxRect qxOuterRect(const wxTopLevelWindow* window);
 void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer);
 
 // Gives a window a size of the program's own (around what it shows, say),
-// which qxGivenByProgram then tells from the user's; its place stays.
+// which qxGivenByProgram then tells from the user's; it keeps its centre,
+// so that a window centred on another stays so.
 void qxGiveSize(wxTopLevelWindow* window, const wxSize& size);
 
 // Whether the program itself gave the window this size (or place and size,

@@ -1,13 +1,17 @@
 // The real program started on a large alert file: while the file is read a
 // window says so, and the program answers the desktop meanwhile; then the
-// home window comes, and at exit the file keeps every setting it held.
+// home window comes, at its place under a window manager too, and at exit
+// the file keeps every setting it held.
 #include "ProgramRunner.h"
 
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/fileconf.h>
+#include <wx/gdicmn.h>
 
 #include <chrono>
 #include <filesystem>
@@ -36,21 +40,19 @@ std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-} // namespace
-
-TEST(AlertLongReadProgram, ALargeAlertFileIsReadBehindAWindowThatSaysSoAndTheProgramAnswers)
+// A home whose alert file holds about 40 MB of settings of another
+// database's securities, each with eight alerts: read for seconds, written
+// back as they came. The path of that file; settings says how many.
+std::string homeWithALargeAlertFile(const std::string& home, int& settings)
 {
-    const std::string home = TestSupport::makeTempDir("alert-long-read");
     const std::string userData = home + "/.Corvane/Trendoria";
     fs::create_directories(userData);
     {
         wxFileConfig config(wxString(), wxString(), home + "/.Trendoria", wxString(), wxCONFIG_USE_LOCAL_FILE);
         config.Write("/first_time_launch", 0L);
     }
-    // About 40 MB of settings of another database's securities, each with
-    // eight alerts: read for seconds, written back as they came.
     const std::string alertFile = userData + "/alert_repo.xml";
-    int settings = 0;
+    settings = 0;
     {
         std::ofstream out(alertFile, std::ios::binary);
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AlertSettings>\n";
@@ -66,6 +68,16 @@ TEST(AlertLongReadProgram, ALargeAlertFileIsReadBehindAWindowThatSaysSoAndThePro
         }
         out << "</AlertSettings>\n";
     }
+    return alertFile;
+}
+
+} // namespace
+
+TEST(AlertLongReadProgram, ALargeAlertFileIsReadBehindAWindowThatSaysSoAndTheProgramAnswers)
+{
+    const std::string home = TestSupport::makeTempDir("alert-long-read");
+    int settings = 0;
+    const std::string alertFile = homeWithALargeAlertFile(home, settings);
 
     // Downloads go to a port where nothing listens; keys sent to a window
     // arrive as core X events, which the toolkit reads only when told to.
@@ -94,4 +106,73 @@ TEST(AlertLongReadProgram, ALargeAlertFileIsReadBehindAWindowThatSaysSoAndThePro
     const std::string after = readFile(alertFile);
     EXPECT_EQ(count(after, "<AlertSetting "), settings);
     EXPECT_EQ(count(after, "<Alert "), 8 * settings);
+}
+
+namespace {
+
+std::string describe(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// The window's rectangle with its frame once it has held still for a
+// moment (placed and framed by the window manager).
+wxRect settledRect(unsigned long window)
+{
+    wxRect last;
+    for (int held = 0, i = 0; held < 5 && i < 200; ++i) {
+        const wxRect now = TestSupport::outerRectOnScreen(window);
+        held = now == last && !now.IsEmpty() ? held + 1 : 0;
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+    }
+    return last;
+}
+
+} // namespace
+
+// Under a window manager the window that says the file is being read stands
+// on the screen before the home frame: the home frame still opens at its
+// place, the desktop's top left corner, not a step down and right of that
+// window; and the user's drag of it by its title bar is where it stays.
+TEST(AlertLongReadProgram, UnderAWindowManagerTheHomeFrameOpensAtItsPlaceAfterTheReadingWindow)
+{
+    TestSupport::ScopedWindowManager manager(1000);
+    ASSERT_TRUE(manager.ok());
+    const wxRect desktop = TestSupport::workAreaOfTheScreen();
+    const std::string home = TestSupport::makeTempDir("alert-long-read-placed");
+    int settings = 0;
+    homeWithALargeAlertFile(home, settings);
+
+    ProgramRunner program(home, {"TRENDORIA_URL_YAHOO=http://127.0.0.1:9", "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"});
+    const unsigned long reading = program.waitForWindow(kTitle, kTimeoutMs);
+    ASSERT_NE(reading, 0u) << program.stderrText();
+    const wxRect readingAt = TestSupport::outerRectOnScreen(reading);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (program.isViewable(reading) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the poll's interval
+    ASSERT_FALSE(program.isViewable(reading)) << "the window never went: " << program.shownWindows();
+    const unsigned long homeFrame = program.waitForOtherWindow(kTitle, reading, kTimeoutMs);
+    ASSERT_NE(homeFrame, 0u) << program.shownWindows() << program.stderrText();
+    ASSERT_TRUE(program.waitUntilDrawn(homeFrame));
+    const wxRect homeAt = settledRect(homeFrame);
+    EXPECT_EQ(homeAt.GetTopLeft(), desktop.GetTopLeft())
+        << "the home frame at " << describe(homeAt) << ", the reading window was at " << describe(readingAt);
+    EXPECT_TRUE(TestSupport::saveScreenShot("alert-long-read-home-frame-placed.png"));
+    // Dragged by its title bar, it stays where the user left it.
+    const wxPoint grip(homeAt.width / 2, 8);
+    const wxPoint from = homeAt.GetTopLeft() + grip, to(300, 200), middle = (from + to + grip) / 2;
+    auto text = [](int v) { return std::to_string(v); };
+    ASSERT_TRUE(TestSupport::xdotool({"mousemove", text(from.x), text(from.y), "sleep", "0.1", "mousedown", "1",
+                                      "sleep", "0.1", "mousemove", text(middle.x), text(middle.y), "sleep", "0.1",
+                                      "mousemove", text(to.x + grip.x), text(to.y + grip.y), "sleep", "0.2", "mouseup",
+                                      "1", "sleep", "0.2"}));
+    const wxRect dragged = settledRect(homeFrame);
+    EXPECT_EQ(dragged.GetTopLeft(), to) << describe(dragged);
+
+    ASSERT_TRUE(TestSupport::keysInto(homeFrame, {"ctrl+q"}));
+    int code = -1;
+    ASSERT_TRUE(program.waitForExit(kTimeoutMs, code)) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(code, 0) << program.stderrText();
 }

@@ -20,6 +20,7 @@
 #include <wx/fileconf.h>
 #include <wx/gdicmn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,8 +36,7 @@ const int kTimeoutMs = 60000;
 // active first.
 bool keys(unsigned long window, const std::string& chord)
 {
-    const std::string id = std::to_string(window);
-    return TestSupport::xdotool({"windowactivate", "--sync", id}) && TestSupport::xdotool({"key", chord});
+    return TestSupport::keysInto(window, {chord});
 }
 
 std::string describe(const wxRect& r)
@@ -208,8 +208,7 @@ bool typeNameAndSave(ProgramRunner& program, unsigned long dialog, const std::st
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!program.isViewable(dialog))
             return true;
-        const std::string id = std::to_string(dialog);
-        if (!TestSupport::xdotool({"windowactivate", "--sync", id}) || !program.roundTrip(dialog) ||
+        if (!TestSupport::activateWindow(dialog) || !program.roundTrip(dialog) ||
             !TestSupport::xdotool({"key", "ctrl+a"}) || !TestSupport::xdotool({"type", "--delay", "20", name}) ||
             !program.roundTrip(dialog) || !TestSupport::xdotool({"key", "Return"}))
             continue;
@@ -756,6 +755,7 @@ TEST(RememberedWindowsProgram, EveryWindowComesBackAsTheUserLeftItInTheRunAndAft
             std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
         at = settledRect(dialog);
         ASSERT_LT(at.width, 756) << "around three weeks of bars, " << describe(at);
+        expectCentredOn(at, chartAt, "the export dialog shrunk around three weeks of bars");
         EXPECT_TRUE(program.screenshot(dialog, TestSupport::artifactPath("as-left-export-shrunk.png")));
         ASSERT_TRUE(escape(program, dialog));
         dialog = openWith(program, chart, "F8", kExport, at);
@@ -846,4 +846,147 @@ TEST(RememberedWindowsProgram, EveryWindowComesBackAsTheUserLeftItInTheRunAndAft
     EXPECT_EQ(wxSize(int(config.Read("/dlg/export/width", -1L)), int(config.Read("/dlg/export/height", -1L))),
               exportSize);
     EXPECT_EQ(storedIn(home).picker, picker);
+}
+
+namespace {
+
+// The Portfolio & Watchlist window opened with Ctrl+Shift+P from the home
+// frame, drawn and settled (where in at); with paused, the window manager
+// is held still from the keys until the toolkit has given up waiting for
+// the size of the window's frame. 0 when it did not open.
+unsigned long openPortfolios(ProgramRunner& program, TestSupport::ScopedWindowManager& manager, unsigned long home,
+                             bool paused, wxRect& at)
+{
+    if (!paused)
+        return openWith(program, home, "ctrl+shift+p", kPortfolios, at);
+    const std::string id = std::to_string(home);
+    if (!TestSupport::xdotool({"windowactivate", "--sync", id}) || !manager.pause())
+        return 0;
+    const bool typed = TestSupport::xdotool({"key", "ctrl+shift+p"});
+    const unsigned long made = typed ? program.waitForMadeWindow(kPortfolios, kTimeoutMs) : 0;
+    // Longer than the toolkit waits, then a round trip: its wait is over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const bool waitedInVain = made && program.roundTrip(made);
+    if (!manager.resume() || !waitedInVain)
+        return 0;
+    const unsigned long window = program.waitForWindow(kPortfolios, kTimeoutMs);
+    if (window && program.waitUntilDrawn(window))
+        at = settledRect(window);
+    return window;
+}
+
+// Sizes the window by its lower right corner to size, as leaveAt does, in
+// place; the rectangle it then has.
+wxRect sizeTo(unsigned long window, const wxSize& size)
+{
+    const wxRect now = TestSupport::outerRectOnScreen(window);
+    drag(now.GetBottomRight() - wxPoint(1, 1), now.GetTopLeft() + size - wxSize(2, 2));
+    return settledRect(window);
+}
+
+wxSize storedPortfolios(const std::string& home)
+{
+    wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
+                        wxCONFIG_USE_LOCAL_FILE);
+    return wxSize(int(config.Read("/global/portfolioMgrFrameSize/x", -1L)),
+                  int(config.Read("/global/portfolioMgrFrameSize/y", -1L)));
+}
+
+} // namespace
+
+// The Portfolio & Watchlist window of a new user, the first window opened
+// after the start (the window manager busy or not), has the size it was
+// fitted to, frame and all, as when the security picker came first (the
+// toolkit then fits it before it knows the frame), and keeps it over the
+// next starts. Whatever size it opened at - fitted, widened by the user,
+// fitted to a small desktop - pointer drags narrow it down to what its
+// lists and tools need, far below that.
+TEST(RememberedWindowsProgram, PortfolioWindowOpensAtItsFittedSizeAndNarrowsWhateverItOpenedAt)
+{
+    wxSize fitted; // a new user's window, the security picker shown before it
+    {
+        const std::string home = TestSupport::makeTempDir("portfolios-after-picker");
+        prepareNewUsersHome(home);
+        TestSupport::ScopedWindowManager manager(1000);
+        ASSERT_TRUE(manager.ok());
+        ProgramRunner program(home);
+        ASSERT_TRUE(program.started());
+        const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(frame, 0u) << program.stderrText();
+        ASSERT_TRUE(program.waitUntilDrawn(frame));
+        wxRect at;
+        const unsigned long picker = openWith(program, frame, "ctrl+n", "Select Security", at);
+        ASSERT_NE(picker, 0u);
+        ASSERT_TRUE(escape(program, picker));
+        const unsigned long window = openPortfolios(program, manager, frame, false, at);
+        ASSERT_NE(window, 0u);
+        fitted = at.GetSize();
+        quitProgram(program, window);
+    }
+    ASSERT_GT(fitted.x, 1000);
+
+    struct Start {
+        const char* what;
+        wxSize desktop; // its usable size; 0 wide for the whole width
+        bool paused;    // the window manager held still while the window opens
+        wxSize opens;   // the size the window is to open at
+        int narrowTo;   // then dragged to this width, and left at leaveAt
+        wxSize leaveAt;
+    };
+    const int height = fitted.y;
+    const Start starts[] = {
+        {"a new user's, the window manager busy", wxSize(0, 1000), true, fitted, 0, wxSize()},
+        {"fitted, stored at the close", wxSize(0, 1000), false, fitted, 800, wxSize(1300, height)},
+        {"widened by the user", wxSize(0, 1000), false, wxSize(1300, height), 800, wxSize(1200, height)},
+        {"on a small desktop", wxSize(1024, 600), false, wxSize(1200, height), 800, wxSize(900, 500)},
+    };
+    const std::string firstHome = TestSupport::makeTempDir("portfolios-first");
+    const std::string otherHome = TestSupport::makeTempDir("portfolios-first-unpaused");
+    prepareNewUsersHome(firstHome);
+    prepareNewUsersHome(otherHome);
+    for (const std::string& home : {firstHome, otherHome}) {
+        for (const Start& start : starts) {
+            SCOPED_TRACE(home + ": " + start.what);
+            const bool fresh = &start == &starts[0];
+            TestSupport::ScopedWindowManager manager(start.desktop);
+            ASSERT_TRUE(manager.ok());
+            const wxRect desktop = TestSupport::workAreaOfTheScreen();
+            ProgramRunner program(home);
+            ASSERT_TRUE(program.started());
+            const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+            ASSERT_NE(frame, 0u) << program.stderrText();
+            ASSERT_TRUE(program.waitUntilDrawn(frame));
+            wxRect at;
+            // The other home's new user has an idle window manager.
+            const unsigned long window = openPortfolios(program, manager, frame, start.paused && home == firstHome, at);
+            ASSERT_NE(window, 0u) << program.stderrText();
+            EXPECT_TRUE(desktop.Contains(at)) << describe(at);
+            const wxSize opens(std::min(start.opens.x, desktop.width), std::min(start.opens.y, desktop.height));
+            EXPECT_EQ(describe(wxRect(at.GetSize())), describe(wxRect(opens))) << describe(at);
+            if (fresh) {
+                ASSERT_TRUE(program.closeWindow(window));
+                ASSERT_TRUE(waitUntilGone(program, window));
+                closeProgram(program, frame);
+                EXPECT_EQ(describe(wxRect(storedPortfolios(home))), describe(wxRect(fitted))) << "stored at the close";
+                if (home == otherHome)
+                    break; // its first start is what it is for
+                continue;
+            }
+            at = sizeTo(window, wxSize(start.narrowTo, at.height));
+            EXPECT_EQ(at.width, start.narrowTo) << "narrowed, " << describe(at);
+            // Dragged further, as far as the pointer goes: the least size
+            // its parts need (squeezed below it, the toolkit would complain).
+            at = sizeTo(window, wxSize(300, 200));
+            EXPECT_GT(at.width, 300) << "at its least, " << describe(at);
+            EXPECT_LT(at.width, start.narrowTo) << "at its least, " << describe(at);
+            EXPECT_TRUE(program.screenshot(window, TestSupport::artifactPath(std::string("portfolios-least-") +
+                                                                              std::to_string(opens.x) + ".png")));
+            at = sizeTo(window, start.leaveAt);
+            EXPECT_EQ(describe(wxRect(at.GetSize())), describe(wxRect(start.leaveAt))) << describe(at);
+            quitProgram(program, window);
+            EXPECT_EQ(describe(wxRect(storedPortfolios(home))), describe(wxRect(start.leaveAt))) << "stored";
+            if (HasFailure())
+                return; // the next start would only repeat it
+        }
+    }
 }

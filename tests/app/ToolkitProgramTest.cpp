@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,8 +33,7 @@ const int kTimeoutMs = 60000;
 
 bool keys(unsigned long window, const std::string& chord)
 {
-    const std::string id = std::to_string(window);
-    return TestSupport::xdotool({"windowactivate", "--sync", id}) && TestSupport::xdotool({"key", chord});
+    return TestSupport::keysInto(window, {chord});
 }
 
 void waitGone(ProgramRunner& program, unsigned long window)
@@ -42,13 +42,11 @@ void waitGone(ProgramRunner& program, unsigned long window)
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
 }
 
-} // namespace
-
-TEST(ToolkitProgram, StartChartAndChartConfigurationLeaveTheToolkitSilent)
+// A home whose program opens a database of one security, AA.QUIET.STOCK's
+// QUIET with a month of bars and no price service, and whose picker opens on
+// that category.
+void prepareQuietHome(const std::string& home)
 {
-    TestSupport::ScopedWindowManager manager(1000);
-    ASSERT_TRUE(manager.ok());
-    const std::string home = TestSupport::makeTempDir("toolkit-silent");
     const std::string userData = home + "/.Corvane/Trendoria";
     fs::create_directories(userData + "/data");
     {
@@ -81,7 +79,48 @@ TEST(ToolkitProgram, StartChartAndChartConfigurationLeaveTheToolkitSilent)
         }
         ASSERT_EQ(security->saveHistory(bars.get()), 0);
     }
+}
 
+std::string describe(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+// The window's rectangle with the window manager's frame once it has held
+// still for a moment (placed and framed).
+wxRect settledRect(unsigned long window)
+{
+    wxRect last;
+    for (int held = 0, i = 0; held < 5 && i < 200; ++i) {
+        const wxRect now = TestSupport::outerRectOnScreen(window);
+        held = now == last && !now.IsEmpty() ? held + 1 : 0;
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+    }
+    return last;
+}
+
+// The dialogs the home frame opens with keys, each closed with Escape.
+struct KeyedDialog {
+    const char* chord;
+    const char* title;
+};
+const KeyedDialog kHomeDialogs[] = {
+    {"ctrl+k", "Trendoria Preferences"},
+    {"ctrl+f", "Stock Idea Finder"},
+    {"ctrl+t", "Simple System Tester"},
+    {"ctrl+shift+m", "Manage Trading Systems"},
+};
+
+} // namespace
+
+TEST(ToolkitProgram, StartChartAndChartConfigurationLeaveTheToolkitSilent)
+{
+    TestSupport::ScopedWindowManager manager(1000);
+    ASSERT_TRUE(manager.ok());
+    const std::string home = TestSupport::makeTempDir("toolkit-silent");
+    ASSERT_NO_FATAL_FAILURE(prepareQuietHome(home));
     ProgramRunner program(home);
     ASSERT_TRUE(program.started());
     const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
@@ -120,4 +159,61 @@ TEST(ToolkitProgram, StartChartAndChartConfigurationLeaveTheToolkitSilent)
     // The runner fails the test on every complaint of the toolkit as it
     // goes; here they are listed once more with what else was said.
     EXPECT_TRUE(TestSupport::toolkitComplaints(program.stderrText()).empty()) << program.stderrText();
+}
+
+// Every dialog of the home frame opens whole, at the size its parts need
+// with the window manager's frame around them, whether or not the picker
+// was shown before it in the run: the picker shown first (Ctrl+N, Escape)
+// left the toolkit with the size of its frame, and a dialog opened next
+// came out short by a frame, its last rows squeezed, with the toolkit
+// complaining of a negative height. One run opens each dialog first, the
+// next opens the picker first; the sizes are the same.
+TEST(ToolkitProgram, DialogsOpenWholeAfterThePickerAndLeaveTheToolkitSilent)
+{
+    TestSupport::ScopedWindowManager manager(1000);
+    ASSERT_TRUE(manager.ok());
+    std::vector<wxRect> sizes[2];
+    for (int pickerFirst = 0; pickerFirst < 2; ++pickerFirst) {
+        SCOPED_TRACE(pickerFirst ? "the picker first" : "each dialog first");
+        const std::string home = TestSupport::makeTempDir("dialogs-whole");
+        ASSERT_NO_FATAL_FAILURE(prepareQuietHome(home));
+        ProgramRunner program(home);
+        ASSERT_TRUE(program.started());
+        const unsigned long frame = program.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(frame, 0u) << program.stderrText();
+        ASSERT_TRUE(program.waitUntilDrawn(frame));
+        if (pickerFirst) {
+            ASSERT_TRUE(keys(frame, "ctrl+n"));
+            const unsigned long picker = program.waitForWindow("Select Security", kTimeoutMs);
+            ASSERT_NE(picker, 0u);
+            ASSERT_TRUE(program.waitUntilDrawn(picker));
+            ASSERT_TRUE(keys(picker, "Escape"));
+            waitGone(program, picker);
+            ASSERT_FALSE(program.isViewable(picker));
+        }
+        for (const KeyedDialog& keyed : kHomeDialogs) {
+            SCOPED_TRACE(keyed.title);
+            ASSERT_TRUE(keys(frame, keyed.chord));
+            const unsigned long dialog = program.waitForWindow(keyed.title, kTimeoutMs);
+            ASSERT_NE(dialog, 0u) << program.shownWindows();
+            ASSERT_TRUE(program.waitUntilDrawn(dialog));
+            sizes[pickerFirst].push_back(settledRect(dialog));
+            EXPECT_TRUE(program.screenshot(dialog, TestSupport::artifactPath(std::string("dialog-whole-") +
+                                                                             (pickerFirst ? "after-picker-" : "") +
+                                                                             keyed.chord + ".png")));
+            ASSERT_TRUE(keys(dialog, "Escape"));
+            waitGone(program, dialog);
+            ASSERT_FALSE(program.isViewable(dialog));
+        }
+        ASSERT_TRUE(keys(frame, "ctrl+q"));
+        int code = -1;
+        ASSERT_TRUE(program.waitForExit(kTimeoutMs, code));
+        EXPECT_EQ(code, 0) << program.stderrText();
+        EXPECT_TRUE(TestSupport::toolkitComplaints(program.stderrText()).empty()) << program.stderrText();
+    }
+    ASSERT_EQ(sizes[0].size(), sizes[1].size());
+    for (size_t i = 0; i < sizes[0].size(); ++i)
+        EXPECT_EQ(sizes[1][i].GetSize(), sizes[0][i].GetSize())
+            << kHomeDialogs[i].title << ": " << describe(sizes[1][i]) << " after the picker, "
+            << describe(sizes[0][i]) << " first";
 }

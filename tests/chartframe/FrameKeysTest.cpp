@@ -457,8 +457,9 @@ TEST_F(FrameKeysTest, DeleteReachesTheChartAfterAPenOrAColourIsChosenForADrawing
              // The toolkit's colour dialog, found on the display by its
              // title: a double click on its first swatch (light blue, at the
              // top left) chooses that colour.
-             ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "Colou?r", "windowactivate", "--sync",
-                                  "%1"}));
+             const unsigned long dialog = waitForWindowTitled("colou?r");
+             ASSERT_NE(dialog, 0u) << "no colour dialog";
+             ASSERT_TRUE(activateWindow(dialog));
              settle();
              ASSERT_TRUE(saveScreenShot("colour-dialog-over-a-drawing.png"));
              ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "Colou?r", "mousemove", "--window", "%1", "30",
@@ -571,8 +572,9 @@ TEST_F(FrameKeysTest, KeysStayWithTheChartAfterDialogsMenusAndPickers)
     // window has the focus, so its release, after the dialog has gone,
     // would leave Escape held down on the display, and the next press of
     // it would be taken for a repeat and lost.
-    ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "Colou?r", "windowfocus", "--sync", "%1"}));
-    ASSERT_TRUE(pressKeys({"Escape"}));
+    const unsigned long dialog = waitForWindowTitled("colou?r");
+    ASSERT_NE(dialog, 0u) << "no colour dialog";
+    ASSERT_TRUE(keysInto(dialog, {"Escape"}));
     // The frame is active again once the dialog has gone.
     EXPECT_TRUE(pumpUntil([this] { return m_frame->IsActive(); }));
     settle();

@@ -6,6 +6,8 @@
 #include "chartview/QxPointAndFigureFrame.h"
 #include "core/platform/QxRememberedSize.h"
 #include "core/platform/QxWindowPlacement.h"
+#include "securities/QxPortfolioManagerFrame.h"
+#include "trading/QxAlertMgrFrame.h"
 #include "trading/QxIdeaFinderReportFrame.h"
 #include "trading/QxSimpleSystemTestReportView.h"
 
@@ -19,6 +21,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using TestSupport::pumpUntil;
@@ -151,6 +155,45 @@ TEST_F(FramePlacementTest, EveryKindOpensAsTheUserLeftTheLast)
         EXPECT_FALSE(frame->IsMaximized());
         EXPECT_EQ(frame->GetSize(), resized);
         EXPECT_FALSE(g.*kind.maximized);
+        close(frame);
+    }
+}
+
+// Opened at a large size, each kind is made smaller by a pointer drag of its
+// lower right corner through the window manager, to the size the user
+// drags it to: the size it opened at is no minimum. The size is kept.
+TEST_F(FramePlacementTest, EveryKindNarrowsByAPointerDragWhateverSizeItOpenedAt)
+{
+    TestSupport::Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    QxGlobalVars& g = QxGlobalVars::get();
+    const wxSize opened(1400, 900), dragged(700, 480);
+    std::vector<FrameKind> kinds(std::begin(kKinds), std::end(kKinds));
+    // Kept without a maximised state.
+    kinds.push_back({"portfolio manager",
+                     [] { return static_cast<wxTopLevelWindow*>(QxPortfolioManagerFrame::showFrame()); },
+                     &QxGlobalVars::portfolioMgrFrameSize, nullptr});
+    kinds.push_back({"alert manager", [] { return static_cast<wxTopLevelWindow*>(QxAlertMgrFrame::showFrame()); },
+                     &QxGlobalVars::alertMgrFrameSize, nullptr});
+    for (const FrameKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        g.*kind.size = opened;
+        if (kind.maximized)
+            g.*kind.maximized = false;
+        wxTopLevelWindow* frame = kind.open();
+        ASSERT_TRUE(shown(frame));
+        const wxRect outer = TestSupport::outerRectOnScreen(frame);
+        ASSERT_EQ(outer.GetSize(), opened);
+        const wxPoint from = outer.GetBottomRight() - wxPoint(1, 1);
+        const wxPoint to = outer.GetTopLeft() + dragged - wxSize(2, 2);
+        const wxPoint middle = (from + to) / 2;
+        auto text = [](int v) { return std::to_string(v); };
+        ASSERT_TRUE(TestSupport::xdotool({"mousemove", text(from.x), text(from.y), "sleep", "0.1", "mousedown", "1",
+                                          "sleep", "0.1", "mousemove", text(middle.x), text(middle.y), "sleep", "0.1",
+                                          "mousemove", text(to.x), text(to.y), "sleep", "0.2", "mouseup", "1"}));
+        EXPECT_TRUE(pumpUntil([&] { return g.*kind.size == dragged; }, 3000))
+            << (g.*kind.size).x << "x" << (g.*kind.size).y;
+        EXPECT_EQ(TestSupport::outerRectOnScreen(frame).GetSize(), dragged);
         close(frame);
     }
 }

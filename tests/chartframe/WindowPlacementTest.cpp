@@ -8,6 +8,7 @@
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxZone.h"
+#include "chartframe/QxChartExportDlg.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
 #include "chartview/QxPointAndFigureFrame.h"
@@ -29,14 +30,17 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/datectrl.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -373,4 +377,85 @@ TEST_F(WindowPlacementTest, OpenSavedChartTellsWhyOverItsChartWithNoTooltipLeft)
     }
     m_app.app().changeDatabase(QxObjectSmartPtr<QxDatabase>(m_db.get()));
     EXPECT_TRUE(destroyAndWait(home));
+}
+
+// The export dialog over a chart the user dragged elsewhere: it shrinks
+// around a picture of a week of bars and grows back for a year's, and
+// through both it stays centred on its chart, not on its left edge.
+TEST_F(WindowPlacementTest, TheExportDialogStaysCentredOnItsChartAsItShrinksAndGrowsBack)
+{
+    Desktop desktop(1000);
+    ASSERT_TRUE(desktop.ok());
+    const wxRect area = workAreaOfTheScreen();
+    QxChartView* view = QxChartView::createChartView(m_security, Qx::eDaily, Qx::ePriceCandles, nullptr);
+    ASSERT_NE(view, nullptr);
+    QxChartFrame* frame = view->getFrame();
+    expectOnTheScreenInFront(frame, "chart-to-export");
+    // Moved by its title bar, as a user does.
+    const wxRect before = outerRectOnScreen(frame);
+    const wxPoint grip = before.GetTopLeft() + wxPoint(before.width / 2, 8);
+    auto text = [](int v) { return std::to_string(v); };
+    ASSERT_TRUE(xdotool({"mousemove", text(grip.x), text(grip.y), "sleep", "0.1", "mousedown", "1", "sleep", "0.1",
+                         "mousemove", text(grip.x + 150), text(grip.y + 50), "sleep", "0.1", "mousemove",
+                         text(grip.x + 300), text(grip.y + 100), "sleep", "0.2", "mouseup", "1", "sleep", "0.2"}));
+    ASSERT_TRUE(waitUntilPlaced(frame));
+    const wxRect chart = outerRectOnScreen(frame);
+    ASSERT_EQ(chart.GetTopLeft(), before.GetTopLeft() + wxPoint(300, 100)) << describe(chart);
+    ASSERT_TRUE(focusFrame(frame, view));
+
+    // The dialog's rectangle once the window manager has it and it has held
+    // still for a moment.
+    auto settled = [](wxTopLevelWindow* window) {
+        wxStopWatch watch;
+        wxRect last = outerRectOnScreen(window);
+        long since = 0;
+        pumpUntil(
+            [&] {
+                const wxRect now = outerRectOnScreen(window);
+                if (now != last) {
+                    last = now;
+                    since = watch.Time();
+                }
+                return watch.Time() - since >= 300;
+            },
+            5000);
+        return last;
+    };
+    struct Shown {
+        const char* what;
+        wxRect outer;
+    };
+    std::vector<Shown> shown;
+    DialogsLookedAt dialogs([&](wxDialog* d) {
+        auto* dialog = dynamic_cast<QxChartExportDlg*>(d);
+        if (!dialog) {
+            xdotoolLater({"key", "Escape"});
+            return;
+        }
+        shown.push_back({"a year, as opened", settled(dialog)});
+        const wxDateTime end = dialog->endPicker()->GetValue();
+        const struct {
+            const char* what;
+            wxDateSpan span;
+        } ranges[] = {
+            {"a week", wxDateSpan::Days(10)}, {"a year", wxDateSpan::Years(1)}, {"a week again", wxDateSpan::Days(10)}};
+        for (const auto& range : ranges) {
+            dialog->startPicker()->SetValue(end - range.span);
+            dialog->renderPreview();
+            shown.push_back({range.what, settled(dialog)});
+            std::string shot = std::string("export-centred-") + range.what + ".png";
+            std::replace(shot.begin(), shot.end(), ' ', '-');
+            EXPECT_TRUE(saveScreenShot(shot));
+        }
+        xdotoolLater({"key", "Escape"});
+    });
+    ASSERT_TRUE(pressKeys({"F8"}));
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.seen.size() == 1; }, 20000));
+    ASSERT_TRUE(waitForInput());
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_LT(shown[1].outer.width, shown[0].outer.width - 40) << "shrunk around a week of bars";
+    EXPECT_EQ(shown[2].outer.GetSize(), shown[0].outer.GetSize()) << "grown back for a year";
+    for (const Shown& s : shown)
+        EXPECT_TRUE(standsOver(s.outer, chart, area))
+            << s.what << ": the dialog at " << describe(s.outer) << " over the chart at " << describe(chart);
 }

@@ -10,20 +10,28 @@
 #include "core/QxDataReaderRepository.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
+#include "core/QxUserNotice.h"
 #include "core/platform/QxWindowManagerNews.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "core/platform/wxConfigEx.h"
 #include "securities/DlgPriceHistory.h"
 #include "securities/QxDatabaseInfoDlg.h"
 #include "securities/QxSymbolSelectionDlg.h"
 
+#include "support/DialogsLookedAt.h"
 #include "support/FramesTestSupport.h"
 #include "support/RealInput.h"
 #include "support/SecuritiesTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/ToolkitDesktop.h"
+#include "ui/QxMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -706,4 +714,117 @@ TEST_F(SymbolSelectionTest, NewChartOpensTheChosenSecurity)
     EXPECT_TRUE(framestest::saveWindowShot(frames[0], "new_chart_from_selection.png"));
     EXPECT_TRUE(TestSupport::destroyAndWait(frames[0]));
     EXPECT_TRUE(TestSupport::destroyAndWait(home));
+}
+
+// A database made by another program numbers securities of two categories
+// beyond what a security id holds. The reader tells the user of them the
+// first time it lists such a category, which is while the picker is up. As
+// a user meets it under a window manager: New Chart (Ctrl+N) on the home
+// frame, a click on each of those categories in the picker. Each notice
+// stands above the picker, in front with the keys, and Return closes it;
+// the picker then lists the category and a click on its Cancel closes it.
+TEST_F(SymbolSelectionTest, ANoticeRaisedWhileThePickerIsUpStandsInFrontAndThePickerAnswersAfterIt)
+{
+    struct Beyond {
+        const char* name;
+        const char* provider;
+        const char* table;
+        int listed; // what the picker lists of it
+    };
+    const std::vector<Beyond> categories = {
+        {"US.NYSE.STOCK", "Google", "security_list_for_Google:STOCK_NYSE_US", 40},
+        {"IN.NSE.STOCK", "", "security_list_for_:STOCK_NSE_IN", 12},
+    };
+    const std::string file = db->path();
+    {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
+        for (const Beyond& b : categories) {
+            QxObjectSmartPtr<QxCategory> category = findCategory(db.get(), b.name, b.provider);
+            ASSERT_TRUE(category);
+            const std::string insert = std::string("INSERT INTO [") + b.table +
+                                       "](security_id,category_id,ticker,security_name) VALUES(65536," +
+                                       std::to_string(category->id()) + ",'B1','Beyond'),(65537," +
+                                       std::to_string(category->id()) + ",'B2','Further');";
+            EXPECT_EQ(sqlite3_exec(c, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
+        }
+        sqlite3_close(c);
+    }
+    int error = 0;
+    useDatabase(QxObjectSmartPtr<QxDatabase>(historyReader()->openDatabase(wxString::FromUTF8(file), "", &error)));
+
+    TestSupport::Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    // As in the program: the picker's parent is the hidden window of
+    // application-modal dialogs, and a notice goes to the frame the user
+    // worked in last.
+    wxWeakRef<wxWindow> modalParent(scoped.app().makeAppModalParent());
+    auto* home = new QxGatewayFrame();
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
+    qxSetUserNoticeSink([home](const wxString& text) { qxShowWarning(text, home); });
+
+    struct Notice {
+        wxString text;
+        bool aboveThePicker = false;
+        bool activeInFront = false;
+    };
+    std::vector<Notice> notices;
+    QxSymbolSelectionDlg* picker = nullptr;
+    TestSupport::DialogAnswers shown(TestSupport::DialogAnswers::kShowBoxes, TestSupport::DialogAnswers::Others::Show);
+    TestSupport::DialogsLookedAt boxes(
+        [&](wxDialog* box) {
+            if (!dynamic_cast<wxMessageDialog*>(box))
+                return;
+            Notice notice{static_cast<wxMessageDialog*>(box)->GetMessage()};
+            notice.aboveThePicker = picker && TestSupport::standsAbove(box, picker);
+            notice.activeInFront =
+                TestSupport::pumpUntil([box] { return TestSupport::isActiveInFront(box); }, 3000);
+            notices.push_back(notice);
+            TestSupport::xdotoolLater({"key", "Return"});
+        },
+        "notice-over-picker-");
+    std::vector<int> listed;
+    bool cancelled = false;
+    shown.each<QxSymbolSelectionDlg>([&](QxSymbolSelectionDlg* d) {
+        picker = d;
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(d));
+        wxListView* list = d->categoryList();
+        for (const Beyond& b : categories) {
+            QxObjectSmartPtr<QxCategory> category = findCategory(db.get(), b.name, b.provider);
+            const long row = d->findCategoryRow(category.get());
+            wxRect rect;
+            ASSERT_TRUE(list->GetItemRect(row, rect)) << b.name;
+            const size_t before = notices.size();
+            ASSERT_TRUE(TestSupport::clickAt(list, rect.GetPosition() + wxPoint(20, rect.height / 2)));
+            EXPECT_TRUE(TestSupport::pumpUntil([&] { return notices.size() > before; }, 10000)) << b.name;
+            EXPECT_TRUE(TestSupport::waitForInput());
+            TestSupport::settle();
+            listed.push_back(d->securityList()->GetItemCount());
+        }
+        wxWindow* cancel = d->FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(TestSupport::clickAt(cancel, wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2)));
+        cancelled = TestSupport::pumpUntil([d] { return !d->IsModal(); }, 5000);
+    });
+    ASSERT_TRUE(TestSupport::focusFrame(home));
+    ASSERT_TRUE(TestSupport::pressKeys({"ctrl+n"}));
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return cancelled; }, 30000)) << "the picker's Cancel closes it";
+    qxSetUserNoticeSink(nullptr);
+
+    ASSERT_EQ(notices.size(), categories.size());
+    for (size_t i = 0; i < notices.size(); ++i) {
+        SCOPED_TRACE(categories[i].name);
+        EXPECT_TRUE(notices[i].text.Contains(wxString("2 securities of the category \"") + categories[i].name +
+                                             "\" are left out"))
+            << notices[i].text;
+        EXPECT_TRUE(notices[i].aboveThePicker) << "the notice stands above the picker";
+        EXPECT_TRUE(notices[i].activeInFront) << "the notice holds the keys";
+    }
+    std::vector<int> expected;
+    for (const Beyond& b : categories)
+        expected.push_back(b.listed);
+    EXPECT_EQ(listed, expected) << "the picker lists each category once its notice is closed";
+    QxSymbolSelectionDlg::destroy();
+    EXPECT_TRUE(TestSupport::destroyAndWait(home));
+    EXPECT_TRUE(TestSupport::destroyAndWait(modalParent.get()));
 }

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <csignal>
 #include <cstdio>
@@ -320,19 +321,214 @@ bool waitUntilPlaced(wxTopLevelWindow* frame, int timeoutMs)
         std::max(int(timeoutMs - watch.Time()), 500));
 }
 
+namespace {
+
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// A connection of its own to the display, to look at and ask about windows
+// that may go at any moment: the errors that brings are ignored, and the
+// process's own handler (the toolkit's) is back whenever Xlib is not being
+// called through it, so that nothing of the toolkit's is ignored.
+class QuietDisplay {
+public:
+    QuietDisplay() : m_display(XOpenDisplay(nullptr)) {}
+    ~QuietDisplay()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    QuietDisplay(const QuietDisplay&) = delete;
+    QuietDisplay& operator=(const QuietDisplay&) = delete;
+    bool ok() const { return m_display != nullptr; }
+    template <class Calls>
+    auto operator()(Calls calls)
+    {
+        const XErrorHandler before = XSetErrorHandler(ignoreXErrors);
+        auto result = calls(m_display);
+        XSync(m_display, False);
+        XSetErrorHandler(before);
+        return result;
+    }
+
+private:
+    Display* m_display;
+};
+
+// Whether window is inner or holds it.
+bool holds(Display* d, unsigned long window, unsigned long inner)
+{
+    const Window root = DefaultRootWindow(d);
+    for (int depth = 0; inner && inner != root && depth < 32; ++depth) {
+        if (inner == window)
+            return true;
+        Window top = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, inner, &top, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        inner = parent;
+    }
+    return false;
+}
+
+std::string windowName(Display* d, unsigned long window)
+{
+    char* name = nullptr;
+    std::string text;
+    if (window && XFetchName(d, window, &name) && name) {
+        text = name;
+        XFree(name);
+    }
+    return text;
+}
+
+std::string describeWindow(Display* d, unsigned long window)
+{
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", window);
+    return window ? std::string(id) + " \"" + windowName(d, window) + "\"" : std::string("none");
+}
+
+} // namespace
+
+bool activateWindow(unsigned long xid, int timeoutMs)
+{
+    QuietDisplay display;
+    if (!xid || !display.ok()) {
+        ADD_FAILURE() << "no window to make active, or no display";
+        return false;
+    }
+    const bool managed = display([](Display* d) { return windowManagerRuns(d); });
+    // As a pager asks for it on the user's behalf: a window manager refuses
+    // a program the focus for a window the user did not touch last.
+    auto ask = [&] {
+        display([&](Display* d) {
+            if (managed) {
+                XEvent event;
+                std::memset(&event, 0, sizeof event);
+                event.xclient.type = ClientMessage;
+                event.xclient.window = xid;
+                event.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+                event.xclient.format = 32;
+                event.xclient.data.l[0] = 2; // from a pager, the user's own choice
+                event.xclient.data.l[1] = CurrentTime;
+                XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                           &event);
+            } else {
+                XSetInputFocus(d, xid, RevertToParent, CurrentTime);
+            }
+            return true;
+        });
+    };
+    auto active = [&] {
+        return display([&](Display* d) {
+            const std::vector<long> named = cardinals(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW");
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(d, &focus, &revert);
+            return (!managed || (!named.empty() && static_cast<unsigned long>(named.front()) == xid)) &&
+                   holds(d, xid, focus);
+        });
+    };
+    constexpr long kHeldMs = 150; // the moment a program may take the keys back in
+    constexpr long kAskAgainMs = 1000;
+    constexpr long kLookEveryMs = 20;
+    wxStopWatch watch;
+    ask();
+    long askedAt = 0, lookedAt = -kLookEveryMs, heldSince = -1;
+    const bool became = pumpUntil(
+        [&] {
+            const long now = watch.Time();
+            if (now - lookedAt < kLookEveryMs)
+                return false;
+            lookedAt = now;
+            if (active()) {
+                if (heldSince < 0)
+                    heldSince = now;
+                return now - heldSince >= kHeldMs;
+            }
+            heldSince = -1;
+            if (now - askedAt >= kAskAgainMs) {
+                ask();
+                askedAt = now;
+            }
+            return false;
+        },
+        timeoutMs);
+    if (became) {
+        flushDisplay();
+        return true;
+    }
+    const std::string why = display([&](Display* d) {
+        const std::vector<long> named = cardinals(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW");
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        XWindowAttributes attributes{};
+        const bool shown = XGetWindowAttributes(d, xid, &attributes) && attributes.map_state == IsViewable;
+        return "the window " + describeWindow(d, xid) + (shown ? "" : ", not shown,") + " did not become active in " +
+               std::to_string(timeoutMs) + " ms: " +
+               (managed ? "the window manager names " +
+                              describeWindow(d, named.empty() ? 0 : static_cast<unsigned long>(named.front())) +
+                              " active, "
+                        : std::string()) +
+               "the keyboard's focus is in " + describeWindow(d, focus);
+    });
+    saveScreenShot("not-made-active.png");
+    ADD_FAILURE() << why;
+    return false;
+}
+
+unsigned long waitForWindowTitled(const std::string& pattern, int timeoutMs)
+{
+    QuietDisplay display;
+    const std::regex wanted(pattern, std::regex::icase);
+    unsigned long found = 0;
+    // The windows programs show and, under a window manager that frames
+    // them, the windows inside its frames.
+    auto look = [&](Display* d) {
+        std::vector<std::pair<Window, int>> pending{{DefaultRootWindow(d), 0}};
+        while (!pending.empty()) {
+            const auto [window, depth] = pending.back();
+            pending.pop_back();
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(d, window, &root, &parent, &children, &count))
+                continue;
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable &&
+                    std::regex_search(windowName(d, children[i]), wanted)) {
+                    found = children[i];
+                    XFree(children);
+                    return found;
+                }
+                if (depth < 2)
+                    pending.emplace_back(children[i], depth + 1);
+            }
+            if (children)
+                XFree(children);
+        }
+        return 0UL;
+    };
+    if (!display.ok())
+        return 0;
+    pumpUntil([&] { return display(look) != 0; }, timeoutMs);
+    return found;
+}
+
+bool keysInto(unsigned long xid, const std::vector<std::string>& chords)
+{
+    return activateWindow(xid) && pressKeys(chords);
+}
+
 bool focusFrame(wxTopLevelWindow* frame, wxWindow* focus)
 {
     waitUntilPlaced(frame);
     frame->Raise();
-    const unsigned long xid = xWindowOf(frame);
-    if (xid) {
-        // With a window manager the frame is activated through it; without
-        // one the X input focus is simply set on it.
-        char id[32];
-        std::snprintf(id, sizeof id, "%lu", xid);
-        if (!windowManagerRuns(appDisplay()) || !xdotool({"windowactivate", "--sync", id}))
-            xdotool({"windowfocus", "--sync", id});
-    }
+    if (const unsigned long xid = xWindowOf(frame))
+        activateWindow(xid);
     pumpUntil([&] { return frame->IsActive(); }, 5000);
     if (focus)
         focus->SetFocus();

@@ -91,7 +91,29 @@ private:
 bool waitUntilPlaced(wxTopLevelWindow* frame, int timeoutMs = 5000);
 // Makes the frame the active window and gives focus the keyboard focus
 // (the frame's own choice when null); true once the toolkit reports both.
+// The frame is made active through activateWindow.
 bool focusFrame(wxTopLevelWindow* frame, wxWindow* focus = nullptr);
+// Makes a window on the display (of this process or of another program,
+// named by its X window) the active one, as a user's click on it does, and
+// waits, the GUI loop running, until it is: the window manager names it the
+// active window, the keyboard's focus is in it, and both have held for a
+// moment (a program that hands the keys back to another window once a
+// dialog has gone does so a moment later). While it is not, it is asked for
+// again every second. When it is not active within timeoutMs - a window
+// held by a modal dialog (the window manager activates the dialog instead),
+// one not shown, one the program keeps taking the keys from - the running
+// test fails, naming what is active instead, and the answer is false: keys
+// typed next would go elsewhere. Without a window manager the keyboard's
+// focus is set on the window.
+bool activateWindow(unsigned long xid, int timeoutMs = 15000);
+// The first shown window on the display, of any program, whose title holds
+// a match of pattern (a regular expression, case aside), waiting up to
+// timeoutMs with the GUI loop running; 0 when none came.
+unsigned long waitForWindowTitled(const std::string& pattern, int timeoutMs = 10000);
+// Key chords typed into a window as a user does: the window made active
+// (activateWindow), then the keys pressed on the keyboard. False, the test
+// failed, when the window did not become active.
+bool keysInto(unsigned long xid, const std::vector<std::string>& chords);
 // Closes a window as a user's Alt+F4 does, through the window manager: the
 // window (window() asked each time; null once it is closed) is made active
 // and the keys are pressed. Beside many other test processes the window

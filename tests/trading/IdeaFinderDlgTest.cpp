@@ -2,6 +2,7 @@
 // worker computes with.
 #include "support/TradingFakes.h"
 
+#include "app/QxGatewayFrame.h"
 #include "core/QxCalcCache.h"
 #include "core/QxPriceHistory.h"
 #include "core/trading/QxIdeaFinderParams.h"
@@ -16,8 +17,12 @@
 #include "securities/QxSymbolSelectionDlg.h"
 
 #include "support/WebProviderTestSupport.h"
+#include "support/DialogsLookedAt.h"
 #include "support/FramesTestSupport.h"
+#include "support/RealInput.h"
 #include "support/TestSupport.h"
+#include "support/ToolkitDesktop.h"
+#include "ui/QxMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,8 @@
 #include <wx/datectrl.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/weakref.h>
 
 #include <sqlite3.h>
 
@@ -356,6 +363,119 @@ TEST(IdeaFinderAddSymbols, ACategoryWithRowsNoIdNamesAddsWhatItListsAndSaysWhatI
     qxSetUserNoticeSink(nullptr);
     dlg.reset();
     QxSymbolSelectionDlg::destroy();
+    scoped.app().changeDatabase(nullptr);
+    QxTradingSystemMgr::destroy();
+}
+
+// The same database as a user meets it under a window manager: Find Stock
+// Ideas (Ctrl+F) on the home frame, a click on Add Symbols, and in the
+// picker over the finder a click on the category. The notice of the rows
+// left out stands above the picker, in front with the keys; once Return has
+// closed it the picker lists the category and a click on its Cancel closes
+// it, and a click on the finder's Cancel closes the finder.
+TEST(IdeaFinderAddSymbols, UnderAWindowManagerTheNoticeOfRowsLeftOutStandsAboveThePickerOverTheFinder)
+{
+    framestest::ScopedApplication scoped;
+    tradingtest::resetStore(TestSupport::binDir());
+    QxDataReader* reader = TestSupport::historyReader();
+    ASSERT_NE(reader, nullptr);
+    const std::string file = TestSupport::makeTempDir("idea-notice") + "/hist.trddb";
+    {
+        int error = 0;
+        QxObjectSmartPtr<QxDatabase> made(reader->openDatabase(wxString::FromUTF8(file), "", &error));
+        ASSERT_TRUE(made) << error;
+        // The picker opens on this one.
+        QxObjectSmartPtr<QxCategory> nasdaq(made->createCategory("US.NASDAQ.STOCK", "Yahoo!"));
+        ASSERT_TRUE(nasdaq && QxObjectSmartPtr<QxSecurity>(nasdaq->addSecurity("N1", "Nasdaq One")));
+        QxObjectSmartPtr<QxCategory> nyse(made->createCategory("US.NYSE.STOCK", ""));
+        ASSERT_TRUE(nyse && QxObjectSmartPtr<QxSecurity>(nyse->addSecurity("A1", "First")));
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
+        const std::string insert = "INSERT INTO [security_list_for_:STOCK_NYSE_US](security_id,category_id,ticker,"
+                                   "security_name) VALUES(65536," + std::to_string(nyse->id()) +
+                                   ",'B1','Beyond'),(65537," + std::to_string(nyse->id()) + ",'B2','Further');";
+        EXPECT_EQ(sqlite3_exec(c, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
+        sqlite3_close(c);
+    }
+    int error = 0;
+    QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(wxString::FromUTF8(file), "", &error));
+    ASSERT_TRUE(db) << error;
+    scoped.app().changeDatabase(db);
+    QxSymbolSelectionDlg::destroy();
+
+    TestSupport::Desktop desktop;
+    ASSERT_TRUE(desktop.ok());
+    // As in the program: both dialogs' parent is the hidden window of
+    // application-modal dialogs, and a notice goes to the frame the user
+    // worked in last.
+    wxWeakRef<wxWindow> modalParent(scoped.app().makeAppModalParent());
+    auto* home = new QxGatewayFrame();
+    ASSERT_TRUE(TestSupport::waitUntilPlaced(home));
+    qxSetUserNoticeSink([home](const wxString& text) { qxShowWarning(text, home); });
+
+    auto centre = [](wxWindow* w) { return wxPoint(w->GetSize().x / 2, w->GetSize().y / 2); };
+    std::vector<wxString> notices;
+    bool aboveThePicker = false, aboveTheFinder = false, activeInFront = false;
+    wxDialog* picker = nullptr;
+    wxDialog* finder = nullptr;
+    TestSupport::DialogAnswers shown(TestSupport::DialogAnswers::kShowBoxes, TestSupport::DialogAnswers::Others::Show);
+    TestSupport::DialogsLookedAt boxes(
+        [&](wxDialog* box) {
+            auto* message = dynamic_cast<wxMessageDialog*>(box);
+            if (!message)
+                return;
+            notices.push_back(message->GetMessage());
+            aboveThePicker = picker && TestSupport::standsAbove(box, picker);
+            aboveTheFinder = finder && TestSupport::standsAbove(box, finder);
+            activeInFront = TestSupport::pumpUntil([box] { return TestSupport::isActiveInFront(box); }, 3000);
+            TestSupport::xdotoolLater({"key", "Return"});
+        },
+        "idea-notice-");
+    int listed = -1;
+    bool pickerClosed = false, finderClosed = false;
+    shown.each<QxSymbolSelectionDlg>([&](QxSymbolSelectionDlg* d) {
+        picker = d;
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(d));
+        QxObjectSmartPtr<QxCategory> nyse(db->findCategory("US.NYSE.STOCK", ""));
+        wxRect row;
+        ASSERT_TRUE(d->categoryList()->GetItemRect(d->findCategoryRow(nyse.get()), row));
+        ASSERT_TRUE(TestSupport::clickAt(d->categoryList(), row.GetPosition() + wxPoint(20, row.height / 2)));
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return !notices.empty(); }, 10000));
+        EXPECT_TRUE(TestSupport::waitForInput());
+        TestSupport::settle();
+        listed = d->securityList()->GetItemCount();
+        wxWindow* cancel = d->FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(TestSupport::clickAt(cancel, centre(cancel)));
+        pickerClosed = TestSupport::pumpUntil([d] { return !d->IsModal(); }, 5000);
+    });
+    shown.each<QxStockIdeaFinderDlg>([&](QxStockIdeaFinderDlg* d) {
+        finder = d;
+        ASSERT_TRUE(TestSupport::waitUntilPlaced(d));
+        auto* add = wxWindow::FindWindowByLabel("Add Sy&mbols...", d);
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(TestSupport::clickAt(add, centre(add)));
+        EXPECT_TRUE(TestSupport::pumpUntil([&] { return pickerClosed; }, 20000)) << "the picker's Cancel closes it";
+        EXPECT_TRUE(TestSupport::waitForInput());
+        wxWindow* cancel = d->FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(TestSupport::clickAt(cancel, centre(cancel)));
+        finderClosed = TestSupport::pumpUntil([d] { return !d->IsModal(); }, 5000);
+    });
+    ASSERT_TRUE(TestSupport::focusFrame(home));
+    ASSERT_TRUE(TestSupport::pressKeys({"ctrl+f"}));
+    EXPECT_TRUE(TestSupport::pumpUntil([&] { return finderClosed; }, 40000)) << "the finder's Cancel closes it";
+    qxSetUserNoticeSink(nullptr);
+
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].StartsWith("2 securities of the category \"US.NYSE.STOCK\" are left out")) << notices[0];
+    EXPECT_TRUE(aboveThePicker) << "the notice stands above the picker";
+    EXPECT_TRUE(aboveTheFinder) << "and above the finder";
+    EXPECT_TRUE(activeInFront) << "the notice holds the keys";
+    EXPECT_EQ(listed, 1) << "the picker lists the category once the notice is closed";
+    QxSymbolSelectionDlg::destroy();
+    EXPECT_TRUE(TestSupport::destroyAndWait(home));
+    EXPECT_TRUE(TestSupport::destroyAndWait(modalParent.get()));
     scoped.app().changeDatabase(nullptr);
     QxTradingSystemMgr::destroy();
 }
