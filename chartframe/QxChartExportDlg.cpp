@@ -85,14 +85,14 @@ QxChartExportDlg::QxChartExportDlg(const QxChartist& chartist, wxWindow* parent)
     m_usersSize = wxSize(static_cast<int>(config.ReadLong(kWidthKey, built.x)),
                          static_cast<int>(config.ReadLong(kHeightKey, built.y)));
     m_size.attach(this);
-    Bind(wxEVT_SIZE, &QxChartExportDlg::onSize, this);
 }
 
 QxChartExportDlg::~QxChartExportDlg()
 {
     m_save->Unbind(wxEVT_BUTTON, &QxChartExportDlg::onSave, this);
     m_help->Unbind(wxEVT_BUTTON, &QxChartExportDlg::onHelp, this);
-    Unbind(wxEVT_SIZE, &QxChartExportDlg::onSize, this);
+    if (IsShown())
+        m_size.take();
     // Only a size the user gave it: not one it took around a small picture.
     if (!m_size.sizedByUser())
         return;
@@ -101,10 +101,12 @@ QxChartExportDlg::~QxChartExportDlg()
     config.Write(kHeightKey, static_cast<long>(m_usersSize.y));
 }
 
-void QxChartExportDlg::onSize(wxSizeEvent& event)
+bool QxChartExportDlg::Show(bool show)
 {
-    event.Skip(); // laid out as ever
-    m_size.sized(event.GetSize());
+    // Taken while shown: hidden, the toolkit counts no frame around it.
+    if (!show && IsShown())
+        m_size.take();
+    return FBChartExportDlg::Show(show);
 }
 
 wxBitmapType QxChartExportDlg::imageTypeFromExtension(const wxString& extension)
@@ -233,6 +235,7 @@ void QxChartExportDlg::renderPreview()
     // Shrinks around a small picture and grows back for a larger one, up to
     // the size the user gave it, around its centre: centred on its chart,
     // it stays so.
+    m_size.take();
     const wxSize needed = m_mainSizer->ComputeFittingWindowSize(this);
     m_size.give(wxSize(std::min(m_usersSize.x, needed.x), std::min(m_usersSize.y, needed.y)));
 }

@@ -36,6 +36,9 @@ public:
     // handler registered on first use; wxBITMAP_TYPE_ANY when unknown.
     static wxBitmapType imageTypeFromExtension(const wxString& extension);
 
+    // Notes the size the user left it at when it is hidden.
+    bool Show(bool show = true) override;
+
     // Draws the range chosen in the pickers into a new preview.
     void renderPreview();
     // Writes the preview to a file the user chooses.
@@ -59,8 +62,6 @@ private:
     // when its period is shorter.
     QxPriceHistory* basePrices() const;
 
-    void onSize(wxSizeEvent& event);
-
     QxObjectSmartPtr<QxChartist> m_chartist;
     // The copy's own calculator: the chart draws over one of the bars as
     // they stood at the end date, made anew for each preview.
@@ -69,7 +70,8 @@ private:
     wxButton* m_save = nullptr;
     wxButton* m_help = nullptr;
     // The size the user left it at (stored, or as built), and the dialog's
-    // size as the user sizes it and it sizes itself around a picture.
+    // size as the user sizes it and it sizes itself around a picture; what
+    // the user left is taken when it is hidden and before it sizes itself.
     wxSize m_usersSize;
     QxRememberedSize m_size{m_usersSize, nullptr};
 };

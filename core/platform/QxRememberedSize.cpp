@@ -47,7 +47,7 @@ void QxRememberedSize::attach(wxTopLevelWindow* frame)
     m_attaching = true;
     frame->SetSize(size);
     // What the frame took: a stored size below its minimum is not kept.
-    m_size = m_before = frame->GetSize();
+    m_size = m_before = m_given = frame->GetSize();
     if (!dynamic_cast<wxDialog*>(frame))
         qxPlaceNewFrame(frame);
     if (m_openedMaximized)
@@ -129,8 +129,22 @@ void QxRememberedSize::sized(const wxSize& size)
 
 void QxRememberedSize::give(const wxSize& size)
 {
-    if (m_frame && size != m_frame->GetSize())
+    if (!m_frame)
+        return;
+    m_given = size;
+    if (size != m_frame->GetSize())
         qxGiveSize(m_frame, size);
+}
+
+void QxRememberedSize::take()
+{
+    if (!m_frame)
+        return;
+    const wxSize now = m_frame->GetSize();
+    if (now == m_given || qxGivenByProgram(m_frame, now))
+        return;
+    m_size = m_given = now;
+    m_sizedByUser = true;
 }
 
 void QxRememberedSize::onIdle(wxIdleEvent& event)

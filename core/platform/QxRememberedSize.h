@@ -41,8 +41,15 @@ public:
     // Whether the settings asked for a maximised frame when it was attached.
     bool openedMaximized() const { return m_openedMaximized; }
     // Gives the window a size of the program's own (around what it shows,
-    // say): the size kept stays the one the user left.
+    // say), around its centre: the size kept stays the one the user left.
     void give(const wxSize& size);
+    // For a window that gives itself sizes (give) and is not followed
+    // through its size events (sized): takes the size it has now as the
+    // user's when it is neither the one it was given last nor another the
+    // program gave it. Asked at moments of the window's own (before it
+    // gives itself a size, as it is hidden), it never reads the sizes a
+    // window manager passes through on its way to a given one.
+    void take();
     // Whether the user has sized the window since it was attached.
     bool sizedByUser() const { return m_sizedByUser; }
 
@@ -61,6 +68,7 @@ private:
     bool m_attaching = false;
     bool m_openedMaximized = false;
     bool m_sizedByUser = false;
+    wxSize m_given = wxDefaultSize; // the size give() gave last, or the one attached at
     wxSize m_fittedInside = wxDefaultSize; // until the frame is known
     wxSize m_fittedFrame;                  // the window manager's frame as counted then
 };
