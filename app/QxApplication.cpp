@@ -23,7 +23,7 @@
 #include "core/QxXmlFile.h"
 #include "core/platform/CorvAlloc.h"
 #include "core/platform/QxRunningInstance.h"
-#include "core/platform/QxWindowPlacement.h"
+#include "core/platform/QxWindowFront.h"
 #include "core/platform/wxeStandardPaths.h"
 #include "securities/QxSymbolSelectionDlg.h"
 #include "core/trading/QxAlertMgr.h"

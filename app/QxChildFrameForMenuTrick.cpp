@@ -1,6 +1,6 @@
 #include "app/QxChildFrameForMenuTrick.h"
 
-#include "core/platform/QxWindowPlacement.h"
+#include "core/platform/QxWindowFront.h"
 #include "ui/QxAppContext.h"
 
 #include <wx/clrpicker.h>

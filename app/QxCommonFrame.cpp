@@ -19,7 +19,8 @@
 #include "core/QxSecurity.h"
 #include "core/QxUtils.h"
 #include "core/platform/QxFirstLayout.h"
-#include "core/platform/QxWindowPlacement.h"
+#include "core/platform/QxWindowFront.h"
+#include "core/platform/QxWindowManagerNews.h"
 #include "securities/DlgPriceHistory.h"
 #include "securities/QxDatabaseInfoDlg.h"
 #include "securities/QxPortfolioManagerFrame.h"
@@ -61,12 +62,11 @@ QxCommonFrame::QxCommonFrame()
 
 void QxCommonFrame::initCommon()
 {
-    // The dialogs of every program window open over that window, no window
-    // grows by a frame the window manager told of late, and none hidden
-    // before its mapping was read is taken for shown.
-    qxPlaceDialogsOverTheirParents();
-    qxKeepSizesWhenFramesAreToldLate();
-    qxKeepHiddenWindowsHidden();
+    // The dialogs of every program window open over that window and above
+    // the windows they block, no window grows by a frame the window manager
+    // told of late, and none hidden before its mapping was read is taken for
+    // shown.
+    qxFollowWindowManager();
     m_mgr = new wxAuiManager(nullptr, wxAUI_MGR_DEFAULT);
     if (QxApplication* app = QxApplication::getApp())
         app->newFrameCreated(this);

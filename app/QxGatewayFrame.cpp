@@ -5,7 +5,6 @@
 #include "chartframe/QxChartGeneralToolbar.h"
 #include "chartframe/QxPortfolioToolbar.h"
 #include "chartframe/QxProToolsToolbar.h"
-#include "core/platform/QxWindowPlacement.h"
 
 #include <wx/artprov.h>
 #include <wx/statusbr.h>
@@ -32,7 +31,8 @@ int QxGatewayFrame::widestTool(const std::vector<wxAuiToolBar*>& toolbars)
 }
 
 QxGatewayFrame::QxGatewayFrame()
-    : QxCommonFrame(nullptr, wxID_ANY, qxProgramTitle(), wxDefaultPosition, wxDefaultSize)
+    : QxCommonFrame(nullptr, wxID_ANY, qxProgramTitle(), wxDefaultPosition, wxDefaultSize),
+      m_placement(QxGlobalVars::get().gatewayFrameSize, &QxGlobalVars::get().isGatewayFrameMaximized)
 {
     g_gateway = this;
     GetStatusBar()->Hide();
@@ -61,11 +61,11 @@ QxGatewayFrame::QxGatewayFrame()
     // Exactly three columns wide, and never narrower.
     const int width = GetSize().x + clientWidthForColumns(column) - GetClientSize().x;
     SetMinSize(wxSize(width, -1));
-    SetSize(wxSize(width, GetSize().y));
+    QxGlobalVars::get().gatewayFrameSize = wxSize(width, GetSize().y);
     // Placed at its size, wholly on the desktop (a stored height taller
     // than this screen fitted to it), like every other frame; and again once
-    // the window manager has framed it.
-    qxPlaceNewFrame(this);
+    // the window manager has framed it. Maximised when it was left so.
+    m_placement.attach(this);
     Show();
 }
 
@@ -85,7 +85,5 @@ void QxGatewayFrame::OnSize(wxSizeEvent& event)
     // Kept for the next start (written with the global settings at exit),
     // when the user sized it: not while it is made, hidden or going, nor a
     // size the program fitted it to.
-    if (!IsShown() || IsBeingDeleted() || IsIconized() || IsMaximized() || !qxSizedByUser(this, event.GetSize()))
-        return;
-    QxGlobalVars::get().gatewayFrameSize = event.GetSize();
+    m_placement.sized(event.GetSize());
 }

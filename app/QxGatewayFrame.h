@@ -1,9 +1,10 @@
 #pragma once
 // The home ("gateway") frame the program opens at start-up: the shared menu
 // bar and three toolbar columns (charts, portfolios, trading tools) with
-// 32-pixel icons. At most one exists; its height is kept in the global
-// settings, its width always fits the three columns.
+// 32-pixel icons. At most one exists; its height and maximised state are
+// kept in the global settings, its width always fits the three columns.
 #include "app/QxCommonFrame.h"
+#include "core/platform/QxRememberedSize.h"
 
 class QxGatewayFrame : public QxCommonFrame {
 public:
@@ -23,4 +24,7 @@ public:
 protected:
     void OnClose(wxCloseEvent& event) override;
     void OnSize(wxSizeEvent& event) override;
+
+private:
+    QxRememberedSize m_placement;
 };

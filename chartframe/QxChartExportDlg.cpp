@@ -11,7 +11,6 @@
 #include "core/QxUtils.h"
 #include "core/QxXmlFile.h"
 #include "core/platform/QxFileDialogExt.h"
-#include "core/platform/QxWindowPlacement.h"
 #include "core/platform/wxConfigEx.h"
 #include "ui/QxMessages.h"
 
@@ -85,8 +84,7 @@ QxChartExportDlg::QxChartExportDlg(const QxChartist& chartist, wxWindow* parent)
     const wxSize built = GetSize();
     m_usersSize = wxSize(static_cast<int>(config.ReadLong(kWidthKey, built.x)),
                          static_cast<int>(config.ReadLong(kHeightKey, built.y)));
-    SetSize(m_usersSize);
-    m_givenSize = GetSize();
+    m_size.attach(this);
 }
 
 QxChartExportDlg::~QxChartExportDlg()
@@ -94,9 +92,9 @@ QxChartExportDlg::~QxChartExportDlg()
     m_save->Unbind(wxEVT_BUTTON, &QxChartExportDlg::onSave, this);
     m_help->Unbind(wxEVT_BUTTON, &QxChartExportDlg::onHelp, this);
     if (IsShown())
-        takeUsersSize();
+        m_size.take();
     // Only a size the user gave it: not one it took around a small picture.
-    if (!m_sizedByUser)
+    if (!m_size.sizedByUser())
         return;
     wxConfigEx& config = wxConfigEx::get();
     config.Write(kWidthKey, static_cast<long>(m_usersSize.x));
@@ -107,19 +105,8 @@ bool QxChartExportDlg::Show(bool show)
 {
     // Taken while shown: hidden, the toolkit counts no frame around it.
     if (!show && IsShown())
-        takeUsersSize();
+        m_size.take();
     return FBChartExportDlg::Show(show);
-}
-
-bool QxChartExportDlg::takeUsersSize()
-{
-    const wxSize now = GetSize();
-    if (now != m_givenSize && !qxGivenByProgram(this, now)) {
-        m_usersSize = now;
-        m_givenSize = now;
-        m_sizedByUser = true;
-    }
-    return m_sizedByUser;
 }
 
 wxBitmapType QxChartExportDlg::imageTypeFromExtension(const wxString& extension)
@@ -248,16 +235,9 @@ void QxChartExportDlg::renderPreview()
     // Shrinks around a small picture and grows back for a larger one, up to
     // the size the user gave it, around its centre: centred on its chart,
     // it stays so.
-    takeUsersSize();
+    m_size.take();
     const wxSize needed = m_mainSizer->ComputeFittingWindowSize(this);
-    m_givenSize = wxSize(std::min(m_usersSize.x, needed.x), std::min(m_usersSize.y, needed.y));
-    if (m_givenSize != GetSize()) {
-        // Where the window manager has it, frame included: once shown, the
-        // toolkit's own idea of its place is at times that of its inside.
-        const wxRect outer = qxOuterRect(this);
-        const wxRect centred = qxCentredOn(m_givenSize + outer.GetSize() - GetSize(), outer, qxScreenAreaOf(this));
-        SetSize(wxRect(centred.GetPosition(), m_givenSize));
-    }
+    m_size.give(wxSize(std::min(m_usersSize.x, needed.x), std::min(m_usersSize.y, needed.y)));
 }
 
 void QxChartExportDlg::onSave(wxCommandEvent&) { saveImage(); }

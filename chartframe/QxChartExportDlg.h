@@ -5,6 +5,7 @@
 // chartist, so the chart on screen keeps its width and scroll position.
 #include "chartframe/FBChartExportDlg.h"
 #include "core/QxObject.h"
+#include "core/platform/QxRememberedSize.h"
 #include "core/trading/QxBarRange.h"
 
 #include <wx/bitmap.h>
@@ -61,10 +62,6 @@ private:
     // when its period is shorter.
     QxPriceHistory* basePrices() const;
 
-    // Whether the user has sized it since the size was last given: then
-    // its size is the user's. True once the user has sized it.
-    bool takeUsersSize();
-
     QxObjectSmartPtr<QxChartist> m_chartist;
     // The copy's own calculator: the chart draws over one of the bars as
     // they stood at the end date, made anew for each preview.
@@ -72,9 +69,9 @@ private:
     WndBitmapView* m_preview = nullptr;
     wxButton* m_save = nullptr;
     wxButton* m_help = nullptr;
-    // The size the user left it at (stored, or as built), the size the
-    // dialog gave itself last, and whether the user has sized it.
+    // The size the user left it at (stored, or as built), and the dialog's
+    // size as the user sizes it and it sizes itself around a picture; what
+    // the user left is taken when it is hidden and before it sizes itself.
     wxSize m_usersSize;
-    wxSize m_givenSize;
-    bool m_sizedByUser = false;
+    QxRememberedSize m_size{m_usersSize, nullptr};
 };

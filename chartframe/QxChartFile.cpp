@@ -11,7 +11,7 @@
 #include "core/QxErrorCode.h"
 #include "core/QxSecurity.h"
 #include "core/platform/QxFileDialogExt.h"
-#include "core/platform/QxWindowPlacement.h"
+#include "core/platform/QxWindowFront.h"
 #include "ui/QxAppContext.h"
 #include "ui/QxMessages.h"
 

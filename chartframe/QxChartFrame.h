@@ -5,7 +5,7 @@
 // state and toolbar layout are shared by all chart frames and kept in the
 // global settings.
 #include "chartframe/FBChartFrame.h"
-#include "core/platform/QxFramePlacement.h"
+#include "core/platform/QxRememberedSize.h"
 
 #include <wx/pen.h>
 
@@ -194,7 +194,7 @@ private:
     void onSetFocus(wxFocusEvent& event);
 
     QxChartView* m_view = nullptr;
-    QxFramePlacement m_placement;
+    QxRememberedSize m_placement;
     wxString m_chartFile;
     std::string m_savedDocument; // the chart document as m_chartFile holds it
     wxMenu* m_annotationMenu = nullptr;

@@ -5,7 +5,7 @@
 // commands. Its size and maximised state are shared by all point-and-figure
 // frames through the global settings.
 #include "chartview/FBPointAndFigureFrame.h"
-#include "core/platform/QxFramePlacement.h"
+#include "core/platform/QxRememberedSize.h"
 
 #include <wx/pen.h>
 
@@ -74,7 +74,7 @@ private:
     void onSetFocus(wxFocusEvent& event);
 
     QxPointAndFigureView* m_view = nullptr;
-    QxFramePlacement m_placement;
+    QxRememberedSize m_placement;
     wxMenu* m_zoomMenu = nullptr;
     wxMenu* m_annotationMenu = nullptr;
     QxZoomHorzToolbar* m_zoomToolbar = nullptr;

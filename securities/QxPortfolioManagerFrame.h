@@ -1,7 +1,7 @@
 #pragma once
 // The portfolio manager's top-level window; at most one is open.
 #include "app/QxCommonFrame.h"
-#include "core/platform/QxFramePlacement.h"
+#include "core/platform/QxRememberedSize.h"
 
 #include <wx/timer.h>
 
@@ -45,7 +45,7 @@ private:
 
     static inline QxPortfolioManagerFrame* s_instance = nullptr;
     QxPortfolioView* m_view = nullptr;
-    QxFramePlacement m_placement;
+    QxRememberedSize m_placement;
     wxTimer m_downloadTimer;
     wxString m_failureLine;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The alert manager's top-level window; at most one is open.
 #include "app/QxCommonFrame.h"
-#include "core/platform/QxFramePlacement.h"
+#include "core/platform/QxRememberedSize.h"
 
 class QxAlertMgrPanel;
 
@@ -23,5 +23,5 @@ protected:
 private:
     static inline QxAlertMgrFrame* s_instance = nullptr;
     QxAlertMgrPanel* m_panel = nullptr;
-    QxFramePlacement m_placement;
+    QxRememberedSize m_placement;
 };

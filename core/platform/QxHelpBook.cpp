@@ -1,6 +1,7 @@
 #include "core/platform/QxHelpBook.h"
 
 #include "core/platform/QxModelessInput.h"
+#include "core/platform/QxWindowFront.h"
 #include "core/platform/QxWindowPlacement.h"
 
 #include <wx/filesys.h>

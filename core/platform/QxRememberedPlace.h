@@ -1,4 +1,7 @@
 #pragma once
+// One of the two ways a window is remembered: by its place and size (here),
+// or by its size (QxRememberedSize).
+//
 // Where the user left a window that is kept hidden between uses (a dialog
 // the whole run shares): its place and size with the window manager's
 // frame, kept under one configuration path ("pos_x", "pos_y", "size_x",

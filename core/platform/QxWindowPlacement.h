@@ -8,6 +8,7 @@
 // a frame down and right of that window, a dialog centred on it.
 #include <wx/gdicmn.h>
 
+class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -28,6 +29,13 @@ wxRect qxScreenAreaOf(const wxWindow* window);
 // the frame shown last; never window itself. Null when none is shown.
 wxTopLevelWindow* qxOpenerOf(const wxTopLevelWindow* window);
 
+// Whether a top-level window is on the screen (the toolkit's own message
+// boxes included, which are shown without the framework knowing).
+bool qxShownOnScreen(const wxTopLevelWindow* window);
+// The frame or dialog that holds window, while it is on the screen; null
+// otherwise (the application's hidden parent of dialogs is neither).
+wxTopLevelWindow* qxShownUsersWindowOf(wxWindow* window);
+
 // Places a frame not yet shown at its size: cascaded from its opener, or at
 // the top left of the screen without one, wholly on the opener's screen;
 // once shown and framed by the window manager, it is kept there.
@@ -45,6 +53,11 @@ wxRect qxOuterRect(const wxTopLevelWindow* window);
 // window manager place it elsewhere all the same, it is put back once shown.
 void qxRestorePlace(wxTopLevelWindow* window, const wxRect& outer);
 
+// Gives a window a size of the program's own (around what it shows, say),
+// which qxGivenByProgram then tells from the user's; it keeps its centre,
+// so that a window centred on another stays so.
+void qxGiveSize(wxTopLevelWindow* window, const wxSize& size);
+
 // Whether the program itself gave the window this size (or place and size,
 // frame included) last: placed it, fitted it onto a smaller screen, gave
 // it back a remembered place. Such a size is not one the user chose, and is
@@ -54,44 +67,24 @@ bool qxGivenByProgram(const wxTopLevelWindow* window, const wxSize& size);
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer);
 // Whether a size a shown window was told of (in its size handler) is one
 // the user gave it: not one it passes through while it is being placed,
-// nor the size the program gave it last. Once the user has sized it, that
-// size is no longer the program's: dragged back to it, the window is at
-// the size the user left it, not at one it passed through on the way.
+// nor the size the program gave it last. Only asks: asked again, it answers
+// the same.
 bool qxSizedByUser(const wxTopLevelWindow* window, const wxSize& size);
+// Forgets the place and size the program gave the window last, once the
+// user has sized it (qxSizedByUser): that size is no longer the program's,
+// and dragged back to it, the window is at the size the user left it, not
+// at one it passed through on the way.
+void qxForgetGivenSize(wxTopLevelWindow* window);
 // Whether the window is being placed: shown, but not yet taken in by the
 // window manager at its size and put where it goes. The sizes it passes
 // through meanwhile (a frame is at times mapped at a few pixels first) are
 // nobody's choice.
 bool qxBeingPlaced(const wxTopLevelWindow* window);
 
-// Makes a shown window of this program the desktop's active one, in front
-// with the keys, as a click on it would, and waits (a moment at most) until
-// the window manager has done so: a dialog the program opens for that window
-// next then comes in front of it. True once it is active (or no window
-// manager tells).
-bool qxBringToFront(wxTopLevelWindow* window);
-// How many times the program has brought a window to the front so far: what
-// would give the keys back to a window a moment later (once a dialog has
-// gone) leaves them where a command sent them meanwhile.
-unsigned long qxFrontRequests();
-
-// From now on a window the toolkit grows by its frame, because the window
-// manager told the frame's size only once the window was shown, is given
-// back the size it had, but not less than its parts need with the frame
-// around them where the growth reached that (a dialog fitted to its parts
-// keeps the growth). Done once however often it is called.
-void qxKeepSizesWhenFramesAreToldLate();
-
-// From now on a window the program hid before it read that the window
-// manager had mapped it stays hidden for the program too, and shows again
-// when it is next shown. Done once however often it is called.
-void qxKeepHiddenWindowsHidden();
-
-// From now on every modal dialog is centred on its parent, or on the window
-// it was opened from while its parent is hidden, and lies wholly on that
-// window's screen; dialogs that size themselves when they are shown (the
-// toolkit's file dialogs) are fitted once shown. A message box raised
-// while a modal dialog is up goes over the dialog up in front, whatever
-// window it was raised for, and stands above it with the keys. Done once
-// however often it is called.
-void qxPlaceDialogsOverTheirParents();
+// Places a modal dialog about to be shown: centred on its parent, or on the
+// window it was opened from while its parent is hidden, wholly on that
+// window's screen, or back at its remembered place; dialogs that size
+// themselves when they are shown (the toolkit's file dialogs) are fitted
+// once shown. Done for every modal dialog once qxFollowWindowManager has
+// been called.
+void qxPlaceDialog(wxDialog* dialog);

@@ -4,7 +4,8 @@
 #include "app/QxGlobalVars.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxPointAndFigureFrame.h"
-#include "core/platform/QxFramePlacement.h"
+#include "core/platform/QxRememberedSize.h"
+#include "core/platform/QxWindowPlacement.h"
 #include "securities/QxPortfolioManagerFrame.h"
 #include "trading/QxAlertMgrFrame.h"
 #include "trading/QxIdeaFinderReportFrame.h"
@@ -205,7 +206,7 @@ class Told : public wxFrame {
 public:
     Told() : wxFrame(nullptr, wxID_ANY, "told") {}
     bool IsMaximized() const override { return m_max; }
-    void tell(const wxSize& size, bool maximized, QxFramePlacement& placement)
+    void tell(const wxSize& size, bool maximized, QxRememberedSize& placement)
     {
         m_size = size;
         m_max = maximized;
@@ -253,7 +254,7 @@ TEST(FramePlacement, SizeAndStateInEitherOrder)
         SCOPED_TRACE(sizeFirst ? "size first" : "state first");
         wxSize size(640, 480);
         bool maximized = false;
-        QxFramePlacement placement(size, &maximized);
+        QxRememberedSize placement(size, &maximized);
         auto* frame = new Told();
         placement.attach(frame);
         frame->tell(normal, false, placement);
@@ -286,5 +287,41 @@ TEST(FramePlacement, SizeAndStateInEitherOrder)
         // Deleted when idle, after the placement that watches it has gone.
         frame->Destroy();
     }
+    EXPECT_TRUE(TestSupport::settle());
+}
+
+// Asking whether a size is the user's changes nothing: the size the program
+// placed a frame at stays the program's however often the frame is asked
+// about other sizes, until the program is told to forget it.
+TEST(FramePlacement, AskingWhetherTheUserSizedAFrameChangesNothing)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "asked", wxDefaultPosition, wxSize(500, 400));
+    qxPlaceNewFrame(frame);
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([frame] { return !qxBeingPlaced(frame); }, 10000));
+    const wxSize given = frame->GetSize();
+    const wxSize dragged = given + wxSize(40, 30);
+    ASSERT_TRUE(qxGivenByProgram(frame, given));
+    struct Asked {
+        const char* what;
+        wxSize size;
+        bool forgetFirst;
+        bool usersSize;
+    };
+    const Asked asked[] = {
+        {"a size the user dragged it to", dragged, false, true},
+        {"the same again", dragged, false, true},
+        {"the size the program placed it at", given, false, false},
+        {"that size again", given, false, false},
+        {"the program's size, once forgotten", given, true, true},
+        {"the dragged size, once forgotten", dragged, false, true},
+    };
+    for (const Asked& a : asked) {
+        SCOPED_TRACE(a.what);
+        if (a.forgetFirst)
+            qxForgetGivenSize(frame);
+        EXPECT_EQ(qxSizedByUser(frame, a.size), a.usersSize);
+    }
+    frame->Destroy();
     EXPECT_TRUE(TestSupport::settle());
 }

@@ -11,6 +11,7 @@
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
 #include "core/QxUserNotice.h"
+#include "core/platform/QxWindowManagerNews.h"
 #include "core/platform/QxWindowPlacement.h"
 #include "core/platform/wxConfigEx.h"
 #include "securities/DlgPriceHistory.h"
@@ -563,7 +564,7 @@ TEST_F(SymbolSelectionTest, ChangingTheDatabaseBuildsANewDialog)
 // command would wait on a dialog nobody sees, every window closed to input).
 TEST_F(SymbolSelectionTest, ClosedBeforeItsMappingIsReadItStaysClosedAndOpensAgain)
 {
-    qxKeepHiddenWindowsHidden(); // as the program's first frame does
+    qxFollowWindowManager(); // as the program's first frame does
     TestSupport::ScopedWindowManager manager;
     ASSERT_TRUE(manager.ok());
     QxSymbolSelectionDlg* dlg = QxSymbolSelectionDlg::get(true);

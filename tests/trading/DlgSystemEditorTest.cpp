@@ -9,7 +9,7 @@
 #include "support/ToolkitDesktop.h"
 #include "support/TradingFakes.h"
 
-#include "core/platform/QxWindowPlacement.h"
+#include "core/platform/QxWindowManagerNews.h"
 #include "core/trading/QxCondition.h"
 #include "core/trading/QxTradingSystem.h"
 #include "core/trading/QxTradingSystemMgr.h"
@@ -475,7 +475,7 @@ TEST_F(SystemEditor, OnASmallDesktopTheEditorFitsIt)
     TestSupport::Desktop desktop(1000);
     ASSERT_TRUE(desktop.ok());
     const wxRect area = TestSupport::workAreaOfTheScreen();
-    qxPlaceDialogsOverTheirParents(); // as the program's first frame does
+    qxFollowWindowManager(); // as the program's first frame does
     QxObjectSmartPtr<QxTradingSystem> system(new QxTradingSystem);
     DlgSystemEditor dlg(nullptr, system.get());
     wxRect outer;

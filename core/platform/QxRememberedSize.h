@@ -1,4 +1,7 @@
 #pragma once
+// One of the two ways a window is remembered: by its size (here), or by its
+// place and size (QxRememberedPlace).
+//
 // A frame's restored size and maximised state, kept in two settings as the
 // user leaves them. Under a window manager a frame's new size arrives
 // before its new state: the size event of a frame being maximised still
@@ -12,16 +15,18 @@
 
 class wxTopLevelWindow;
 
-class QxFramePlacement : public wxEvtHandler {
+class QxRememberedSize : public wxEvtHandler {
 public:
     // size and maximized are the settings (maximized null where a frame
     // keeps only its size); both outlive the frame.
-    QxFramePlacement(wxSize& size, bool* maximized);
-    ~QxFramePlacement() override;
+    QxRememberedSize(wxSize& size, bool* maximized);
+    ~QxRememberedSize() override;
 
     // Sizes the frame from the settings and maximises it when they say so;
     // from then on follows the frame. Both settings are read before the
-    // frame is sized: sizing sends a size event at once.
+    // frame is sized: sizing sends a size event at once. A frame is placed
+    // as every new frame is; a dialog goes where every dialog goes when it
+    // is shown (qxPlaceDialog).
     void attach(wxTopLevelWindow* frame);
     // Gives a frame not yet shown, which the user has given no size yet,
     // the size the program fitted it to: that is the size it comes back at
@@ -35,6 +40,18 @@ public:
     void sized(const wxSize& size);
     // Whether the settings asked for a maximised frame when it was attached.
     bool openedMaximized() const { return m_openedMaximized; }
+    // Gives the window a size of the program's own (around what it shows,
+    // say), around its centre: the size kept stays the one the user left.
+    void give(const wxSize& size);
+    // For a window that gives itself sizes (give) and is not followed
+    // through its size events (sized): takes the size it has now as the
+    // user's when it is neither the one it was given last nor another the
+    // program gave it. Asked at moments of the window's own (before it
+    // gives itself a size, as it is hidden), it never reads the sizes a
+    // window manager passes through on its way to a given one.
+    void take();
+    // Whether the user has sized the window since it was attached.
+    bool sizedByUser() const { return m_sizedByUser; }
 
 private:
     void onIdle(wxIdleEvent& event);
@@ -50,6 +67,8 @@ private:
     bool m_seenMaximized = false; // the state as last looked at
     bool m_attaching = false;
     bool m_openedMaximized = false;
+    bool m_sizedByUser = false;
+    wxSize m_given = wxDefaultSize; // the size give() gave last, or the one attached at
     wxSize m_fittedInside = wxDefaultSize; // until the frame is known
     wxSize m_fittedFrame;                  // the window manager's frame as counted then
 };

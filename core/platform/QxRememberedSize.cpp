@@ -1,7 +1,8 @@
-#include "core/platform/QxFramePlacement.h"
+#include "core/platform/QxRememberedSize.h"
 
 #include "core/platform/QxWindowPlacement.h"
 
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
@@ -26,17 +27,17 @@ wxSize windowManagersFrame(const wxTopLevelWindow* frame)
 
 } // namespace
 
-QxFramePlacement::QxFramePlacement(wxSize& size, bool* maximized) : m_size(size), m_maximized(maximized), m_before(size)
+QxRememberedSize::QxRememberedSize(wxSize& size, bool* maximized) : m_size(size), m_maximized(maximized), m_before(size)
 {
 }
 
-QxFramePlacement::~QxFramePlacement()
+QxRememberedSize::~QxRememberedSize()
 {
     if (m_frame)
-        m_frame->Unbind(wxEVT_IDLE, &QxFramePlacement::onIdle, this);
+        m_frame->Unbind(wxEVT_IDLE, &QxRememberedSize::onIdle, this);
 }
 
-void QxFramePlacement::attach(wxTopLevelWindow* frame)
+void QxRememberedSize::attach(wxTopLevelWindow* frame)
 {
     if (!frame || m_frame)
         return;
@@ -46,16 +47,17 @@ void QxFramePlacement::attach(wxTopLevelWindow* frame)
     m_attaching = true;
     frame->SetSize(size);
     // What the frame took: a stored size below its minimum is not kept.
-    m_size = m_before = frame->GetSize();
-    qxPlaceNewFrame(frame);
+    m_size = m_before = m_given = frame->GetSize();
+    if (!dynamic_cast<wxDialog*>(frame))
+        qxPlaceNewFrame(frame);
     if (m_openedMaximized)
         frame->Maximize(true);
     m_attaching = false;
     m_seenMaximized = frame->IsMaximized();
-    frame->Bind(wxEVT_IDLE, &QxFramePlacement::onIdle, this);
+    frame->Bind(wxEVT_IDLE, &QxRememberedSize::onIdle, this);
 }
 
-void QxFramePlacement::fitted(const wxSize& size)
+void QxRememberedSize::fitted(const wxSize& size)
 {
     if (!m_frame || m_frame->IsShown())
         return;
@@ -68,7 +70,7 @@ void QxFramePlacement::fitted(const wxSize& size)
     m_attaching = false;
 }
 
-bool QxFramePlacement::refit()
+bool QxRememberedSize::refit()
 {
     if (m_fittedInside == wxDefaultSize)
         return false;
@@ -95,7 +97,7 @@ bool QxFramePlacement::refit()
     return true;
 }
 
-void QxFramePlacement::sized(const wxSize& size)
+void QxRememberedSize::sized(const wxSize& size)
 {
     // Only the user sizes a frame on the screen: a hidden one (a frame
     // being closed hears of its inside's size) and one going are not.
@@ -117,19 +119,41 @@ void QxFramePlacement::sized(const wxSize& size)
     // Fitted onto a smaller screen, say: the program's size, not the user's.
     if (!qxSizedByUser(m_frame, size))
         return;
+    qxForgetGivenSize(m_frame); // the user's now
     if (size != m_size) {
         m_before = m_size;
         m_size = size;
+        m_sizedByUser = true;
     }
 }
 
-void QxFramePlacement::onIdle(wxIdleEvent& event)
+void QxRememberedSize::give(const wxSize& size)
+{
+    if (!m_frame)
+        return;
+    m_given = size;
+    if (size != m_frame->GetSize())
+        qxGiveSize(m_frame, size);
+}
+
+void QxRememberedSize::take()
+{
+    if (!m_frame)
+        return;
+    const wxSize now = m_frame->GetSize();
+    if (now == m_given || qxGivenByProgram(m_frame, now))
+        return;
+    m_size = m_given = now;
+    m_sizedByUser = true;
+}
+
+void QxRememberedSize::onIdle(wxIdleEvent& event)
 {
     event.Skip();
     takeState();
 }
 
-void QxFramePlacement::takeState()
+void QxRememberedSize::takeState()
 {
     if (!m_frame || m_frame->IsIconized() || m_frame->IsBeingDeleted())
         return;
@@ -149,7 +173,9 @@ void QxFramePlacement::takeState()
     } else if (now != m_size && !fillsScreen(m_frame, now) && qxSizedByUser(m_frame, now)) {
         // Restored: the size the frame went back to, unless the size event
         // is still to come.
+        qxForgetGivenSize(m_frame);
         m_before = m_size;
         m_size = now;
+        m_sizedByUser = true;
     }
 }
