@@ -110,25 +110,9 @@ TEST(AlertLongReadProgram, ALargeAlertFileIsReadBehindAWindowThatSaysSoAndThePro
 
 namespace {
 
-std::string describe(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
-}
+using TestSupport::describe;
 
-// The window's rectangle with its frame once it has held still for a
-// moment (placed and framed by the window manager).
-wxRect settledRect(unsigned long window)
-{
-    wxRect last;
-    for (int held = 0, i = 0; held < 5 && i < 200; ++i) {
-        const wxRect now = TestSupport::outerRectOnScreen(window);
-        held = now == last && !now.IsEmpty() ? held + 1 : 0;
-        last = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
-    }
-    return last;
-}
+using TestSupport::settledRect;
 
 } // namespace
 

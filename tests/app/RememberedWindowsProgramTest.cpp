@@ -39,11 +39,7 @@ bool keys(unsigned long window, const std::string& chord)
     return TestSupport::keysInto(window, {chord});
 }
 
-std::string describe(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
-}
+using TestSupport::describe;
 
 // Drags with the mouse, as a user does: from a point to another, the
 // button held.
@@ -69,19 +65,7 @@ wxRect leaveAt(unsigned long window, const wxPoint& corner, const wxSize& size)
     return TestSupport::outerRectOnScreen(window);
 }
 
-// Waits until the window's rectangle has held still for a moment (placed
-// and framed by the window manager); that rectangle.
-wxRect settledRect(unsigned long window)
-{
-    wxRect last;
-    for (int held = 0, i = 0; held < 5 && i < 200; ++i) {
-        const wxRect now = TestSupport::outerRectOnScreen(window);
-        held = now == last && !now.IsEmpty() ? held + 1 : 0;
-        last = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
-    }
-    return last;
-}
+using TestSupport::settledRect;
 
 
 // A history database file with the category "USA.NYSE.EQ" (no provider)

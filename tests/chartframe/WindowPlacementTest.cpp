@@ -65,11 +65,7 @@ bool standsOver(const wxRect& window, const wxRect& over, const wxRect& area)
            axis(window.y, window.height, over.y, over.height, area.y, area.height, 16);
 }
 
-std::string describe(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
-}
+using TestSupport::describe;
 
 class WindowPlacementTest : public ::testing::Test {
 protected:

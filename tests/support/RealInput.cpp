@@ -17,11 +17,13 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -860,6 +862,24 @@ ScopedWindowManager::~ScopedWindowManager()
     XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
     // Its going hands the windows it framed back to the screen.
     settle();
+}
+
+wxRect settledRect(unsigned long xid)
+{
+    wxRect last;
+    for (int held = 0, i = 0; held < 5 && i < 200; ++i) {
+        const wxRect now = outerRectOnScreen(xid);
+        held = now == last && !now.IsEmpty() ? held + 1 : 0;
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+    }
+    return last;
+}
+
+std::string describe(const wxRect& rect)
+{
+    return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" +
+           std::to_string(rect.height);
 }
 
 } // namespace TestSupport

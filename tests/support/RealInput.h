@@ -129,6 +129,11 @@ void flushDisplay();
 wxRect outerRectOnScreen(wxTopLevelWindow* window);
 // The same for an X window of any program on the display named by DISPLAY.
 wxRect outerRectOnScreen(unsigned long xid);
+// That rectangle once it has held still for a moment (placed and framed by
+// the window manager); the last one seen when it has not within ten seconds.
+wxRect settledRect(unsigned long xid);
+// A rectangle as "x,y wxh", for the messages of failed checks.
+std::string describe(const wxRect& rect);
 // The usable area of the screen as the window manager announces it (the
 // whole screen without one).
 wxRect workAreaOfTheScreen();
