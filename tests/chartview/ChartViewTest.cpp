@@ -368,6 +368,16 @@ TEST_F(ChartViewFixture, PriceChangesRepaintDailyChartsOnEndOfDayOnly)
     bar->close()[0] = 400;
     bar->volume()[0] = 5e6;
     ASSERT_EQ(security->saveHistory(bar.get()), eNoError);
+    // The suite's other tests chart the same security: it goes back to its
+    // own bars, whatever this test comes to.
+    struct TakenBack {
+        QxSecurity* security;
+        ~TakenBack()
+        {
+            int64_t from = makeTimestamp(1, 6, 2015), to = from;
+            EXPECT_EQ(security->deleteHistory(from, to), 0);
+        }
+    } takenBack{security.get()};
     EXPECT_TRUE(view->isBitmapStale()) << "laid out again at once";
     ASSERT_TRUE(TestSupport::settle());
     EXPECT_FALSE(view->getChartBitmap().IsSameAs(before)) << "repainted";
