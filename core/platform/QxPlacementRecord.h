@@ -29,8 +29,29 @@ public:
     {
         m_given = outer;
         m_hasGiven = true;
+        m_hasAsked = false;
     }
-    void forgetGiven() { m_hasGiven = false; }
+    // Where the window settled once placed, as the toolkit had it then: the
+    // program's too. The size it was given before stays the program's as
+    // well: the toolkit may settle a window at a size it passes through (its
+    // minimum counted without the frame, a moment before the frame is
+    // known) and take the given one after.
+    void settle(const wxRect& outer)
+    {
+        if (m_hasGiven && !m_hasAsked && outer.GetSize() != m_given.GetSize()) {
+            m_asked = m_given.GetSize();
+            m_hasAsked = true;
+        }
+        m_given = outer;
+        m_hasGiven = true;
+    }
+    // Whether the program gave the window this size: the one given last, or
+    // the one it was given before it settled.
+    bool gave(const wxSize& size) const
+    {
+        return m_hasGiven && (m_given.GetSize() == size || (m_hasAsked && m_asked == size));
+    }
+    void forgetGiven() { m_hasGiven = m_hasAsked = false; }
 
     // Whether the window is being placed now: shown, and not yet taken in,
     // framed and put where it goes.
@@ -55,6 +76,8 @@ public:
 private:
     wxRect m_given;
     bool m_hasGiven = false;
+    wxSize m_asked; // the size given before the window settled at another
+    bool m_hasAsked = false;
     wxRect m_restored;
     bool m_hasRestored = false;
 };

@@ -276,7 +276,10 @@ private:
     // Its place on the screen is the program's, at the size the toolkit
     // gives it: a window grown by a frame told late is on its way back to
     // that size even where the screen does not show it yet.
-    void settledAt(const wxRect& now) { rememberGiven(m_window.get(), wxRect(now.GetPosition(), m_window->GetSize())); }
+    void settledAt(const wxRect& now)
+    {
+        QxPlacementRecord::at(m_window.get()).settle(wxRect(now.GetPosition(), m_window->GetSize()));
+    }
 
     void finish()
     {
@@ -408,8 +411,8 @@ bool qxBeingPlaced(const wxTopLevelWindow* window)
 
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxSize& size)
 {
-    const wxRect* given = givenRectOf(window);
-    return given && given->GetSize() == size;
+    const QxPlacementRecord* record = QxPlacementRecord::of(window);
+    return record && record->gave(size);
 }
 
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer)

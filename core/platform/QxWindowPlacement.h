@@ -61,7 +61,8 @@ void qxGiveSize(wxTopLevelWindow* window, const wxSize& size);
 // Whether the program itself gave the window this size (or place and size,
 // frame included) last: placed it, fitted it onto a smaller screen, gave
 // it back a remembered place. Such a size is not one the user chose, and is
-// not to be remembered as the user's.
+// not to be remembered as the user's; nor is the size given before a
+// window placed settled at another (the toolkit passing through it).
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxSize& size);
 // The same for a place and size, within the few pixels of a border.
 bool qxGivenByProgram(const wxTopLevelWindow* window, const wxRect& outer);

@@ -563,8 +563,8 @@ TEST(RememberedWindowsProgram, HomeFrameOpensAtItsSizeWhollyOnTheDesktop)
         ASSERT_TRUE(program.closeWindow(chart));
         ASSERT_TRUE(waitUntilGone(program, chart));
         closeProgram(program, again);
+        EXPECT_EQ(storedIn(home).homeHeight, 1200) << "the height the user left";
     }
-    EXPECT_EQ(storedIn(home).homeHeight, 1200) << "the height the user left";
 }
 
 namespace {

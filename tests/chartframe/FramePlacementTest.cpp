@@ -290,6 +290,32 @@ TEST(FramePlacement, SizeAndStateInEitherOrder)
     EXPECT_TRUE(TestSupport::settle());
 }
 
+// The toolkit may settle a frame just placed at a size it passes through
+// (its minimum counted without the frame, before the frame is known) and
+// take the size it was given a moment later: neither is the user's, and a
+// frame fitted onto a smaller screen keeps the size the user left. Sizes
+// the program never gave stay the user's.
+TEST(FramePlacement, ASizePassedThroughWhilePlacedLeavesTheGivenOneTheProgramsOwn)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "passed through", wxDefaultPosition, wxSize(500, 400));
+    qxPlaceNewFrame(frame);
+    const wxSize given = frame->GetSize();
+    const wxSize passed = given + wxSize(2, 0);
+    frame->Show();
+    frame->SetSize(passed); // as the toolkit does: the program's record is not told
+    ASSERT_TRUE(pumpUntil([frame] { return !qxBeingPlaced(frame); }, 10000));
+    ASSERT_EQ(frame->GetSize(), passed);
+    frame->SetSize(given);
+    EXPECT_TRUE(pumpUntil([&] { return frame->GetSize() == given; }, 5000));
+    EXPECT_FALSE(qxSizedByUser(frame, given));
+    EXPECT_FALSE(qxSizedByUser(frame, passed));
+    EXPECT_TRUE(qxSizedByUser(frame, given + wxSize(40, 30)));
+    qxForgetGivenSize(frame);
+    EXPECT_TRUE(qxSizedByUser(frame, given));
+    frame->Destroy();
+    EXPECT_TRUE(TestSupport::settle());
+}
+
 // Asking whether a size is the user's changes nothing: the size the program
 // placed a frame at stays the program's however often the frame is asked
 // about other sizes, until the program is told to forget it.
