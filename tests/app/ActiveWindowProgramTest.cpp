@@ -5,37 +5,20 @@
 // shown never is, and the test says so rather than typing into whatever
 // window is active.
 #include "ProgramRunner.h"
+#include "QuietHome.h"
 
-#include "core/QxCategory.h"
-#include "core/QxDataReader.h"
-#include "core/QxDatabase.h"
-#include "core/QxSecurity.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <wx/fileconf.h>
-
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kHomeTitle = "Corvane Trendoria 2014";
 const int kTimeoutMs = 60000;
-
-bool waitUntilGone(ProgramRunner& program, unsigned long window)
-{
-    for (int i = 0; i < 200 && program.isViewable(window); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
-    return !program.isViewable(window);
-}
 
 } // namespace
 
@@ -44,25 +27,7 @@ TEST(ActiveWindowProgram, AWindowHeldByAModalDialogOrHiddenIsNeverTakenForActive
     TestSupport::ScopedWindowManager manager(1000);
     ASSERT_TRUE(manager.ok());
     const std::string home = TestSupport::makeTempDir("active-window");
-    const std::string userData = home + "/.Corvane/Trendoria";
-    fs::create_directories(userData + "/data");
-    {
-        wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
-                            wxCONFIG_USE_LOCAL_FILE);
-        config.Write("/first_time_launch", 0L);
-    }
-    {
-        QxDataReader* reader = TestSupport::historyReader();
-        ASSERT_NE(reader, nullptr);
-        int error = 0;
-        QxObjectSmartPtr<QxDatabase> db(
-            reader->openDatabase(wxString::FromUTF8(userData + "/data/hist.trddb"), "", &error));
-        ASSERT_NE(db.get(), nullptr) << error;
-        QxObjectSmartPtr<QxCategory> category(db->createCategory("AA.QUIET.STOCK", ""));
-        ASSERT_NE(category.get(), nullptr);
-        QxObjectSmartPtr<QxSecurity> security(category->addSecurity("QUIET", "Quiet Industries"));
-        ASSERT_NE(security.get(), nullptr);
-    }
+    ASSERT_NO_FATAL_FAILURE(TestSupport::prepareQuietHome(home));
 
     ProgramRunner program(home);
     ASSERT_TRUE(program.started());
@@ -87,7 +52,7 @@ TEST(ActiveWindowProgram, AWindowHeldByAModalDialogOrHiddenIsNeverTakenForActive
 
     // Closed, the picker is a window no longer shown.
     ASSERT_TRUE(TestSupport::keysInto(picker, {"Escape"}));
-    ASSERT_TRUE(waitUntilGone(program, picker));
+    ASSERT_TRUE(program.waitUntilGone(picker));
     activated = true;
     EXPECT_NONFATAL_FAILURE(activated = TestSupport::activateWindow(picker, 3000), ", not shown, did not become active");
     EXPECT_FALSE(activated);

@@ -91,10 +91,7 @@ TEST(AlertLongReadProgram, ALargeAlertFileIsReadBehindAWindowThatSaysSoAndThePro
     EXPECT_TRUE(program.roundTrip(reading));
     EXPECT_TRUE(program.isViewable(reading)) << "the read was over before the program answered";
     // It goes when the read is over, and the home window comes.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    while (program.isViewable(reading) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the poll's interval
-    ASSERT_FALSE(program.isViewable(reading)) << "the window never went: " << program.shownWindows();
+    ASSERT_TRUE(program.waitUntilGone(reading, kTimeoutMs)) << "the window never went: " << program.shownWindows();
     const unsigned long homeFrame = program.waitForOtherWindow(kTitle, reading, kTimeoutMs);
     ASSERT_NE(homeFrame, 0u) << program.shownWindows() << program.stderrText();
     ASSERT_TRUE(program.waitUntilDrawn(homeFrame));
@@ -133,10 +130,7 @@ TEST(AlertLongReadProgram, UnderAWindowManagerTheHomeFrameOpensAtItsPlaceAfterTh
     const unsigned long reading = program.waitForWindow(kTitle, kTimeoutMs);
     ASSERT_NE(reading, 0u) << program.stderrText();
     const wxRect readingAt = TestSupport::outerRectOnScreen(reading);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    while (program.isViewable(reading) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the poll's interval
-    ASSERT_FALSE(program.isViewable(reading)) << "the window never went: " << program.shownWindows();
+    ASSERT_TRUE(program.waitUntilGone(reading, kTimeoutMs)) << "the window never went: " << program.shownWindows();
     const unsigned long homeFrame = program.waitForOtherWindow(kTitle, reading, kTimeoutMs);
     ASSERT_NE(homeFrame, 0u) << program.shownWindows() << program.stderrText();
     ASSERT_TRUE(program.waitUntilDrawn(homeFrame));

@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 #include "support/ToolkitComplaints.h"
+#include "support/XWindowTree.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+using TestSupport::topLevelWindows;
 
 namespace {
 
@@ -80,31 +82,6 @@ std::string windowTitle(Display* d, Window w)
 }
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-// The windows programs made as their top-level ones: the root's children
-// and, under a window manager that frames them, the windows inside its
-// frames (a few levels down).
-std::vector<Window> topLevelWindows(Display* d)
-{
-    std::vector<Window> found;
-    std::vector<std::pair<Window, int>> pending{{DefaultRootWindow(d), 0}};
-    while (!pending.empty()) {
-        const auto [window, depth] = pending.back();
-        pending.pop_back();
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d, window, &root, &parent, &children, &count))
-            continue;
-        for (unsigned i = 0; i < count; ++i) {
-            found.push_back(children[i]);
-            if (depth < 3)
-                pending.emplace_back(children[i], depth + 1);
-        }
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
 
 // A title asked for matches the window's exactly; one ending in "*" any
 // title that begins with what comes before it.
@@ -265,6 +242,14 @@ bool ProgramRunner::isViewable(unsigned long window) const
     XWindowAttributes attrs;
     return m_display && XGetWindowAttributes(dpy(m_display), window, &attrs) &&
            attrs.map_state == IsViewable;
+}
+
+bool ProgramRunner::waitUntilGone(unsigned long window, int timeoutMs) const
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (isViewable(window) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+    return !isViewable(window);
 }
 
 bool ProgramRunner::closeWindow(unsigned long window)

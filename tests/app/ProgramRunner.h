@@ -33,6 +33,12 @@ public:
     bool isDialog(unsigned long window) const;
     // Whether the window is still there and viewable.
     bool isViewable(unsigned long window) const;
+    // Waits until the window is gone from the screen (closed, hidden or
+    // destroyed); false when it is still shown after timeoutMs. The default
+    // is as long as any other wait of a program test: on a loaded machine a
+    // database change (a save, closing the charts, opening the next
+    // database) can take more than a few seconds.
+    bool waitUntilGone(unsigned long window, int timeoutMs = 60000) const;
     // The desktop's active window as the window manager says it
     // (_NET_ACTIVE_WINDOW); 0 when none is, or no window manager tells.
     unsigned long activeWindow() const;

@@ -128,18 +128,6 @@ Stored storedIn(const std::string& home)
     return stored;
 }
 
-// Waits until the window is gone from the screen.
-bool waitUntilGone(ProgramRunner& program, unsigned long window, int timeoutMs = kTimeoutMs)
-{
-    // By default as long as any other wait of the test: on a loaded machine
-    // a database change (a save, closing the charts, opening the next
-    // database) can take more than a few seconds.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (program.isViewable(window) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
-    return !program.isViewable(window);
-}
-
 // The security picker opened with Ctrl+N from the window, settled; 0 when
 // it did not open.
 unsigned long openPicker(ProgramRunner& program, unsigned long from, wxRect& at)
@@ -177,7 +165,7 @@ bool startDatabaseChange(ProgramRunner& program, unsigned long from, const std::
     // The formats: the folder-based one first, the history files second.
     return keys(dialog, "alt+f") && TestSupport::xdotool({"key", "Down", "Down"}) &&
            TestSupport::xdotool({"key", "alt+l"}) && TestSupport::xdotool({"type", file}) &&
-           TestSupport::xdotool({"key", "Return"}) && waitUntilGone(program, dialog);
+           TestSupport::xdotool({"key", "Return"}) && program.waitUntilGone(dialog);
 }
 
 // Types a file's name into the program's save dialog and presses Return, as
@@ -196,7 +184,7 @@ bool typeNameAndSave(ProgramRunner& program, unsigned long dialog, const std::st
             !TestSupport::xdotool({"key", "ctrl+a"}) || !TestSupport::xdotool({"type", "--delay", "20", name}) ||
             !program.roundTrip(dialog) || !TestSupport::xdotool({"key", "Return"}))
             continue;
-        if (waitUntilGone(program, dialog, 20000))
+        if (program.waitUntilGone(dialog, 20000))
             return true;
     }
     if (program.isViewable(dialog)) // what stands in the way, for whoever reads the failure
@@ -209,7 +197,7 @@ bool typeNameAndSave(ProgramRunner& program, unsigned long dialog, const std::st
 // deleted at idle time, is through (a few round trips through its loop).
 bool changeFinished(ProgramRunner& program, unsigned long window, unsigned long home)
 {
-    bool finished = waitUntilGone(program, window);
+    bool finished = program.waitUntilGone(window);
     for (int i = 0; i < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // an idle round of the program
         finished = program.roundTrip(home) && finished;
@@ -301,8 +289,7 @@ TEST(RememberedWindowsProgram, TwentyStartsKeepEverySizeAndPlace)
                                                                                  std::to_string(start) + ".png")));
         }
         ASSERT_TRUE(keys(selection, "Escape"));
-        for (int i = 0; i < 100 && program.isViewable(selection); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
+        ASSERT_TRUE(program.waitUntilGone(selection));
 
         ASSERT_TRUE(keys(frame, "ctrl+shift+p"));
         const unsigned long manager = program.waitForWindow(std::string(kHomeTitle) + " [Portfolio & Watchlist]",
@@ -372,9 +359,9 @@ TEST(RememberedWindowsProgram, DialogsOpenOverTheirWindowsBeforeAndAfterDatabase
         ASSERT_TRUE(program.waitUntilDrawn(message));
         expectCentredOn(settledRect(message), selectorAt, "\"No pattern is selected.\"");
         ASSERT_TRUE(keys(message, "Return"));
-        ASSERT_TRUE(waitUntilGone(program, message));
+        ASSERT_TRUE(program.waitUntilGone(message));
         ASSERT_TRUE(keys(selector, "Escape"));
-        ASSERT_TRUE(waitUntilGone(program, selector));
+        ASSERT_TRUE(program.waitUntilGone(selector));
 
         // The security without prices chosen from the chart: the message
         // that no chart opens stands over the chart.
@@ -388,10 +375,10 @@ TEST(RememberedWindowsProgram, DialogsOpenOverTheirWindowsBeforeAndAfterDatabase
         ASSERT_TRUE(program.waitUntilDrawn(noPrices));
         expectCentredOn(settledRect(noPrices), chartAt, "\"No prices of ZZZ are stored.\"");
         ASSERT_TRUE(keys(noPrices, "Return"));
-        ASSERT_TRUE(waitUntilGone(program, noPrices));
+        ASSERT_TRUE(program.waitUntilGone(noPrices));
         if (change == 3) {
             ASSERT_TRUE(program.closeWindow(chart));
-            ASSERT_TRUE(waitUntilGone(program, chart));
+            ASSERT_TRUE(program.waitUntilGone(chart));
             break;
         }
         wxRect dataAt;
@@ -454,7 +441,7 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
             EXPECT_EQ(copyAt.GetSize(), chartSize) << "the copy, " << describe(copyAt);
         }
         ASSERT_TRUE(program.closeWindow(copy));
-        ASSERT_TRUE(waitUntilGone(program, copy));
+        ASSERT_TRUE(program.waitUntilGone(copy));
 
         // A change to the chart: a candlestick detector.
         ASSERT_TRUE(keys(chart, "ctrl+shift+9"));
@@ -464,7 +451,7 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
         expectCentredOn(settledRect(selector), chartAt, "the candlestick-pattern selector");
         ASSERT_TRUE(keys(selector, "space"));
         ASSERT_TRUE(TestSupport::xdotool({"key", "alt+o"}));
-        ASSERT_TRUE(waitUntilGone(program, selector));
+        ASSERT_TRUE(program.waitUntilGone(selector));
 
         const bool save = start % 2 == 1;
         const std::string savedAs = "chart-" + std::to_string(start) + ".trdc";
@@ -499,7 +486,7 @@ TEST(RememberedWindowsProgram, TenStartsKeepSizesThroughDatabaseChangesCopiesAnd
             EXPECT_EQ(nextAt.GetSize(), chartSize) << "after the change, " << describe(nextAt);
         }
         ASSERT_TRUE(program.closeWindow(next));
-        ASSERT_TRUE(waitUntilGone(program, next));
+        ASSERT_TRUE(program.waitUntilGone(next));
 
         closeProgram(program, frame);
         const Stored stored = storedIn(home);
@@ -547,7 +534,7 @@ TEST(RememberedWindowsProgram, HomeFrameOpensAtItsSizeWhollyOnTheDesktop)
         ASSERT_NE(chart, 0u) << program.stderrText();
         const wxRect chartAt = settledRect(chart);
         ASSERT_TRUE(program.closeWindow(frame));
-        ASSERT_TRUE(waitUntilGone(program, frame));
+        ASSERT_TRUE(program.waitUntilGone(frame));
         ASSERT_TRUE(keys(chart, "ctrl+g"));
         const unsigned long again = program.waitForWindow(kHomeTitle, kTimeoutMs);
         ASSERT_NE(again, 0u);
@@ -561,7 +548,7 @@ TEST(RememberedWindowsProgram, HomeFrameOpensAtItsSizeWhollyOnTheDesktop)
             EXPECT_EQ(againAt.GetTopLeft(), desktop.GetTopLeft()) << describe(againAt);
         }
         ASSERT_TRUE(program.closeWindow(chart));
-        ASSERT_TRUE(waitUntilGone(program, chart));
+        ASSERT_TRUE(program.waitUntilGone(chart));
         closeProgram(program, again);
         EXPECT_EQ(storedIn(home).homeHeight, 1200) << "the height the user left";
     }
@@ -616,7 +603,7 @@ unsigned long openWith(ProgramRunner& program, unsigned long from, const std::st
 // Closes a dialog with Escape; true once it is gone.
 bool escape(ProgramRunner& program, unsigned long dialog)
 {
-    return keys(dialog, "Escape") && waitUntilGone(program, dialog);
+    return keys(dialog, "Escape") && program.waitUntilGone(dialog);
 }
 
 // Ends the program with Ctrl+Q from the window; its exit code 0.
@@ -714,7 +701,7 @@ TEST(RememberedWindowsProgram, EveryWindowComesBackAsTheUserLeftItInTheRunAndAft
         const wxRect copyAt = settledRect(copy);
         EXPECT_EQ(copyAt.GetSize(), chartSize) << "the next chart, " << describe(copyAt);
         ASSERT_TRUE(program.closeWindow(copy));
-        ASSERT_TRUE(waitUntilGone(program, copy));
+        ASSERT_TRUE(program.waitUntilGone(copy));
 
         dialog = openWith(program, chart, "ctrl+shift+9", kSelector, at);
         ASSERT_NE(dialog, 0u);
@@ -761,22 +748,22 @@ TEST(RememberedWindowsProgram, EveryWindowComesBackAsTheUserLeftItInTheRunAndAft
         const wxSize fitted = at.GetSize();
         EXPECT_GT(fitted.x, 800) << describe(at);
         ASSERT_TRUE(program.closeWindow(window));
-        ASSERT_TRUE(waitUntilGone(program, window));
+        ASSERT_TRUE(program.waitUntilGone(window));
         window = openWith(program, chart, "ctrl+shift+p", kPortfolios, at);
         ASSERT_NE(window, 0u);
         EXPECT_EQ(at.GetSize(), fitted) << "opened again, " << describe(at);
         portfolios = leaveAt(window, at.GetTopLeft(), fitted - wxSize(90, 70)).GetSize();
         ASSERT_TRUE(program.closeWindow(window));
-        ASSERT_TRUE(waitUntilGone(program, window));
+        ASSERT_TRUE(program.waitUntilGone(window));
         window = openWith(program, chart, "ctrl+shift+p", kPortfolios, at);
         ASSERT_NE(window, 0u);
         EXPECT_EQ(at.GetSize(), portfolios) << "the size the user gave it, " << describe(at);
         ASSERT_TRUE(program.closeWindow(window));
-        ASSERT_TRUE(waitUntilGone(program, window));
+        ASSERT_TRUE(program.waitUntilGone(window));
 
         // The home frame closed and opened again from the chart.
         ASSERT_TRUE(program.closeWindow(frame));
-        ASSERT_TRUE(waitUntilGone(program, frame));
+        ASSERT_TRUE(program.waitUntilGone(frame));
         const unsigned long again = openWith(program, chart, "ctrl+g", kHomeTitle, at);
         ASSERT_NE(again, 0u);
         EXPECT_EQ(at.height, homeHeight) << describe(at);
@@ -949,7 +936,7 @@ TEST(RememberedWindowsProgram, PortfolioWindowOpensAtItsFittedSizeAndNarrowsWhat
             EXPECT_EQ(describe(wxRect(at.GetSize())), describe(wxRect(opens))) << describe(at);
             if (fresh) {
                 ASSERT_TRUE(program.closeWindow(window));
-                ASSERT_TRUE(waitUntilGone(program, window));
+                ASSERT_TRUE(program.waitUntilGone(window));
                 closeProgram(program, frame);
                 EXPECT_EQ(describe(wxRect(storedPortfolios(home))), describe(wxRect(fitted))) << "stored at the close";
                 if (home == otherHome)

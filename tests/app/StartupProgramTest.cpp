@@ -138,9 +138,7 @@ std::string alertFileKeptAside(const std::string& userData)
 void dismiss(ProgramRunner& program, unsigned long message)
 {
     ASSERT_TRUE(program.closeWindow(message));
-    for (int i = 0; i < 100 && program.isViewable(message); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
-    EXPECT_FALSE(program.isViewable(message));
+    EXPECT_TRUE(program.waitUntilGone(message));
 }
 
 } // namespace

@@ -3,28 +3,18 @@
 // frame at the start, in a chart frame, nor in the chart configuration
 // dialog with its pages laid out before they are shown.
 #include "ProgramRunner.h"
+#include "QuietHome.h"
 
-#include "core/QxCategory.h"
-#include "core/QxDataReader.h"
-#include "core/QxDatabase.h"
-#include "core/QxPriceHistory.h"
-#include "core/QxSecurity.h"
-#include "core/QxTime.h"
 #include "support/RealInput.h"
 #include "support/TestSupport.h"
 #include "support/ToolkitComplaints.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/fileconf.h>
-
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,53 +26,8 @@ bool keys(unsigned long window, const std::string& chord)
     return TestSupport::keysInto(window, {chord});
 }
 
-void waitGone(ProgramRunner& program, unsigned long window)
-{
-    for (int i = 0; i < 200 && program.isViewable(window); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the poll's interval
-}
-
-// A home whose program opens a database of one security, AA.QUIET.STOCK's
-// QUIET with a month of bars and no price service, and whose picker opens on
-// that category.
-void prepareQuietHome(const std::string& home)
-{
-    const std::string userData = home + "/.Corvane/Trendoria";
-    fs::create_directories(userData + "/data");
-    {
-        wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(home + "/.Trendoria"), wxString(),
-                            wxCONFIG_USE_LOCAL_FILE);
-        config.Write("/first_time_launch", 0L);
-        // The picker opens on the category below, its one security first.
-        config.Write("/dlg/symbol_selection/preferred_categories", ":AA.QUIET.STOCK;");
-    }
-    // One security with a month of bars and no price service.
-    {
-        QxDataReader* reader = TestSupport::historyReader();
-        ASSERT_NE(reader, nullptr);
-        int error = 0;
-        QxObjectSmartPtr<QxDatabase> db(
-            reader->openDatabase(wxString::FromUTF8(userData + "/data/hist.trddb"), "", &error));
-        ASSERT_NE(db.get(), nullptr) << error;
-        QxObjectSmartPtr<QxCategory> category(db->createCategory("AA.QUIET.STOCK", ""));
-        ASSERT_NE(category.get(), nullptr);
-        QxObjectSmartPtr<QxSecurity> security(category->addSecurity("QUIET", "Quiet Industries"));
-        ASSERT_NE(security.get(), nullptr);
-        QxObjectSmartPtr<QxPriceHistory> bars(new QxPriceHistory(Qx::eStock, Qx::eDaily));
-        bars->resize(30);
-        for (unsigned i = 0; i < 30; ++i) {
-            const wxDateTime day = wxDateTime::Today() - wxDateSpan::Days(30 - static_cast<int>(i));
-            bars->timestamp()[i] = makeTimestamp(day.GetDay(), day.GetMonth() + 1, day.GetYear());
-            bars->open()[i] = bars->low()[i] = 100 + i;
-            bars->high()[i] = bars->close()[i] = 101 + i;
-            bars->volume()[i] = 1000;
-        }
-        ASSERT_EQ(security->saveHistory(bars.get()), 0);
-    }
-}
-
 using TestSupport::describe;
-
+using TestSupport::prepareQuietHome;
 using TestSupport::settledRect;
 
 // The dialogs the home frame opens with keys, each closed with Escape.
@@ -133,8 +78,7 @@ TEST(ToolkitProgram, StartChartAndChartConfigurationLeaveTheToolkitSilent)
     ASSERT_TRUE(program.waitUntilDrawn(config));
     EXPECT_TRUE(program.screenshot(config, TestSupport::artifactPath("toolkit-silent-chart-configuration.png")));
     ASSERT_TRUE(keys(config, "Escape"));
-    waitGone(program, config);
-    EXPECT_FALSE(program.isViewable(config));
+    EXPECT_TRUE(program.waitUntilGone(config));
 
     ASSERT_TRUE(keys(frame, "ctrl+q"));
     int code = -1;
@@ -172,8 +116,7 @@ TEST(ToolkitProgram, DialogsOpenWholeAfterThePickerAndLeaveTheToolkitSilent)
             ASSERT_NE(picker, 0u);
             ASSERT_TRUE(program.waitUntilDrawn(picker));
             ASSERT_TRUE(keys(picker, "Escape"));
-            waitGone(program, picker);
-            ASSERT_FALSE(program.isViewable(picker));
+            ASSERT_TRUE(program.waitUntilGone(picker));
         }
         for (const KeyedDialog& keyed : kHomeDialogs) {
             SCOPED_TRACE(keyed.title);
@@ -186,8 +129,7 @@ TEST(ToolkitProgram, DialogsOpenWholeAfterThePickerAndLeaveTheToolkitSilent)
                                                                              (pickerFirst ? "after-picker-" : "") +
                                                                              keyed.chord + ".png")));
             ASSERT_TRUE(keys(dialog, "Escape"));
-            waitGone(program, dialog);
-            ASSERT_FALSE(program.isViewable(dialog));
+            ASSERT_TRUE(program.waitUntilGone(dialog));
         }
         ASSERT_TRUE(keys(frame, "ctrl+q"));
         int code = -1;

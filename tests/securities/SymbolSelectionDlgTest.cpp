@@ -31,8 +31,6 @@
 #include <wx/msgdlg.h>
 #include <wx/weakref.h>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -736,19 +734,10 @@ TEST_F(SymbolSelectionTest, ANoticeRaisedWhileThePickerIsUpStandsInFrontAndThePi
         {"IN.NSE.STOCK", "", "security_list_for_:STOCK_NSE_IN", 12},
     };
     const std::string file = db->path();
-    {
-        sqlite3* c = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
-        for (const Beyond& b : categories) {
-            QxObjectSmartPtr<QxCategory> category = findCategory(db.get(), b.name, b.provider);
-            ASSERT_TRUE(category);
-            const std::string insert = std::string("INSERT INTO [") + b.table +
-                                       "](security_id,category_id,ticker,security_name) VALUES(65536," +
-                                       std::to_string(category->id()) + ",'B1','Beyond'),(65537," +
-                                       std::to_string(category->id()) + ",'B2','Further');";
-            EXPECT_EQ(sqlite3_exec(c, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
-        }
-        sqlite3_close(c);
+    for (const Beyond& b : categories) {
+        QxObjectSmartPtr<QxCategory> category = findCategory(db.get(), b.name, b.provider);
+        ASSERT_TRUE(category);
+        ASSERT_NO_FATAL_FAILURE(sectest::insertSecurityRows(file, b.table, sectest::rowsPastTheIds(category->id())));
     }
     int error = 0;
     useDatabase(QxObjectSmartPtr<QxDatabase>(historyReader()->openDatabase(wxString::FromUTF8(file), "", &error)));

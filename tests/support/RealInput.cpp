@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 #include "support/WindowShot.h"
+#include "support/XWindowTree.h"
 
 #include <gtest/gtest.h>
 
@@ -487,30 +488,14 @@ unsigned long waitForWindowTitled(const std::string& pattern, int timeoutMs)
     QuietDisplay display;
     const std::regex wanted(pattern, std::regex::icase);
     unsigned long found = 0;
-    // The windows programs show and, under a window manager that frames
-    // them, the windows inside its frames.
     auto look = [&](Display* d) {
-        std::vector<std::pair<Window, int>> pending{{DefaultRootWindow(d), 0}};
-        while (!pending.empty()) {
-            const auto [window, depth] = pending.back();
-            pending.pop_back();
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(d, window, &root, &parent, &children, &count))
-                continue;
-            for (unsigned i = 0; i < count; ++i) {
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable &&
-                    std::regex_search(windowName(d, children[i]), wanted)) {
-                    found = children[i];
-                    XFree(children);
-                    return found;
-                }
-                if (depth < 2)
-                    pending.emplace_back(children[i], depth + 1);
+        for (Window candidate : topLevelWindows(d)) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(d, candidate, &attributes) && attributes.map_state == IsViewable &&
+                std::regex_search(windowName(d, candidate), wanted)) {
+                found = candidate;
+                return found;
             }
-            if (children)
-                XFree(children);
         }
         return 0UL;
     };

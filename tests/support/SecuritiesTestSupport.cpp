@@ -12,6 +12,8 @@
 
 #include <wx/listctrl.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -75,6 +77,32 @@ void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security)
     for (long row = 0; row < list->GetItemCount(); ++row)
         list->Select(row, list->securityAt(row) && list->securityAt(row)->id() == security->id());
     EXPECT_TRUE(dialog->confirmSelection());
+}
+
+void insertSecurityRows(const std::string& file, const std::string& table, const std::vector<SecurityRow>& rows)
+{
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK) << file;
+    sqlite3_stmt* insert = nullptr;
+    const std::string sql = "INSERT INTO [" + table + "](security_id,category_id,ticker,security_name) VALUES(?,?,?,?);";
+    EXPECT_EQ(sqlite3_prepare_v2(c, sql.c_str(), -1, &insert, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
+    for (const SecurityRow& row : rows) {
+        if (!insert)
+            break;
+        sqlite3_bind_int64(insert, 1, row.id);
+        sqlite3_bind_int64(insert, 2, row.categoryId);
+        sqlite3_bind_text(insert, 3, row.ticker, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, row.name, -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.ticker << ": " << sqlite3_errmsg(c);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(c);
+}
+
+std::vector<SecurityRow> rowsPastTheIds(long long categoryId)
+{
+    return {{65536, categoryId, "B1", "Beyond"}, {65537, categoryId, "B2", "Further"}};
 }
 
 } // namespace sectest

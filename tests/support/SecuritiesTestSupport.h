@@ -47,4 +47,20 @@ void selectRow(wxListCtrl* list, long row);
 // In the selection dialog: that security, in its category, then OK.
 void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security);
 
+// A row of a category's table of securities, as another program may write
+// it: any id, 65,536 and above among them.
+struct SecurityRow {
+    long long id;
+    long long categoryId;
+    const char* ticker;
+    const char* name;
+};
+// Writes the rows straight into the table of the history database file,
+// through a connection of its own; fails the test when the file does not
+// take them.
+void insertSecurityRows(const std::string& file, const std::string& table, const std::vector<SecurityRow>& rows);
+// The rows 65,536 "B1" "Beyond" and 65,537 "B2" "Further" of the category:
+// past what a security's id holds, their ids' lower 16 bits are 0 and 1.
+std::vector<SecurityRow> rowsPastTheIds(long long categoryId);
+
 } // namespace sectest

@@ -20,6 +20,7 @@
 #include "support/DialogsLookedAt.h"
 #include "support/FramesTestSupport.h"
 #include "support/RealInput.h"
+#include "support/SecuritiesTestSupport.h"
 #include "support/TestSupport.h"
 #include "support/ToolkitDesktop.h"
 #include "ui/QxMessages.h"
@@ -32,8 +33,6 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/weakref.h>
-
-#include <sqlite3.h>
 
 #include <fstream>
 
@@ -293,19 +292,11 @@ TEST(IdeaFinderAddSymbols, ACategoryWithRowsNoIdNamesAddsWhatItListsAndSaysWhatI
         QxObjectSmartPtr<QxSecurity> first(category->addSecurity("A1", "First"));
         ASSERT_TRUE(first);
     }
-    {
-        sqlite3* c = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
-        // Rows 65536 and 65537: their ids' lower 16 bits are 0 and 1, A1's row.
-        EXPECT_EQ(sqlite3_exec(c,
-                               "INSERT INTO [security_list_for_:STOCK_NYSE_US](security_id,category_id,ticker,"
-                               "security_name) VALUES(2,1,'A2','Second'),(3,1,'A3','Third'),(65536,1,'B1','Beyond'),"
-                               "(65537,1,'B2','Further');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(c);
-        sqlite3_close(c);
-    }
+    // B1 and B2's ids' lower 16 bits are 0 and 1, A1's row.
+    std::vector<sectest::SecurityRow> rows = {{2, 1, "A2", "Second"}, {3, 1, "A3", "Third"}};
+    for (const sectest::SecurityRow& beyond : sectest::rowsPastTheIds(1))
+        rows.push_back(beyond);
+    ASSERT_NO_FATAL_FAILURE(sectest::insertSecurityRows(file, "security_list_for_:STOCK_NYSE_US", rows));
     int error = 0;
     QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(wxString::FromUTF8(file), "", &error));
     ASSERT_TRUE(db) << error;
@@ -380,6 +371,7 @@ TEST(IdeaFinderAddSymbols, UnderAWindowManagerTheNoticeOfRowsLeftOutStandsAboveT
     QxDataReader* reader = TestSupport::historyReader();
     ASSERT_NE(reader, nullptr);
     const std::string file = TestSupport::makeTempDir("idea-notice") + "/hist.trddb";
+    long long nyseId = 0;
     {
         int error = 0;
         QxObjectSmartPtr<QxDatabase> made(reader->openDatabase(wxString::FromUTF8(file), "", &error));
@@ -389,14 +381,10 @@ TEST(IdeaFinderAddSymbols, UnderAWindowManagerTheNoticeOfRowsLeftOutStandsAboveT
         ASSERT_TRUE(nasdaq && QxObjectSmartPtr<QxSecurity>(nasdaq->addSecurity("N1", "Nasdaq One")));
         QxObjectSmartPtr<QxCategory> nyse(made->createCategory("US.NYSE.STOCK", ""));
         ASSERT_TRUE(nyse && QxObjectSmartPtr<QxSecurity>(nyse->addSecurity("A1", "First")));
-        sqlite3* c = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &c), SQLITE_OK);
-        const std::string insert = "INSERT INTO [security_list_for_:STOCK_NYSE_US](security_id,category_id,ticker,"
-                                   "security_name) VALUES(65536," + std::to_string(nyse->id()) +
-                                   ",'B1','Beyond'),(65537," + std::to_string(nyse->id()) + ",'B2','Further');";
-        EXPECT_EQ(sqlite3_exec(c, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
-        sqlite3_close(c);
+        nyseId = nyse->id();
     }
+    ASSERT_NO_FATAL_FAILURE(
+        sectest::insertSecurityRows(file, "security_list_for_:STOCK_NYSE_US", sectest::rowsPastTheIds(nyseId)));
     int error = 0;
     QxObjectSmartPtr<QxDatabase> db(reader->openDatabase(wxString::FromUTF8(file), "", &error));
     ASSERT_TRUE(db) << error;
