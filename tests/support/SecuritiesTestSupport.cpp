@@ -82,13 +82,15 @@ void pickSecurity(QxSymbolSelectionDlg* dialog, QxSecurity* security)
 void insertSecurityRows(const std::string& file, const std::string& table, const std::vector<SecurityRow>& rows)
 {
     sqlite3* c = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK) << file;
-    sqlite3_stmt* insert = nullptr;
     const std::string sql = "INSERT INTO [" + table + "](security_id,category_id,ticker,security_name) VALUES(?,?,?,?);";
-    EXPECT_EQ(sqlite3_prepare_v2(c, sql.c_str(), -1, &insert, nullptr), SQLITE_OK) << sqlite3_errmsg(c);
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(c, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << file << ": " << sqlite3_errmsg(c);
+        sqlite3_close(c); // a handle is made even when the open fails
+        return;
+    }
     for (const SecurityRow& row : rows) {
-        if (!insert)
-            break;
         sqlite3_bind_int64(insert, 1, row.id);
         sqlite3_bind_int64(insert, 2, row.categoryId);
         sqlite3_bind_text(insert, 3, row.ticker, -1, SQLITE_TRANSIENT);
