@@ -15,6 +15,7 @@
 #include <wx/pen.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <vector>
 
 class QxCalculator;
@@ -65,9 +66,15 @@ public:
     int fromXml(const wxXmlNode* element);
 
     const wxPen& getPen() const { return m_pen; }
-    void setPen(const wxPen& pen) { m_pen = pen; }
+    void setPen(const wxPen& pen);
     const wxFont& getFont() const { return m_font; }
-    void setFont(const wxFont& font) { m_font = font; }
+    void setFont(const wxFont& font);
+
+    // A number no other annotation has had, taken anew whenever something
+    // the annotation's element holds changes (points, pen, font, text): a
+    // chart knows whether its drawings changed since it was saved from
+    // which annotations it holds and their stamps, without writing them.
+    uint64_t editStamp() const { return m_editStamp; }
     // Set while the annotation is the active one of its view: the zone
     // leaves it out of the chart picture and it shows its handles.
     bool isSelected() const { return m_selected; }
@@ -102,6 +109,9 @@ protected:
     QxAnnot();
     QxAnnot(const QxAnnot& other);
 
+    // What the element holds changed: a new stamp.
+    void edited();
+
     // A point's pixel through the two scales.
     static wxPoint toPixel(const QxPoint& point, const QxScale& x, const QxScale& y);
     // Whether p lies within tolerance of pixel on both axes.
@@ -122,6 +132,7 @@ private:
     wxRect m_plotArea;
     bool m_selected = false;
     bool m_unfinished = false;
+    uint64_t m_editStamp = 0;
 };
 
 // "Color:<rgb>;Width:<w>;Style:<s>", red in the low byte of the colour.
@@ -148,3 +159,5 @@ wxXmlNode* findXmlChildNoCase(const wxXmlNode* node, const wxString& name);
 // of the kinds, compared without regard to case; null for any other element,
 // or a line of an unknown type.
 QxAnnot* createAnnotFromXml(const wxXmlNode* element);
+// Whether an element of that name (UTF-8) is of one of the kinds.
+bool isAnnotElementName(const char* name);

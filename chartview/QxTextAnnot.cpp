@@ -26,7 +26,11 @@ int QxTextAnnot::setPoint(unsigned index, const QxPoint& point)
 {
     if (index > 1)
         return eInvalidIndex;
-    (index == 0 ? m_p0 : m_p1) = point;
+    QxPoint& held = index == 0 ? m_p0 : m_p1;
+    if (!(held == point)) {
+        held = point;
+        edited();
+    }
     return eNoError;
 }
 
@@ -39,7 +43,22 @@ wxXmlNode* QxTextAnnot::toXml(wxXmlNode* parent) const
     return element;
 }
 
-void QxTextAnnot::setBoxWidth(int width) { m_boxWidth = width >= 1 && width <= kMaxBoxWidth ? width : 0; }
+void QxTextAnnot::setBoxWidth(int width)
+{
+    const int kept = width >= 1 && width <= kMaxBoxWidth ? width : 0;
+    if (kept != m_boxWidth) {
+        m_boxWidth = kept;
+        edited();
+    }
+}
+
+void QxTextAnnot::setText(const wxString& text)
+{
+    if (text != m_text) {
+        m_text = text;
+        edited();
+    }
+}
 
 const QxTextLayout& QxTextAnnot::layout(int boxWidth) const
 {

@@ -32,7 +32,7 @@ public:
     wxXmlNode* toXml(wxXmlNode* parent) const override;
 
     const wxString& getText() const { return m_text; }
-    void setText(const wxString& text) { m_text = text; }
+    void setText(const wxString& text);
     // Set while the in-place editor is open over the annotation: the editor
     // shows the text, the chart only the handles.
     bool isEditing() const { return m_editing; }

@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "core/QxIndicatorRegistry.h"
+#include "chart/QxChart.h"
 #include "chart/QxChartConfiguration.h"
 #include "chart/QxTemplate.h"
 #include "chartframe/QxChartDocument.h"
@@ -12,6 +13,8 @@
 #include "tests/support/FakeDataObjects.h"
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
@@ -160,6 +163,15 @@ QxCalculator* calculator()
         return made;
     }();
     return calc;
+}
+
+void layOutAndPaint(QxChart& chart)
+{
+    wxBitmap picture(800, 600);
+    wxMemoryDC dc(picture);
+    chart.setChartWidth(800);
+    if (chart.setup(dc) == 0)
+        chart.display(dc, true);
 }
 
 } // namespace FuzzSupport

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QxCalculator;
+class QxChart;
 class QxDatabase;
 class wxXmlDocument;
 
@@ -40,6 +41,11 @@ QxDatabase* database();
 // A calculator over 60 daily bars from 2 January 2014, for charts read from
 // files. Lives as long as the process.
 QxCalculator* calculator();
+
+// Lays the chart out and paints it on a small picture, as the chart window
+// does: every indicator computes its series over the calculator's prices,
+// patterns detect theirs, annotations draw.
+void layOutAndPaint(QxChart& chart);
 
 } // namespace FuzzSupport
 

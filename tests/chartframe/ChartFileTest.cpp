@@ -348,24 +348,18 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
     writeZip(dir + "/sec.trdc", "chart.xml",
              "<TrendoriaChart><CHART Category=\"USA.NYSE.EQ\" Symbol=\"ZZZ\" DataProvider=\"\"/></TrendoriaChart>");
     writeBytes(dir + "/plain.trdc", "not a zip at all");
-    // Entries refused for their size, each told why: one that unpacks far
-    // beyond its packed bytes, and one larger than any chart (stored, so
-    // that it unpacks no further than its own size).
+    // A document of nothing but tiny elements packed a thousand times, and
+    // one larger than any chart (stored, so that it unpacks no further than
+    // its own size).
     std::string bomb = "<TrendoriaChart>";
     while (bomb.size() < (2u << 20))
         bomb += "<abcdefgh/>";
     writeZip(dir + "/bomb.trdc", "chart.xml", bomb + "</TrendoriaChart>");
     writeZip(dir + "/large.trdc", "chart.xml",
              "<TrendoriaChart>" + std::string(kMaxChartDocumentBytes, ' ') + "</TrendoriaChart>", true);
-    wxString bombPacked;
-    {
-        wxFFileInputStream file(dir + "/bomb.trdc", "rb");
-        wxZipInputStream zip(file);
-        const std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
-        ASSERT_TRUE(entry);
-        bombPacked = wxFileName::GetHumanReadableSize(wxULongLong(entry->GetCompressedSize()));
-    }
     const unsigned before = QxChartFrame::openFrameCount();
+    const wxString noChart = "\nIt holds no chart: there is no \"CHART\" element naming a category and a symbol.";
+    const wxString noArchive = "\nIt is no chart file, or a damaged one: its archive could not be read.";
 
     struct Case {
         const char* file;
@@ -373,13 +367,13 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
     } cases[] = {
         {"missing.trdc", "File does not exist.\nPlease select an existing file."},
         {"other.zip", "Invalid format."},
-        {"capital.trdc", corrupt},
-        {"cut.trdc", corrupt},
-        {"plain.trdc", corrupt},
-        {"text.trdc", corrupt},
-        {"nocat.trdc", corrupt},
-        {"bomb.trdc", corrupt + "\nIts \"chart.xml\" unpacks to more than 400 times its " + bombPacked +
-                          " of packed data, which no chart does; it was not read."},
+        // Each refusal says why.
+        {"capital.trdc", corrupt + "\nIt is no chart file: it has no \"chart.xml\" entry."},
+        {"cut.trdc", corrupt + noArchive},
+        {"plain.trdc", corrupt + noArchive},
+        {"text.trdc", corrupt + "\nIt is not well-formed XML (damaged or cut short)."},
+        {"nocat.trdc", corrupt + noChart},
+        {"bomb.trdc", corrupt + noChart},
         {"large.trdc", corrupt + "\nIts \"chart.xml\" is larger than 64.0 MB, larger than any chart; it was not read."},
         // The category is there, but bound to no provider.
         {"cat.trdc", "Category USA.NYSE.EQ could not be found."},
@@ -435,8 +429,7 @@ TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
     // writes anywhere): refused, the old file byte for byte as it was.
     QxChartFileHeader header;
     ASSERT_TRUE(chartFileHeaderOf(*view->getChartist(), header));
-    wxXmlDocument doc;
-    buildChartDocument(doc, header, *view->getChartist()->getChart());
+    const QxXmlText doc = chartDocumentText(header, *view->getChartist()->getChart());
     const std::string home = TestSupport::homeDir();
     const std::string folder(dir.utf8_str());
     for (std::string d = folder; d.size() >= home.size(); d = d.substr(0, d.rfind('/')))
@@ -497,17 +490,12 @@ TEST_F(ChartFileTest, AChartOfTenThousandLinesIsSavedOpensAndIsSavedAgain)
         EXPECT_EQ(answers.messages(), std::vector<wxString>{"The chart has changed since it was saved to "
                                                             "\"lines.trdc\".\nSave the changes?"});
     }
-    wxXmlDocument saved;
+    QxChartContent saved;
     wxString why;
     ASSERT_EQ(readChartFile(path, saved, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
-    const wxXmlNode* zones = nullptr;
-    QxChartFileHeader header;
-    ASSERT_TRUE(parseChartDocument(saved, header, &zones));
-    const wxXmlNode* annots = findXmlChildNoCase(zoneIndexMap(zones).at(0), "Annots");
-    ASSERT_NE(annots, nullptr);
     unsigned lines = 0;
-    for (const wxXmlNode* line = annots->GetChildren(); line; line = line->GetNext())
-        lines += line->GetName() == "QxLineAnnot";
+    for (const auto& [period, annot] : saved.zones.at(0).annots)
+        lines += period == Qx::eDaily && annot->getName() == "QxLineAnnot";
     EXPECT_EQ(lines, 10001u);
 }
 
@@ -858,10 +846,7 @@ TEST_F(ChartFileTest, ADamagedPartIsLeftOutAndToldTheRestOpens)
     line->setPoint(1, QxPoint{580, 45});
     chart->getMainZone()->addAnnot(line, Qx::eDaily);
     chart->getMainZone()->addPattern(new QxZigZagPattern({3.0, wxPen(*wxBLUE, 2, wxPENSTYLE_SOLID)}));
-    QxChartFileHeader header;
-    ASSERT_TRUE(chartFileHeaderOf(*view->getChartist(), header));
-    wxXmlDocument doc;
-    buildChartDocument(doc, header, *chart);
+    wxXmlDocument doc = cframetest::chartTree(*view->getChartist());
     wxXmlNode* main = doc.GetRoot()->GetChildren()->GetChildren()->GetChildren();
     ASSERT_EQ(main->GetAttribute("Index"), "0");
     for (wxXmlNode* child = main->GetChildren(); child; child = child->GetNext()) {

@@ -275,17 +275,24 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         EXPECT_TRUE(answer.messages().empty()) << (answer.messages().empty() ? wxString() : answer.messages()[0]);
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before + 1);
     }
-    // A damaged file and well-formed XML that is no template are reported
-    // alike and change nothing.
-    for (const char* text : {"not a template", "<AlertSettings><AlertSetting Type=\"9\"/></AlertSettings>"}) {
-        SCOPED_TRACE(text);
-        wxFFile(dir + "/bad.trdt", "w").Write(text);
+    // A damaged file and well-formed XML that is no template change nothing,
+    // and each is told with its cause.
+    const struct {
+        const char* text;
+        const char* cause;
+    } bad[] = {
+        {"not a template", "It is not well-formed XML (damaged or cut short)."},
+        {"<AlertSettings><AlertSetting Type=\"9\"/></AlertSettings>", "It holds no indicator."},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.text);
+        wxFFile(dir + "/bad.trdt", "w").Write(b.text);
         shown.clear();
         const unsigned before = m_view->getChartist()->getDisplayedIndicators(shown);
         FileDialogAnswer answer(dir + "/bad.trdt");
         command(1011);
         ASSERT_EQ(answer.messages().size(), 1u);
-        EXPECT_TRUE(answer.messages()[0].StartsWith("Failed to open template\nError description: "))
+        EXPECT_TRUE(answer.messages()[0].StartsWith(wxString("Failed to open template\n") + b.cause))
             << answer.messages()[0];
         shown.clear();
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before);
