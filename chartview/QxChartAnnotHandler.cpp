@@ -11,8 +11,10 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
+#include <wx/settings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 QxChartAnnotHandler::QxChartAnnotHandler(QxBaseChartView* view) : m_view(view) {}
@@ -46,6 +48,27 @@ void QxChartAnnotHandler::layOutZone(int zone) const
 {
     if (const auto* list = zone >= 0 ? m_view->getAnnots(zone) : nullptr)
         layOutTogether(*list, m_view->getXMap(zone), m_view->getYMap(zone));
+}
+
+std::vector<std::tuple<wxRect, wxRect, unsigned>> QxChartAnnotHandler::otherNotesShown() const
+{
+    std::vector<std::tuple<wxRect, wxRect, unsigned>> shown;
+    const auto* list = m_zone >= 0 && dynamic_cast<QxTextAnnot*>(m_active.get()) ? m_view->getAnnots(m_zone) : nullptr;
+    if (!list)
+        return shown;
+    const QxScale& x = m_view->getXMap(m_zone);
+    const QxScale& y = m_view->getYMap(m_zone);
+    m_active->setPlotArea(m_view->getZoneInnerRect(m_zone));
+    layOutZone(m_zone);
+    for (const auto& annot : *list) {
+        const auto* note = dynamic_cast<const QxTextAnnot*>(annot.get());
+        if (!note || note == m_active.get())
+            continue;
+        wxRect mark;
+        const unsigned count = note->leftOutMark(x, y, &mark);
+        shown.emplace_back(note->isLeftOut(x, y) ? wxRect() : note->pixelBox(x, y), mark, count);
+    }
+    return shown;
 }
 
 int QxChartAnnotHandler::hitAnnot(const wxPoint& p, QxAnnot*& hit, unsigned& index) const
@@ -278,6 +301,16 @@ bool QxChartAnnotHandler::onLeftDown(wxMouseEvent& event)
     return true;
 }
 
+bool QxChartAnnotHandler::pastDragThreshold(const wxPoint& p) const
+{
+    // The toolkit's own threshold, as its drags and drops take it: a hand's
+    // click moves the pointer a pixel or two.
+    const int dx = wxSystemSettings::GetMetric(wxSYS_DRAG_X, m_view);
+    const int dy = wxSystemSettings::GetMetric(wxSYS_DRAG_Y, m_view);
+    return std::abs(p.x - m_pressPos.x) > (dx > 0 ? dx : kDragThreshold) ||
+           std::abs(p.y - m_pressPos.y) > (dy > 0 ? dy : kDragThreshold);
+}
+
 void QxChartAnnotHandler::beginDrag()
 {
     switch (m_press) {
@@ -288,12 +321,15 @@ void QxChartAnnotHandler::beginDrag()
         }
         break;
     case ePressPoint:
-        settleText();
         m_state = eMovingPoint;
         m_pointIndex = m_pressIndex;
+        m_lastPos = m_pressPos;
+        if (auto* text = dynamic_cast<QxTextAnnot*>(m_active.get()))
+            m_dragBox = text->anchoredBox(m_view->getXMap(m_zone), m_view->getYMap(m_zone));
         break;
     case ePressBody:
-        settleText();
+        // Taken where it shows, a note moves from where it hangs: by the
+        // pointer's distance, whatever held it elsewhere.
         m_state = eMovingAll;
         m_lastPos = m_pressPos;
         break;
@@ -301,26 +337,6 @@ void QxChartAnnotHandler::beginDrag()
         break;
     }
     m_press = eNoPress;
-}
-
-void QxChartAnnotHandler::settleText()
-{
-    // A text kept inside the plot shows away from its first corner: a drag
-    // moves or sizes it from where it shows, so its corners go there first.
-    auto* text = dynamic_cast<QxTextAnnot*>(m_active.get());
-    if (!text)
-        return;
-    const QxScale& x = m_view->getXMap(m_zone);
-    const QxScale& y = m_view->getYMap(m_zone);
-    text->setPlotArea(m_view->getZoneInnerRect(m_zone));
-    layOutZone(m_zone);
-    const wxRect shown = text->pixelBox(x, y);
-    if (shown == text->anchoredBox(x, y))
-        return;
-    if (text->boxWidth() <= 0)
-        text->setBoxWidth(text->wrapWidth(x, y));
-    text->setPoint(0, toChart(shown.GetTopLeft(), false));
-    text->setPoint(1, toChart(shown.GetBottomRight(), false));
 }
 
 void QxChartAnnotHandler::clickBody(const wxPoint& p)
@@ -338,22 +354,28 @@ bool QxChartAnnotHandler::movePoint(const wxPoint& p)
     if (!m_active.get())
         return false;
     auto* text = dynamic_cast<QxTextAnnot*>(m_active.get());
-    if (!text) // refused points stay
+    // Refused points stay. A text being made follows the mouse with its
+    // second corner until the release gives it the editor's box.
+    if (!text || m_state == eCreating)
         return m_active->setPoint(m_pointIndex, toChart(p, true)) != eNotAllParamsValid;
     // A text's corners set the width its lines break at, in pixels; the
-    // height is the text's own. The other side of the box stays put.
-    const wxRect box = text->pixelBox(m_view->getXMap(m_zone), m_view->getYMap(m_zone));
+    // height is the text's own. The corner goes as far as the pointer from
+    // where the box hung when the drag began (not from where it showed);
+    // the other side of the box stays put.
+    const QxScale& x = m_view->getXMap(m_zone);
+    const QxScale& y = m_view->getYMap(m_zone);
+    const wxRect& box = m_dragBox;
+    const wxPoint moved = p - m_lastPos;
     const int narrowest = 2 * QxTextLayout::kMargin + 8;
     if (m_pointIndex == 0) {
         const int right = box.GetRight();
-        text->setPoint(0, toChart(wxPoint(std::min(p.x, right - narrowest + 1), p.y), false));
+        text->setPoint(0, toChart(wxPoint(std::min(box.x + moved.x, right - narrowest + 1), box.y + moved.y), false));
         const int left = m_view->chartToDevice(m_zone, text->getPoint(0)).x;
         text->setBoxWidth(std::max(narrowest, right - left + 1));
     } else {
-        const int right = std::max(p.x, box.x + narrowest - 1);
-        text->setPoint(1, toChart(wxPoint(right, std::max(p.y, box.y)), false));
-        text->setBoxWidth(right - box.x + 1);
+        text->setBoxWidth(std::max(narrowest, box.width + moved.x));
     }
+    text->setPoint(1, toChart(text->anchoredBox(x, y).GetBottomRight(), false));
     return true;
 }
 
@@ -361,12 +383,15 @@ bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
 {
     const wxPoint p = position(event);
     if (m_press != eNoPress) {
-        if (event.LeftIsDown())
-            beginDrag();
+        if (event.LeftIsDown()) {
+            if (pastDragThreshold(p))
+                beginDrag();
+        }
         else if (m_press != ePressCreate)
             m_press = eNoPress; // the release went elsewhere: no click any more
     }
     if (m_state != eIdle) {
+        const auto before = otherNotesShown();
         if (m_state == eMovingAll) {
             moveActiveBy(p);
         } else {
@@ -378,7 +403,11 @@ bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
             else if (m_state == eCreating)
                 m_view->setStatusPrompt(wxString());
         }
-        drawActive();
+        // The notes that make room for a moved one move in the picture too.
+        if (otherNotesShown() != before)
+            m_view->refreshChart();
+        else
+            drawActive();
         return true;
     }
     if (m_press != eNoPress)
@@ -413,9 +442,10 @@ bool QxChartAnnotHandler::onMotion(wxMouseEvent& event)
 bool QxChartAnnotHandler::onLeftUp(wxMouseEvent& event)
 {
     const wxPoint p = position(event);
-    // Released away from its press, it was a drag, also when no motion
-    // came between them (a quick flick, or motions the toolkit merged).
-    if (m_press != eNoPress && p != m_pressPos)
+    // Released past the drag threshold, it was a drag, also when no motion
+    // came between them (a quick flick, or motions the toolkit merged);
+    // within it, a click.
+    if (m_press != eNoPress && pastDragThreshold(p))
         beginDrag();
     const Press press = m_press;
     m_press = eNoPress;
@@ -438,7 +468,10 @@ bool QxChartAnnotHandler::onLeftUp(wxMouseEvent& event)
         } else {
             m_state = eIdle;
         }
-        drawActive();
+        if (dynamic_cast<QxTextAnnot*>(m_active.get()))
+            m_view->refreshChart(); // the others laid out anew beside it
+        else
+            drawActive();
         return true;
     }
     if (!m_active.get()) {
@@ -627,8 +660,11 @@ void QxChartAnnotHandler::onInplaceTextDone(const wxString& text)
         drawActive();
         return;
     }
+    // An editor opened and left as it was changes nothing, not even the
+    // corner that followed the zoom the note was typed at.
+    const bool changed = text != edited->getText() || (editor && editor->GetSize().x != edited->boxWidth());
     edited->setText(text);
-    if (editor) {
+    if (editor && changed) {
         // The lines break at the editor's width at every zoom from now on.
         // The note stays hung from where it was made (the editor may have
         // stood inside the plot from there), as wide as its text.

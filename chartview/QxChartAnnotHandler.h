@@ -4,15 +4,18 @@
 // them, and editing texts in place. The view offers every mouse and key
 // event here first and acts on it itself only when this declines.
 //
-// A press is not yet a click or a drag: a motion with the button down makes
-// it a drag (the first point is placed, or the point or body follows the
-// mouse), a release without one makes it a click.
+// A press is not yet a click or a drag: a motion with the button down past
+// the toolkit's drag threshold makes it a drag (the first point is placed,
+// or the point or body follows the mouse), a release short of it a click.
 #include "chartview/QxInplaceTextCtrl.h"
 #include "chartview/QxPoint.h"
 #include "core/QxObject.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
+
+#include <tuple>
+#include <vector>
 
 class QxAnnot;
 class QxBaseChartView;
@@ -85,12 +88,17 @@ private:
     QxPoint toChart(const wxPoint& logical, bool snap) const;
     // The zone's annotations where they show on its scales now.
     void layOutZone(int zone) const;
+    // Where the zone's other text notes show beside the active note (none
+    // when left out), each with its mark and how many that counts, when
+    // the active note is a text; nothing otherwise.
+    std::vector<std::tuple<wxRect, wxRect, unsigned>> otherNotesShown() const;
     // The first annotation of the zone hit at p, the active one first.
     int hitAnnot(const wxPoint& p, QxAnnot*& hit, unsigned& index) const;
-    // A press followed by a motion with the button down.
+    // Whether the pointer at p has gone further from the press than the
+    // toolkit's drag threshold: short of it, a press and release is a click.
+    bool pastDragThreshold(const wxPoint& p) const;
+    // A press followed by a motion with the button down past the threshold.
     void beginDrag();
-    // Moves the active text's corners to where it shows.
-    void settleText();
     void clickBody(const wxPoint& p);
     // The point being moved follows the mouse at p; false when the kind
     // refused it there (it stays where it was).
@@ -126,4 +134,8 @@ private:
     Press m_press = eNoPress;
     unsigned m_pressIndex = 0;
     wxPoint m_pressPos;
+    // Where a text being sized hung when the drag began (logical pixels).
+    wxRect m_dragBox;
+    // The drag threshold where the toolkit names none.
+    static constexpr int kDragThreshold = 4;
 };

@@ -5,12 +5,15 @@
 // pixels, like its font, so the text shows the editor's line breaks at every
 // zoom; the box is as wide as the text those lines make (the editor's while
 // it is open), as tall as its lines. Where the plot would cut the box it
-// shows inside the plot instead, without covering the zone's other notes.
+// shows inside the plot instead, without covering the zone's other notes,
+// and a sign leads from it to the bars it hangs from. Where it is shown is
+// never stored: only the bars and values it hangs from are.
 // The text's colour is the pen's colour; the pen is not stored otherwise.
 #include "chartview/QxAnnot.h"
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QxTextLayout;
@@ -56,6 +59,16 @@ public:
     wxRect pixelBox(const QxScale& x, const QxScale& y) const;
     // The box hung from its first corner, wherever that is.
     wxRect anchoredBox(const QxScale& x, const QxScale& y) const;
+    // Whether the last layout of its zone left the note out: moved along by
+    // the notes held with it, it had no room left to stand whole inside the
+    // plot. It neither shows nor is hit; a mark beside the notes shown counts
+    // it.
+    bool isLeftOut(const QxScale& x, const QxScale& y) const;
+    // The mark the note draws for notes left out (itself the first of them):
+    // how many it counts, with its box in *box; 0 for a note that draws none.
+    unsigned leftOutMark(const QxScale& x, const QxScale& y, wxRect* box = nullptr) const;
+    // What such a mark says.
+    static wxString leftOutText(unsigned count);
     // The lines of the text in a box that wide, as drawn.
     const QxTextLayout& layout(int boxWidth) const;
 
@@ -74,12 +87,34 @@ private:
     // The last layout made, for as long as text, font and width stay.
     mutable std::shared_ptr<const QxTextLayout> m_layout;
     mutable wxString m_layoutKey;
-    // Where the last layout of its zone's notes put the box, for as long as
-    // the box hangs where it hung then in the same plot.
+    // How a note shown away from the bars it hangs from says so: a dotted
+    // line from its box towards the place it hangs from, in pieces around
+    // the texts it would cross, and a dot at that place where it shows, or
+    // a small head on the box's side pointing there where it does not.
+    struct HeldSign {
+        std::vector<std::pair<wxPoint, wxPoint>> leader;
+        wxPoint anchor;
+        bool dot = false;
+        std::vector<wxPoint> arrow;
+    };
+    // The sign of a note shown in box that hangs from anchor, inside plot,
+    // around the texts of the others.
+    static HeldSign heldSign(const wxRect& box, const wxPoint& anchor, const wxRect& plot,
+                             const std::vector<wxRect>& texts);
+    void drawHeldSign(wxDC& dc, const HeldSign& sign) const;
+    // Where the last layout of its zone's notes put the box (or left it
+    // out), with its sign and the mark it draws, for as long as the box
+    // hangs where it hung then in the same plot.
     struct Settled {
         wxRect anchored;
         wxRect plot;
         wxRect shown;
+        bool leftOut = false;
+        HeldSign sign;
+        wxRect mark;
+        unsigned marked = 0;
     };
     mutable std::optional<Settled> m_settled;
+    // That layout while it holds for these scales; null otherwise.
+    const Settled* settledOn(const QxScale& x, const QxScale& y) const;
 };

@@ -504,3 +504,118 @@ TEST(AnnotGeometry, NotesHeldInsideThePlotMakeRoomForEachOther)
         }
     }
 }
+
+// Rows of notes held at the edges of the plot of pixels 100..500 with more
+// notes than room: the notes that cannot stand whole are left out, as many
+// as the marks beside the others count, and nothing a note draws - its
+// text, the sign that leads to its bars, a mark - lands on another note's
+// text. Each note is drawn alone to find its ink.
+TEST(AnnotGeometry, NotesWithoutRoomAreLeftOutCountedAndPrintNothingOverAnother)
+{
+    const Scales s;
+    const wxRect plot(100, 100, 401, 201);
+    const auto row = [](double from, double step, int n, double value) {
+        std::vector<QxPoint> anchors;
+        for (int i = 0; i < n; ++i)
+            anchors.push_back({from + step * i, value});
+        return anchors;
+    };
+    const auto join = [](std::vector<QxPoint> a, const std::vector<QxPoint>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* what;
+        std::vector<QxPoint> anchors; // (bar, value) of each note's first corner
+        bool someLeftOut;
+    } cases[] = {
+        {"eight held at the right edge", row(48, -1, 8, 50), true},
+        {"eight held at the left edge", row(2, 1, 8, 50), true},
+        {"a row held at both edges", join(row(3, 1, 4, 50), row(49, -1, 4, 50)), true},
+        {"two rows at the right edge, one a little lower", join(row(48, -1, 6, 50), row(45, -1, 6, 47)), true},
+        {"one held in from below lands on one placed there", {{30, 5}, {33, 15}}, false},
+        {"three at the right edge", row(48, -1, 3, 50), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QxObjectSmartPtr<QxAnnot>> zone;
+        std::vector<QxTextAnnot*> notes;
+        for (const QxPoint& anchor : c.anchors) {
+            auto* note = new QxTextAnnot("Notes here");
+            note->setPoint(0, anchor);
+            note->setBoxWidth(300);
+            note->setPlotArea(plot);
+            zone.emplace_back(note);
+            notes.push_back(note);
+        }
+        layOutTogether(zone, s.x, s.y);
+        std::vector<wxRect> texts; // of the notes shown
+        std::vector<QxTextAnnot*> shown;
+        unsigned leftOut = 0, counted = 0;
+        for (QxTextAnnot* note : notes) {
+            wxRect mark;
+            if (const unsigned n = note->leftOutMark(s.x, s.y, &mark)) {
+                counted += n;
+                EXPECT_TRUE(plot.Contains(mark)) << "a mark whole inside the plot";
+                EXPECT_EQ(note->hitTest(mark.GetTopLeft() + mark.GetSize() / 2, s.x, s.y, nullptr, -1),
+                          QxAnnot::eHitNone);
+            }
+            if (note->isLeftOut(s.x, s.y)) {
+                ++leftOut;
+                continue;
+            }
+            const wxRect box = note->pixelBox(s.x, s.y);
+            EXPECT_TRUE(plot.Contains(box)) << "whole inside the plot";
+            shown.push_back(note);
+            texts.push_back(wxRect(box).Deflate(QxTextLayout::kMargin));
+        }
+        EXPECT_EQ(leftOut > 0, c.someLeftOut) << leftOut << " left out";
+        EXPECT_EQ(counted, leftOut) << "the marks count the notes left out";
+        // Notes of one row stand in the order of their bars.
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = 0; j < shown.size(); ++j) {
+                const wxRect a = shown[i]->pixelBox(s.x, s.y), b = shown[j]->pixelBox(s.x, s.y);
+                if (a.y == b.y && shown[i]->getPoint(0).x < shown[j]->getPoint(0).x) {
+                    EXPECT_LT(a.x, b.x) << "notes " << i << " and " << j;
+                }
+            }
+        // What each note draws, alone, on white.
+        for (size_t i = 0; i < notes.size(); ++i) {
+            wxBitmap bitmap(600, 400, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                dc.SetClippingRegion(plot);
+                EXPECT_EQ(notes[i]->draw(dc, 0, 0, s.x, s.y), eNoError);
+            }
+            const wxImage ink = bitmap.ConvertToImage();
+            const wxRect own = notes[i]->isLeftOut(s.x, s.y)
+                                   ? wxRect()
+                                   : wxRect(notes[i]->pixelBox(s.x, s.y)).Deflate(QxTextLayout::kMargin);
+            for (const wxRect& text : texts) {
+                if (text == own)
+                    continue;
+                int over = 0;
+                for (int y = text.y; y <= text.GetBottom(); ++y)
+                    for (int x = text.x; x <= text.GetRight(); ++x)
+                        over += ink.GetRed(x, y) != 255 || ink.GetGreen(x, y) != 255 || ink.GetBlue(x, y) != 255;
+                EXPECT_EQ(over, 0) << "note " << i << " draws over the text at " << text.x << "," << text.y;
+            }
+        }
+    }
+    // Held in from below, a note pushes the one it lands on along.
+    std::vector<QxObjectSmartPtr<QxAnnot>> zone;
+    for (const QxPoint& anchor : {QxPoint{30, 5}, QxPoint{33, 15}}) {
+        auto* note = new QxTextAnnot("Notes here");
+        note->setPoint(0, anchor);
+        note->setBoxWidth(300);
+        note->setPlotArea(plot);
+        zone.emplace_back(note);
+    }
+    layOutTogether(zone, s.x, s.y);
+    const wxRect low = static_cast<QxTextAnnot*>(zone[0].get())->pixelBox(s.x, s.y);
+    const wxRect other = static_cast<QxTextAnnot*>(zone[1].get())->pixelBox(s.x, s.y);
+    EXPECT_EQ(low.GetBottom(), plot.GetBottom()) << "held up inside the plot";
+    EXPECT_EQ(other.x, low.GetRight() + 1) << "pushed along";
+}

@@ -221,14 +221,22 @@ TEST_F(OrclChart, TextNotesKeepInsideThePlot)
         ASSERT_EQ(laid.lines().size(), 1u);
         zone()->addAnnot(note, Qx::eDaily);
         const wxImage after = paint();
-        const wxRect ink = changedBounds(before, after, [](const wxPoint&) { return true; });
         if (!c.shown) {
-            EXPECT_TRUE(ink.IsEmpty()) << ink;
+            EXPECT_TRUE(changedBounds(before, after, [](const wxPoint&) { return true; }).IsEmpty());
             continue;
         }
         EXPECT_TRUE(after.SaveFile(TestSupport::artifactPath(std::string("text-note-") + c.what + ".png"),
                                    wxBITMAP_TYPE_PNG));
-        const wxSize whole = inkOf(text, note->getFont());
+        // The text inside its margins; outside them, the sign that the note
+        // is held away from where it hangs.
+        const wxRect shown = note->pixelBox(x(), y());
+        const wxRect text = wxRect(shown).Deflate(QxTextLayout::kMargin);
+        const wxRect ink = changedBounds(before, after, [&](const wxPoint& p) { return text.Contains(p); });
+        const wxRect sign = changedBounds(before, after, [&](const wxPoint& p) { return !text.Contains(p); });
+        EXPECT_NE(shown, note->anchoredBox(x(), y())) << "held";
+        EXPECT_FALSE(sign.IsEmpty()) << "without a sign";
+        EXPECT_TRUE(sign.Intersects(wxRect(shown).Inflate(3))) << "a sign away from the note: " << sign;
+        const wxSize whole = inkOf(note->getText(), note->getFont());
         ASSERT_FALSE(ink.IsEmpty());
         EXPECT_NEAR(ink.width, whole.x, 2) << "cut: " << ink;
         EXPECT_NEAR(ink.height, whole.y, 2) << "cut: " << ink;

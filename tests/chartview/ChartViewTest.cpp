@@ -1603,9 +1603,12 @@ TEST_F(ChartViewFixture, TextKeepsTheEditorsLinesAndPlaceAtEveryZoom)
 }
 
 // A note typed near the right edge of the plot shows whole inside it (hung
-// from its corner the plot would cut it to its first letter), is picked
-// where it shows and dragged on from there.
-TEST_F(ChartViewFixture, ANoteAtTheRightEdgeShowsWholeAndMovesFromWhereItShows)
+// from its corner the plot would cut it to its first letter), with a sign
+// that it is held there, and is picked where it shows. Dragged from there,
+// it moves from where it hangs by the pointer's own distance, so the bars
+// it hangs from move by the bars the pointer crossed; moved far enough from
+// the edge, it hangs whole from its new bars.
+TEST_F(ChartViewFixture, ANoteAtTheRightEdgeShowsWholeAndADragMovesItsBarsByThePointersDistance)
 {
     QxCursors::setCursorFolder(wxString::FromUTF8(TestSupport::binDir() + "/artworks"));
     QxChartView* view = open(pricedId);
@@ -1629,10 +1632,14 @@ TEST_F(ChartViewFixture, ANoteAtTheRightEdgeShowsWholeAndMovesFromWhereItShows)
     wxMemoryDC measure;
     measure.SetFont(note->getFont());
     const int textWidth = measure.GetTextExtent(note->getText()).x;
+    // The text's ink inside its margins (the sign of a held note is
+    // outside them).
     const auto shown = [&] {
         view->refreshChart();
         const wxImage img = rendered(view);
-        return inkBox(wxRect(0, 0, img.GetWidth(), img.GetHeight()), [&](int x, int y) {
+        wxRect text = note->pixelBox(view->getXMap(0), view->getYMap(0)).Deflate(QxTextLayout::kMargin);
+        text.Offset(0, -view->vertPos());
+        return inkBox(text, [&](int x, int y) {
             return img.GetRed(x, y) > 150 && img.GetBlue(x, y) > 150 && img.GetGreen(x, y) < 100;
         });
     };
@@ -1642,15 +1649,23 @@ TEST_F(ChartViewFixture, ANoteAtTheRightEdgeShowsWholeAndMovesFromWhereItShows)
     EXPECT_GE(whole.width, textWidth - 4) << "cut";
     ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "text-note-at-the-right-edge.png"));
 
+    const wxRect held = note->pixelBox(view->getXMap(0), view->getYMap(0));
+    ASSERT_NE(held, note->anchoredBox(view->getXMap(0), view->getYMap(0))) << "held inside the plot";
+
     const wxPoint middle(whole.x + whole.width / 2, whole.y + whole.height / 2);
-    hand.drag(middle, middle - wxPoint(80, 0));
+    const wxPoint end = middle - wxPoint(whole.width + 60, 0);
+    const QxPoint hung = note->getPoint(0);
+    const double bars = hand.chart(end).x - hand.chart(middle).x;
+    hand.drag(middle, end);
     EXPECT_EQ(view->getActiveAnnot(), note);
+    EXPECT_EQ(note->getPoint(0).x, hung.x + bars) << "its bars moved by the bars the pointer crossed";
+    EXPECT_EQ(note->getPoint(0).y, hung.y) << "at its value";
     away();
     const wxRect moved = shown();
-    // Taken up where it showed, the note hangs from the bar there: within
-    // a bar of the pointer's way.
-    const int bar = view->chartToDevice(0, QxPoint{1, 0}).x - view->chartToDevice(0, QxPoint{0, 0}).x;
-    EXPECT_NEAR(moved.x, whole.x - 80, bar) << "the drag moves it from where it showed";
+    EXPECT_EQ(note->pixelBox(view->getXMap(0), view->getYMap(0)),
+              note->anchoredBox(view->getXMap(0), view->getYMap(0)))
+        << "hung whole from its new bars";
+    EXPECT_NEAR(moved.x, hand.device(note->getPoint(0)).x + QxTextLayout::kMargin, 2);
     EXPECT_NEAR(moved.y, whole.y, 1);
     EXPECT_EQ(moved.width, whole.width);
     ASSERT_TRUE(framestest::saveWindowShot(view->getFrame(), "text-note-dragged-from-the-right-edge.png"));

@@ -41,12 +41,15 @@ protected:
     }
     virtual wxSize frameSize() const { return wxSize(900, 600); }
 
+public:
     // Clicks a tool of a toolbar in the middle of its button.
     static bool clickTool(wxAuiToolBar* toolbar, int id)
     {
         const wxRect r = toolbar->GetToolRect(id);
         return !r.IsEmpty() && TestSupport::clickAt(toolbar, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     }
+
+protected:
     unsigned first() const { return m_view->getFirstVisibleBar(); }
     unsigned last() const { return m_view->getLastVisibleBar(); }
     unsigned visible() const { return last() - first() + 1; }
