@@ -23,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -30,33 +32,85 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
-#include <fstream>
+#include <atomic>
+#include <chrono>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <string>
 
+// The bytes the process holds, counted at every allocation of every
+// library (the program's, the toolkit's, the drawing library's): this
+// program's own malloc and free stand in front of the C library's.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* pointer);
+}
+
 namespace {
 
-// Resident memory of the process now and at its peak since the last reset,
-// in bytes; the peak is reset to now.
-long long statusBytes(const char* field)
+std::atomic<long long> g_held{0};
+std::atomic<long long> g_mostHeld{0};
+
+void* counted(void* pointer)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stoll(line.substr(std::string(field).size())) * 1024;
+    if (pointer) {
+        const long long now = g_held += static_cast<long long>(malloc_usable_size(pointer));
+        long long most = g_mostHeld.load(std::memory_order_relaxed);
+        while (now > most && !g_mostHeld.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
+        }
+    }
+    return pointer;
+}
+
+void uncounted(void* pointer)
+{
+    if (pointer)
+        g_held -= static_cast<long long>(malloc_usable_size(pointer));
+}
+
+} // namespace
+
+extern "C" {
+void* malloc(size_t size) { return counted(__libc_malloc(size)); }
+void* calloc(size_t count, size_t size) { return counted(__libc_calloc(count, size)); }
+void* realloc(void* pointer, size_t size)
+{
+    uncounted(pointer);
+    void* moved = __libc_realloc(pointer, size);
+    // A failed reallocation leaves the old block held.
+    return counted(moved ? moved : (size ? pointer : nullptr));
+}
+void free(void* pointer)
+{
+    uncounted(pointer);
+    __libc_free(pointer);
+}
+void* memalign(size_t alignment, size_t size) { return counted(__libc_memalign(alignment, size)); }
+void* aligned_alloc(size_t alignment, size_t size) { return counted(__libc_memalign(alignment, size)); }
+int posix_memalign(void** out, size_t alignment, size_t size)
+{
+    void* pointer = counted(__libc_memalign(alignment, size));
+    if (!pointer)
+        return ENOMEM;
+    *out = pointer;
     return 0;
 }
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+}
 
-// The most memory the work held above what the process held before it.
+namespace {
+
+// The most memory the work held at once above what the process held
+// before it.
 double peakMegabytesOf(const std::function<void()>& work)
 {
-    resetPeak();
-    const long long before = statusBytes("VmRSS:");
+    const long long before = g_held.load();
+    g_mostHeld = before;
     work();
-    return double(statusBytes("VmHWM:") - before) / (1024.0 * 1024.0);
+    return double(g_mostHeld.load() - before) / (1024.0 * 1024.0);
 }
 
 struct Fixture {
@@ -74,7 +128,7 @@ struct Fixture {
     ~Fixture() { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
 
     // The file of the chart with n drawings: trend lines, rectangles and
-    // short notes in turn, on whole bars at prices of six decimals.
+    // short notes in turn, on bars all over the history.
     wxString file(unsigned n)
     {
         const wxString path = dir + wxString::Format("/chart-%u.trdc", n);
@@ -97,9 +151,13 @@ struct Fixture {
             case 1:
                 annot = new QxRectAnnot;
                 break;
-            default:
-                annot = new QxTextAnnot(wxString::Format("Note %u: a level to watch", i));
+            default: {
+                // Written by the editor: with the width its lines break at.
+                auto* note = new QxTextAnnot(wxString::Format("Note %u: a level to watch", i));
+                note->setBoxWidth(160);
+                annot = note;
                 break;
+            }
             }
             annot->setPoint(0, p0);
             annot->setPoint(1, p1);
@@ -215,24 +273,32 @@ void BM_CloseUnchanged(benchmark::State& state)
     const size_t builtBefore = qxChartDocumentsBuilt();
     double peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         Opened opened;
         if (!open(path, opened))
             state.SkipWithError("the chart did not open");
-        state.ResumeTiming();
+        // Timed by hand: the close alone, not the open before it.
+        const auto start = std::chrono::steady_clock::now();
         peak = std::max(peak, peakMegabytesOf([&] {
                             if (!sameChartState(chartStateOf(opened.chartist.get()), opened.saved))
                                 state.SkipWithError("an unchanged chart has something to save");
                             opened = Opened();
                         }));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["documents_built"] = double(qxChartDocumentsBuilt() - builtBefore);
     report(state, "close", n, peak);
 }
 
-BENCHMARK(BM_Open)->Arg(0)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Save)->Arg(0)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_CloseUnchanged)->Arg(0)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Open)->Arg(0)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Save)->Arg(0)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_CloseUnchanged)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1);
 
 } // namespace
 

@@ -143,6 +143,14 @@ unsigned QxChart::numComputed() const
     return static_cast<unsigned>(count);
 }
 
+size_t QxChart::numDrawings() const
+{
+    size_t count = 0;
+    for (const auto& zone : m_zones)
+        count += zone->numAnnots();
+    return count;
+}
+
 QxZone* QxChart::zoneAt(unsigned index) const
 {
     return index < m_zones.size() ? m_zones[index].get() : nullptr;

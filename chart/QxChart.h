@@ -34,6 +34,14 @@ public:
     // computing and some hundred megabytes, and no file of a few
     // kilobytes can make a chart ask for more.
     static constexpr unsigned kMaxComputed = 100;
+    // The most drawings (annotations of every zone and period) a chart
+    // holds: two and a half times the largest charts users keep. The
+    // drawing tools make no more, and a chart file is read up to so many.
+    // A drawing costs some tens of microseconds to read, lay out, paint and
+    // write however small its element, and a file may pack a million small
+    // elements into kilobytes: so many bound what any file asks for to a
+    // few seconds.
+    static constexpr unsigned kMaxDrawings = 100000;
     // Zoom codes of setZoomWidth() besides 1..65534 (a percentage of the
     // base candle width).
     enum ZoomCode : uint32_t {
@@ -85,6 +93,8 @@ public:
     // The indicators and patterns of every zone, the price and volume
     // indicators left out (see kMaxComputed).
     unsigned numComputed() const;
+    // The drawings of every zone and period (see kMaxDrawings).
+    size_t numDrawings() const;
     QxZone* getVolumeZone() const { return m_volumeZone.get(); }
     bool isVolZoneVisible() const { return m_volumeZoneVisible; }
     void showVolumeZone(bool show);

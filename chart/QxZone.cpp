@@ -466,12 +466,18 @@ int QxZone::display(wxDC& dc, bool showLegends, const wxColour& background) cons
         for (const auto& pattern : m_patterns)
             pattern->display(dc, m_visible.lower, m_visible.upper, dateScale, valueScale);
         // The selected annotation is drawn over the picture by its view,
-        // where the others leave room for it.
-        const AnnotList& annots = getAnnots(m_currentPeriod);
+        // where the others leave room for it. Those that surely do not show
+        // are neither laid out nor drawn: a chart may hold tens of thousands
+        // over all its bars.
+        size_t notShown = 0;
+        const QxAnnot* example = nullptr;
+        const AnnotList annots = annotsToDraw(getAnnots(m_currentPeriod), dateScale, valueScale, notShown, example);
         layOutTogether(annots, dateScale, valueScale);
         for (const auto& annot : annots)
             if (!annot->isSelected())
                 annot->draw(dc, m_visible.lower, m_visible.upper, dateScale, valueScale);
+        if (notShown > 0 && example)
+            drawNotesNotShown(dc, inner, notShown, *example);
     }
 
     if (showLegends)
@@ -796,7 +802,10 @@ QxZoneContent::~QxZoneContent() = default;
 QxZoneContent::QxZoneContent(QxZoneContent&&) noexcept = default;
 QxZoneContent& QxZoneContent::operator=(QxZoneContent&&) noexcept = default;
 
-QxZoneReader::QxZoneReader(QxZoneContent& into, size_t* budget) : m_into(into), m_budget(budget) {}
+QxZoneReader::QxZoneReader(QxZoneContent& into, size_t* budget, size_t* drawings)
+    : m_into(into), m_budget(budget), m_drawings(drawings)
+{
+}
 
 QxZoneReader::~QxZoneReader() = default;
 
@@ -851,6 +860,9 @@ void QxZoneReader::startElement(const char* name, const char** attributes)
         } else if (m_list == List::eAnnots && (!m_periodOk || !isAnnotElementName(name))) {
             m_skippingUnit = true;
             ++m_into.leftOut.annots;
+        } else if (m_list == List::eAnnots && m_drawings && *m_drawings == 0) {
+            m_skippingUnit = true;
+            ++m_into.leftOut.annotsPastLimit;
         }
     }
     if (QxXmlEventHandler* handler = unit())
@@ -897,10 +909,13 @@ void QxZoneReader::finishUnit()
     if (!element)
         return;
     if (m_list == List::eAnnots) {
-        if (QxAnnot* annot = createAnnotFromXml(element.get()))
+        if (QxAnnot* annot = createAnnotFromXml(element.get())) {
             m_into.annots.emplace_back(m_period, QxObjectSmartPtr<QxAnnot>(annot));
-        else
+            if (m_drawings)
+                --*m_drawings;
+        } else {
             ++m_into.leftOut.annots;
+        }
         return;
     }
     if (m_list != List::ePatterns)

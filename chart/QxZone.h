@@ -63,7 +63,10 @@ struct QxLeftOut {
     // Indicators and patterns not read because the document held more of
     // them than a chart does (QxChart::kMaxComputed).
     unsigned pastLimit = 0;
-    bool any() const { return zones || indicators || inputs || patterns || annots || pastLimit; }
+    // Drawings not read because the document held more than a chart does
+    // (QxChart::kMaxDrawings).
+    unsigned annotsPastLimit = 0;
+    bool any() const { return zones || indicators || inputs || patterns || annots || pastLimit || annotsPastLimit; }
     void add(const QxLeftOut& other)
     {
         zones += other.zones;
@@ -72,6 +75,7 @@ struct QxLeftOut {
         patterns += other.patterns;
         annots += other.annots;
         pastLimit += other.pastLimit;
+        annotsPastLimit += other.annotsPastLimit;
     }
 };
 
@@ -97,11 +101,12 @@ struct QxZoneContent {
 // first "Patterns" child, and every "Annots" child, their children made
 // into indicators, patterns and annotations and their trees dropped; any
 // other element is passed over and costs nothing. Indicators and patterns
-// each take one of budget (shared by the document's zones, unlimited when
-// null); those past it are counted and not read.
+// each take one of budget, annotations one of drawings (each shared by the
+// document's zones, unlimited when null); those past them are counted and
+// not read.
 class QxZoneReader : public QxXmlEventHandler {
 public:
-    QxZoneReader(QxZoneContent& into, size_t* budget);
+    QxZoneReader(QxZoneContent& into, size_t* budget, size_t* drawings = nullptr);
     ~QxZoneReader() override;
 
     void startElement(const char* name, const char** attributes) override;
@@ -122,6 +127,7 @@ private:
 
     QxZoneContent& m_into;
     size_t* const m_budget;
+    size_t* const m_drawings;
     int m_depth = 0; // within the zone element, which is depth 1
     bool m_done = false;
     bool m_seenIndicators = false;

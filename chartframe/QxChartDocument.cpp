@@ -146,7 +146,7 @@ public:
             }
             m_index = static_cast<unsigned>(number);
             m_draft = QxZoneContent();
-            m_zone = std::make_unique<QxZoneReader>(m_draft, &m_budget);
+            m_zone = std::make_unique<QxZoneReader>(m_draft, &m_budget, &m_drawings);
             m_zone->startElement(name, attributes);
         }
     }
@@ -226,6 +226,7 @@ private:
     bool m_zonesSeen = false;
     bool m_inZones = false;
     size_t m_budget = QxChart::kMaxComputed;
+    size_t m_drawings = QxChart::kMaxDrawings;
     unsigned m_index = 0;
     QxZoneContent m_draft;
     std::unique_ptr<QxZoneReader> m_zone;
@@ -390,6 +391,10 @@ wxString leftOutText(const QxLeftOut& leftOut)
         parts << (parts.empty() ? "" : ", ")
               << wxString::Format(_("%u indicators and patterns past the %u a chart holds"), leftOut.pastLimit,
                                   QxChart::kMaxComputed);
+    if (leftOut.annotsPastLimit)
+        parts << (parts.empty() ? "" : ", ")
+              << wxString::Format(_("%u drawings past the %u a chart holds"), leftOut.annotsPastLimit,
+                                  QxChart::kMaxDrawings);
     return wxString::Format(_("Some parts of this chart file could not be read and were left out: %s.\n"
                               "Everything else was opened. The file itself is unchanged."),
                             parts);

@@ -85,6 +85,8 @@ QxAnnot::QxAnnot(const QxAnnot& other)
 
 void QxAnnot::edited() { m_editStamp = ++g_lastEditStamp; }
 
+bool QxAnnot::surelyOffPlot(const QxScale&, const QxScale&) const { return false; }
+
 void QxAnnot::setPen(const wxPen& pen)
 {
     if (pen == m_pen)

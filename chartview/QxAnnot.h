@@ -61,6 +61,10 @@ public:
                      const QxScale& y) const = 0;
     // Appends the annotation's element as the last child of parent.
     virtual wxXmlNode* toXml(wxXmlNode* parent) const;
+    // Whether it surely shows nothing in its plot area on these scales,
+    // known without laying it out: a chart of many drawings lays out and
+    // draws only those that may show.
+    virtual bool surelyOffPlot(const QxScale& x, const QxScale& y) const;
 
     // Reads the attributes and points the base form writes; always 0.
     int fromXml(const wxXmlNode* element);
@@ -151,6 +155,18 @@ bool segmentNearPoint(const wxPoint& a, const wxPoint& b, const wxPoint& p, int 
 // it would cover further in, in their order (QxTextAnnot). Each one's plot
 // area is set first.
 void layOutTogether(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots, const QxScale& x, const QxScale& y);
+
+// The annotations of one zone that its picture lays out and draws on these
+// scales, in order: those that may show (surelyOffPlot), and of their text
+// notes no more than QxTextAnnot::kMaxNotesShown, the latest made. How
+// many notes were left out for that goes to notShown, and the first of
+// them to example.
+std::vector<QxObjectSmartPtr<QxAnnot>> annotsToDraw(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots,
+                                                    const QxScale& x, const QxScale& y, size_t& notShown,
+                                                    const QxAnnot*& example);
+// The mark that counts notes not shown for that, at the top left of plot,
+// in example's font and colour.
+void drawNotesNotShown(wxDC& dc, const wxRect& plot, size_t count, const QxAnnot& example);
 
 // The first child element of node named name, compared without case.
 wxXmlNode* findXmlChildNoCase(const wxXmlNode* node, const wxString& name);

@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const wxString path = FuzzSupport::scratchPath("fuzz.trdc");
     if (!FuzzSupport::writeFile(path, data, size))
         return 0;
+    // A chart costs what its document holds, however far the archive packs it.
+    FuzzSupport::countInputAs(FuzzSupport::unpackedEntryBytes(path, "chart.xml", kMaxChartDocumentBytes));
     QxChartContent content;
     if (readChartFile(path, content) != QxChartFileRead::eOk)
         return 0;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QxZoneContent content;
     size_t budget = QxChart::kMaxComputed;
-    QxZoneReader reader(content, &budget);
+    size_t drawings = QxChart::kMaxDrawings;
+    QxZoneReader reader(content, &budget, &drawings);
     const QxXmlLimits limits{kMaxChartDocumentBytes, kMaxChartDocumentDepth};
     if (qxReadXmlEvents(reinterpret_cast<const char*>(data), size, limits, reader, wxString(), nullptr) !=
         QxXmlRead::eRead)

@@ -10,7 +10,9 @@
 #include "chartview/QxLineAnnot.h"
 #include "chartview/QxPricePattern.h"
 #include "chartview/QxTextAnnot.h"
+#include "core/QxIndicator.h"
 #include "core/QxIndicatorRegistry.h"
+#include "core/QxValue.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/filefn.h>
@@ -565,6 +569,10 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(leftOut.indicators, 0u);
         EXPECT_EQ(leftOut.pastLimit, c.pastLimit);
+        if (c.pastLimit)
+            EXPECT_TRUE(leftOutText(leftOut).Contains(wxString::Format(
+                "%u indicators and patterns past the %u a chart holds", c.pastLimit, QxChart::kMaxComputed)))
+                << leftOutText(leftOut);
         EXPECT_EQ(leftOut.inputs == 0, c.whole) << leftOut.inputs;
         size_t copies = 0;
         for (unsigned i = 0; i < zone->numIndicator(); ++i) {
@@ -907,4 +915,98 @@ TEST(ChartFileZip, WhatNoChartHoldsCostsItsParse)
     writeZip(dir + "/large.trdc", {{"chart.xml", padChart(limit + 1)}});
     EXPECT_EQ(readChartFile(dir + "/large.trdc", content, limit, &why), QxChartFileRead::eCorrupt);
     EXPECT_EQ(why, "Its \"chart.xml\" is larger than 2.0 MB, larger than any chart; it was not read.");
+}
+
+// Whether a chart has anything to save is known from its state, without
+// its document: shown once, as its window shows it before the user does
+// anything, then laid out, painted and scrolled again it has nothing; every
+// kind of change a user makes to what its file holds shows, each alone.
+TEST(ChartState, EveryChangeOfWhatTheFileHoldsShowsAndPaintingNone)
+{
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
+    QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(7, charttest::makeWalk(300), "Walker", "WLK"));
+    struct Chart {
+        QxObjectSmartPtr<QxChartist> chartist;
+        QxChart* chart = nullptr;
+        QxZone* main = nullptr;
+        QxLineAnnot* line = nullptr;
+        QxTextAnnot* note = nullptr;
+    };
+    auto make = [&security] {
+        Chart c;
+        c.chartist = new QxChartist(security.get(), Qx::eDaily, nullptr);
+        c.chart = c.chartist->getChart();
+        c.main = c.chart->getMainZone();
+        EXPECT_EQ(c.chartist->addIndicator(charttest::catalogueIndicator("SMA").get()), 0);
+        EXPECT_EQ(c.chartist->addIndicator(charttest::catalogueIndicator("RSI").get()), 0);
+        c.line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+        c.line->setPoint(0, QxPoint{100, 40});
+        c.line->setPoint(1, QxPoint{150, 45});
+        c.main->addAnnot(c.line, Qx::eDaily);
+        c.note = new QxTextAnnot("A level to watch");
+        c.note->setPoint(0, QxPoint{200, 50});
+        c.note->setBoxWidth(120);
+        c.main->addAnnot(c.note, Qx::eDaily);
+        c.main->addPattern(new QxDoubleTop());
+        return c;
+    };
+    auto paint = [](QxChart& chart) {
+        wxBitmap picture(900, 700);
+        wxMemoryDC dc(picture);
+        chart.setChartWidth(900);
+        ASSERT_EQ(chart.setup(dc), 0);
+        chart.display(dc, true);
+    };
+    const struct {
+        const char* what;
+        std::function<void(Chart&)> change;
+        bool changes;
+    } cases[] = {
+        {"laid out, painted and scrolled",
+         [&](Chart& c) {
+             paint(*c.chart);
+             ASSERT_EQ(c.chart->setLastVisibleBar(120), 0);
+             paint(*c.chart);
+         },
+         false},
+        {"a drawing added", [](Chart& c) { c.main->addAnnot(new QxLineAnnot(QxLineAnnot::eTrendLine), Qx::eDaily); },
+         true},
+        {"a drawing moved", [](Chart& c) { c.line->setPoint(1, QxPoint{151, 45}); }, true},
+        {"a drawing set where it is", [](Chart& c) { c.line->setPoint(1, QxPoint{150, 45}); }, false},
+        {"a drawing's pen", [](Chart& c) { c.line->setPen(wxPen(*wxBLUE, 2)); }, true},
+        {"a note's text", [](Chart& c) { c.note->setText("Another level"); }, true},
+        {"a note's width", [](Chart& c) { c.note->setBoxWidth(200); }, true},
+        {"a drawing taken out of its list, as the view deletes one",
+         [](Chart& c) {
+             auto& list = c.main->getAnnots(Qx::eDaily);
+             list.erase(list.begin());
+         },
+         true},
+        {"an indicator's parameter", [](Chart& c) { EXPECT_EQ(c.main->indicatorAt(1)->setParam(0, QxValue(int32_t(21))), 0); },
+         true},
+        {"an indicator added", [](Chart& c) { EXPECT_EQ(c.chartist->addIndicator(charttest::catalogueIndicator("EMA").get()), 0); },
+         true},
+        {"an indicator removed", [](Chart& c) { EXPECT_EQ(c.main->removeIndicatorAt(1), 0); }, true},
+        {"a pattern added", [](Chart& c) { c.main->addPattern(new QxHeadAndShoulder()); }, true},
+        {"a pattern removed", [](Chart& c) { c.main->getPatterns().clear(); }, true},
+        {"a zone's title", [](Chart& c) { c.chart->zoneAt(2)->setTitle("Momentum"); }, true},
+        {"a zone's height", [](Chart& c) { c.chart->zoneAt(2)->setHeight(c.chart->zoneAt(2)->getHeight() + 20); }, true},
+        {"a zone added", [](Chart& c) { c.chart->addZone(); }, true},
+        {"a zone removed", [](Chart& c) { EXPECT_EQ(c.chart->deleteZone(2), 0); }, true},
+        {"the price style", [](Chart& c) { EXPECT_EQ(c.chartist->setPriceObjType(Qx::ePriceLine), 0); }, true},
+        {"the period", [](Chart& c) { c.chartist->setPeriod(Qx::eWeekly); }, true},
+        {"the volume hidden", [](Chart& c) { c.chart->showVolumeZone(false); }, true},
+        {"the candle width", [](Chart& c) { c.chart->setZoomFactor(2.5); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chart chart = make();
+        paint(*chart.chart);
+        const QxChartState saved = chartStateOf(chart.chartist.get());
+        ASSERT_TRUE(saved.hasChart);
+        const size_t built = qxChartDocumentsBuilt();
+        c.change(chart);
+        EXPECT_EQ(!sameChartState(chartStateOf(chart.chartist.get()), saved), c.changes);
+        EXPECT_EQ(qxChartDocumentsBuilt(), built) << "no document is built to know";
+    }
 }
