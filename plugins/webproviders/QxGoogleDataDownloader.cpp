@@ -1,5 +1,7 @@
 #include "plugins/webproviders/QxGoogleDataDownloader.h"
 
+#include "plugins/webproviders/QxServedBars.h"
+
 #include "core/QxAssetClass.h"
 #include "core/QxCategory.h"
 #include "core/QxPriceHistory.h"
@@ -111,7 +113,7 @@ class BarCollector {
 public:
     BarCollector(QxPriceHistory& history, int64_t lastStored, int64_t offsetSeconds)
         : m_history(history), m_lastStored(lastStored), m_offset(offsetSeconds),
-          m_latest(QxWebDataDownloader::latestServedDay())
+          m_latest(latestServedDay())
     {
     }
 
@@ -134,7 +136,7 @@ public:
         const bool finite = std::isfinite(v.open) && std::isfinite(v.high) && std::isfinite(v.low) &&
                             std::isfinite(v.close);
         if (!finite || !(v.open > 0 && v.high > 0 && v.low > 0 && v.close > 0 && v.high >= v.low) ||
-            !QxWebDataDownloader::isServedBar(time, v.volume, m_latest))
+            !isServedBar(time, v.volume, m_latest))
             return false;
         if (time <= m_lastStored)
             return true;

@@ -1,5 +1,7 @@
 #include "plugins/webproviders/QxYahooDataDownloader.h"
 
+#include "plugins/webproviders/QxServedBars.h"
+
 #include "core/QxAsciiParser.h"
 #include "core/QxSecurity.h"
 #include "core/QxTime.h"

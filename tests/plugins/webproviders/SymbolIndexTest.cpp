@@ -5,6 +5,7 @@
 #include "core/QxDataProviderRepository.h"
 #include "core/QxUserNotice.h"
 #include "plugins/webproviders/QxGoogleDataDownloader.h"
+#include "plugins/webproviders/QxSymbolIndexFile.h"
 #include "plugins/webproviders/QxYahooDataDownloader.h"
 
 #include "support/WebProviderTestSupport.h"
@@ -53,7 +54,7 @@ QxSymbolMap readMap(const std::string& text)
     const fs::path path = fs::path(TestSupport::makeTempDir("idx")) / "US.X.STOCK.txt";
     writeFile(path, text);
     QxSymbolMap map;
-    QxWebDataDownloader::readSymbolIndexFile(path.string(), map);
+    readSymbolIndexFile(path.string(), map);
     return map;
 }
 
@@ -86,11 +87,10 @@ TEST(SymbolIndexFile, LinesFollowTheReadingRules)
     }
 
     QxSymbolMap kept{{"A", "a"}};
-    QxWebDataDownloader::readSymbolIndexFile((fs::path(TestSupport::makeTempDir("none")) / "missing.txt").string(),
-                                             kept);
+    readSymbolIndexFile((fs::path(TestSupport::makeTempDir("none")) / "missing.txt").string(), kept);
     const fs::path empty = fs::path(TestSupport::makeTempDir("empty")) / "US.E.STOCK.txt";
     writeFile(empty, "");
-    QxWebDataDownloader::readSymbolIndexFile(empty.string(), kept);
+    readSymbolIndexFile(empty.string(), kept);
     EXPECT_EQ(kept, (QxSymbolMap{{"A", "a"}}));
 }
 
@@ -99,7 +99,7 @@ TEST(SymbolIndexFile, MergeKeepsTheUsersDescriptionsAndSorts)
     const fs::path dir = TestSupport::makeTempDir("merge");
     writeFile(dir / "shipped.txt", "ZZ\tshipped z\nBB\tshipped b\nAA\tshipped a\n");
     writeFile(dir / "user.txt", "CC\tuser c\nBB  user b\n");
-    QxWebDataDownloader::mergeSymbolIndexFiles((dir / "shipped.txt").string(), (dir / "user.txt").string());
+    mergeSymbolIndexFiles((dir / "shipped.txt").string(), (dir / "user.txt").string());
     EXPECT_EQ(readFile(dir / "user.txt"), "AA\tshipped a\nBB\tuser b\nCC\tuser c\nZZ\tshipped z\n");
 }
 
@@ -206,7 +206,7 @@ TEST_F(IndexFixture, FilesFollowTheProvidersSecuritiesAndCategories)
     QxObjectSmartPtr<QxSecurity> added(nasdaq->addSecurity("NVDA", "NVIDIA\tCorp\nInc"));
     EXPECT_EQ(readFile(index / "US.NASDAQ.STOCK.txt"), "MSFT\tMicrosoft\nAAPL\tApple\n\nNVDA\tNVIDIA Corp Inc");
     QxSymbolMap map;
-    QxWebDataDownloader::readSymbolIndexFile((index / "US.NASDAQ.STOCK.txt").string(), map);
+    readSymbolIndexFile((index / "US.NASDAQ.STOCK.txt").string(), map);
     EXPECT_EQ(map.size(), 3u);
 
     // Securities of other providers' categories do not touch the files.
