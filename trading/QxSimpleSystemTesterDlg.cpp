@@ -11,7 +11,7 @@
 #include "core/platform/wxConfigEx.h"
 #include "trading/DlgSystemManager.h"
 #include "trading/QxPeriodicityChoice.h"
-#include "core/trading/QxBarRange.h"
+#include "core/trading/QxSimpleSystemTest.h"
 #include "core/trading/QxTradingSystem.h"
 
 
@@ -29,14 +29,6 @@ bool parseStopPercent(const wxString& text, double& value)
         return false;
     value = parsed;
     return true;
-}
-
-bool storedBarsCoverDates(const QxSimpleSystemTesterDlgData& chosen)
-{
-    if (!chosen.security)
-        return false;
-    QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(chosen.security.get(), Qx::eDaily));
-    return !runBarsOfDates(stored->storedPrices(Qx::eDaily), chosen.period, chosen.startDate, chosen.endDate).empty();
 }
 
 namespace {
@@ -152,7 +144,7 @@ bool QxSimpleSystemTesterDlg::accept()
     period = m_period->getPeriodFromChoice();
     // Dates without a bar of the security give no test: the user may choose
     // others, unless the download the test waits for may still bring some.
-    if (!storedBarsCoverDates(*this) && !barsMayComeWithin(security.get(), end)) {
+    if (!storedBarsCoverDates(security.get(), period, startDate, endDate) && !barsMayComeWithin(security.get(), end)) {
         refuse(wxString::Format(_("There are no prices of %s from %s to %s. Please choose other dates."),
                                 wxString::FromUTF8(security->ticker()), formatTimestamp(start, "%x"),
                                 formatTimestamp(end, "%x")),

@@ -337,3 +337,11 @@ bool simulateSimpleSystemTest(const QxTradingSystem& system, const QxPriceHistor
     QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(run.history.get()));
     return simulateSimpleSystemTest(run, resolvedSystemEvaluator(system, calculator.get()), params, result);
 }
+
+bool storedBarsCoverDates(QxSecurity* security, Qx::QxPeriod period, int64_t startDate, int64_t endDate)
+{
+    if (!security)
+        return false;
+    QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(security, Qx::eDaily));
+    return !runBarsOfDates(stored->storedPrices(Qx::eDaily), period, startDate, endDate).empty();
+}
