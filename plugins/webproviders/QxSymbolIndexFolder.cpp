@@ -174,7 +174,7 @@ void QxSymbolIndexFolder::fill(QxDatabase* database, const std::string& provider
     if (const int code = failed ? failed : (committed && stampFailed ? stampFailed : committed))
         qxNotifyUser(wxString::Format(_("The securities of the symbol-index files could not be stored in the "
                                         "database \"%s\": %s"),
-                                      wxString::FromUTF8(database->path()), qxErrorDesc(code)));
+                                      wxString::FromUTF8(database->path()), qxErrorCause(code)));
     if (!refused.empty())
         qxNotifyUser(_("Some securities of the symbol-index files were not added:") + "\n" + refused);
 }

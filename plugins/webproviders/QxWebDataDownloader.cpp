@@ -421,7 +421,7 @@ void QxWebDataDownloader::storeHistory(QxSecurity* security, QxPriceHistory* his
     }
     if (!m_storeFailing)
         qxNotifyUser(wxString::Format(_("The downloaded prices of \"%s\" could not be stored: %s"),
-                                      wxString::FromUTF8(security->ticker()), qxErrorDesc(code)));
+                                      wxString::FromUTF8(security->ticker()), qxErrorCause(code)));
     m_storeFailing = true;
 }
 

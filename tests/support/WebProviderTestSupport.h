@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,14 @@ using TestSupport::MemSecurity;
 inline wxDateTime dayFromToday(int days) { return wxDateTime::Today() + wxDateSpan::Days(days); }
 inline int64_t packedDay(const wxDateTime& d) { return makeTimestamp(d.GetDay(), d.GetMonth() + 1, d.GetYear()); }
 inline int64_t daysAgo(int n) { return packedDay(dayFromToday(-n)); }
+
+// Whether a message names a result code as the program's code spells it
+// ("eSqliteError"), or says no more than that one is unknown.
+inline bool namesACode(const wxString& text)
+{
+    static const std::regex codeName("\\be[A-Z][a-z]+[A-Z][A-Za-z]*");
+    return std::regex_search(text.utf8_string(), codeName) || text.Contains("UNKNOWN ERROR");
+}
 
 // ---------------------------------------------------------------------------
 // The price server

@@ -3,6 +3,7 @@
 // pool of download threads with its queue, failures that must leave stored
 // bars alone, wind-up, and the plug-in entry.
 #include "core/QxDataProviderRepository.h"
+#include "core/QxUserNotice.h"
 #include "core/platform/QxServiceAddress.h"
 #include "plugins/webproviders/QxGoogleDataDownloader.h"
 #include "plugins/webproviders/QxYahooDataDownloader.h"
@@ -76,6 +77,30 @@ std::string snapshot(const MemSecurity* s)
         out += std::to_string(s->bar(i).time) + "=" + std::to_string(s->bar(i).close) + ";";
     return out;
 }
+
+// A security of category whose store refuses every history with one result
+// code, as a database refuses it.
+class RefusingSecurity : public MemSecurity {
+public:
+    RefusingSecurity(MemCategory* category, const std::string& ticker, int code)
+        : MemSecurity(static_cast<MemDatabase*>(category->database())->nextSecurityId(), nullptr,
+                      options(category, ticker)),
+          m_code(code)
+    {
+    }
+    int saveHistory(QxPriceHistory*) override { return m_code; }
+
+private:
+    static Options options(MemCategory* category, const std::string& ticker)
+    {
+        Options o;
+        o.ticker = o.name = ticker;
+        o.category = category;
+        o.mergeOnSave = true; // its last quote is its last bar
+        return o;
+    }
+    int m_code;
+};
 
 template <class Provider>
 class DownloadFixture : public testing::Test {
@@ -300,6 +325,50 @@ TYPED_TEST(ProviderDownload, EveryWholeLineIsStoredWhateverShortLinesStandBefore
                   "Trendoria got the prices of " + ticker + ", but " + std::to_string(cut.size()) +
                       " lines of the service's answer held no valid prices and were left out.");
     }
+}
+
+// Prices the database refuses to store are told with the cause in words,
+// once while the database goes on refusing, and again after a store that
+// succeeded.
+TYPED_TEST(ProviderDownload, PricesTheDatabaseRefusesAreToldOnceWithTheCauseInWords)
+{
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    const struct {
+        int code;
+        const char* cause;
+    } cases[] = {
+        {eSqliteError, "The database could not write the change."},
+        {eObjectNotFound, "It was not found; it may have been deleted meanwhile."},
+        {eNotImplemented, "The data source cannot do that."},
+        {-19, "The database refused the change, as it conflicts with what is stored."},
+        {-13, "The disk is full."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        told.clear();
+        const std::string ticker = "REF" + std::to_string(++n);
+        QxObjectSmartPtr<RefusingSecurity> refusing(new RefusingSecurity(this->category, ticker, c.code));
+        refusing->put(daysAgo(3), 100.0);
+        this->provider->update(refusing.get(), false);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "The downloaded prices of \"" + ticker + "\" could not be stored: " + c.cause);
+        EXPECT_FALSE(wptest::namesACode(told[0])) << told[0];
+
+        // The next security the database refuses adds no message.
+        QxObjectSmartPtr<RefusingSecurity> next(new RefusingSecurity(this->category, ticker + "B", c.code));
+        next->put(daysAgo(3), 100.0);
+        this->provider->update(next.get(), false);
+        EXPECT_EQ(told.size(), 1u);
+
+        // A store that succeeds ends the refusals told.
+        MemSecurity* stored = this->security("OK" + std::to_string(n), 3);
+        this->provider->update(stored, false);
+        ASSERT_EQ(stored->lastTime(), daysAgo(0));
+        EXPECT_EQ(told.size(), 1u);
+    }
+    qxSetUserNoticeSink(nullptr);
 }
 
 // Bars brought are not asked for again for a while, though the service

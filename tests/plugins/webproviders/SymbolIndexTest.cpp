@@ -230,6 +230,51 @@ TEST_F(IndexFixture, FilesFollowTheProvidersSecuritiesAndCategories)
     EXPECT_TRUE(fs::exists(index / "US.DJX.INDEX.txt"));
 }
 
+namespace {
+// A database whose commit fails with one result code.
+class RefusingDatabase : public MemDatabase {
+public:
+    explicit RefusingDatabase(int code) : m_code(code) {}
+    int commit(int token) override
+    {
+        (void)MemDatabase::commit(token);
+        return m_code;
+    }
+
+private:
+    int m_code;
+};
+} // namespace
+
+// Securities of the index files a database cannot store are told with the
+// cause in words, once for the whole folder.
+TEST_F(IndexFixture, SecuritiesTheDatabaseCannotStoreAreToldOnceWithTheCauseInWords)
+{
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    const struct {
+        int code;
+        const char* cause;
+    } cases[] = {
+        {eSqliteError, "The database could not write the change."},
+        {-1, "The database could not carry out the operation."},
+        {-10, "A disk error occurred while the database was read or written."},
+        {1000, "An unexpected error occurred (number 1000)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        told.clear();
+        QxObjectSmartPtr<RefusingDatabase> db(new RefusingDatabase(c.code));
+        QxDataChangeReactorMgr::instance()->notifyDatabaseOpened(db.get());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], wxString("The securities of the symbol-index files could not be stored in the database "
+                                    "\"memory\": ") +
+                               c.cause);
+        EXPECT_FALSE(wptest::namesACode(told[0])) << told[0];
+    }
+    qxSetUserNoticeSink(nullptr);
+}
+
 TEST_F(IndexFixture, CategoryNamesNeverReachOutsideTheIndexFolder)
 {
     writeFile(user / "victim.txt", "keep me\n");
