@@ -37,29 +37,31 @@ void keepBars(QxPriceHistory& history, const std::vector<unsigned>& keep)
 
 } // namespace
 
-void sortBarsAscending(QxPriceHistory& history)
+unsigned sortBarsAscending(QxPriceHistory& history)
 {
     const unsigned n = history.numBars();
     if (n < 2)
-        return;
+        return 0;
     const int64_t* time = history.timestamp();
     std::vector<unsigned> order(n);
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [time](unsigned a, unsigned b) { return time[a] < time[b]; });
     bool changed = false;
+    unsigned twice = 0;
     std::vector<unsigned> keep;
     keep.reserve(n);
     for (unsigned k = 0; k < n; ++k) {
         if (!keep.empty() && time[order[k]] == time[keep.back()]) {
-            changed = true;
+            ++twice;
             continue;
         }
         if (order[k] != k)
             changed = true;
         keep.push_back(order[k]);
     }
-    if (changed)
+    if (changed || twice > 0)
         keepBars(history, keep);
+    return twice;
 }
 
 int64_t latestServedDay()
@@ -67,20 +69,45 @@ int64_t latestServedDay()
     return timestampFromDateTime(wxDateTime::Today() + wxDateSpan::Day());
 }
 
-bool isServedBar(int64_t time, double volume, int64_t latestDay)
+QxServedBarFault servedBarFault(const QxServedBar& bar, int64_t latestDay)
 {
-    return time <= latestDay && std::isfinite(volume) && volume >= 0;
+    using Fault = QxServedBarFault;
+    if (bar.time <= 0 || !std::isfinite(bar.open) || !std::isfinite(bar.high) || !std::isfinite(bar.low) ||
+        !std::isfinite(bar.close) || !std::isfinite(bar.volume))
+        return Fault::eUnreadable;
+    if (!(bar.open > 0 && bar.high > 0 && bar.low > 0 && bar.close > 0 && bar.high >= bar.low))
+        return Fault::eInvalidPrices;
+    if (bar.time > latestDay)
+        return Fault::eDatedAhead;
+    if (bar.volume < 0)
+        return Fault::eNegativeVolume;
+    return Fault::eNone;
 }
 
-unsigned dropUnservedBars(QxPriceHistory& history, int64_t latestDay)
+void countLineLeftOut(QxLinesLeftOut& lines, QxServedBarFault fault)
+{
+    switch (fault) {
+    case QxServedBarFault::eNone: return;
+    case QxServedBarFault::eUnreadable: ++lines.unreadable; return;
+    case QxServedBarFault::eInvalidPrices: ++lines.invalidPrices; return;
+    case QxServedBarFault::eDatedAhead: ++lines.datedAhead; return;
+    case QxServedBarFault::eNegativeVolume: ++lines.negativeVolume; return;
+    }
+}
+
+void dropUnservedBars(QxPriceHistory& history, int64_t latestDay, QxLinesLeftOut& leftOut)
 {
     const unsigned n = history.numBars();
     std::vector<unsigned> keep;
     keep.reserve(n);
-    for (unsigned k = 0; k < n; ++k)
-        if (isServedBar(history.timestamp()[k], history.volume() ? history.volume()[k] : 0.0, latestDay))
+    for (unsigned k = 0; k < n; ++k) {
+        const QxServedBar bar{history.timestamp()[k], history.open()[k],  history.high()[k],
+                              history.low()[k],       history.close()[k], history.volume() ? history.volume()[k] : 0.0};
+        const QxServedBarFault fault = servedBarFault(bar, latestDay);
+        if (fault == QxServedBarFault::eNone)
             keep.push_back(k);
+        countLineLeftOut(leftOut, fault);
+    }
     if (keep.size() < n)
         keepBars(history, keep);
-    return n - static_cast<unsigned>(keep.size());
 }

@@ -387,7 +387,7 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
             outcome.linesLeftOut = answer.linesLeftOut;
         } else if (answer.priceList) {
             m_fetched[key] = Fetched{now(), lastBarTime(security)};
-            if (answer.linesLeftOut > 0) {
+            if (answer.linesLeftOut.total() > 0) {
                 outcome.result = Result::eLinesLeftOut;
                 outcome.linesLeftOut = answer.linesLeftOut;
             }

@@ -48,13 +48,13 @@ struct QxParsedAnswer {
     // or without days after it); false for a web page, garbage or nothing.
     bool priceList = false;
     // Lines of the list that held a whole, valid bar (stored, or of a day
-    // stored already).
+    // stored already); of a day given twice, the first.
     unsigned validLines = 0;
-    // Lines of the days asked for that held no whole, valid bar and were
-    // left out.
-    unsigned linesLeftOut = 0;
-    // The service's list, but nothing in it could be read.
-    bool malformed() const { return priceList && validLines == 0 && linesLeftOut > 0; }
+    // Lines of the days asked for that were left out, by what was wrong
+    // with them.
+    QxLinesLeftOut linesLeftOut;
+    // The service's list, but nothing in it could be used.
+    bool malformed() const { return priceList && validLines == 0 && linesLeftOut.total() > 0; }
 };
 
 // Where a provider keeps its files; empty members take the standard paths.

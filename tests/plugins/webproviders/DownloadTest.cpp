@@ -203,8 +203,8 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappen
         // as such, its lines counted.
         {Mode::Malformed, Result::eMalformed,
          std::is_same<TypeParam, QxGoogleDataDownloader>::value
-             ? "the service's answer is malformed (none of its 2 price lines held valid prices)."
-             : "the service's answer is malformed (none of its 3 price lines held valid prices)."},
+             ? "the service's answer held no usable prices (its 2 price lines were short or unreadable)."
+             : "the service's answer held no usable prices (its 3 price lines were short or unreadable)."},
         {Mode::Empty, Result::eNotPriceList, "the service's answer is not a price list."},
         {Mode::Hang, Result::eNoAnswer, "the service did not answer."},
         {Mode::Slow, Result::eNoAnswer, "the service did not answer."},
@@ -274,8 +274,8 @@ TYPED_TEST(ProviderDownload, ALineWithoutAllItsColumnsIsLeftOutAndCounted)
     const QxDownloadOutcome outcome = this->provider->lastDownload(s);
     EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
     EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
-              "Trendoria got the prices of PART, but 1 line of the service's answer held no valid prices and was "
-              "left out.");
+              "Trendoria got the prices of PART, but 1 line of the service's answer was left out: it was short or "
+              "unreadable.");
     // The bars came: not asked for again for a while.
     EXPECT_TRUE(this->provider->recentlyFetched(s));
 }
@@ -323,8 +323,38 @@ TYPED_TEST(ProviderDownload, EveryWholeLineIsStoredWhateverShortLinesStandBefore
         EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
         EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
                   "Trendoria got the prices of " + ticker + ", but " + std::to_string(cut.size()) +
-                      " lines of the service's answer held no valid prices and were left out.");
+                      " lines of the service's answer were left out: they were short or unreadable.");
     }
+}
+
+// An answer with a line of each fault a line can have: every whole line of
+// a day asked for is stored, a day given twice keeps its first line, and the
+// sentence that ends the download says what the lines left out were.
+TYPED_TEST(ProviderDownload, LinesLeftOutAreCountedAndToldByWhatWasWrongWithThem)
+{
+    this->server.mode = PriceServer::Mode::Flawed;
+    MemSecurity* s = this->security("FLAW", 10);
+    this->provider->update(s, false);
+
+    std::map<int64_t, double> stored;
+    for (unsigned i = 0; i < s->numBars(); ++i)
+        stored[s->bar(i).time] = s->bar(i).close;
+    for (int n = 9; n >= 0; --n) {
+        SCOPED_TRACE(n);
+        const bool faulty = n >= 1 && n <= 3;
+        ASSERT_EQ(stored.count(daysAgo(n)), faulty ? 0u : 1u);
+        if (!faulty) {
+            EXPECT_DOUBLE_EQ(stored[daysAgo(n)], wptest::serverClose(wptest::dayFromToday(-n)));
+        }
+    }
+    EXPECT_EQ(s->numBars(), 6u + 10u - 3u);
+    EXPECT_EQ(s->lastTime(), daysAgo(0));
+    const QxDownloadOutcome outcome = this->provider->lastDownload(s);
+    EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
+    EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
+              "Trendoria got the prices of FLAW, but 5 lines of the service's answer were left out: 1 was short or "
+              "unreadable, 1 had invalid prices, 1 was dated after tomorrow, 1 had a negative volume and 1 repeated "
+              "a day given before.");
 }
 
 // Prices the database refuses to store are told with the cause in words,
