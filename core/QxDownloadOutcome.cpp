@@ -1,5 +1,9 @@
 #include "core/QxDownloadOutcome.h"
 
+#include "core/QxPriceHistory.h"
+#include "core/QxTime.h"
+
+#include <wx/datetime.h>
 #include <wx/intl.h>
 
 #include <vector>
@@ -49,6 +53,17 @@ wxString reasonList(const QxLinesLeftOut& lines, bool* oneReason)
 }
 
 } // namespace
+
+int64_t qxLatestServedDay() { return timestampFromDateTime(wxDateTime::Today() + wxDateSpan::Day()); }
+
+int64_t qxLastServedBar(const QxPriceHistory* history)
+{
+    const int64_t latest = qxLatestServedDay();
+    for (unsigned i = history ? history->numBars() : 0; i-- > 0;)
+        if (history->timestamp()[i] <= latest)
+            return history->timestamp()[i];
+    return 0;
+}
 
 wxString qxDownloadFailureReason(const QxDownloadOutcome& outcome)
 {

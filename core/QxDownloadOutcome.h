@@ -4,7 +4,19 @@
 // in the user's words ("the service did not answer").
 #include <wx/string.h>
 
+#include <cstdint>
 #include <string>
+
+class QxPriceHistory;
+
+// The last day a bar a price service serves may bear, as a packed
+// timestamp: tomorrow, a day of grace for a service whose day has begun
+// before ours. A bar dated later cannot be a day's trading.
+int64_t qxLatestServedDay();
+// The time of the last bar of history (ascending) that can be a day's
+// trading, dated no later than qxLatestServedDay; 0 when none: the bars a
+// download brings are the days after it.
+int64_t qxLastServedBar(const QxPriceHistory* history);
 
 // The lines of a service's answer that were left out, by what was wrong
 // with them.

@@ -41,17 +41,6 @@ int64_t pickedDate(const wxDatePickerCtrl* picker)
                        : 0;
 }
 
-// Whether the download the test waits for may bring a bar within dates the
-// stored bars hold none of: it brings the days after the last stored bar.
-bool barsMayComeWithin(QxSecurity* security, int64_t endDate)
-{
-    if (!QxDataProviderRepository::instance()->providerOf(security))
-        return false;
-    QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(security, Qx::eDaily));
-    const QxPriceHistory* daily = stored->storedPrices(Qx::eDaily);
-    return !daily || daily->numBars() == 0 || endDate > daily->timestamp()[daily->numBars() - 1];
-}
-
 } // namespace
 
 QxSimpleSystemTesterDlg::QxSimpleSystemTesterDlg(wxWindow* parent)

@@ -79,6 +79,10 @@ bool simulateSimpleSystemTest(const QxTradingSystem& system, const QxPriceHistor
 // startDate..endDate in period (runBarsOfDates): a test over dates without
 // one gives no report.
 bool storedBarsCoverDates(QxSecurity* security, Qx::QxPeriod period, int64_t startDate, int64_t endDate);
+// Whether the download a test waits for may bring a bar within dates up to
+// endDate that the stored bars hold none of: the security has a provider,
+// which brings the days after the last stored bar.
+bool barsMayComeWithin(QxSecurity* security, int64_t endDate);
 
 // Asks for system, security, stops, dates and period with the tester dialog,
 // has the security's new bars brought (QxPricesWait: the program answers

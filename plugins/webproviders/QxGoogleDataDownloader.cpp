@@ -113,7 +113,7 @@ class BarCollector {
 public:
     BarCollector(QxPriceHistory& history, int64_t lastStored, int64_t offsetSeconds)
         : m_history(history), m_lastStored(lastStored), m_offset(offsetSeconds),
-          m_latest(latestServedDay())
+          m_latest(qxLatestServedDay())
     {
     }
 

@@ -1,9 +1,6 @@
 #include "plugins/webproviders/QxServedBars.h"
 
 #include "core/QxPriceHistory.h"
-#include "core/QxTime.h"
-
-#include <wx/datetime.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,11 +59,6 @@ unsigned sortBarsAscending(QxPriceHistory& history)
     if (changed || twice > 0)
         keepBars(history, keep);
     return twice;
-}
-
-int64_t latestServedDay()
-{
-    return timestampFromDateTime(wxDateTime::Today() + wxDateSpan::Day());
 }
 
 QxServedBarFault servedBarFault(const QxServedBar& bar, int64_t latestDay)

@@ -20,12 +20,10 @@ struct QxServedBar {
 // What keeps a served bar from being a day's trading.
 enum class QxServedBarFault { eNone, eUnreadable, eInvalidPrices, eDatedAhead, eNegativeVolume };
 
-// The last day a downloaded bar may bear: tomorrow, a day of grace for a
-// service whose day has begun before ours.
-int64_t latestServedDay();
 // The first check the bar fails, in the order of the enumeration: a value
 // that is no number or a day that cannot be told, the prices, the date
-// (later than latestDay), the volume.
+// (later than latestDay, which is qxLatestServedDay but for tests), the
+// volume.
 QxServedBarFault servedBarFault(const QxServedBar& bar, int64_t latestDay);
 // Counts a line left out for fault.
 void countLineLeftOut(QxLinesLeftOut& lines, QxServedBarFault fault);

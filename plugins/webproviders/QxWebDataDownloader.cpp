@@ -242,6 +242,7 @@ void QxWebDataDownloader::databaseWillBeClosed(QxDatabase* database)
     };
     forget(m_outcomes);
     forget(m_fetched);
+    forget(m_aheadTold);
     m_index.databaseWillBeClosed(database, m_name.string().utf8_string());
 }
 
@@ -317,13 +318,22 @@ bool QxWebDataDownloader::isUpdating(QxSecurity* security) const
     });
 }
 
-int64_t QxWebDataDownloader::lastBarTime(QxSecurity* security)
+int64_t QxWebDataDownloader::lastBarTime(QxSecurity* security, int64_t* ahead)
 {
+    if (ahead)
+        *ahead = 0;
     QxQuote quote;
     int64_t since = 0;
     if (!security || security->lastQuote(since, quote) != 0)
         return 0;
-    return quote.time;
+    if (quote.time <= qxLatestServedDay())
+        return quote.time;
+    if (ahead)
+        *ahead = quote.time;
+    // The missing days begin after the last bar that can be a day's trading.
+    int64_t from = 0, to = qxLatestServedDay();
+    QxObjectSmartPtr<QxPriceHistory> stored(security->getHistory(Qx::eDaily, from, to));
+    return qxLastServedBar(stored.get());
 }
 
 void QxWebDataDownloader::update(QxSecurity* security, bool inBackground)
@@ -348,20 +358,35 @@ void QxWebDataDownloader::update(QxSecurity* security, bool inBackground)
     }
 
     const int64_t last = lastBarTime(security);
-    if (last >= todayTimestamp() || recentlyFetched(security))
-        return;
+    if (last < todayTimestamp() && !recentlyFetched(security))
+        download(security, last, inBackground);
+}
+
+void QxWebDataDownloader::download(QxSecurity* security, int64_t lastBarTime, bool inBackground)
+{
     if (inBackground) {
         if (!m_stop)
-            startOrQueueDownload(security, last);
+            startOrQueueDownload(security, lastBarTime);
         return;
     }
-
-    const std::string url = buildQueryUrl(security, last);
+    const std::string url = buildQueryUrl(security, lastBarTime);
     if (url.empty())
         return;
     std::string body;
     const QxHttpResponse response = QxHttpClient::get(url, body, m_httpOptions);
     takeAnswer(security, response, body);
+}
+
+void QxWebDataDownloader::tellBarsAhead(QxSecurity* security, int64_t ahead)
+{
+    int64_t& told = m_aheadTold[keyOf(security)];
+    if (told == ahead)
+        return;
+    told = ahead;
+    qxNotifyUser(wxString::Format(_("The stored prices of \"%s\" include days after tomorrow, up to %s. Trendoria "
+                                    "still gets the prices of the days up to today; the Quote Editor can remove the "
+                                    "days dated ahead."),
+                                  wxString::FromUTF8(security->ticker()), formatTimestamp(ahead, "%x")));
 }
 
 void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse& response, const std::string& body)
@@ -410,6 +435,12 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
     if (outcome.result == Result::eOther)
         outcome.detail = response.errorText;
     m_outcomes[keyOf(security)] = outcome;
+    // Told as the download ends, not as a window asks for the prices: a
+    // window may ask while it paints, and must not wait on a message then.
+    int64_t ahead = 0;
+    (void)lastBarTime(security, &ahead);
+    if (ahead != 0)
+        tellBarsAhead(security, ahead);
 }
 
 void QxWebDataDownloader::storeHistory(QxSecurity* security, QxPriceHistory* history)

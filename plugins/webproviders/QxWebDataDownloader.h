@@ -164,8 +164,12 @@ public:
     // Handles every completion that has arrived; GUI thread only.
     void drainCompletions();
 
-    // The time of the security's last stored daily bar, 0 when none.
-    static int64_t lastBarTime(QxSecurity* security);
+    // The time of the security's last stored daily bar that can be a day's
+    // trading, dated no later than tomorrow; 0 when none. Bars dated further
+    // ahead (an earlier build stored such, or a hand typed them) do not hide
+    // the days missing before them: ahead, when given, gets the time of the
+    // last of them, 0 when there are none.
+    static int64_t lastBarTime(QxSecurity* security, int64_t* ahead = nullptr);
 
 protected:
     QxWebDataDownloader(const QxWebProviderInfo& info, const QxWebProviderPaths& paths);
@@ -193,6 +197,11 @@ private:
     std::chrono::steady_clock::time_point now() const;
     static constexpr int64_t kAnyLastBar = -1;
 
+    // Downloads the bars after lastBarTime, at once or in the background.
+    void download(QxSecurity* security, int64_t lastBarTime, bool inBackground);
+    // Tells the user that the security holds bars dated ahead, up to ahead,
+    // once for each last such bar. A download over them tells it as it ends.
+    void tellBarsAhead(QxSecurity* security, int64_t ahead);
     void startOrQueueDownload(QxSecurity* security, int64_t lastBarTime);
     bool startDownload(QxSecurity* security, int64_t lastBarTime);
     void startQueuedDownloads();
@@ -215,6 +224,8 @@ private:
     std::deque<Request> m_queue;
     std::map<SecurityKey, QxDownloadOutcome> m_outcomes;
     std::map<SecurityKey, Fetched> m_fetched;
+    // The last bar dated ahead the user was told of, by security.
+    std::map<SecurityKey, int64_t> m_aheadTold;
     Clock m_clock;
     bool m_stop = false;
     int m_nextThreadId = 6000;

@@ -96,7 +96,7 @@ QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* 
     QxLinesLeftOut leftOut;
     leftOut.unreadable = static_cast<unsigned>(badLines.size() - invalidPriceLines.size());
     leftOut.invalidPrices = static_cast<unsigned>(invalidPriceLines.size());
-    dropUnservedBars(*history, latestServedDay(), leftOut);
+    dropUnservedBars(*history, qxLatestServedDay(), leftOut);
     // The service lists the newest day first; a day given twice keeps its
     // first line.
     leftOut.dayTwice = sortBarsAscending(*history);

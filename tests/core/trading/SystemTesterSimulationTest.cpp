@@ -1,6 +1,7 @@
 // The simple system tester's simulation over small histories with a scripted
 // system: trades, cash, present value, returns and the report page, each
 // worked out by hand.
+#include "core/QxDataProviderRepository.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
 #include "core/trading/QxSimpleSystemTest.h"
@@ -259,6 +260,53 @@ TEST(SystemTesterSimulation, StoredBarsCoverTheDatesOfARunWithABarInThem)
         EXPECT_EQ(storedBarsCoverDates(ibm, c.period, c.start, c.end), c.covered);
     }
     EXPECT_FALSE(storedBarsCoverDates(nullptr, Qx::eDaily, day(0), day(30)));
+}
+
+namespace {
+// A provider that brings nothing; only its being there counts.
+class IdleProvider : public QxDataProvider {
+public:
+    QxAtom name() const override { return QxAtom("Google"); }
+    void populateDatabase(QxDatabase*) override {}
+    const wxBitmap* icon() const override { return nullptr; }
+    void update(QxSecurity*, bool) override {}
+    void windup() override {}
+};
+} // namespace
+
+// The download a test waits for brings the days after the last stored bar
+// that can be a day's trading: a bar dated after tomorrow (an earlier build
+// stored such, or a hand typed one) does not make the days before it look
+// brought.
+TEST(SystemTesterSimulation, TheDownloadMayBringDaysAfterTheLastBarThatCanBeADaysTrading)
+{
+    QxObjectSmartPtr<TestSupport::MemDatabase> db(new TestSupport::MemDatabase);
+    TestSupport::MemCategory* google = db->add("US.NASDAQ.STOCK", "Google");
+    TestSupport::MemSecurity* ibm = google->add("IBM");
+    for (unsigned i = 0; i < 31; ++i)
+        ibm->put(day(i), 100.0 + i);
+    TestSupport::MemSecurity* ahead = google->add("AHEAD");
+    for (unsigned i = 0; i < 31; ++i)
+        ahead->put(day(i), 100.0 + i);
+    ahead->put(todayTimestamp(), 50.0);
+    ahead->put(timestampFromDateTime(wxDateTime::Today() + wxDateSpan::Months(2)), 50.0);
+    TestSupport::MemSecurity* none = google->add("NONE");
+    TestSupport::MemSecurity* local = db->add("LOCAL", "")->add("LOC");
+    local->put(day(0), 100.0);
+
+    QxObjectSmartPtr<IdleProvider> provider(new IdleProvider);
+    ASSERT_EQ(QxDataProviderRepository::instance()->addObj(provider.get()), eNoError);
+    const int64_t april = makeTimestamp(30, 4, 2021);
+    EXPECT_TRUE(barsMayComeWithin(ibm, april));
+    EXPECT_FALSE(barsMayComeWithin(ibm, day(30)));
+    EXPECT_TRUE(barsMayComeWithin(none, day(30)));
+    EXPECT_FALSE(barsMayComeWithin(local, april)) << "no provider brings its bars";
+    // Stored up to today and two months ahead: nothing before today is to come.
+    EXPECT_FALSE(barsMayComeWithin(ahead, april));
+    int64_t from = todayTimestamp(), to = from;
+    ASSERT_EQ(ahead->deleteHistory(from, to), eNoError);
+    EXPECT_TRUE(barsMayComeWithin(ahead, april));
+    QxDataProviderRepository::destroy();
 }
 
 TEST(SystemTesterSimulation, PricesAndReturnsAreWrittenWithTwoDecimalsRoundedAsTheCLibraryDoes)

@@ -357,6 +357,77 @@ TYPED_TEST(ProviderDownload, LinesLeftOutAreCountedAndToldByWhatWasWrongWithThem
               "a day given before.");
 }
 
+// A security holding a bar dated after tomorrow (an earlier build's reader
+// stored such, or a hand typed one) is downloaded like any other: the days
+// missing up to today are asked for, in the foreground and the background,
+// and the user is told once that it holds prices dated ahead.
+TYPED_TEST(ProviderDownload, ABarDatedAheadNeverStopsADownloadAndIsToldOnce)
+{
+    const bool google = std::is_same<TypeParam, QxGoogleDataDownloader>::value;
+    Clock::time_point now = Clock::now();
+    this->provider->setClock([&now] { return now; });
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    const int64_t ahead = wptest::packedDay(wptest::dayFromToday(33));
+    const wxString aheadTold = "The stored prices of \"IBM\" include days after tomorrow, up to " +
+                               formatTimestamp(ahead, "%x") +
+                               ". Trendoria still gets the prices of the days up to today; the Quote Editor can "
+                               "remove the days dated ahead.";
+
+    MemSecurity* s = this->security("IBM", 10);
+    s->put(ahead, 100.0);
+    this->provider->update(s, false);
+    ASSERT_EQ(this->server.requestCount(), 1);
+    const auto params = wptest::queryParams(this->server.requests().back().query);
+    if (google) {
+        EXPECT_EQ(params.at("p"), "10d");
+    } else {
+        const wxDateTime first = wptest::dayFromToday(-9), today = wxDateTime::Today();
+        EXPECT_EQ(params.at("a") + "/" + params.at("b") + "/" + params.at("c"),
+                  std::to_string(first.GetMonth()) + "/" + std::to_string(first.GetDay()) + "/" +
+                      std::to_string(first.GetYear()));
+        EXPECT_EQ(params.at("d") + "/" + params.at("e") + "/" + params.at("f"),
+                  std::to_string(today.GetMonth()) + "/" + std::to_string(today.GetDay()) + "/" +
+                      std::to_string(today.GetYear()));
+    }
+    // Every missing day came; the bar ahead stays for the user to remove.
+    for (int n = 9; n >= 0; --n)
+        EXPECT_EQ(s->bar(s->numBars() - 2 - unsigned(n)).time, daysAgo(n)) << n;
+    EXPECT_EQ(s->lastTime(), ahead);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], aheadTold);
+    EXPECT_TRUE(this->provider->recentlyFetched(s));
+
+    // Up to today now: nothing asked, nothing told again.
+    now += QxWebDataDownloader::kFreshFor;
+    this->provider->update(s, false);
+    EXPECT_EQ(this->server.requestCount(), 1);
+
+    // A day missing again (deleted by hand): asked in the background, and
+    // still told once only.
+    int64_t from = daysAgo(0), to = daysAgo(0);
+    ASSERT_EQ(s->deleteHistory(from, to), 0);
+    this->provider->update(s, true);
+    ASSERT_TRUE(pumpUntil([&] { return !this->provider->isUpdating(s); }, 5));
+    EXPECT_EQ(this->server.requestCount(), 2);
+    EXPECT_EQ(s->bar(s->numBars() - 2).time, daysAgo(0));
+    EXPECT_EQ(told.size(), 1u);
+
+    // Another security with bars ahead, and nothing before them, gets the
+    // whole span and is told of on its own, as its download ends: a window
+    // asking for prices (while it paints, say) waits on no message.
+    MemSecurity* onlyAhead = this->security("NEW", -1);
+    onlyAhead->put(ahead, 100.0);
+    this->provider->update(onlyAhead, true);
+    EXPECT_EQ(told.size(), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return !this->provider->isUpdating(onlyAhead); }, 5));
+    ASSERT_EQ(this->server.requestCount(), 3);
+    EXPECT_EQ(onlyAhead->bar(onlyAhead->numBars() - 2).time, daysAgo(0));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[1].StartsWith("The stored prices of \"NEW\" include days after tomorrow")) << told[1];
+    qxSetUserNoticeSink(nullptr);
+}
+
 // Prices the database refuses to store are told with the cause in words,
 // once while the database goes on refusing, and again after a store that
 // succeeded.
