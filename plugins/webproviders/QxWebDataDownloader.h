@@ -166,7 +166,7 @@ public:
 
     // The time of the security's last stored daily bar that can be a day's
     // trading, dated no later than tomorrow; 0 when none. Bars dated further
-    // ahead (an earlier build stored such, or a hand typed them) do not hide
+    // ahead (an earlier build stored such, or the user typed them) do not hide
     // the days missing before them: ahead, when given, gets the time of the
     // last of them, 0 when there are none.
     static int64_t lastBarTime(QxSecurity* security, int64_t* ahead = nullptr);

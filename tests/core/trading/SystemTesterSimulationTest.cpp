@@ -276,7 +276,7 @@ public:
 
 // The download a test waits for brings the days after the last stored bar
 // that can be a day's trading: a bar dated after tomorrow (an earlier build
-// stored such, or a hand typed one) does not make the days before it look
+// stored such, or the user typed one) does not make the days before it look
 // brought.
 TEST(SystemTesterSimulation, TheDownloadMayBringDaysAfterTheLastBarThatCanBeADaysTrading)
 {

@@ -358,7 +358,7 @@ TYPED_TEST(ProviderDownload, LinesLeftOutAreCountedAndToldByWhatWasWrongWithThem
 }
 
 // A security holding a bar dated after tomorrow (an earlier build's reader
-// stored such, or a hand typed one) is downloaded like any other: the days
+// stored such, or the user typed one) is downloaded like any other: the days
 // missing up to today are asked for, in the foreground and the background,
 // and the user is told once that it holds prices dated ahead.
 TYPED_TEST(ProviderDownload, ABarDatedAheadNeverStopsADownloadAndIsToldOnce)
