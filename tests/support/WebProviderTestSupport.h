@@ -6,6 +6,7 @@
 #include "core/QxDataReader.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxTime.h"
+#include "core/QxUserNotice.h"
 #include "core/platform/QxServiceAddress.h"
 #include "support/MemData.h"
 #include "support/TestHttpServer.h"
@@ -43,6 +44,16 @@ using TestSupport::MemSecurity;
 inline wxDateTime dayFromToday(int days) { return wxDateTime::Today() + wxDateSpan::Days(days); }
 inline int64_t packedDay(const wxDateTime& d) { return makeTimestamp(d.GetDay(), d.GetMonth() + 1, d.GetYear()); }
 inline int64_t daysAgo(int n) { return packedDay(dayFromToday(-n)); }
+
+// Collects what the user is told while it lives (also when a failed
+// assertion ends the test early).
+struct Told {
+    Told() { qxSetUserNoticeSink([this](const wxString& text) { texts.push_back(text); }); }
+    ~Told() { qxSetUserNoticeSink(nullptr); }
+    Told(const Told&) = delete;
+    Told& operator=(const Told&) = delete;
+    std::vector<wxString> texts;
+};
 
 // Whether a message names a result code as the program's code spells it
 // ("eSqliteError"), or says no more than that one is unknown.

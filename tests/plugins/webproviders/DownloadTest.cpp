@@ -3,7 +3,6 @@
 // pool of download threads with its queue, failures that must leave stored
 // bars alone, wind-up, and the plug-in entry.
 #include "core/QxDataProviderRepository.h"
-#include "core/QxUserNotice.h"
 #include "core/platform/QxServiceAddress.h"
 #include "plugins/webproviders/QxGoogleDataDownloader.h"
 #include "plugins/webproviders/QxYahooDataDownloader.h"
@@ -366,8 +365,8 @@ TYPED_TEST(ProviderDownload, ABarDatedAheadNeverStopsADownloadAndIsToldOnce)
     const bool google = std::is_same<TypeParam, QxGoogleDataDownloader>::value;
     Clock::time_point now = Clock::now();
     this->provider->setClock([&now] { return now; });
-    std::vector<wxString> told;
-    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
     const int64_t ahead = wptest::packedDay(wptest::dayFromToday(33));
     const wxString aheadTold = "The stored prices of \"IBM\" include days after tomorrow, up to " +
                                formatTimestamp(ahead, "%x") +
@@ -425,7 +424,6 @@ TYPED_TEST(ProviderDownload, ABarDatedAheadNeverStopsADownloadAndIsToldOnce)
     EXPECT_EQ(onlyAhead->bar(onlyAhead->numBars() - 2).time, daysAgo(0));
     ASSERT_EQ(told.size(), 2u);
     EXPECT_TRUE(told[1].StartsWith("The stored prices of \"NEW\" include days after tomorrow")) << told[1];
-    qxSetUserNoticeSink(nullptr);
 }
 
 // Prices the database refuses to store are told with the cause in words,
@@ -433,8 +431,8 @@ TYPED_TEST(ProviderDownload, ABarDatedAheadNeverStopsADownloadAndIsToldOnce)
 // succeeded.
 TYPED_TEST(ProviderDownload, PricesTheDatabaseRefusesAreToldOnceWithTheCauseInWords)
 {
-    std::vector<wxString> told;
-    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
     const struct {
         int code;
         const char* cause;
@@ -469,7 +467,6 @@ TYPED_TEST(ProviderDownload, PricesTheDatabaseRefusesAreToldOnceWithTheCauseInWo
         ASSERT_EQ(stored->lastTime(), daysAgo(0));
         EXPECT_EQ(told.size(), 1u);
     }
-    qxSetUserNoticeSink(nullptr);
 }
 
 // Bars brought are not asked for again for a while, though the service

@@ -250,8 +250,8 @@ private:
 // cause in words, once for the whole folder.
 TEST_F(IndexFixture, SecuritiesTheDatabaseCannotStoreAreToldOnceWithTheCauseInWords)
 {
-    std::vector<wxString> told;
-    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
     const struct {
         int code;
         const char* cause;
@@ -272,7 +272,6 @@ TEST_F(IndexFixture, SecuritiesTheDatabaseCannotStoreAreToldOnceWithTheCauseInWo
                                c.cause);
         EXPECT_FALSE(wptest::namesACode(told[0])) << told[0];
     }
-    qxSetUserNoticeSink(nullptr);
 }
 
 TEST_F(IndexFixture, CategoryNamesNeverReachOutsideTheIndexFolder)
@@ -300,8 +299,8 @@ TEST_F(IndexFixture, LargeFilesFillTheHistoryDatabaseQuicklyAndRefusalsAreSaid)
             text += "T" + std::to_string(i) + "\tSecurity " + std::to_string(i) + "\n";
         return text;
     };
-    std::vector<wxString> told;
-    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
     auto count = [](QxDatabase* db, const char* name) {
         QxObjectSmartPtr<QxCategory> cat(db->findCategory(name, "Google"));
         std::vector<QxObjectSmartPtr<QxSecurity>> list;
@@ -359,7 +358,6 @@ TEST_F(IndexFixture, LargeFilesFillTheHistoryDatabaseQuicklyAndRefusalsAreSaid)
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].Contains("65,535")) << told[0];
     EXPECT_TRUE(told[0].Contains("2 securities")) << told[0];
-    qxSetUserNoticeSink(nullptr);
 }
 
 namespace {
@@ -435,8 +433,8 @@ TEST_F(IndexFixture, ADiskFullWhileTheIndexIsStoredSaysSoAndTheNextStartAddsThem
 {
     QxDataReader* reader = TestSupport::historyReader();
     ASSERT_NE(reader, nullptr);
-    std::vector<wxString> told;
-    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
     auto count = [](QxDatabase* db, const char* category) {
         QxObjectSmartPtr<QxCategory> cat(db->findCategory(category, "Google"));
         std::vector<QxObjectSmartPtr<QxSecurity>> list;
@@ -497,5 +495,4 @@ TEST_F(IndexFixture, ADiskFullWhileTheIndexIsStoredSaysSoAndTheNextStartAddsThem
         EXPECT_EQ(count(db.get(), c.category), c.after);
         EXPECT_TRUE(told.empty()) << told[0];
     }
-    qxSetUserNoticeSink(nullptr);
 }

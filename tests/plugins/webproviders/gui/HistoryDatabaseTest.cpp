@@ -8,7 +8,6 @@
 #include "core/QxDataReader.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxErrorCode.h"
-#include "core/QxUserNotice.h"
 #include "core/trading/QxSimpleSystemTest.h"
 #include "core/platform/wxeStandardPaths.h"
 
@@ -66,6 +65,24 @@ void seed(QxSecurity* s, int n)
     ASSERT_EQ(s->saveHistory(h.get()), 0);
 }
 
+// Winds the providers up, closes the database and unloads the plug-ins.
+void closeDatabase(QxPluginLoader& loader, QxObjectSmartPtr<QxDatabase>& db)
+{
+    QxDataProviderRepository::instance()->windupAll();
+    db.reset();
+    loader.exitPlugins();
+}
+
+// The registries the plug-ins filled go when the test ends.
+struct Registries {
+    ~Registries()
+    {
+        QxDataChangeReactorMgr::destroy();
+        QxDataProviderRepository::destroy();
+        QxDataReaderRepository::destroy();
+    }
+};
+
 class Redraws : public QxPriceHistoryChangeReactor {
 public:
     void eodPriceHistoryChanged(unsigned id) override
@@ -82,6 +99,7 @@ public:
 
 TEST(HistoryDatabase, ProvidersFillAndUpdateARealDatabase)
 {
+    const Registries registries;
     wptest::ScopedPriceService server;
     ASSERT_TRUE(server.started());
     {
@@ -170,13 +188,8 @@ TEST(HistoryDatabase, ProvidersFillAndUpdateARealDatabase)
         nasdaq.reset();
         nyse.reset();
         dji.reset();
-        QxDataProviderRepository::instance()->windupAll();
-        db.reset();
-        loader.exitPlugins();
+        closeDatabase(loader, db);
     }
-    QxDataChangeReactorMgr::destroy();
-    QxDataProviderRepository::destroy();
-    QxDataReaderRepository::destroy();
 }
 
 // Bars dated after tomorrow stored in a real history database (an earlier
@@ -185,10 +198,11 @@ TEST(HistoryDatabase, ProvidersFillAndUpdateARealDatabase)
 // today and stores them, and the user is told once of each security.
 TEST(HistoryDatabase, BarsDatedAheadStopNoDownload)
 {
+    const Registries registries;
     wptest::ScopedPriceService server;
     ASSERT_TRUE(server.started());
-    std::vector<wxString> told;
-    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
     {
         QxPluginLoader loader;
         QxObjectSmartPtr<QxDatabase> db;
@@ -240,13 +254,7 @@ TEST(HistoryDatabase, BarsDatedAheadStopNoDownload)
         ibm.reset();
         nasdaq.reset();
         nyse.reset();
-        QxDataProviderRepository::instance()->windupAll();
-        db.reset();
-        loader.exitPlugins();
+        closeDatabase(loader, db);
     }
-    qxSetUserNoticeSink(nullptr);
-    QxDataChangeReactorMgr::destroy();
-    QxDataProviderRepository::destroy();
-    QxDataReaderRepository::destroy();
 }
 
