@@ -81,3 +81,8 @@ enum QxErrorCode : int {
 wxString qxErrorDesc(int code);
 // That sentence alone: empty for every other code.
 wxString qxEngineErrorSentence(int code);
+// What went wrong, in a sentence for a message to the user: the sentence
+// above for the engine's codes, words of its own for every code of the
+// table, and for any other value a sentence naming its number. Never a
+// code's name, which means nothing to a user.
+wxString qxErrorCause(int code);

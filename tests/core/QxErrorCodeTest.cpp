@@ -4,6 +4,7 @@
 #include "core/QxErrorCode.h"
 
 #include <limits>
+#include <regex>
 #include <set>
 
 TEST(QxErrorCode, Descriptions)
@@ -54,4 +55,34 @@ TEST(QxErrorCode, NumbersOthersRelyOn)
         texts.insert(text);
     }
     EXPECT_EQ(texts.size(), size_t(eUnknownError));
+}
+
+// What a message shows the user of a code: a sentence of words for every
+// code of the table and for anything else, never a code's name, each
+// code's its own; the engine's codes keep the sentences above.
+TEST(QxErrorCode, CausesInWords)
+{
+    const std::regex codeName("\\be[A-Z][A-Za-z]+|\\bUNKNOWN\\b");
+    std::set<wxString> causes;
+    for (int code = 0; code <= eUnknownError; ++code) {
+        SCOPED_TRACE(code);
+        const wxString cause = qxErrorCause(code);
+        EXPECT_FALSE(std::regex_search(cause.ToStdString(), codeName)) << cause;
+        ASSERT_FALSE(cause.empty());
+        EXPECT_TRUE(cause.Left(1).Upper() == cause.Left(1) && cause.EndsWith(".")) << cause;
+        causes.insert(cause);
+    }
+    EXPECT_EQ(causes.size(), size_t(eUnknownError) + 1) << "two codes share their words";
+
+    EXPECT_EQ(qxErrorCause(-13), "The disk is full.");
+    EXPECT_EQ(qxErrorCause(-5), "The database is in use by another program.");
+    EXPECT_EQ(qxErrorCause(-19), "The database refused the change.");
+    for (int code : {-1, -21, 69, 1000000, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(code);
+        const wxString cause = qxErrorCause(code);
+        EXPECT_FALSE(std::regex_search(cause.ToStdString(), codeName)) << cause;
+        EXPECT_TRUE(cause.EndsWith(".")) << cause;
+        EXPECT_TRUE(cause.Contains(wxString::Format("%d", code))) << "a code without words is named by its number: "
+                                                                  << cause;
+    }
 }
