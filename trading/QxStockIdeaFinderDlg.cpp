@@ -387,9 +387,13 @@ void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
     case QxIdeaFinderLoad::eLoaded: break;
     }
     // Without its system the rest of the file finds nothing: not half of it.
+    // Names reading alike are one name: a file of "my  system" loads "My System".
     QxObjectSmartPtr<QxTradingSystem> system;
-    if (!params.system.empty())
-        system = QxTradingSystemMgr::getInstance(true)->getSystem(QxAtom(params.system));
+    if (!params.system.empty()) {
+        QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
+        const QxAtom listed = store->listedNameLike(params.system);
+        system = store->getSystem(listed.isNull() ? QxAtom(params.system) : listed);
+    }
     if (!system) {
         refuse(params.system.empty()
                    ? _("It names no trading system.")

@@ -85,7 +85,8 @@ public:
     // ... (the first free name); its id.
     int addPortfolio();
     int addWatchlist();
-    // The name is taken without the blanks around it (qxNameAsTaken).
+    // The name is taken as names are (qxNameAsTaken: no blanks around it,
+    // one for a run inside).
     // Refused (false) for CONSOLIDATED, for a blank name and for a name
     // reading like another portfolio's (watchlist's), regardless of case.
     // The name it has already is no change: true, and nothing is written.

@@ -532,7 +532,7 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
         EXPECT_EQ(dates[0]->GetValue(), today - wxDateSpan::Days(20));
         EXPECT_EQ(childrenOf<QxPeriodicityChoice>(dlg.get()).at(0)->getPeriodFromChoice(), Qx::eWeekly);
     }
-    writeOther("RSI 30-70");
+    writeOther("rsi  30-70"); // reads like the stored system's name, so names it
     catcher.clear();
     dlg->loadFrom(other);
     EXPECT_EQ(catcher.seen().size(), 1u);

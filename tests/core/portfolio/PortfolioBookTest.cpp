@@ -168,18 +168,20 @@ TEST_F(PortfolioBookTest, ListsGetIdsAndNamesAndTheCommandsKeepConsolidatedInSte
     EXPECT_EQ(portfolios.find("name=\"\""), std::string::npos) << portfolios;
 }
 
-// A name is taken without the blanks around it, so that no two read alike
-// ("Alpha " beside "Alpha"); blanks alone are no name. Names an earlier
-// version stored with blanks keep them, in the book and in the file, and
-// no other name may read like them.
+// A name is taken without the blanks around it and with one blank for a
+// run of them inside, so that no two read alike ("Alpha " beside "Alpha",
+// "My  Copy" beside "My Copy"); blanks alone are no name. Names an earlier
+// version stored with such blanks keep them, in the book and in the file,
+// and no other name may read like them.
 TEST_F(PortfolioBookTest, NamesAreTakenWithoutBlanksAroundThemAndNoTwoReadAlike)
 {
     writeFile(portfoliosPath, "<portfolios><portfolio name=\"Alpha \"/><portfolio name=\"Portfolio1 \"/>"
-                              "<portfolio name=\"Beta\"/></portfolios>");
+                              "<portfolio name=\"Beta\"/><portfolio name=\"My  Copy\"/></portfolios>");
     writeFile(watchlistsPath, "<watchlists><watchlist name=\" Tech\"/></watchlists>");
     QxPortfolioBook book(portfoliosPath, watchlistsPath);
     book.load(dbA.get());
-    EXPECT_EQ(namesOf(book.portfolios()), (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta"}));
+    EXPECT_EQ(namesOf(book.portfolios()),
+              (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta", "4:My  Copy"}));
     const int added = book.addPortfolio();
     EXPECT_EQ(book.portfolio(added)->name(), "Portfolio2") << "Portfolio1 is taken, blank or not";
     const int watchlist = book.addWatchlist();
@@ -194,12 +196,18 @@ TEST_F(PortfolioBookTest, NamesAreTakenWithoutBlanksAroundThemAndNoTwoReadAlike)
         {false, "Beta ", false, "Portfolio2"},
         {false, "CONSOLIDATED\t", false, "Portfolio2"},
         {false, " \t ", false, "Portfolio2"},
+        {false, "My Copy", false, "Portfolio2"},
+        {false, "my \t copy", false, "Portfolio2"},
         {false, "  Gamma ", true, "Gamma"},
         {false, "Gamma ", true, "Gamma"},
+        {false, "Gamma  Ray", true, "Gamma Ray"},
+        {false, "Gamma", true, "Gamma"},
         {true, "tech", false, "Watchlist1"},
         {true, "Tech  ", false, "Watchlist1"},
         {true, "   ", false, "Watchlist1"},
         {true, " Energy\t", true, "Energy"},
+        {true, "T  ech", true, "T ech"},
+        {true, "Energy", true, "Energy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.name + "\"");
@@ -215,7 +223,7 @@ TEST_F(PortfolioBookTest, NamesAreTakenWithoutBlanksAroundThemAndNoTwoReadAlike)
     QxPortfolioBook again(portfoliosPath, watchlistsPath);
     again.load(dbA.get());
     EXPECT_EQ(namesOf(again.portfolios()),
-              (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta", "4:Gamma"}));
+              (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta", "4:My  Copy", "5:Gamma"}));
     ASSERT_EQ(again.watchlists().size(), 2u);
     EXPECT_EQ(again.watchlist(1)->name(), " Tech");
     EXPECT_EQ(again.watchlist(2)->name(), "Energy");
