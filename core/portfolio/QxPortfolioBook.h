@@ -94,7 +94,8 @@ public:
     bool renameWatchlist(int id, const wxString& name);
     bool removePortfolio(int id);
     bool removeWatchlist(int id);
-    // Adds to the position of the security in a portfolio (not CONSOLIDATED).
+    // Adds to the position of the security in a portfolio (not CONSOLIDATED);
+    // refused for a transaction that is not valid (QxTransaction::isValid).
     bool addTransaction(int id, QxSecurity* security, const QxTransaction& transaction);
     // Removes the transaction at index of the position of key.
     bool removeTransaction(int id, const std::string& key, size_t index);
