@@ -77,7 +77,8 @@ void loadPerspectiveKeepingNewPanes(wxAuiManager& mgr, const wxString& perspecti
 wxString operationFailedText(int code, const wchar_t* text)
 {
     const wxString what = text ? wxString(text) : _("Operation Failed.");
-    return wxString::Format("%s\n%s%s", what, _("Error description: "), qxErrorDesc(code));
+    // The cause in words: a code's own name means nothing to the user.
+    return wxString::Format("%s\n%s%s", what, _("Error description: "), qxErrorCause(code));
 }
 
 void showOperationFailed(int code, const wchar_t* text)
@@ -584,7 +585,7 @@ void QxChartFrame::openTemplate()
     QxObjectSmartPtr<QxTemplate> tmpl(new QxTemplate());
     int rc = tmpl->loadFromFile(wxFileName(path));
     if (rc == 0 && tmpl->numIndics() == 0)
-        rc = eErrorInOpeningTemplateFile; // well-formed, but no template
+        rc = eEmptyIndicatorList; // well-formed, but no indicator this program knows
     if (rc != 0) {
         showOperationFailed(rc, _("Failed to open template").wc_str());
         return;

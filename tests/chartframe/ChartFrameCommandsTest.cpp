@@ -275,18 +275,32 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         EXPECT_TRUE(answer.messages().empty()) << (answer.messages().empty() ? wxString() : answer.messages()[0]);
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before + 1);
     }
-    // A damaged file and well-formed XML that is no template are reported
-    // alike and change nothing.
-    for (const char* text : {"not a template", "<AlertSettings><AlertSetting Type=\"9\"/></AlertSettings>"}) {
-        SCOPED_TRACE(text);
-        wxFFile(dir + "/bad.trdt", "w").Write(text);
+    // Files that give no template are refused, each with its cause in
+    // words, and change nothing: a damaged file, well-formed XML that is
+    // no template, a template whose indicators contradict each other.
+    wxString saved;
+    ASSERT_TRUE(wxFFile(dir + "/mine.trdt").ReadAll(&saved));
+    const size_t inner = saved.find('>', saved.find("<TrendoriaTemplate")) + 1;
+    const size_t close = saved.rfind("</TrendoriaTemplate>");
+    ASSERT_LT(inner, close) << saved;
+    const wxString twice = saved.Left(close) + saved.Mid(inner, close - inner) + saved.Mid(close);
+    const struct {
+        wxString text;
+        const char* cause;
+    } bad[] = {
+        {"not a template", "The file could not be opened, or it is not well-formed XML."},
+        {"<AlertSettings><AlertSetting Type=\"9\"/></AlertSettings>", "It holds no indicator."},
+        {twice, "Its contents contradict each other (it is damaged)."},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.text);
+        wxFFile(dir + "/bad.trdt", "w").Write(b.text);
         shown.clear();
         const unsigned before = m_view->getChartist()->getDisplayedIndicators(shown);
         FileDialogAnswer answer(dir + "/bad.trdt");
         command(1011);
-        ASSERT_EQ(answer.messages().size(), 1u);
-        EXPECT_TRUE(answer.messages()[0].StartsWith("Failed to open template\nError description: "))
-            << answer.messages()[0];
+        EXPECT_EQ(answer.messages(),
+                  std::vector<wxString>{wxString("Failed to open template\nError description: ") + b.cause});
         shown.clear();
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before);
     }

@@ -94,4 +94,5 @@ TEST(QxErrorCode, EveryCodeHasACauseInWords)
     };
     for (const auto& c : cases)
         EXPECT_EQ(qxErrorCause(c.code), wxString(c.cause)) << c.code;
+    EXPECT_EQ(qxErrorCause(-5), "The database is in use by another program.");
 }

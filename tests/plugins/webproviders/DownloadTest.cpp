@@ -439,7 +439,7 @@ TYPED_TEST(ProviderDownload, PricesTheDatabaseRefusesAreToldOnceWithTheCauseInWo
     } cases[] = {
         {eSqliteError, "The database could not write the change."},
         {eObjectNotFound, "It was not found; it may have been deleted meanwhile."},
-        {eNotImplemented, "The data source cannot do that."},
+        {eNotImplemented, "This version of Trendoria cannot do that."},
         {-19, "The database refused the change, as it conflicts with what is stored."},
         {-13, "The disk is full."},
     };
