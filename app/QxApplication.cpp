@@ -396,6 +396,11 @@ bool QxApplication::OnInit()
 
 void QxApplication::tellUser(const wxString& text)
 {
+    // Start-up's notices go in one box, where a failure told alike by two
+    // parts (both price plug-ins filling one database) is said once.
+    if (!m_startupDone &&
+        std::find(m_startupNotices.begin(), m_startupNotices.end(), text) != m_startupNotices.end())
+        return;
     std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
     if (m_startupDone)
         qxShowWarning(text, m_frames.mostRecent());

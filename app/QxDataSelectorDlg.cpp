@@ -81,8 +81,7 @@ wxString whyNotOpened(int error, const wxString& path, bool there)
     default:
         break;
     }
-    const wxString sentence = qxEngineErrorSentence(error);
-    return !sentence.empty() ? sentence : wxString::Format(_("Its data reader failed with the code %d."), error);
+    return qxErrorCause(error);
 }
 
 // A database file still held after the reader's wait: by another program,

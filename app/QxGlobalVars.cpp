@@ -27,17 +27,14 @@ QxGlobalVars& QxGlobalVars::get()
 QxObjectSmartPtr<QxTemplate> qxReadDefaultTemplate(const wxString& path)
 {
     QxObjectSmartPtr<QxTemplate> read(new QxTemplate());
-    const int rc = read->loadFromFile(wxFileName(path));
+    wxString why;
+    const int rc = read->loadFromFile(wxFileName(path), &why);
     if (rc == eNoError)
         return read;
-    qxNotifyUser(wxString::Format(_("The default template \"%s\" could not be read: %s\nNew charts are "
+    qxNotifyUser(wxString::Format(_("The default template \"%s\" could not be read. %s\nNew charts are "
                                     "made without it until it is mended or another is chosen in "
                                     "Preferences."),
-                                  path,
-                                  rc == eInconsistentData ? _("its contents contradict each other (it is "
-                                                              "damaged).")
-                                  : rc == eErrorInOpeningTemplateFile ? _("it is not a file or not well-formed XML.")
-                                                                      : qxErrorDesc(rc)));
+                                  path, why.empty() ? qxErrorCause(rc) : why));
     return nullptr;
 }
 

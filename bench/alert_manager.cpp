@@ -19,6 +19,12 @@
 //    destroyed. Baseline ("x_none"): the same with no setting.
 //    "save_ms", "clear_ms" and "destroy_ms" are the three steps of the
 //    measured exit.
+//  - Delete/n: every one of n alerts selected in the Alert Manager (15
+//    price settings on a security each, 30 alerts a pair) and deleted, from
+//    the command to a settled window with the file written. Baseline
+//    ("x_unread"): the same alerts marked unread. "writes" counts the
+//    deletion's writes of the alert file; "remove_ms" is Remove Setting on
+//    every setting of the same list, from the command to a settled window.
 // Needs a display (xvfb-run).
 #include "bench/Baseline.h"
 #include "bench/BenchMemDatabase.h"
@@ -27,8 +33,10 @@
 #include "core/QxTime.h"
 #include "core/trading/QxAlertMgr.h"
 #include "support/MemData.h"
+#include "support/MonthOfAlerts.h"
 #include "trading/QxAlertMgrFrame.h"
 #include "trading/QxAlertMgrPanel.h"
+#include "ui/QxMessages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -239,6 +247,104 @@ void writeAlerts(int n)
 
 bool settle() { return benchSettle([] { return true; }, std::chrono::minutes(5)); }
 
+// An alert file of n read alerts as a user's month of them: 15 price
+// settings on each security, 30 alerts a pair.
+void writeMonthOfAlerts(int n)
+{
+    const int securities = (n + 15 * 30 - 1) / (15 * 30);
+    std::ofstream(QxAlertMgr::filePath().utf8_string(), std::ios::binary)
+        << TestSupport::monthOfAlerts(15, securities, 30, n, keyOf);
+}
+
+// The Alert Manager open over the file's alerts, settled, with every row
+// of list selected as a click on the first row and Shift+End select them:
+// the list shown at its end.
+QxAlertMgrFrame* openWithAllSelected(bool settings)
+{
+    QxAlertMgrFrame* frame = QxAlertMgrFrame::showFrame();
+    settle();
+    if (settings)
+        frame->panel()->notebook()->SetSelection(1);
+    QxVirtualListCtrl* list = settings ? frame->panel()->settingsList() : frame->panel()->alertsList();
+    const long last = list->GetItemCount() - 1;
+    list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    list->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetItemState(last, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    list->EnsureVisible(last);
+    settle();
+    return frame;
+}
+
+void BM_Delete(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Baseline baseline("unread");
+    int failures = 0;
+    double writes = 0, removeSeconds = 0;
+    const auto fresh = [n] {
+        QxAlertMgr::destroy();
+        QxIdleTaskQueue::instance()->clear();
+        writeMonthOfAlerts(n);
+        return QxAlertMgr::get();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        QxAlertMgr* mgr = fresh();
+        QxAlertMgrFrame* frame = openWithAllSelected(false);
+        const unsigned long before = mgr->writesMade();
+        state.ResumeTiming();
+        baseline.measured([&] {
+            frame->panel()->deleteSelectedAlerts();
+            failures += settle() ? 0 : 1;
+        });
+        state.PauseTiming();
+        writes += double(mgr->writesMade() - before);
+        if (frame->panel()->alertsList()->GetItemCount() != 0 || mgr->numReadAlerts() != 0)
+            ++failures;
+
+        frame->Destroy();
+        settle();
+
+        fresh();
+        frame = openWithAllSelected(true);
+        // "Do you really want to delete all of them?": yes.
+        const QxMessageSink sink = qxSetMessageSink([](const QxMessage&) { return QxAnswer::Yes; });
+        const auto removeStart = std::chrono::steady_clock::now();
+        frame->panel()->removeSettings();
+        failures += settle() ? 0 : 1;
+        removeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - removeStart).count();
+        qxSetMessageSink(sink);
+        if (frame->panel()->settingsList()->GetItemCount() != 0)
+            ++failures;
+        frame->Destroy();
+        settle();
+
+        mgr = fresh();
+        frame = openWithAllSelected(false);
+        state.ResumeTiming();
+        baseline.baseline(state, [&] {
+            frame->panel()->markSelectedUnread();
+            failures += settle() ? 0 : 1;
+        });
+        state.PauseTiming();
+        if (mgr->numUnreadAlerts() != n)
+            ++failures;
+
+        frame->Destroy();
+        settle();
+        state.ResumeTiming();
+    }
+    QxAlertMgr::destroy();
+    QxIdleTaskQueue::instance()->clear();
+    if (failures)
+        state.SkipWithError("a window did not settle, or not every alert went or was marked");
+    const double iterations = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["alerts"] = n;
+    state.counters["writes"] = writes / iterations;
+    state.counters["remove_ms"] = 1000.0 * removeSeconds / iterations;
+    baseline.reportTime(state);
+}
+
 void BM_List(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -294,6 +400,7 @@ void BM_List(benchmark::State& state)
 BENCHMARK(BM_FiringPass)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Exit)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_List)->Arg(1000)->Arg(10000)->Arg(51000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Delete)->Arg(10000)->Arg(54000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -143,11 +143,9 @@ int QxTemplate::loadFromFile(const wxFileName& file, wxString* why)
             *why = reason;
         return eErrorInOpeningTemplateFile;
     }
-    if (list.result() != eNoError) {
-        if (why)
-            *why = _("One of its indicators is damaged, or two of them have one place.");
-        return list.result();
-    }
+    if (list.result() != eNoError)
+        return list.result(); // its code says what is wrong
+
     std::vector<QxIndicatorListReader::Read> read = list.take();
     // Composites: an average of the template's RSI is over that RSI again.
     QxIndicatorLinks links;

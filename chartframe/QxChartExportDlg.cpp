@@ -5,6 +5,7 @@
 #include "chartframe/QxChartDocument.h"
 #include "chartframe/WndBitmapView.h"
 #include "core/QxCalculator.h"
+#include "core/QxErrorCode.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxSecurity.h"
 #include "core/QxTime.h"
@@ -204,8 +205,8 @@ void QxChartExportDlg::renderPreview()
     const int laidOut = chart->setup(dc);
     if (laidOut != 0) {
         showError(this, wxString::Format(_("There is nothing to preview: the chart could not be laid out for the "
-                                           "picture (error %d)."),
-                                         laidOut));
+                                           "picture. %s"),
+                                         qxErrorCause(laidOut)));
         return;
     }
     const int width = chart->calcWidth(first, last);

@@ -77,7 +77,8 @@ void loadPerspectiveKeepingNewPanes(wxAuiManager& mgr, const wxString& perspecti
 wxString operationFailedText(int code, const wchar_t* text)
 {
     const wxString what = text ? wxString(text) : _("Operation Failed.");
-    return wxString::Format("%s\n%s%s", what, _("Error description: "), qxErrorDesc(code));
+    // The cause in words: a code's own name means nothing to the user.
+    return wxString::Format("%s\n%s%s", what, _("Error description: "), qxErrorCause(code));
 }
 
 void showOperationFailed(int code, const wchar_t* text)
@@ -588,13 +589,15 @@ void QxChartFrame::openTemplate()
     QxObjectSmartPtr<QxTemplate> tmpl(new QxTemplate());
     wxString why;
     int rc = tmpl->loadFromFile(wxFileName(path), &why);
-    if (rc == 0 && tmpl->numIndics() == 0) {
-        rc = eErrorInOpeningTemplateFile; // well-formed, but no template
-        why = _("It holds no indicator.");
-    }
+    if (rc == 0 && tmpl->numIndics() == 0)
+        rc = eEmptyIndicatorList; // well-formed, but no indicator this program knows
     if (rc != 0) {
-        showOperationFailed(rc, why.empty() ? _("Failed to open template").wc_str()
-                                            : (_("Failed to open template") + "\n" + why).wc_str());
+        // The reader's own words where it has them, the code's otherwise.
+        if (why.empty())
+            showOperationFailed(rc, _("Failed to open template").wc_str());
+        else
+            qxShowError(wxString::Format("%s\n%s%s", _("Failed to open template"), _("Error description: "), why),
+                        nullptr);
         return;
     }
     // No more than the chart has room for; the rest is told.

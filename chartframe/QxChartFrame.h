@@ -212,7 +212,8 @@ private:
 };
 
 // The message showOperationFailed shows: text (or "Operation Failed." when
-// text is null), a line break, "Error description: " and the name of code.
+// text is null), a line break, "Error description: " and the cause of code
+// in words (qxErrorCause).
 wxString operationFailedText(int code, const wchar_t* text);
 // Shows that message in an error box captioned with the product title.
 void showOperationFailed(int code, const wchar_t* text);

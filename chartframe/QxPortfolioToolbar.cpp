@@ -4,6 +4,8 @@
 
 #include <wx/artprov.h>
 
+#include <cstring>
+
 QxPortfolioToolbar::QxPortfolioToolbar(wxWindow* parent, wxWindowID, const wxPoint& pos,
                                        const wxSize& size, long)
     : wxAuiToolBar(parent, wxID_ANY, pos, wxDefaultSize, wxAUI_TB_HORZ_TEXT),
@@ -36,7 +38,12 @@ const char* QxPortfolioToolbar::alertArtId(unsigned waitingAlerts)
 
 void QxPortfolioToolbar::updateAlertIcon()
 {
-    m_alertArtId = alertArtId(waitingAlerts());
+    // Alerts come one by one as they fire or are read from the file: the
+    // icon is made again only when it changes.
+    const char* artId = alertArtId(waitingAlerts());
+    if (std::strcmp(artId, m_alertArtId) == 0)
+        return;
+    m_alertArtId = artId;
     SetToolBitmap(30002, wxArtProvider::GetBitmap(m_alertArtId, wxART_OTHER, m_bitmapSize));
     Refresh(true);
 }

@@ -20,7 +20,7 @@ public:
     // waiting, else "QxART_alert".
     static const char* alertArtId(unsigned waitingAlerts);
     // Shows the alert icon for the alert manager's waiting alerts at the
-    // size the toolbar was built with, and repaints.
+    // size the toolbar was built with, and repaints when it changed.
     void updateAlertIcon();
     // The art id the alert tool shows now.
     const char* currentAlertArtId() const { return m_alertArtId; }
@@ -29,8 +29,8 @@ public:
     wxSize bitmapSize() const { return m_bitmapSize; }
 
     void onAlertAdded(const QxAlert&, QxSecurity*, QxAlertSetting*) override { updateAlertIcon(); }
-    void onAlertStatusChanged(const QxAlert&, unsigned, QxSecurity*, QxAlertSetting*) override { updateAlertIcon(); }
-    void onAlertRemoved(const QxAlert&, QxSecurity*, QxAlertSetting*) override { updateAlertIcon(); }
+    void onAlertsStatusChanged(const std::vector<QxPairAlert>&) override { updateAlertIcon(); }
+    void onAlertsRemoved(const std::vector<QxPairAlert>&) override { updateAlertIcon(); }
 
 private:
     static unsigned waitingAlerts();

@@ -182,22 +182,26 @@ int QxAsciiParser::parseAsciiStmForHistory(const char* buffer, unsigned length,
                                            QxPriceHistory* history)
 {
     return parse(buffer, length, fieldIds, numFieldIds, skipFirstLine, dateFormat, maxBadLines, badLines, history,
-                 false);
+                 false, nullptr);
 }
 
 int QxAsciiParser::parseWholeLines(const char* buffer, unsigned length, const QxAsciiFieldId* fieldIds,
                                    unsigned numFieldIds, bool skipFirstLine, Qx::QxDateFormat dateFormat,
-                                   unsigned maxBadLines, std::vector<unsigned>& badLines, QxPriceHistory* history)
+                                   unsigned maxBadLines, std::vector<unsigned>& badLines, QxPriceHistory* history,
+                                   std::vector<unsigned>* invalidPriceLines)
 {
     return parse(buffer, length, fieldIds, numFieldIds, skipFirstLine, dateFormat, maxBadLines, badLines, history,
-                 true);
+                 true, invalidPriceLines);
 }
 
 int QxAsciiParser::parse(const char* buffer, unsigned length, const QxAsciiFieldId* fieldIds, unsigned numFieldIds,
                          bool skipFirstLine, Qx::QxDateFormat dateFormat, unsigned maxBadLines,
-                         std::vector<unsigned>& badLines, QxPriceHistory* history, bool wholeLines)
+                         std::vector<unsigned>& badLines, QxPriceHistory* history, bool wholeLines,
+                         std::vector<unsigned>* invalidPriceLines)
 {
     badLines.clear();
+    if (invalidPriceLines)
+        invalidPriceLines->clear();
     if (!history)
         return eInvalidInputObject;
     const int type = static_cast<int>(history->getSecurityType());
@@ -282,6 +286,9 @@ int QxAsciiParser::parse(const char* buffer, unsigned length, const QxAsciiField
 
         if (!storeLine(values, *history)) {
             badLines.push_back(line);
+            // Read whole and dated: its prices are what was wrong.
+            if (invalidPriceLines && values.readable && values.date > 0)
+                invalidPriceLines->push_back(line);
             if (badLines.size() > maxBadLines)
                 break;
         }

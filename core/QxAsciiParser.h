@@ -51,13 +51,17 @@ public:
     // The same for an answer of a price service, whose every line carries
     // every column: a line that ends before a column the field list reads
     // (a close without its volume), or leaves such a column empty between
-    // two commas, is a bad line, not a bar with a zero.
+    // two commas, is a bad line, not a bar with a zero. invalidPriceLines,
+    // when given, lists the bad lines that were read whole but whose prices
+    // no bar can have (a price of 0 or less, a high below the low).
     static int parseWholeLines(const char* buffer, unsigned length, const QxAsciiFieldId* fieldIds,
                                unsigned numFieldIds, bool skipFirstLine, Qx::QxDateFormat dateFormat,
-                               unsigned maxBadLines, std::vector<unsigned>& badLines, QxPriceHistory* history);
+                               unsigned maxBadLines, std::vector<unsigned>& badLines, QxPriceHistory* history,
+                               std::vector<unsigned>* invalidPriceLines = nullptr);
 
 private:
     static int parse(const char* buffer, unsigned length, const QxAsciiFieldId* fieldIds, unsigned numFieldIds,
                      bool skipFirstLine, Qx::QxDateFormat dateFormat, unsigned maxBadLines,
-                     std::vector<unsigned>& badLines, QxPriceHistory* history, bool wholeLines);
+                     std::vector<unsigned>& badLines, QxPriceHistory* history, bool wholeLines,
+                     std::vector<unsigned>* invalidPriceLines);
 };

@@ -81,3 +81,10 @@ enum QxErrorCode : int {
 wxString qxErrorDesc(int code);
 // That sentence alone: empty for every other code.
 wxString qxEngineErrorSentence(int code);
+
+// Why something failed, in a sentence for the user: what a code means in
+// words, never its name, so that a message names its cause once and in
+// words ("The disk is full."). Every value has one; a value outside the
+// table is an unexpected error and keeps its number for whoever helps.
+wxString qxErrorCause(int code);
+

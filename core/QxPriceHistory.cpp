@@ -373,7 +373,9 @@ int QxPriceHistory::updateForSplit(int64_t date, int a, int b)
         return 0;
     if (a <= 0 || b <= 0)
         return eInvalidInput;
-    if (m_timestamp.empty() || date > m_timestamp.back() || m_timestamp.front() >= date)
+    // A date after the last bar is a split entered on its day before that
+    // day's bar came in: every bar lies before it.
+    if (m_timestamp.empty() || m_timestamp.front() >= date)
         return 0;
 
     const double fa = a;

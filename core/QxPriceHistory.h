@@ -86,9 +86,10 @@ public:
     QxPriceHistory* transform(Qx::QxPeriod period, std::vector<unsigned>* lastBars = nullptr) const;
 
     // Adjusts the bars strictly before date for a split of ratio a:b: prices
-    // and nav times a/b, volume and open interest times b/a. Nothing changes
-    // when a equals b, when no bar lies before date or date lies after the
-    // last bar. A ratio with a zero or negative term is refused with
+    // and nav times a/b, volume and open interest times b/a, also when date
+    // lies after the last bar (a split entered on its day, before that day's
+    // bar). Nothing changes when a equals b or no bar lies before date. A
+    // ratio with a zero or negative term is refused with
     // eInvalidInput, since it would wipe out or invert the prices.
     int updateForSplit(int64_t date, int a, int b);
 

@@ -897,6 +897,12 @@ wxString qxSetAsideDamagedFile(const wxString& path) { return setAside(path, "da
 
 wxString qxChangedFileAsideName(const wxString& path) { return asideName(path, "other"); }
 
+wxString qxKeepCopyAside(const wxString& path, const std::string& bytes)
+{
+    const wxString aside = asideName(path, "as-read");
+    return !aside.empty() && qxSaveBytesFile(bytes, aside) ? aside : wxString();
+}
+
 wxString qxSetAsideChangedFile(const wxString& path)
 {
     const wxString aside = setAside(path, "other");

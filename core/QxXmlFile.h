@@ -143,6 +143,11 @@ wxString qxSetAsideChangedFile(const wxString& path);
 // The name qxSetAsideChangedFile would give the file now, for a question
 // asked before it is set aside.
 wxString qxChangedFileAsideName(const wxString& path);
+// Writes bytes (a file as it was read, of which the reader left something
+// out) to "<name>.as-read-<date>" beside path, the same way, so that what
+// the program writes next at path loses nothing of it. The new path, or
+// empty when it could not be written.
+wxString qxKeepCopyAside(const wxString& path, const std::string& bytes);
 // At start: tells (qxNotifyUser) each file an earlier run set aside because
 // another program had changed it, and where it is, while the kept file is
 // still there; then forgets them.

@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "plugins/webproviders/QxGoogleDataDownloader.h"
+#include "plugins/webproviders/QxServedBars.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -11,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // 2010-01-04 as a packed timestamp cuts off older bars.
     QxObjectSmartPtr<QxPriceHistory> newer = QxGoogleDataDownloader::parsePrices(text, size, 1262563200);
     if (all)
-        QxWebDataDownloader::sortBarsAscending(*all);
+        sortBarsAscending(*all);
     return 0;
 }

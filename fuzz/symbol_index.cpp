@@ -2,7 +2,7 @@
 // shipped list into a user copy, and that copy read again.
 #include "FuzzSupport.h"
 
-#include "plugins/webproviders/QxWebDataDownloader.h"
+#include "plugins/webproviders/QxSymbolIndexFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -11,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!FuzzSupport::writeFile(user, data, size))
         return 0;
     QxSymbolMap map;
-    QxWebDataDownloader::readSymbolIndexFile(user, map);
+    readSymbolIndexFile(user, map);
 
     static const char shippedText[] = "AAA\tFirst A\nZZZ\tLast Z\n";
     FuzzSupport::writeFile(shipped, reinterpret_cast<const uint8_t*>(shippedText), sizeof shippedText - 1);
-    QxWebDataDownloader::mergeSymbolIndexFiles(shipped, user);
+    mergeSymbolIndexFiles(shipped, user);
     QxSymbolMap merged;
-    QxWebDataDownloader::readSymbolIndexFile(user, merged);
+    readSymbolIndexFile(user, merged);
     return 0;
 }

@@ -2,6 +2,7 @@
 // it over.
 #include "FuzzSupport.h"
 
+#include "plugins/webproviders/QxServedBars.h"
 #include "plugins/webproviders/QxYahooDataDownloader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -9,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QxObjectSmartPtr<QxPriceHistory> history =
         QxYahooDataDownloader::parsePrices(reinterpret_cast<const char*>(data), size);
     if (history)
-        QxWebDataDownloader::sortBarsAscending(*history);
+        sortBarsAscending(*history);
     return 0;
 }

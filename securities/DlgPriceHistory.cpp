@@ -544,7 +544,9 @@ bool DlgPriceHistory::saveEdits()
     const int code = security ? writeChanges(database.get(), security.get()) : eObjectNotFound;
     if (code != 0) {
         // Save stays enabled: the edits are kept for another attempt.
-        qxPriceEditError(this, _("The changes could not be saved to the database.\nThe stored prices are unchanged."));
+        qxPriceEditError(this, wxString::Format(_("The changes could not be saved to the database. %s\nThe stored "
+                                                  "prices are unchanged."),
+                                                qxErrorCause(code)));
         return false;
     }
     m_deletedDates.clear();

@@ -29,8 +29,9 @@ public:
     DlgPriceHistory(unsigned securityId, wxWindow* parent);
     ~DlgPriceHistory() override;
 
-    // Adjusts the quotes before date for a split of oldShares to newShares
-    // and shows them; ignored unless both are at least 1 and differ.
+    // Adjusts the quotes before date (all of them when date lies after the
+    // last) for a split of oldShares to newShares and shows them; ignored
+    // unless both are at least 1 and differ.
     void applySplit(int64_t date, int oldShares, int newShares);
     // Scrolls to the first quote at or after date and selects it.
     void showQuote(int64_t date);

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -116,14 +117,16 @@ void QxPortfolioAlerts::onAlertSettingAdded(QxSecurity* security, QxAlertSetting
         addRow(setting);
 }
 
-void QxPortfolioAlerts::onAlertSettingRemoved(QxSecurity* security, QxAlertSetting* setting)
+void QxPortfolioAlerts::onAlertSettingsRemoved(const std::vector<QxAlertPair>& pairs)
 {
-    if (m_removing || !isListed(security))
+    if (m_removing)
         return;
-    const long row = rowOf(setting);
-    if (row >= 0) {
-        m_list->DeleteItem(row);
-        m_rowSettings.erase(setting);
+    for (const QxAlertPair& pair : pairs) {
+        const long row = isListed(pair.security) ? rowOf(pair.setting) : -1;
+        if (row >= 0) {
+            m_list->DeleteItem(row);
+            m_rowSettings.erase(pair.setting);
+        }
     }
 }
 
@@ -141,11 +144,18 @@ void QxPortfolioAlerts::onAlertAdded(const QxAlert& alert, QxSecurity* security,
         m_list->SetItem(row, 1, formatTimestamp(alert.timestamp, "%x"));
 }
 
-void QxPortfolioAlerts::onAlertRemoved(const QxAlert&, QxSecurity* security, QxAlertSetting* setting)
+void QxPortfolioAlerts::onAlertsRemoved(const std::vector<QxPairAlert>& alerts)
 {
-    const long row = isListed(security) ? rowOf(setting) : -1;
-    if (row >= 0)
-        m_list->SetItem(row, 1, lastOccurredText(m_security.get(), setting));
+    // Each listed setting that lost alerts shows its latest one left, once.
+    std::set<QxAlertSetting*> touched;
+    for (const QxPairAlert& alert : alerts)
+        if (isListed(alert.security))
+            touched.insert(alert.setting);
+    for (QxAlertSetting* setting : touched) {
+        const long row = rowOf(setting);
+        if (row >= 0)
+            m_list->SetItem(row, 1, lastOccurredText(m_security.get(), setting));
+    }
 }
 
 void QxPortfolioAlerts::setNewAlert(wxWindow* parent, QxSecurity* security)

@@ -50,11 +50,11 @@ public:
     void fitColumns(int width);
 
     void onAlertSettingAdded(QxSecurity* security, QxAlertSetting* setting) override;
-    void onAlertSettingRemoved(QxSecurity* security, QxAlertSetting* setting) override;
+    void onAlertSettingsRemoved(const std::vector<QxAlertPair>& pairs) override;
     void onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting) override;
     void onAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) override;
-    void onAlertStatusChanged(const QxAlert&, unsigned, QxSecurity*, QxAlertSetting*) override {}
-    void onAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) override;
+    void onAlertsStatusChanged(const std::vector<QxPairAlert>&) override {}
+    void onAlertsRemoved(const std::vector<QxPairAlert>& alerts) override;
 
 private:
     bool isListed(const QxSecurity* security) const;

@@ -21,11 +21,21 @@ bool qxReadTransactionNumber(const wxString& text, double* value)
     return true;
 }
 
+namespace {
+
+// The first figure the portfolio manager cannot show whole, as the user types it.
+wxString largestFigureText() { return wxString::Format("%.0f", kQxLargestFigure); }
+
+} // namespace
+
 wxString qxCheckQuantity(const wxString& text, double* quantity)
 {
     double v = 0;
     if (!qxReadTransactionNumber(text, &v) || !(v > 0))
         return _("Please provide valid quantity.");
+    if (!qxShownWhole(v))
+        return _("Please provide valid quantity.") + "\n" +
+               wxString::Format(_("A quantity of %s or more cannot be shown."), largestFigureText());
     *quantity = v;
     return wxString();
 }
@@ -35,6 +45,9 @@ wxString qxCheckPrice(const wxString& text, double* price)
     double v = 0;
     if (!qxReadTransactionNumber(text, &v) || v < 0)
         return _("Please provide valid transaction price.");
+    if (!qxShownWhole(v))
+        return _("Please provide valid transaction price.") + "\n" +
+               wxString::Format(_("A price of %s or more cannot be shown."), largestFigureText());
     *price = v;
     return wxString();
 }
@@ -44,8 +57,20 @@ wxString qxCheckCommission(const wxString& text, double* commission)
     double v = 0;
     if (!text.Strip(wxString::both).empty() && (!qxReadTransactionNumber(text, &v) || v < 0))
         return _("Please provide valid commission value for transaction.");
+    if (!qxShownWhole(v))
+        return _("Please provide valid commission value for transaction.") + "\n" +
+               wxString::Format(_("A commission of %s or more cannot be shown."), largestFigureText());
     *commission = v;
     return wxString();
+}
+
+wxString qxCheckAmount(double quantity, double price)
+{
+    if (qxShownWhole(quantity * price))
+        return wxString();
+    return _("Please provide valid transaction price.") + "\n" +
+           wxString::Format(_("The transaction's amount (quantity times price) must be less than %s to be shown."),
+                            largestFigureText());
 }
 
 QxDayPrice qxPriceOfDay(const QxPriceHistory* history, int64_t date, bool lastIfAfter, double* price)
@@ -218,7 +243,8 @@ bool QxTransactionDlg::accept()
         m_okWaits = m_wait != nullptr;
         return false;
     }
-    if (!(message = qxCheckPrice(m_price->GetValue(), &price)).empty()) {
+    if (!(message = qxCheckPrice(m_price->GetValue(), &price)).empty() ||
+        (!m_watchItem && !(message = qxCheckAmount(quantity, price)).empty())) {
         refuse(message, m_price);
         return false;
     }

@@ -12,13 +12,17 @@
 class QxPriceHistory;
 
 // The checks of OK, decided without the dialog. A field holds a number when
-// its whole text, blanks around it aside, reads as a finite number. Each
-// check gives the empty text and sets the value when the field is fine,
-// else the message to show.
+// its whole text, blanks around it aside, reads as a finite number; each
+// must be one the portfolio manager shows whole (qxShownWhole), and so
+// must the amount. Each check gives the empty text and sets the value when
+// the field is fine, else the message to show, with the reason when the
+// figure is too large.
 bool qxReadTransactionNumber(const wxString& text, double* value);
 wxString qxCheckQuantity(const wxString& text, double* quantity);     // above 0
 wxString qxCheckPrice(const wxString& text, double* price);           // 0 or more
 wxString qxCheckCommission(const wxString& text, double* commission); // blank is 0, else 0 or more
+// The amount quantity times price; its message goes with the price field.
+wxString qxCheckAmount(double quantity, double price);
 
 // The price the dialog fills in for a day: the close (a fund's net asset
 // value) of the first bar at or after date; after the last bar, the last

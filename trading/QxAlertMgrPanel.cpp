@@ -11,6 +11,8 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -230,19 +232,84 @@ void QxAlertMgrPanel::showSetting(wxListCtrl* list, long row, int column, const 
 
 void QxAlertMgrPanel::insertedRow(QxVirtualListCtrl* list, long row)
 {
-    const std::vector<long> selected = list->GetSelectedItemCount() > 0 ? list->selectedRows() : std::vector<long>();
+    const long count = list->GetItemCount();
+    const std::vector<long> selected = anySelected(list) ? list->selectedRows() : std::vector<long>();
     const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    list->SetItemCount(list->GetItemCount() + 1);
-    // The rows below move down one, and their selection with them.
+    const bool lastSelected = !selected.empty() && selected.back() == count - 1;
+    list->SetItemCount(count + 1);
+    // The rows below move down one, and their selection with them: each run
+    // of selected rows loses its first row (from row on) and gains the one
+    // after its last, however long the run is.
     m_movingSelection = true;
-    for (auto it = selected.rbegin(); it != selected.rend() && *it >= row; ++it) {
-        list->SetItemState(*it, 0, wxLIST_STATE_SELECTED);
-        list->SetItemState(*it + 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    if (!lastSelected) // a list whose rows are all selected but a few selects a row it gains
+        list->SetItemState(count, 0, wxLIST_STATE_SELECTED);
+    for (size_t end = selected.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && selected[begin - 1] == selected[begin] - 1)
+            --begin;
+        const long first = selected[begin], last = selected[end - 1];
+        end = begin;
+        if (last < row)
+            break;
+        list->SetItemState(std::max(first, row), 0, wxLIST_STATE_SELECTED);
+        list->SetItemState(last + 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
     if (focused >= row)
         list->SetItemState(focused + 1, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     m_movingSelection = false;
     list->Refresh();
+}
+
+template <class Row>
+void QxAlertMgrPanel::removeRows(QxVirtualListCtrl* list, std::vector<Row>& rows, const std::vector<char>& gone)
+{
+    const long count = static_cast<long>(std::min(rows.size(), gone.size()));
+    const std::vector<long> selected = anySelected(list) ? list->selectedRows() : std::vector<long>();
+    const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    // Where each row that stays goes; a row that goes points at the row
+    // that takes its place.
+    std::vector<long> placeOf(static_cast<size_t>(count));
+    long kept = 0;
+    for (long row = 0; row < count; ++row) {
+        placeOf[row] = kept;
+        if (gone[row])
+            continue;
+        if (kept != row)
+            rows[kept] = std::move(rows[row]);
+        ++kept;
+    }
+    if (kept == count)
+        return;
+    rows.erase(rows.begin() + kept, rows.begin() + count);
+    std::vector<long> reselect;
+    for (long row : selected)
+        if (row < count && !gone[row])
+            reselect.push_back(placeOf[row]);
+    m_movingSelection = true;
+    // The list holds no rows of its own: it is told the new count once,
+    // rather than of each row that went (which moved and painted it again
+    // for every one).
+    if (!selected.empty())
+        list->unselectAll();
+    list->SetItemCount(static_cast<long>(rows.size()));
+    if (!rows.empty() && reselect.size() == rows.size())
+        list->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    else
+        for (long row : reselect)
+            list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    if (focused >= 0 && !rows.empty())
+        list->SetItemState(std::min(focused < count ? placeOf[focused] : kept, static_cast<long>(rows.size()) - 1),
+                           wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    m_movingSelection = false;
+    list->Refresh();
+}
+
+bool QxAlertMgrPanel::anySelected(QxVirtualListCtrl* list)
+{
+    // The generic list's own count is not lowered when selected rows go:
+    // a selected row is looked for (the first one found ends the walk).
+    return list->GetSelectedItemCount() > 0 &&
+           list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) != -1;
 }
 
 void QxAlertMgrPanel::addSettingRow(QxSecurity* security, QxAlertSetting* setting)
@@ -276,31 +343,50 @@ long QxAlertMgrPanel::findSettingRow(QxSecurity* security, QxAlertSetting* setti
     return -1;
 }
 
-void QxAlertMgrPanel::deleteSettingRow(long row)
-{
-    m_settingRows.erase(m_settingRows.begin() + row);
-    m_settingsList->DeleteItem(row);
-}
-
-void QxAlertMgrPanel::deleteAlertRow(long row)
-{
-    m_alertRows.erase(m_alertRows.begin() + row);
-    m_alertsList->DeleteItem(row);
-}
-
 void QxAlertMgrPanel::setLastOccurred(long row, const wxString& date)
 {
     m_settingRows[row].lastOccurred = date;
     m_settingsList->RefreshItem(row);
 }
 
-void QxAlertMgrPanel::updateLastOccurred(QxSecurity* security, QxAlertSetting* setting)
+namespace {
+
+// Pairs by their setting (the manager's object) and their security's order.
+struct PairLess {
+    bool operator()(const QxAlertPair& a, const QxAlertPair& b) const
+    {
+        if (a.setting != b.setting)
+            return std::less<const QxAlertSetting*>()(a.setting, b.setting);
+        return compareSecurities(a.security, b.security) < 0;
+    }
+};
+
+// Alerts by their pair and their timestamp.
+struct PairAlertLess {
+    bool operator()(const QxPairAlert& a, const QxPairAlert& b) const
+    {
+        if (a.setting != b.setting)
+            return std::less<const QxAlertSetting*>()(a.setting, b.setting);
+        if (a.alert.timestamp != b.alert.timestamp)
+            return a.alert.timestamp < b.alert.timestamp;
+        return compareSecurities(a.security, b.security) < 0;
+    }
+};
+
+} // namespace
+
+void QxAlertMgrPanel::updateLastOccurred(const std::vector<QxAlertPair>& pairs)
 {
-    const long row = findSettingRow(security, setting);
-    if (row == -1)
-        return;
-    const QxAlertList* alerts = QxAlertMgr::get()->alertsOf(security, setting);
-    setLastOccurred(row, alerts && alerts->size() > 1 ? dateText(std::prev(alerts->end(), 2)->first) : wxString());
+    const std::set<QxAlertPair, PairLess> which(pairs.begin(), pairs.end());
+    QxAlertMgr* mgr = QxAlertMgr::get();
+    for (size_t row = 0; row < m_settingRows.size(); ++row) {
+        const SettingRow& r = m_settingRows[row];
+        if (!r.setting || !which.count({r.security.get(), r.setting.get()}))
+            continue;
+        const QxAlertList* alerts = mgr->alertsOf(r.security.get(), r.setting.get());
+        setLastOccurred(static_cast<long>(row),
+                        alerts && alerts->size() > 1 ? dateText(std::prev(alerts->end(), 2)->first) : wxString());
+    }
 }
 
 // ---- the manager's notifications
@@ -310,13 +396,17 @@ void QxAlertMgrPanel::onAlertSettingAdded(QxSecurity* security, QxAlertSetting* 
     addSettingRow(security, setting);
 }
 
-void QxAlertMgrPanel::onAlertSettingRemoved(QxSecurity* security, QxAlertSetting* setting)
+void QxAlertMgrPanel::onAlertSettingsRemoved(const std::vector<QxAlertPair>& pairs)
 {
     if (m_removingSettings)
         return;
-    const long row = findSettingRow(security, setting);
-    if (row != -1)
-        deleteSettingRow(row);
+    const std::set<QxAlertPair, PairLess> which(pairs.begin(), pairs.end());
+    std::vector<char> gone(m_settingRows.size(), 0);
+    for (size_t row = 0; row < m_settingRows.size(); ++row) {
+        const SettingRow& r = m_settingRows[row];
+        gone[row] = r.setting && which.count({r.security.get(), r.setting.get()}) ? 1 : 0;
+    }
+    removeRows(m_settingsList, m_settingRows, gone);
 }
 
 void QxAlertMgrPanel::onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting)
@@ -334,45 +424,53 @@ void QxAlertMgrPanel::onAlertAdded(const QxAlert& alert, QxSecurity* security, Q
     addAlertRow(alert, security, setting);
 }
 
-void QxAlertMgrPanel::onAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting)
+void QxAlertMgrPanel::onAlertsRemoved(const std::vector<QxPairAlert>& alerts)
 {
-    updateLastOccurred(security, setting);
+    std::vector<QxAlertPair> pairs;
+    pairs.reserve(alerts.size());
+    for (const QxPairAlert& alert : alerts)
+        pairs.push_back({alert.security, alert.setting});
+    updateLastOccurred(pairs);
     if (m_deletingAlerts)
         return;
-    // The row of that very alert, not merely the first of its pair.
+    // The rows of those very alerts, in one pass.
+    const std::set<QxPairAlert, PairAlertLess> which(alerts.begin(), alerts.end());
+    std::vector<char> gone(m_alertRows.size(), 0);
     for (size_t row = 0; row < m_alertRows.size(); ++row) {
         const AlertRow& r = m_alertRows[row];
-        if (r.setting.get() == setting && r.alert.timestamp == alert.timestamp &&
-            sameSecurity(r.security.get(), security)) {
-            deleteAlertRow(static_cast<long>(row));
-            return;
-        }
+        gone[row] = which.count({r.security.get(), r.setting.get(), r.alert}) ? 1 : 0;
     }
+    removeRows(m_alertsList, m_alertRows, gone);
 }
 
 // ---- commands
 
 void QxAlertMgrPanel::markSelectedUnread()
 {
-    const QxAlertMgr::Changes batch; // one write for all
+    std::vector<long> rows;
+    std::vector<QxPairAlert> which;
     for (long row : selectedRows(m_alertsList)) {
-        if (row >= static_cast<long>(m_alertRows.size()))
+        if (row >= static_cast<long>(m_alertRows.size()) || m_alertRows[row].alert.status != QxAlert::eRead)
             continue;
-        AlertRow& r = m_alertRows[row];
-        if (r.alert.status != QxAlert::eRead)
-            continue;
-        QxAlertMgr::get()->setAlertStatus(r.alert, QxAlert::eUnread, r.security.get(), r.setting.get());
-        m_alertsList->RefreshItem(row);
+        const AlertRow& r = m_alertRows[row];
+        rows.push_back(row);
+        which.push_back({r.security.get(), r.setting.get(), r.alert});
     }
+    if (rows.empty())
+        return;
+    (void)QxAlertMgr::get()->setAlertsStatus(which, QxAlert::eUnread); // each entry says what it holds now
+    for (size_t k = 0; k < rows.size(); ++k)
+        m_alertRows[rows[k]].alert.status = which[k].alert.status;
+    m_alertsList->Refresh();
 }
 
 void QxAlertMgrPanel::onMarkUnreadUpdate(wxUpdateUIEvent& event)
 {
     bool any = false;
-    if (m_alertsList->GetSelectedItemCount() > 0)
-        for (long row : selectedRows(m_alertsList))
-            if (row < static_cast<long>(m_alertRows.size()) && m_alertRows[row].alert.status == QxAlert::eRead)
-                any = true;
+    if (anySelected(m_alertsList))
+        for (long row = m_alertsList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1 && !any;
+             row = m_alertsList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            any = row < static_cast<long>(m_alertRows.size()) && m_alertRows[row].alert.status == QxAlert::eRead;
     event.Enable(any);
 }
 
@@ -393,23 +491,25 @@ void QxAlertMgrPanel::deleteSelectedAlerts()
     const std::vector<long> rows = selectedRows(m_alertsList);
     if (rows.empty())
         return;
-    m_deletingAlerts = true;
-    const QxAlertMgr::Changes batch; // one write for all
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) { // from the last, so the earlier rows keep their index
-        if (*it >= static_cast<long>(m_alertRows.size()))
+    // One change of the manager, told once and written once; then the rows
+    // go, also those whose alert had gone already.
+    std::vector<QxPairAlert> which;
+    which.reserve(rows.size());
+    std::vector<char> gone(m_alertRows.size(), 0);
+    for (long row : rows) {
+        if (row >= static_cast<long>(m_alertRows.size()))
             continue;
-        const AlertRow r = m_alertRows[*it];
-        (void)QxAlertMgr::get()->removeAlert(r.alert.timestamp, r.security.get(),
-                                             r.setting.get()); // false: it was gone already
-        deleteAlertRow(*it);
+        const AlertRow& r = m_alertRows[row];
+        which.push_back({r.security.get(), r.setting.get(), r.alert});
+        gone[row] = 1;
     }
+    m_deletingAlerts = true;
+    (void)QxAlertMgr::get()->removeAlerts(which); // those it no longer held go from the list all the same
     m_deletingAlerts = false;
+    removeRows(m_alertsList, m_alertRows, gone);
 }
 
-void QxAlertMgrPanel::onDeleteAlertsUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(m_alertsList->GetSelectedItemCount() > 0 && !selectedRows(m_alertsList).empty());
-}
+void QxAlertMgrPanel::onDeleteAlertsUpdate(wxUpdateUIEvent& event) { event.Enable(anySelected(m_alertsList)); }
 
 void QxAlertMgrPanel::setAlert()
 {
@@ -422,32 +522,36 @@ void QxAlertMgrPanel::setAlert()
 
 void QxAlertMgrPanel::removeSettings()
 {
-    if (selectedRows(m_settingsList).size() > 1 &&
+    const std::vector<long> rows = selectedRows(m_settingsList);
+    if (rows.empty())
+        return;
+    if (rows.size() > 1 &&
         !qxAskYesNo(_("You have selected multiple alert-settings.\nDo you really want to delete all of them?"),
                     nullptr))
         return;
+    std::vector<QxAlertPair> pairs;
+    std::vector<char> gone(m_settingRows.size(), 0);
     m_removingSettings = true;
-    const QxAlertMgr::Changes batch; // one write for all
-    for (long row = m_settingsList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
-         row = m_settingsList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-        if (row < static_cast<long>(m_settingRows.size())) {
-            const SettingRow held = m_settingRows[row]; // the call below reaches back into the lists
+    {
+        const QxAlertMgr::Changes batch; // the settings and the orphans in one write
+        for (long row : rows) {
+            if (row >= static_cast<long>(m_settingRows.size()))
+                continue;
+            const SettingRow& held = m_settingRows[row];
+            gone[row] = 1;
             if (held.orphan)
                 (void)QxAlertMgr::get()->removeOrphan(held.orphan); // false: it was gone already
             else
-                QxAlertMgr::get()->removeSetting(held.security.get(), held.setting.get());
-            deleteSettingRow(row);
-        } else {
-            m_settingsList->DeleteItem(row);
+                pairs.push_back({held.security.get(), held.setting.get()});
         }
+        // Their alert rows go as the manager tells of their alerts.
+        QxAlertMgr::get()->removeSettings(pairs);
     }
     m_removingSettings = false;
+    removeRows(m_settingsList, m_settingRows, gone);
 }
 
-void QxAlertMgrPanel::onRemoveSettingUpdate(wxUpdateUIEvent& event)
-{
-    event.Enable(m_settingsList->GetSelectedItemCount() > 0 && !selectedRows(m_settingsList).empty());
-}
+void QxAlertMgrPanel::onRemoveSettingUpdate(wxUpdateUIEvent& event) { event.Enable(anySelected(m_settingsList)); }
 
 // ---- charts and columns
 

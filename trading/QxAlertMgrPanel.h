@@ -4,9 +4,11 @@
 // observer. The panel holds the rows, in the order of their first column,
 // and the lists show them as they are painted (virtual lists), so that tens
 // of thousands of alerts are listed at once; a listing that still takes a
-// while says how far it is (QxLongWork). Rows hold counted references to
-// their security and setting, so a row outlives the manager emptying itself
-// at exit.
+// while says how far it is (QxLongWork). Marking, deleting or removing
+// any number of rows is one change of the manager, and the list is given
+// its new rows once, painted after the command. Rows hold counted
+// references to their security and setting, so a row outlives the manager
+// emptying itself at exit.
 #include "securities/QxProviderImages.h"
 #include "trading/FBAlertMgrPanel.h"
 #include "core/trading/QxAlertMgr.h"
@@ -50,11 +52,11 @@ public:
     static wxFont boldItalicListFont();
 
     void onAlertSettingAdded(QxSecurity* security, QxAlertSetting* setting) override;
-    void onAlertSettingRemoved(QxSecurity* security, QxAlertSetting* setting) override;
+    void onAlertSettingsRemoved(const std::vector<QxAlertPair>& pairs) override;
     void onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting) override;
     void onAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) override;
-    void onAlertStatusChanged(const QxAlert&, unsigned, QxSecurity*, QxAlertSetting*) override {}
-    void onAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) override;
+    void onAlertsStatusChanged(const std::vector<QxPairAlert>&) override {}
+    void onAlertsRemoved(const std::vector<QxPairAlert>& alerts) override;
 
 protected:
     void onMarkUnread(wxCommandEvent&) override { markSelectedUnread(); }
@@ -97,12 +99,18 @@ private:
     long findSettingRow(QxSecurity* security, QxAlertSetting* setting) const;
     // Inserts a row into a list at row, the selection following its rows.
     void insertedRow(QxVirtualListCtrl* list, long row);
-    void deleteSettingRow(long row);
-    void deleteAlertRow(long row);
-    // Sets the settings row's "Last occurred on" from the pair's list.
-    void updateLastOccurred(QxSecurity* security, QxAlertSetting* setting);
+    // Takes the rows marked gone out of rows and out of list, as one change
+    // of the list (its rows painted once, later); the selection and the
+    // focus stay with the rows that stay.
+    template <class Row>
+    void removeRows(QxVirtualListCtrl* list, std::vector<Row>& rows, const std::vector<char>& gone);
+    // Sets the "Last occurred on" of the settings rows of these pairs from
+    // their lists, in one pass over the rows.
+    void updateLastOccurred(const std::vector<QxAlertPair>& pairs);
     void setLastOccurred(long row, const wxString& date);
     const wxItemAttr* alertAttr(unsigned status) const;
+    // Whether any row of list is selected; without walking them all.
+    static bool anySelected(QxVirtualListCtrl* list);
     static void splitColumns(wxListCtrl* list);
     static void openChart(wxListCtrl* list, QxSecurity* security);
 

@@ -66,7 +66,8 @@ bool runSimpleSystemTest()
     auto done = [chosen, opened, teller](const QxPricesWait::Result& r) {
         if (!r.ready)
             return;
-        const bool covered = storedBarsCoverDates(chosen);
+        const bool covered =
+            storedBarsCoverDates(chosen.security.get(), chosen.period, chosen.startDate, chosen.endDate);
         const wxString noPrices =
             wxString::Format(_("There are no prices of %s from %s to %s: no report opens."),
                              wxString::FromUTF8(chosen.security->ticker()), formatTimestamp(chosen.startDate, "%x"),

@@ -11,7 +11,7 @@
 #include "core/platform/wxConfigEx.h"
 #include "trading/DlgSystemManager.h"
 #include "trading/QxPeriodicityChoice.h"
-#include "core/trading/QxBarRange.h"
+#include "core/trading/QxSimpleSystemTest.h"
 #include "core/trading/QxTradingSystem.h"
 
 
@@ -31,14 +31,6 @@ bool parseStopPercent(const wxString& text, double& value)
     return true;
 }
 
-bool storedBarsCoverDates(const QxSimpleSystemTesterDlgData& chosen)
-{
-    if (!chosen.security)
-        return false;
-    QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(chosen.security.get(), Qx::eDaily));
-    return !runBarsOfDates(stored->storedPrices(Qx::eDaily), chosen.period, chosen.startDate, chosen.endDate).empty();
-}
-
 namespace {
 
 int64_t pickedDate(const wxDatePickerCtrl* picker)
@@ -47,17 +39,6 @@ int64_t pickedDate(const wxDatePickerCtrl* picker)
     return d.IsValid() ? makeTimestamp(static_cast<uint8_t>(d.GetDay()), d.GetMonth() + 1,
                                        static_cast<uint16_t>(d.GetYear()))
                        : 0;
-}
-
-// Whether the download the test waits for may bring a bar within dates the
-// stored bars hold none of: it brings the days after the last stored bar.
-bool barsMayComeWithin(QxSecurity* security, int64_t endDate)
-{
-    if (!QxDataProviderRepository::instance()->providerOf(security))
-        return false;
-    QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(security, Qx::eDaily));
-    const QxPriceHistory* daily = stored->storedPrices(Qx::eDaily);
-    return !daily || daily->numBars() == 0 || endDate > daily->timestamp()[daily->numBars() - 1];
 }
 
 } // namespace
@@ -152,7 +133,7 @@ bool QxSimpleSystemTesterDlg::accept()
     period = m_period->getPeriodFromChoice();
     // Dates without a bar of the security give no test: the user may choose
     // others, unless the download the test waits for may still bring some.
-    if (!storedBarsCoverDates(*this) && !barsMayComeWithin(security.get(), end)) {
+    if (!storedBarsCoverDates(security.get(), period, startDate, endDate) && !barsMayComeWithin(security.get(), end)) {
         refuse(wxString::Format(_("There are no prices of %s from %s to %s. Please choose other dates."),
                                 wxString::FromUTF8(security->ticker()), formatTimestamp(start, "%x"),
                                 formatTimestamp(end, "%x")),

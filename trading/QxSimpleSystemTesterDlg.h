@@ -26,10 +26,6 @@ struct QxSimpleSystemTesterDlgData {
 // A stop as the user typed it, in percent: a finite number above 0.
 bool parseStopPercent(const wxString& text, double& value);
 
-// Whether the security's stored bars hold a bar of the test over the
-// chosen dates and period.
-bool storedBarsCoverDates(const QxSimpleSystemTesterDlgData& chosen);
-
 class QxSimpleSystemTesterDlg : public FBSimpleSystemTesterDlg, public QxSimpleSystemTesterDlgData {
 public:
     static constexpr const char* kStopLossKey = "dlg/simple-system-tester/stop-loss";

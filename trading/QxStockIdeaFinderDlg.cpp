@@ -369,16 +369,36 @@ void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
     if (run->cancelled)
         return;
     const QxIdeaFinderParams& params = run->params;
+    // A file that cannot be used is refused whole, with its reason; the
+    // file the user chose is left as it is: it is theirs, not the program's.
+    const auto refuse = [&](const wxString& why) {
+        showError(_("Error reading details of idea finding parameters.") + "\n\n" +
+                      wxString::Format(_("The file \"%s\" cannot be used. %s"), path, why),
+                  this);
+    };
     switch (run->loaded) {
     case QxIdeaFinderLoad::eUnreadable:
-        // The file the user chose is left as it is: it is theirs, not the program's.
         showError(_("Error reading details of idea finding parameters.") + "\n\n" +
                       wxString::Format(_("The file \"%s\" could not be read. %s"), path, run->why),
                   this);
         return;
     case QxIdeaFinderLoad::eNoData:
-    case QxIdeaFinderLoad::eDamaged: showError(_("Error reading details of idea finding parameters."), this); return;
+    case QxIdeaFinderLoad::eDamaged: refuse(run->why); return;
     case QxIdeaFinderLoad::eLoaded: break;
+    }
+    // Without its system the rest of the file finds nothing: not half of it.
+    // Names reading alike are one name: a file of "my  system" loads "My System".
+    QxObjectSmartPtr<QxTradingSystem> system;
+    if (!params.system.empty()) {
+        QxTradingSystemMgr* store = QxTradingSystemMgr::getInstance(true);
+        const QxAtom listed = store->listedNameLike(params.system);
+        system = store->getSystem(listed.isNull() ? QxAtom(params.system) : listed);
+    }
+    if (!system) {
+        refuse(params.system.empty()
+                   ? _("It names no trading system.")
+                   : wxString::Format(_("It names the trading system \"%s\", which does not exist."), params.system));
+        return;
     }
     std::vector<QxIdeaFinderSymbolList::Row> rows = std::move(run->rows);
     if (!reader && db) {
@@ -403,16 +423,8 @@ void QxStockIdeaFinderDlg::loadFrom(const wxString& path)
                                      leftOut),
                     this);
 
-    QxObjectSmartPtr<QxTradingSystem> system;
-    if (!params.system.empty())
-        system = QxTradingSystemMgr::getInstance(true)->getSystem(QxAtom(params.system));
     m_system = system;
-    if (!system) {
-        m_textSystem->Clear();
-        showError(_("System mentioned does not exist"), nullptr);
-    } else {
-        m_textSystem->SetValue(system->getName().string());
-    }
+    m_textSystem->SetValue(system->getName().string());
     // Loaded signals are checked even where the system's type disabled the box.
     m_checkLongEntry->SetValue((params.lookFor & 1) != 0);
     m_checkLongExit->SetValue((params.lookFor & 2) != 0);

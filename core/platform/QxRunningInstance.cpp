@@ -176,24 +176,43 @@ void QxRunningInstance::take()
         wxLogNull quiet; // a folder that cannot be made holds no lock
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
     }
-    const int fd = openLockFile(lockFilePath(folder));
+    const wxString path = lockFilePath(folder);
+    int fd = -1;
+    {
+        // Starts at the same moment take turns at the lock file: one that
+        // replaces it (a link, another user's file) must not remove what
+        // another has just made and locked in its place.
+        const FolderTurn turn(folder);
+        for (int round = 0; round < kRounds && fd < 0; ++round) {
+            fd = openLockFile(path);
+            if (fd < 0)
+                return;
+            switch (lock(fd)) {
+            case Lock::eTaken:
+                // Where starts cannot take turns, another may have replaced
+                // or removed the file between its opening and its lock: the
+                // lock is worth something only on the file named "running".
+                if (!namedAt(fd, path)) {
+                    ::close(fd);
+                    fd = -1;
+                }
+                break;
+            case Lock::eHeld:
+                m_heldByOther = true;
+                learnHolder(fd);
+                ::close(fd);
+                return;
+            case Lock::eNone:
+                // Nothing keeps a second program off the folder: told, and the
+                // program runs as before.
+                m_noLocking = true;
+                ::close(fd);
+                return;
+            }
+        }
+    }
     if (fd < 0)
         return;
-    switch (lock(fd)) {
-    case Lock::eTaken:
-        break;
-    case Lock::eHeld:
-        m_heldByOther = true;
-        learnHolder(fd);
-        ::close(fd);
-        return;
-    case Lock::eNone:
-        // Nothing keeps a second program off the folder: told, and the
-        // program runs as before.
-        m_noLocking = true;
-        ::close(fd);
-        return;
-    }
     // The file of a program that was killed is taken over as it is.
     m_lockFd = fd;
     const std::string pid = std::to_string(::getpid()) + "\n";
@@ -229,24 +248,32 @@ void QxRunningInstance::take()
 
 int QxRunningInstance::openLockFile(const wxString& path)
 {
-    // Two rounds: a file that is not the user's is replaced once.
-    for (int round = 0; round < 2; ++round) {
+    // A file that is not the user's is replaced; one replaced or removed
+    // by another start meanwhile is looked at again, as it is now.
+    struct stat info;
+    bool seen = false; // a file that is not the user's, in info
+    for (int round = 0; round < kRounds; ++round) {
         int fd = ::open(path.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno != ELOOP)
             fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); // a read-only folder
-        struct stat info;
         if (fd >= 0) {
             // Root may lock any file; anyone else only a file of their own,
             // which no other user can swap or hold. A file with another name
             // too (a hard link) is another file's content: the pid written
             // into the lock would replace it.
-            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+            const bool opened = ::fstat(fd, &info) == 0;
+            if (opened && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
                 (info.st_uid == ::geteuid() || ::geteuid() == 0))
                 return fd;
             ::close(fd);
+            if (!opened)
+                return -1;
+        } else if (::lstat(path.fn_str(), &info) != 0) {
+            if (errno == ENOENT && seen)
+                continue; // removed by another start since: made anew
+            return -1;    // none there, and none can be made: nothing is written in this folder
         }
-        if (::lstat(path.fn_str(), &info) != 0)
-            return -1; // none there, and none can be made: nothing is written in this folder
+        seen = true;
         // A link, or a file of another user (a start with sudo leaves one).
         // While a program holds it, that program holds the folder. Removing
         // a hard link leaves the file under its other names.
@@ -257,16 +284,58 @@ int QxRunningInstance::openLockFile(const wxString& path)
                 return -1;
             }
         }
-        if (::unlink(path.fn_str()) != 0) {
-            const bool link = S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1);
-            m_foreign = link                                            ? Foreign::eLink
-                        : info.st_uid != ::geteuid() && ::geteuid() != 0 ? Foreign::eOtherUsersFile
-                                                                         : Foreign::eNotAFile;
-            m_foreignOwner = static_cast<long>(info.st_uid);
-            return -1;
-        }
+        // Only the file looked at is removed: the name may stand for another
+        // start's new file by now.
+        struct stat now;
+        if (::lstat(path.fn_str(), &now) != 0 || now.st_dev != info.st_dev || now.st_ino != info.st_ino)
+            continue;
+        if (::unlink(path.fn_str()) == 0 || errno == ENOENT)
+            continue;
+        break;
     }
+    if (!seen)
+        return -1;
+    // Not replaced: told with what it is (or, should other starts keep
+    // replacing it, what it was last).
+    const bool link = S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1);
+    m_foreign = link                                            ? Foreign::eLink
+                : info.st_uid != ::geteuid() && ::geteuid() != 0 ? Foreign::eOtherUsersFile
+                                                                 : Foreign::eNotAFile;
+    m_foreignOwner = static_cast<long>(info.st_uid);
     return -1;
+}
+
+bool QxRunningInstance::namedAt(int fd, const wxString& path)
+{
+    struct stat held, named;
+    return ::fstat(fd, &held) == 0 && ::lstat(path.fn_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+QxRunningInstance::FolderTurn::FolderTurn(const wxString& folder)
+    : m_fd(::open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    if (m_fd < 0)
+        return;
+    // Held for a moment by each start; one that was stopped while holding it
+    // keeps the others waiting a while only.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kTurnWaitMs);
+    for (;;) {
+        if (takeFlock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (errno != EWOULDBLOCK || Clock::now() >= end)
+            break; // a folder that takes no lock: no turns
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+QxRunningInstance::FolderTurn::~FolderTurn()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // lets go of the turn
 }
 
 QxRunningInstance::Lock QxRunningInstance::lock(int fd)

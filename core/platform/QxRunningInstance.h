@@ -108,11 +108,27 @@ public:
 
 private:
     enum class Lock { eTaken, eHeld, eNone };
+    // A start's turn at the folder's lock file: a lock of the folder itself,
+    // held while the file is opened, replaced and locked. Without it (a
+    // folder that takes no lock, or a start that keeps it too long) the
+    // start goes on by itself.
+    class FolderTurn {
+    public:
+        explicit FolderTurn(const wxString& folder);
+        ~FolderTurn();
+        FolderTurn(const FolderTurn&) = delete;
+        FolderTurn& operator=(const FolderTurn&) = delete;
+
+    private:
+        int m_fd;
+    };
     // Takes the lock, or learns who holds it or why none can be held.
     void take();
     // The user's own regular "running", made when missing; -1 when there is
     // none (see the members it sets).
     int openLockFile(const wxString& path);
+    // Whether the file open as fd is the one named path now.
+    static bool namedAt(int fd, const wxString& path);
     Lock lock(int fd);
     void learnHolder(int fd);
     void learnHolder(long pid);
@@ -123,6 +139,10 @@ private:
     // Requests not yet whole, at most, and how long each may take.
     static constexpr std::size_t kMaxPending = 16;
     static constexpr int kRequestMs = 2000;
+    // Looks at a lock file other starts replace meanwhile, at most; and the
+    // longest a start waits for its turn at it.
+    static constexpr int kRounds = 8;
+    static constexpr int kTurnWaitMs = 2000;
 
     wxString m_folder;
     int m_lockFd = -1;

@@ -80,17 +80,45 @@ QxPortfolio* QxPortfolio::fromXml(const wxXmlNode* element, QxSecurityResolver& 
     return reader.take();
 }
 
+namespace {
+
+bool isTransactionElement(const char* name)
+{
+    return wxString::FromUTF8(name).IsSameAs("transaction", false);
+}
+
+} // namespace
+
+void QxPortfolio::Reader::readTransaction(const char* name, const char** attributes, int depth)
+{
+    QxTransaction t;
+    wxString why;
+    if (!qxParseTransaction(qxXmlAttribute(attributes, "price"), qxXmlAttribute(attributes, "time"),
+                            qxXmlAttribute(attributes, "quantity"), qxXmlAttribute(attributes, "load"), t, &why)) {
+        // Left out of what is kept too: the next write of the file holds
+        // none of it (the file as read was kept beside it).
+        if (m_refused++ == 0)
+            m_firstRefusal = why;
+        m_passingOver = depth;
+        return;
+    }
+    if (m_keeping)
+        m_portfolio->unresolved().startElement(name, attributes);
+    if (!m_keeping || m_reading)
+        m_read.push_back(t);
+}
+
 void QxPortfolio::Reader::startElement(const char* name, const char** attributes)
 {
     const int depth = m_depth++;
+    if (m_passingOver >= 0)
+        return;
+    if (depth == 2 && (m_keeping || m_position) && isTransactionElement(name)) {
+        readTransaction(name, attributes, depth);
+        return;
+    }
     if (m_keeping) {
         m_portfolio->unresolved().startElement(name, attributes);
-        if (m_reading && depth == 2) {
-            QxTransaction t;
-            if (qxParseTransaction(qxXmlAttribute(attributes, "price"), qxXmlAttribute(attributes, "time"),
-                                   qxXmlAttribute(attributes, "quantity"), qxXmlAttribute(attributes, "load"), t))
-                m_read.push_back(t);
-        }
         return;
     }
     if (depth == 0) {
@@ -110,17 +138,17 @@ void QxPortfolio::Reader::startElement(const char* name, const char** attributes
         }
         m_position = m_portfolio->getPosition(security, true);
         m_read.clear();
-    } else if (depth == 2 && m_position) {
-        QxTransaction t;
-        if (qxParseTransaction(qxXmlAttribute(attributes, "price"), qxXmlAttribute(attributes, "time"),
-                               qxXmlAttribute(attributes, "quantity"), qxXmlAttribute(attributes, "load"), t))
-            m_read.push_back(t);
     }
 }
 
 void QxPortfolio::Reader::endElement()
 {
     const int depth = --m_depth;
+    if (m_passingOver >= 0) {
+        if (depth == m_passingOver)
+            m_passingOver = -1;
+        return;
+    }
     if (m_keeping) {
         m_portfolio->unresolved().endElement();
         m_keeping = depth > 1;
@@ -147,25 +175,25 @@ void QxPortfolio::Reader::endElement()
 
 void QxPortfolio::Reader::text(std::string_view content)
 {
-    if (m_keeping)
+    if (m_keeping && m_passingOver < 0)
         m_portfolio->unresolved().text(content);
 }
 
 void QxPortfolio::Reader::cdata(std::string_view content)
 {
-    if (m_keeping)
+    if (m_keeping && m_passingOver < 0)
         m_portfolio->unresolved().cdata(content);
 }
 
 void QxPortfolio::Reader::comment(const char* content)
 {
-    if (m_keeping)
+    if (m_keeping && m_passingOver < 0)
         m_portfolio->unresolved().comment(content);
 }
 
 void QxPortfolio::Reader::instruction(const char* target, const char* content)
 {
-    if (m_keeping)
+    if (m_keeping && m_passingOver < 0)
         m_portfolio->unresolved().instruction(target, content);
 }
 

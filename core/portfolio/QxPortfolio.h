@@ -87,8 +87,17 @@ public:
         bool done() const { return m_done; }
         // The portfolio read, for the caller to hold.
         QxPortfolio* take() { return m_portfolio.release(); }
+        // The transactions refused (QxTransaction::fault), which the
+        // portfolio holds nothing of, not even among what it keeps of
+        // positions not found; why the first was.
+        size_t refused() const { return m_refused; }
+        const wxString& firstRefusal() const { return m_firstRefusal; }
 
     private:
+        // A "transaction" element at depth 2: read into m_read (and kept,
+        // when keeping); refused, it and what it holds are passed over.
+        void readTransaction(const char* name, const char** attributes, int depth);
+
         QxSecurityResolver& m_resolver;
         std::unique_ptr<QxPortfolio> m_portfolio;
         int m_depth = 0;
@@ -99,6 +108,9 @@ public:
         bool m_keepKeys = false;
         bool m_reading = false; // the kept element is read for bindKept too
         std::string m_key;      // its key
+        size_t m_refused = 0;
+        wxString m_firstRefusal;
+        int m_passingOver = -1; // the depth of a refused transaction being passed over, else -1
     };
 
 private:

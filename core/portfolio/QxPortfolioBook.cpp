@@ -110,6 +110,14 @@ void QxPortfolioBook::load(QxDatabase* database)
         m_watchlists.clear();
         m_nextWatchlistId = 0;
     }
+    // Entries the reader refused were told and the file as read kept
+    // beside it: the file is written at once without them, so that it
+    // holds what the window shows and the next start says nothing again.
+    // (A failed write is told.)
+    if (m_portfolioFile.refused > 0 && m_portfolioFile.writable)
+        (void)savePortfolios();
+    if (m_watchlistFile.refused > 0 && m_watchlistFile.writable)
+        (void)saveWatchlists();
 }
 
 void QxPortfolioBook::orderPortfolioNames()
@@ -405,7 +413,8 @@ bool QxPortfolioBook::removeWatchlist(int id)
 
 bool QxPortfolioBook::addTransaction(int id, QxSecurity* security, const QxTransaction& transaction)
 {
-    QxPortfolio* p = lookUp(m_portfolios, id);
+    // What the file would refuse to read back is not taken either.
+    QxPortfolio* p = transaction.isValid() ? lookUp(m_portfolios, id) : nullptr;
     QxPosition* position = p ? p->getPosition(security, true) : nullptr;
     if (!position)
         return false;

@@ -85,7 +85,8 @@ public:
     // ... (the first free name); its id.
     int addPortfolio();
     int addWatchlist();
-    // The name is taken without the blanks around it (qxNameAsTaken).
+    // The name is taken as names are (qxNameAsTaken: no blanks around it,
+    // one for a run inside).
     // Refused (false) for CONSOLIDATED, for a blank name and for a name
     // reading like another portfolio's (watchlist's), regardless of case.
     // The name it has already is no change: true, and nothing is written.
@@ -93,7 +94,8 @@ public:
     bool renameWatchlist(int id, const wxString& name);
     bool removePortfolio(int id);
     bool removeWatchlist(int id);
-    // Adds to the position of the security in a portfolio (not CONSOLIDATED).
+    // Adds to the position of the security in a portfolio (not CONSOLIDATED);
+    // refused for a transaction that is not valid (QxTransaction::isValid).
     bool addTransaction(int id, QxSecurity* security, const QxTransaction& transaction);
     // Removes the transaction at index of the position of key.
     bool removeTransaction(int id, const std::string& key, size_t index);

@@ -1,6 +1,7 @@
 #include "core/portfolio/QxPortfolioFiles.h"
 
 #include "core/QxSecurityKey.h"
+#include "core/QxUserNotice.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlEvents.h"
 #include "core/QxXmlFile.h"
@@ -127,6 +128,11 @@ public:
         }
         m_list->endElement();
         if (depth == 1) {
+            if (m_list->refused() > 0) {
+                if (refused == 0)
+                    firstRefusal = m_list->firstRefusal();
+                refused += m_list->refused();
+            }
             if (T* list = m_list->take())
                 m_take(QxObjectSmartPtr<T>(list));
             m_list.reset();
@@ -161,6 +167,10 @@ public:
             m_kept.instruction(target, content);
     }
 
+    // The entries the lists' readers refused, and why the first was.
+    size_t refused = 0;
+    wxString firstRefusal;
+
 private:
     const char* m_listName;
     QxSecurityResolver& m_resolver;
@@ -171,6 +181,38 @@ private:
     std::unique_ptr<typename T::Reader> m_list;
 };
 
+// Tells the entries of the file at path that the reader refused, and
+// keeps the file as read (bytes) beside it, so that the next write, which
+// holds none of them, loses nothing; when it cannot be kept, the file is
+// not written over.
+void tellRefused(const wxString& path, bool portfolios, size_t refused, const wxString& first,
+                 QxListFileState& state)
+{
+    const wxString aside = qxKeepCopyAside(path, state.content);
+    wxString text = portfolios
+                        ? wxString::Format(wxPLURAL("%zu transaction in \"%s\" cannot be used and is left out: "
+                                                    "it has %s.",
+                                                    "%zu transactions in \"%s\" cannot be used and are left "
+                                                    "out: the first has %s.",
+                                                    refused),
+                                           refused, path, first)
+                        : wxString::Format(wxPLURAL("%zu watch item in \"%s\" cannot be used and is left out: it "
+                                                    "has %s.",
+                                                    "%zu watch items in \"%s\" cannot be used and are left out: "
+                                                    "the first has %s.",
+                                                    refused),
+                                           refused, path, first);
+    text << "\n\n";
+    if (!aside.empty()) {
+        text << wxString::Format(_("The file as it was read is kept as \"%s\"."), aside);
+    } else {
+        text << _("The file as it was read could not be kept beside it, so it is left as it is and not written "
+                  "over.");
+        state.writable = false;
+    }
+    qxNotifyUser(text);
+}
+
 template <class T>
 bool loadLists(const wxString& path, QxDatabase* database, QxListFileState* state, QxKeptElements* kept,
                const char* listName, typename ListsReader<T>::Take take)
@@ -178,14 +220,19 @@ bool loadLists(const wxString& path, QxDatabase* database, QxListFileState* stat
     QxKeptElements local;
     QxKeptElements& keep = kept ? *kept : local;
     keep.clear();
+    QxListFileState localState;
+    QxListFileState& st = state ? *state : localState;
     QxSecurityResolver resolver(database);
     // Read without a database, every entry is kept by its key and read
     // as well, so that finding the securities later reads nothing again.
     ListsReader<T> reader(listName, resolver, keep, database == nullptr, std::move(take));
-    if (!loadListFile(path, reader, state)) {
+    if (!loadListFile(path, reader, &st)) {
         keep.clear();
         return false;
     }
+    st.refused = reader.refused;
+    if (reader.refused > 0)
+        tellRefused(path, std::strcmp(listName, "portfolio") == 0, reader.refused, reader.firstRefusal, st);
     return true;
 }
 
@@ -276,15 +323,28 @@ bool qxParseFileInteger(const char* text, long long* value)
 }
 
 bool qxParseTransaction(const char* price, const char* time, const char* quantity, const char* load,
-                        QxTransaction& transaction)
+                        QxTransaction& transaction, wxString* why)
 {
     QxTransaction t;
     long long when = 0;
-    const bool parsed = qxParseFileDouble(price, &t.price) && qxParseFileInteger(time, &when) &&
-                        qxParseFileDouble(quantity, &t.quantity) && qxParseFileDouble(load, &t.load);
-    t.time = when;
-    if (!parsed || !t.isValid())
+    if (!qxParseFileDouble(price, &t.price) || !qxParseFileDouble(quantity, &t.quantity) ||
+        !qxParseFileDouble(load, &t.load)) {
+        if (why)
+            *why = _("a figure that is not a number");
         return false;
+    }
+    if (!qxParseFileInteger(time, &when)) {
+        if (why)
+            *why = _("no date");
+        return false;
+    }
+    t.time = when;
+    const wxString fault = t.fault();
+    if (!fault.empty()) {
+        if (why)
+            *why = fault;
+        return false;
+    }
     transaction = t;
     return true;
 }

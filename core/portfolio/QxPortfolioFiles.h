@@ -38,12 +38,19 @@ bool qxParseFileDouble(const char* text, double* value);
 // before it, a sign); false for null.
 bool qxParseFileInteger(const char* text, long long* value);
 // A transaction of the portfolio file from the texts of its attributes
-// (null where one is missing): false unless all four read and it is valid.
+// (null where one is missing): false unless all four read and it is valid;
+// why (when given) then says what it has that cannot be used, as
+// QxTransaction::fault does.
 bool qxParseTransaction(const char* price, const char* time, const char* quantity, const char* load,
-                        QxTransaction& transaction);
+                        QxTransaction& transaction, wxString* why = nullptr);
 
 // What became of reading one of the files, and of writing it since.
-using QxListFileState = QxOwnedFile;
+struct QxListFileState : QxOwnedFile {
+    // Entries of the file the reader refused (transactions or watch items
+    // it cannot use): they were told, the file as read was kept beside it,
+    // and the lists hold none of them.
+    size_t refused = 0;
+};
 
 wxString qxPortfoliosFilePath();
 wxString qxWatchlistsFilePath();

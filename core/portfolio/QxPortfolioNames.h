@@ -1,7 +1,8 @@
 #pragma once
 // Names of new and renamed portfolios and watchlists, decided without a
-// window. Names compare as the user reads them: without regard to case or
-// to blanks around them (qxNamesReadAlike).
+// window. Names compare as the user reads them: without regard to case, to
+// blanks around them or to how many blanks stand together inside
+// (qxNamesReadAlike).
 #include <wx/string.h>
 
 #include <functional>
@@ -15,7 +16,7 @@ using QxEachName = std::function<void(const std::function<void(const wxString&)>
 wxString qxUniqueName(const wxString& base, const std::vector<wxString>& names);
 wxString qxUniqueName(const wxString& base, const QxEachName& names);
 
-// Whether a row may take text as its name (without the blanks around it,
+// Whether a row may take text as its name (as names are taken,
 // qxNameAsTaken): not blank (the files drop unnamed lists), and reading
 // like none of the other rows' names.
 bool qxMayRename(const wxString& text, const std::vector<wxString>& otherNames);

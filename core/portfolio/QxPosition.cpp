@@ -5,6 +5,8 @@
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlWriter.h"
 
+#include <wx/intl.h>
+#include <wx/string.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -19,10 +21,27 @@ const std::vector<QxPosition::Match> kNoMatches;
 
 bool QxPosition::isZero(double quantity) { return std::fabs(quantity) < kZero; }
 
-bool QxTransaction::isValid() const
+bool qxShownWhole(double value) { return std::isfinite(value) && std::fabs(value) < kQxLargestFigure; }
+
+wxString QxTransaction::fault() const
 {
-    return std::isfinite(price) && std::isfinite(quantity) && std::isfinite(load) && price >= 0 &&
-           quantity != 0 && time > 0;
+    if (!std::isfinite(price) || !std::isfinite(quantity) || !std::isfinite(load))
+        return _("a figure that is not a number");
+    if (price < 0)
+        return _("a negative price");
+    if (quantity == 0)
+        return _("a quantity of 0");
+    if (time <= 0)
+        return _("no date");
+    if (!qxShownWhole(price))
+        return wxString::Format(_("a price too large to be shown (%g)"), price);
+    if (!qxShownWhole(quantity))
+        return wxString::Format(_("a quantity too large to be shown (%g)"), quantity);
+    if (!qxShownWhole(load))
+        return wxString::Format(_("a commission too large to be shown (%g)"), load);
+    if (!qxShownWhole(quantity * price))
+        return wxString::Format(_("an amount too large to be shown (%g)"), quantity * price);
+    return wxString();
 }
 
 QxPosition::QxPosition(QxSecurity* security, std::string key)

@@ -13,7 +13,18 @@
 #include <vector>
 
 class QxXmlWriter;
+class wxString;
 class wxXmlNode;
+
+// The figures the portfolio manager shows are texts of fixed decimals in
+// columns the user reads: a price, quantity or commission, and the amount a
+// transaction moves (quantity times price), are each smaller than this in
+// size. Larger ones, and the "inf" their totals soon become, push the
+// columns out of view; they are refused where they are entered or read.
+constexpr double kQxLargestFigure = 1e12;
+// Whether value is a number the manager shows whole: finite, and smaller
+// than kQxLargestFigure in size.
+bool qxShownWhole(double value);
 
 struct QxTransaction {
     double price = 0;     // per unit, never negative
@@ -26,9 +37,13 @@ struct QxTransaction {
         return price == o.price && time == o.time && quantity == o.quantity && load == o.load;
     }
     bool operator!=(const QxTransaction& o) const { return !(*this == o); }
-    // Whether a transaction read from a file can be kept: finite numbers,
-    // price 0 or more, quantity not 0, time after 0.
-    bool isValid() const;
+    // Whether a transaction read from a file can be kept: price 0 or more,
+    // quantity not 0, time after 0, and every figure and the amount shown
+    // whole (qxShownWhole).
+    bool isValid() const { return fault().empty(); }
+    // Why it cannot be kept, for the user ("a negative price"); empty when
+    // it can.
+    wxString fault() const;
 };
 
 class QxPosition {

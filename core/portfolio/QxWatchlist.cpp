@@ -7,8 +7,10 @@
 #include "core/QxXmlWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include <wx/intl.h>
 #include <wx/xml/xml.h>
 
 QxWatchlist::QxWatchlist(const wxString& name) : m_name(name.ToStdWstring()) {}
@@ -87,9 +89,21 @@ void QxWatchlist::Reader::startElement(const char* name, const char** attributes
     const char* key = qxXmlAttribute(attributes, "security");
     long long time = 0;
     QxWatchItem item;
-    if (!key || !*key || !qxParseFileInteger(qxXmlAttribute(attributes, "time"), &time) ||
-        !qxParseFileDouble(qxXmlAttribute(attributes, "price"), &item.price))
+    wxString why;
+    if (!key || !*key)
+        why = _("no security");
+    else if (!qxParseFileInteger(qxXmlAttribute(attributes, "time"), &time))
+        why = _("no date");
+    else if (!qxParseFileDouble(qxXmlAttribute(attributes, "price"), &item.price) || !std::isfinite(item.price))
+        why = _("a start price that is not a number");
+    else if (!qxShownWhole(item.price))
+        why = wxString::Format(_("a start price too large to be shown (%g)"), item.price);
+    if (!why.empty()) {
+        // Only what is meant as an item counts as one refused.
+        if (wxString::FromUTF8(name).IsSameAs("watchitem", false) && m_refused++ == 0)
+            m_firstRefusal = why;
         return;
+    }
     item.time = time;
     item.security = m_resolver.find(key);
     if (item.security) {

@@ -86,6 +86,11 @@ public:
         bool done() const { return m_done; }
         // The watchlist read, for the caller to hold; null without a name.
         QxWatchlist* take() { return m_watchlist.release(); }
+        // The "watchitem" elements refused (no security, no date, or a
+        // start price the manager cannot show as a figure), which
+        // the watchlist holds nothing of; why the first was.
+        size_t refused() const { return m_refused; }
+        const wxString& firstRefusal() const { return m_firstRefusal; }
 
     private:
         QxSecurityResolver& m_resolver;
@@ -94,6 +99,8 @@ public:
         bool m_done = false;
         bool m_keeping = false; // an unresolved item element is being recorded
         bool m_keepKeys = false;
+        size_t m_refused = 0;
+        wxString m_firstRefusal;
     };
 
 private:

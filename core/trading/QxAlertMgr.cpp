@@ -36,7 +36,18 @@ int64_t startOfDay(int64_t ts)
     return makeTimestamp(t.day, t.month, t.year);
 }
 
+// Calls tell on each reactor of reactors, in their order, but on none that
+// an earlier one took out of the set.
+template <class Reactor, class Tell>
+void tellEach(const std::set<Reactor*>& reactors, Tell tell)
+{
+    for (Reactor* reactor : std::vector<Reactor*>(reactors.begin(), reactors.end()))
+        if (reactors.count(reactor))
+            tell(reactor);
+}
+
 } // namespace
+
 
 QxAlertMgr* QxAlertMgr::get()
 {
@@ -147,10 +158,9 @@ void QxAlertMgr::systemDeleted(const QxAtom& system)
             pairs.emplace_back(entry.first, setting);
     }
     for (const auto& [security, setting] : pairs)
-        for (QxAlertSettingReactor* reactor :
-             std::vector<QxAlertSettingReactor*>(m_settingReactors.begin(), m_settingReactors.end()))
-            if (m_settingReactors.count(reactor))
-                reactor->onAlertSettingChanged(security.get(), setting.get());
+        tellEach(m_settingReactors, [&, &security = security, &setting = setting](QxAlertSettingReactor* reactor) {
+            reactor->onAlertSettingChanged(security.get(), setting.get());
+        });
 }
 
 bool QxAlertMgr::removeOrphan(unsigned id)
@@ -213,12 +223,14 @@ void QxAlertMgr::databaseChanged(QxDatabase* database)
     QxXmlRecord held;
     (void)QxAlertFile::writeSettings(held, m_settings, m_deleted, m_evaluationStart);
     m_loading = true;
-    std::vector<std::pair<QxSecurityPtr, QxAlertSettingPtr>> pairs;
+    std::vector<std::pair<QxSecurityPtr, QxAlertSettingPtr>> pairsHeld; // while the pairs go
+    std::vector<QxAlertPair> pairs;
     for (const auto& [setting, securities] : m_settings)
-        for (const auto& [security, alerts] : securities)
-            pairs.emplace_back(security, setting);
-    for (const auto& [security, setting] : pairs)
-        removeSetting(security.get(), setting.get());
+        for (const auto& [security, alerts] : securities) {
+            pairsHeld.emplace_back(security, setting);
+            pairs.push_back({security.get(), setting.get()});
+        }
+    removeSettings(pairs);
     unwatchAll();
     m_securities.clear();
     m_securityIds.clear();
@@ -364,9 +376,8 @@ bool QxAlertMgr::addSetting(QxSecurity* security, QxAlertSetting* setting, int64
     entry.first->second.insert(settingRef);
     QxAlertList& alerts = m_settings[settingRef][securityRef];
     alerts.emplace(lastEvaluation, QxAlert{lastEvaluation, QxAlert::eMarker});
-    for (QxAlertSettingReactor* reactor : std::vector<QxAlertSettingReactor*>(m_settingReactors.begin(), m_settingReactors.end()))
-        if (m_settingReactors.count(reactor))
-            reactor->onAlertSettingAdded(security, setting);
+    tellEach(m_settingReactors,
+             [&](QxAlertSettingReactor* reactor) { reactor->onAlertSettingAdded(security, setting); });
     if (list)
         *list = findList(security, setting);
     scheduleEvaluation(security, setting);
@@ -376,88 +387,120 @@ bool QxAlertMgr::addSetting(QxSecurity* security, QxAlertSetting* setting, int64
 
 void QxAlertMgr::removeSetting(QxSecurity* security, QxAlertSetting* setting)
 {
-    if (!security || !setting)
-        return;
-    QxSecurityPtr securityRef(security);
-    QxAlertSettingPtr given(setting);
-    if (QxAlertSetting* held = heldSetting(setting))
-        setting = held;
-    QxAlertSettingPtr settingRef(setting);
-    bool removed = false;
-    auto s = m_settings.find(setting);
-    if (s != m_settings.end()) {
-        auto p = s->second.find(security);
-        if (p != s->second.end()) {
-            QxAlertList& alerts = p->second;
-            m_deleted.erase(&alerts);
-            while (alerts.size() > 1) {
-                const QxAlert alert = alerts.begin()->second;
-                alerts.erase(alerts.begin());
-                notifyAlertRemoved(alert, security, setting);
-            }
-            alerts.clear();
-            for (QxAlertSettingReactor* reactor :
-                 std::vector<QxAlertSettingReactor*>(m_settingReactors.begin(), m_settingReactors.end()))
-                if (m_settingReactors.count(reactor))
-                    reactor->onAlertSettingRemoved(security, setting);
-            // A reactor may have changed the index: look the pair up again.
-            s = m_settings.find(setting);
-            if (s != m_settings.end()) {
-                s->second.erase(security);
+    removeSettings({QxAlertPair{security, setting}});
+}
+
+void QxAlertMgr::removeSettings(const std::vector<QxAlertPair>& pairs)
+{
+    // What goes is held until every reactor has been told of it.
+    std::vector<std::pair<QxSecurityPtr, QxAlertSettingPtr>> held;
+    std::vector<QxPairAlert> alertsGone;
+    std::vector<QxAlertPair> pairsGone;
+    for (const QxAlertPair& pair : pairs) {
+        if (!pair.security || !pair.setting)
+            continue;
+        QxSecurityPtr securityRef(pair.security);
+        QxAlertSettingPtr given(pair.setting);
+        QxAlertSetting* setting = heldSetting(pair.setting);
+        if (!setting)
+            setting = pair.setting;
+        auto s = m_settings.find(setting);
+        if (s != m_settings.end()) {
+            auto p = s->second.find(pair.security);
+            if (p != s->second.end()) {
+                held.emplace_back(p->first, s->first);
+                QxSecurity* security = p->first.get();
+                QxAlertList& alerts = p->second;
+                m_deleted.erase(&alerts);
+                for (auto it = alerts.begin(); it != alerts.end() && std::next(it) != alerts.end(); ++it) {
+                    count(it->second.status, -1);
+                    alertsGone.push_back({security, setting, it->second, it->second.status});
+                }
+                pairsGone.push_back({security, setting});
+                s->second.erase(p);
                 if (s->second.empty())
                     m_settings.erase(s);
             }
-            removed = true;
+        }
+        auto known = m_securities.find(pair.security);
+        if (known != m_securities.end() && known->second.erase(setting) && known->second.empty()) {
+            const QxSecurityPtr security = known->first;
+            m_securities.erase(known);
+            unwatchPrices(security.get());
         }
     }
-    auto known = m_securities.find(security);
-    if (known != m_securities.end() && known->second.erase(setting) && known->second.empty()) {
-        m_securities.erase(known);
-        unwatchPrices(security);
-    }
-    if (removed)
-        changed();
+    if (pairsGone.empty())
+        return;
+    notifyAlertsRemoved(alertsGone);
+    notifyAlertSettingsRemoved(pairsGone);
+    changed();
 }
 
 void QxAlertMgr::setAlertStatus(QxAlert& record, unsigned newStatus, QxSecurity* security, QxAlertSetting* setting)
 {
-    if (record.status == newStatus || record.status >= QxAlert::eMarker || newStatus >= QxAlert::eMarker)
+    if (record.status == newStatus || record.status >= QxAlert::eMarker)
         return;
-    QxAlertList* alerts = findList(security, setting);
-    if (!alerts)
-        return;
-    setting = heldSetting(setting);
-    auto it = alerts->find(record.timestamp);
-    if (it == alerts->end() || std::next(it) == alerts->end()) // absent, or the marker
-        return;
-    const unsigned oldStatus = it->second.status;
-    count(oldStatus, -1);
-    it->second.status = newStatus;
-    record.status = newStatus;
-    count(newStatus, +1);
-    const QxAlert alert = it->second;
-    for (QxAlertReactor* reactor : std::vector<QxAlertReactor*>(m_alertReactors.begin(), m_alertReactors.end()))
-        if (m_alertReactors.count(reactor))
-            reactor->onAlertStatusChanged(alert, oldStatus, security, setting);
+    std::vector<QxPairAlert> one{{security, setting, record, record.status}};
+    (void)setAlertsStatus(one, newStatus); // none changed: the record still follows the manager's
+    record.status = one.front().alert.status;
+}
+
+size_t QxAlertMgr::setAlertsStatus(std::vector<QxPairAlert>& alerts, unsigned newStatus)
+{
+    if (newStatus >= QxAlert::eMarker)
+        return 0;
+    std::vector<QxPairAlert> changedAlerts;
+    for (QxPairAlert& entry : alerts) {
+        QxAlertList* list = findList(entry.security, entry.setting);
+        if (!list)
+            continue;
+        auto it = list->find(entry.alert.timestamp);
+        if (it == list->end() || std::next(it) == list->end()) // absent, or the marker
+            continue;
+        entry.oldStatus = it->second.status;
+        entry.alert.status = it->second.status;
+        if (it->second.status == newStatus)
+            continue;
+        count(it->second.status, -1);
+        it->second.status = newStatus;
+        count(newStatus, +1);
+        entry.alert.status = newStatus;
+        changedAlerts.push_back({entry.security, heldSetting(entry.setting), entry.alert, entry.oldStatus});
+    }
+    if (changedAlerts.empty())
+        return 0;
+    notifyAlertsStatusChanged(changedAlerts);
     changed();
+    return changedAlerts.size();
 }
 
 bool QxAlertMgr::removeAlert(int64_t timestamp, QxSecurity* security, QxAlertSetting* setting)
 {
-    QxAlertList* alerts = findList(security, setting);
-    if (!alerts)
-        return false;
-    setting = heldSetting(setting);
-    auto it = alerts->find(timestamp);
-    if (it == alerts->end() || std::next(it) == alerts->end())
-        return false;
-    const QxAlert alert = it->second;
-    alerts->erase(it);
-    // Its bar may be looked at again (the marker's day is): it stays gone.
-    m_deleted[alerts].insert(timestamp);
-    notifyAlertRemoved(alert, security, setting);
+    return removeAlerts({QxPairAlert{security, setting, QxAlert{timestamp, QxAlert::eRead}}}) == 1;
+}
+
+size_t QxAlertMgr::removeAlerts(const std::vector<QxPairAlert>& alerts)
+{
+    std::vector<QxPairAlert> gone;
+    for (const QxPairAlert& entry : alerts) {
+        QxAlertList* list = findList(entry.security, entry.setting);
+        if (!list)
+            continue;
+        auto it = list->find(entry.alert.timestamp);
+        if (it == list->end() || std::next(it) == list->end())
+            continue;
+        const QxAlert alert = it->second;
+        list->erase(it);
+        // Its bar may be looked at again (the marker's day is): it stays gone.
+        m_deleted[list].insert(alert.timestamp);
+        count(alert.status, -1);
+        gone.push_back({entry.security, heldSetting(entry.setting), alert, alert.status});
+    }
+    if (gone.empty())
+        return 0;
+    notifyAlertsRemoved(gone);
     changed();
-    return true;
+    return gone.size();
 }
 
 void QxAlertMgr::count(unsigned status, int delta)
@@ -473,17 +516,25 @@ void QxAlertMgr::count(unsigned status, int delta)
 void QxAlertMgr::notifyAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting)
 {
     count(alert.status, +1);
-    for (QxAlertReactor* reactor : std::vector<QxAlertReactor*>(m_alertReactors.begin(), m_alertReactors.end()))
-        if (m_alertReactors.count(reactor))
-            reactor->onAlertAdded(alert, security, setting);
+    tellEach(m_alertReactors, [&](QxAlertReactor* reactor) { reactor->onAlertAdded(alert, security, setting); });
 }
 
-void QxAlertMgr::notifyAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting)
+void QxAlertMgr::notifyAlertsRemoved(const std::vector<QxPairAlert>& alerts)
 {
-    count(alert.status, -1);
-    for (QxAlertReactor* reactor : std::vector<QxAlertReactor*>(m_alertReactors.begin(), m_alertReactors.end()))
-        if (m_alertReactors.count(reactor))
-            reactor->onAlertRemoved(alert, security, setting);
+    if (!alerts.empty())
+        tellEach(m_alertReactors, [&](QxAlertReactor* reactor) { reactor->onAlertsRemoved(alerts); });
+}
+
+void QxAlertMgr::notifyAlertsStatusChanged(const std::vector<QxPairAlert>& alerts)
+{
+    if (!alerts.empty())
+        tellEach(m_alertReactors, [&](QxAlertReactor* reactor) { reactor->onAlertsStatusChanged(alerts); });
+}
+
+void QxAlertMgr::notifyAlertSettingsRemoved(const std::vector<QxAlertPair>& pairs)
+{
+    if (!pairs.empty())
+        tellEach(m_settingReactors, [&](QxAlertSettingReactor* reactor) { reactor->onAlertSettingsRemoved(pairs); });
 }
 
 // ---- watching prices

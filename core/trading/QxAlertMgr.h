@@ -46,10 +46,29 @@ struct QxOrphanAlertSetting {
     wxString reason;
 };
 
+// One alert of a pair, as a change of one or many alerts names it. In what
+// the manager tells, setting is the one it holds for the pair.
+struct QxPairAlert {
+    QxSecurity* security = nullptr;
+    QxAlertSetting* setting = nullptr;
+    QxAlert alert;          // for a change of status, with the new status
+    unsigned oldStatus = 0; // for a change of status, the status before
+};
+
+// A pair of a security and a setting it carries.
+struct QxAlertPair {
+    QxSecurity* security = nullptr;
+    QxAlertSetting* setting = nullptr;
+};
+
+// What a user's command does to many alerts or settings at once (all the
+// alerts deleted, every setting removed) is one change: the reactors hear
+// of it once, with all it touched.
 class QxAlertSettingReactor {
 public:
     virtual void onAlertSettingAdded(QxSecurity* security, QxAlertSetting* setting) = 0;
-    virtual void onAlertSettingRemoved(QxSecurity* security, QxAlertSetting* setting) = 0;
+    // These pairs went, in one change; their alerts were told of first.
+    virtual void onAlertSettingsRemoved(const std::vector<QxAlertPair>& pairs) = 0;
     // The setting is no longer evaluated (its trading system was deleted);
     // it stays, with its alerts.
     virtual void onAlertSettingChanged(QxSecurity* security, QxAlertSetting* setting) = 0;
@@ -61,10 +80,10 @@ protected:
 class QxAlertReactor {
 public:
     virtual void onAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) = 0;
-    // alert already carries the new status.
-    virtual void onAlertStatusChanged(const QxAlert& alert, unsigned oldStatus, QxSecurity* security,
-                                      QxAlertSetting* setting) = 0;
-    virtual void onAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting) = 0;
+    // These alerts took a new status, in one change.
+    virtual void onAlertsStatusChanged(const std::vector<QxPairAlert>& alerts) = 0;
+    // These alerts went (deleted, or with their settings), in one change.
+    virtual void onAlertsRemoved(const std::vector<QxPairAlert>& alerts) = 0;
 
 protected:
     ~QxAlertReactor() = default;
@@ -93,8 +112,12 @@ public:
     // an evaluation is scheduled, and list (when given) points to the pair's list.
     [[nodiscard]] bool addSetting(QxSecurity* security, QxAlertSetting* setting, int64_t lastEvaluation,
                     const QxAlertList** list = nullptr);
-    // Removes the pair and its alerts, telling the reactors of each.
+    // Removes the pair and its alerts (see removeSettings).
     void removeSetting(QxSecurity* security, QxAlertSetting* setting);
+    // Removes these pairs and their alerts as one change: the alert
+    // reactors are told once of every alert, then the setting reactors once
+    // of every pair; the file is written once. Pairs not held are passed over.
+    void removeSettings(const std::vector<QxAlertPair>& pairs);
     // The setting the manager holds for settings equal to setting (the one
     // object the reactors are told of); null when none is held.
     QxAlertSetting* heldSetting(const QxAlertSetting* setting) const;
@@ -102,10 +125,19 @@ public:
     const QxAlertList* alertsOf(QxSecurity* security, QxAlertSetting* setting) const;
     // Changes one alert's status (not the marker's); record is updated too.
     void setAlertStatus(QxAlert& record, unsigned newStatus, QxSecurity* security, QxAlertSetting* setting);
+    // Gives these alerts (by their pair and timestamp) newStatus as one
+    // change, told once and written once. Each entry's alert takes the
+    // status its alert has now and oldStatus the one it had; a marker, or an
+    // alert no longer held, is passed over. The number of alerts changed.
+    size_t setAlertsStatus(std::vector<QxPairAlert>& alerts, unsigned newStatus);
     // Erases the pair's alert at timestamp (never the marker) and tells the
     // reactors; false when there is none. A deleted alert does not come back
     // when its bar is evaluated again.
     [[nodiscard]] bool removeAlert(int64_t timestamp, QxSecurity* security, QxAlertSetting* setting);
+    // Erases these alerts (by their pair and timestamp) as one change, told
+    // once and written once; markers and alerts no longer held are passed
+    // over. The number erased.
+    size_t removeAlerts(const std::vector<QxPairAlert>& alerts);
 
     // The settings of the file not evaluated in this run.
     std::vector<QxOrphanAlertSetting> orphans() const;
@@ -230,7 +262,11 @@ private:
     bool tellWritten(QxOwnedWrite result, bool last);
     void count(unsigned status, int delta);
     void notifyAlertAdded(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting);
-    void notifyAlertRemoved(const QxAlert& alert, QxSecurity* security, QxAlertSetting* setting);
+    // Tell the reactors of one change (nothing when empty); the counts
+    // are the caller's.
+    void notifyAlertsRemoved(const std::vector<QxPairAlert>& alerts);
+    void notifyAlertsStatusChanged(const std::vector<QxPairAlert>& alerts);
+    void notifyAlertSettingsRemoved(const std::vector<QxAlertPair>& pairs);
     void watchPrices(QxSecurity* security);
     void unwatchPrices(QxSecurity* security);
     void unwatchAll();

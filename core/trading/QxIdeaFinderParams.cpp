@@ -272,6 +272,21 @@ bool dateBeforeText(const wxString& text, const wxDateTime& day, wxDateTime* dat
     return dateBefore(&node, "Days", day, date);
 }
 
+// Why a day count was refused, for the user: which date, how far from
+// today, as the file has it (a count too large for any number included).
+wxString outOfRangeText(const wxString& which, const wxString& days)
+{
+    wxString count = days.Strip(wxString::both);
+    const bool after = count.StartsWith("-");
+    if (after || count.StartsWith("+"))
+        count.Remove(0, 1);
+    return wxString::Format(after ? _("%s, %s days after today, lies outside the years %d to %d that a date range "
+                                      "may take.")
+                                  : _("%s, %s days before today, lies outside the years %d to %d that a date range "
+                                      "may take."),
+                            which, count, kFirstYear, kLastYear);
+}
+
 } // namespace
 
 QxIdeaFinderLoad readIdeaFinderParams(const wxString& path, const wxDateTime& today, QxIdeaFinderParams& params,
@@ -289,14 +304,21 @@ QxIdeaFinderLoad readIdeaFinderParams(const wxString& path, const wxDateTime& to
     case QxXmlRead::eDamaged:
         return QxIdeaFinderLoad::eUnreadable;
     }
-    if (!reader.hasData)
+    if (!reader.hasData) {
+        if (why)
+            *why = _("It holds no idea finding parameters (no \"Data\" element).");
         return QxIdeaFinderLoad::eNoData;
+    }
 
     const wxDateTime day = dateOnly(today);
     params = QxIdeaFinderParams();
     params.system = reader.system;
     params.lookFor = static_cast<unsigned>(numberOfText(reader.lookFor));
-    if (!dateBeforeText(reader.from, day, &params.from) || !dateBeforeText(reader.till, day, &params.till)) {
+    const bool fromRead = dateBeforeText(reader.from, day, &params.from);
+    if (!fromRead || !dateBeforeText(reader.till, day, &params.till)) {
+        if (why)
+            *why = outOfRangeText(fromRead ? _("Its end date") : _("Its start date"),
+                                  fromRead ? reader.till : reader.from);
         params = QxIdeaFinderParams();
         return QxIdeaFinderLoad::eDamaged;
     }

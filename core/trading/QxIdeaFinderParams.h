@@ -60,8 +60,9 @@ enum class QxIdeaFinderLoad {
 
 // Reads path into params. Missing or non-numeric numbers read as 0, so a
 // missing date reads as today; a From or Till whose date would lie outside
-// the years 1000 to 9999 refuses the file (params then left empty). For an
-// unreadable file why (when given) says why, in a sentence for the user.
+// the years 1000 to 9999 refuses the file (params then left empty). For a
+// file that is not eLoaded, why (when given) says why, in a sentence for the
+// user.
 QxIdeaFinderLoad loadIdeaFinderParams(const wxString& path, const wxDateTime& today,
                                       QxIdeaFinderParams& params, wxString* why = nullptr);
 // The same, read as a stream of events: the symbols are not kept in

@@ -1,6 +1,8 @@
 #include "core/trading/QxSimpleSystemTest.h"
 
 #include "core/QxCalculator.h"
+#include "core/QxDataProviderRepository.h"
+#include "core/QxDownloadOutcome.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxDateFormatter.h"
 #include "core/QxTime.h"
@@ -336,4 +338,24 @@ bool simulateSimpleSystemTest(const QxTradingSystem& system, const QxPriceHistor
     // Its own calculator: the series are computed over these bars alone.
     QxObjectSmartPtr<QxCalculator> calculator(new QxCalculator(run.history.get()));
     return simulateSimpleSystemTest(run, resolvedSystemEvaluator(system, calculator.get()), params, result);
+}
+
+bool storedBarsCoverDates(QxSecurity* security, Qx::QxPeriod period, int64_t startDate, int64_t endDate)
+{
+    if (!security)
+        return false;
+    QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(security, Qx::eDaily));
+    return !runBarsOfDates(stored->storedPrices(Qx::eDaily), period, startDate, endDate).empty();
+}
+
+bool barsMayComeWithin(QxSecurity* security, int64_t endDate)
+{
+    if (!QxDataProviderRepository::instance()->providerOf(security))
+        return false;
+    QxObjectSmartPtr<QxCalculator> stored(new QxCalculator(security, Qx::eDaily));
+    const QxPriceHistory* daily = stored->storedPrices(Qx::eDaily);
+    // Bars dated after tomorrow are no day's trading: the download brings
+    // the days missing before them.
+    const int64_t last = qxLastServedBar(daily);
+    return last == 0 || endDate > last;
 }

@@ -12,6 +12,7 @@
 
 #include "core/trading/QxBarRange.h"
 
+class QxSecurity;
 class QxTradingSystem;
 
 // What one run needs besides the bars and the system.
@@ -73,6 +74,15 @@ bool simulateSimpleSystemTest(const QxRunBars& run, const QxSignalEvaluator& eva
 // the end date (runBarsOfDates), the system evaluated over them alone.
 bool simulateSimpleSystemTest(const QxTradingSystem& system, const QxPriceHistory* daily, Qx::QxPeriod period,
                               const QxSimpleTestParams& params, QxSimpleTestResult& result);
+
+// Whether the security's stored daily bars hold a bar of a run over
+// startDate..endDate in period (runBarsOfDates): a test over dates without
+// one gives no report.
+bool storedBarsCoverDates(QxSecurity* security, Qx::QxPeriod period, int64_t startDate, int64_t endDate);
+// Whether the download a test waits for may bring a bar within dates up to
+// endDate that the stored bars hold none of: the security has a provider,
+// which brings the days after the last stored bar.
+bool barsMayComeWithin(QxSecurity* security, int64_t endDate);
 
 // Asks for system, security, stops, dates and period with the tester dialog,
 // has the security's new bars brought (QxPricesWait: the program answers

@@ -36,11 +36,12 @@ public:
     QxSignal* getShortEntrySignal() const { return m_shortEntry.get(); }
     QxSignal* getShortExitSignal() const { return m_shortExit.get(); }
 
-    // A name is given once, taken without the blanks around it
-    // (qxNameAsTaken): eInvalidOperation when the system has one,
+    // A name is given once, taken without the blanks around it and with one
+    // blank for a run inside (qxNameAsTaken): eInvalidOperation when the
+    // system has one,
     // eInvalidName for the null atom, blanks only or a name no file can be
     // named after, eObjectWithSameNameAlreadyExists when the store holds a
-    // name reading like it (capitals or blanks around it aside).
+    // name reading like it (capitals and blanks aside).
     int setName(const QxAtom& name);
     // eInvalidInput for an empty text.
     int setDescription(const wxString& description);

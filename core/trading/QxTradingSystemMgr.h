@@ -19,9 +19,9 @@
 //
 // Names become file names: a name that holds "/", "\" or NUL, is "." or
 // "..", or is too long for a file name, is never listed, stored or looked up
-// on disk. A name stored with blanks around it (as earlier versions
-// took them) is listed and read as it stands, but no new name may read
-// like it. An index that cannot be read is kept aside under another name and
+// on disk. A name stored with blanks around it or a run of blanks inside
+// (as earlier versions took them) is listed and read as it stands, but no
+// new name may read like it. An index that cannot be read is kept aside under another name and
 // the user is told; it is never written over.
 #include "core/QxAtom.h"
 #include "core/QxObject.h"
@@ -73,7 +73,8 @@ public:
     bool hasSystem(const QxAtom& name) const { return m_entries.count(name) != 0; }
     // The listed name that name may not stand beside: the same name, or one
     // reading alike (qxNamesReadAlike: differing from it only in capitals,
-    // or in blanks around it, as a name stored by an earlier version may;
+    // in blanks around it or in how many blanks stand together inside, as
+    // a name stored by an earlier version may;
     // on a file system that ignores case their definitions would be one
     // file, and side by side they read as one); the null atom when there
     // is none.
@@ -83,8 +84,8 @@ public:
     // call is loading a definition.
     QxObjectSmartPtr<QxTradingSystem> getSystem(const QxAtom& name);
     // eInvalidInputObject for null, eInvalidName for an unnamed system or
-    // one whose name has blanks around it (names are taken without them,
-    // see QxTradingSystem::setName), eObjectWithSameNameAlreadyExists for a
+    // one whose name is not as names are taken (blanks around it, or a run
+    // of blanks inside; see QxTradingSystem::setName), eObjectWithSameNameAlreadyExists for a
     // name reading like a listed one (see listedNameLike); otherwise listed
     // last, written at once (see save), and 0.
     [[nodiscard]] int addSystem(const QxObjectSmartPtr<QxTradingSystem>& system);

@@ -209,10 +209,25 @@ int TrdDatabase::openOrCreateFile()
     // Only a regular file (or none yet): opening a pipe or device would
     // block or read from it.
     struct stat info;
-    if (::stat(file, &info) == 0 && !S_ISREG(info.st_mode))
+    const bool there = ::stat(file, &info) == 0;
+    if (there && !S_ISREG(info.st_mode))
         return eFailedToOpenDatabase;
+    // A file of no bytes holds nothing: SQLite takes it as a new database,
+    // and so is it taken here (an earlier start on a full disk left such
+    // files). Unless a journal lies beside it, which may be all that can
+    // bring its contents back, and which SQLite would delete.
+    bool empty = false;
+    if (there && info.st_size == 0) {
+        struct stat journal;
+        for (const char* ending : {"-journal", "-wal"})
+            if (::lstat((m_pathUtf8 + ending).c_str(), &journal) == 0)
+                return eDbIncompatible;
+        empty = true;
+    }
     bool created = false;
     int rc = sqlite3_open_v2(file, &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK && empty && sqlite3_db_readonly(m_db, "main") != 1)
+        created = true;
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

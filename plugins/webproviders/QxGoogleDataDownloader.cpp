@@ -1,5 +1,7 @@
 #include "plugins/webproviders/QxGoogleDataDownloader.h"
 
+#include "plugins/webproviders/QxServedBars.h"
+
 #include "core/QxAssetClass.h"
 #include "core/QxCategory.h"
 #include "core/QxPriceHistory.h"
@@ -111,7 +113,7 @@ class BarCollector {
 public:
     BarCollector(QxPriceHistory& history, int64_t lastStored, int64_t offsetSeconds)
         : m_history(history), m_lastStored(lastStored), m_offset(offsetSeconds),
-          m_latest(QxWebDataDownloader::latestServedDay())
+          m_latest(qxLatestServedDay())
     {
     }
 
@@ -124,20 +126,15 @@ public:
         return time <= 0 || time > m_lastStored;
     }
 
-    // Takes the row's bar when it is later than the last one stored; false
-    // when the row holds no valid bar.
-    bool offer(int64_t unixTime, const RowValues& v)
+    // Takes the row's bar when it is later than the last one stored; what
+    // keeps the row from holding a day's trading.
+    QxServedBarFault offer(int64_t unixTime, const RowValues& v)
     {
         const int64_t time = dateOfUnixTime(unixTime + m_offset);
-        if (time <= 0)
-            return false;
-        const bool finite = std::isfinite(v.open) && std::isfinite(v.high) && std::isfinite(v.low) &&
-                            std::isfinite(v.close);
-        if (!finite || !(v.open > 0 && v.high > 0 && v.low > 0 && v.close > 0 && v.high >= v.low) ||
-            !QxWebDataDownloader::isServedBar(time, v.volume, m_latest))
-            return false;
-        if (time <= m_lastStored)
-            return true;
+        const QxServedBarFault fault = servedBarFault(QxServedBar{time, v.open, v.high, v.low, v.close, v.volume},
+                                                      m_latest);
+        if (fault != QxServedBarFault::eNone || time <= m_lastStored)
+            return fault;
         const unsigned i = m_history.numBars();
         m_history.resize(i + 1);
         m_history.timestamp()[i] = time;
@@ -146,7 +143,7 @@ public:
         m_history.low()[i] = v.low;
         m_history.close()[i] = v.close;
         m_history.volume()[i] = v.volume;
-        return true;
+        return fault;
     }
 
 private:
@@ -267,13 +264,14 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
     history->reserve(1000);
     BarCollector bars(*history, lastStoredTime, offset);
 
-    // A row is read once: it holds a valid bar, or it is left out when its
-    // day is one asked for.
+    // A row is read once: it holds a valid bar, or it is left out, and
+    // counted by its fault when its day is one asked for.
     auto take = [&](int64_t unixTime, const RowValues* values) {
-        if (values && bars.offer(unixTime, *values))
+        const QxServedBarFault fault = values ? bars.offer(unixTime, *values) : QxServedBarFault::eUnreadable;
+        if (fault == QxServedBarFault::eNone)
             ++parsed.validLines;
         else if (bars.asked(unixTime))
-            ++parsed.linesLeftOut;
+            countLineLeftOut(parsed.linesLeftOut, fault);
     };
 
     // The rows follow the header's line, one to a line. Offset rows count
@@ -297,20 +295,23 @@ QxObjectSmartPtr<QxPriceHistory> QxGoogleDataDownloader::parsePrices(const char*
             if (haveBase)
                 take(base, readValues(q, eol, values) ? &values : nullptr);
             else
-                ++parsed.linesLeftOut;
+                ++parsed.linesLeftOut.unreadable;
         } else if (isLetter(*q)) {
             // Another header line inside the data, such as a new time-zone
             // offset: the rows after it still count from the base row.
         } else if (haveBase && readDay(q, eol, 9, count)) {
             take(base + count * 86400, readValues(q, eol, values) ? &values : nullptr);
         } else {
-            ++parsed.linesLeftOut; // of no day that can be told
+            ++parsed.linesLeftOut.unreadable; // of no day that can be told
         }
     }
 
     if (history->numBars() == 0)
         return nullptr;
-    sortBarsAscending(*history);
+    // A day given twice keeps its first row.
+    const unsigned twice = sortBarsAscending(*history);
+    parsed.linesLeftOut.dayTwice += twice;
+    parsed.validLines -= twice;
     return history;
 }
 

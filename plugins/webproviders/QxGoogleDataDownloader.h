@@ -35,10 +35,11 @@ public:
     // and exchange percent-encoded.
     static std::string makeQueryUrl(const std::string& baseUrl, const std::string& ticker,
                                     const std::string& exchange, const std::string& period);
-    // The valid bars of a response later than lastStoredTime, ascending;
-    // null when there are none. answer (when given) says whether the text
-    // is the service's price list at all (its time-zone header) and how
-    // many of its rows were left out as unreadable or invalid.
+    // The valid bars of a response later than lastStoredTime, ascending,
+    // a day given twice by its first row; null when there are none. answer
+    // (when given) says whether the text is the service's price list at all
+    // (its time-zone header) and which of its rows of the days asked for
+    // were left out, by what was wrong with them.
     static QxObjectSmartPtr<QxPriceHistory> parsePrices(const char* text, std::size_t length, int64_t lastStoredTime,
                                                         QxParsedAnswer* answer = nullptr);
 };

@@ -10,37 +10,24 @@
 #include "core/QxSecurity.h"
 #include "core/QxTime.h"
 #include "core/QxUserNotice.h"
-#include "core/QxXmlFile.h"
 #include "core/platform/wxeStandardPaths.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
-#include <wx/dir.h>
-#include <wx/ffile.h>
-#include <wx/file.h>
-#include <wx/filefn.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstring>
 #include <iterator>
-#include <numeric>
 #include <vector>
 
 namespace {
 
 wxDEFINE_EVENT(QX_EVT_DOWNLOAD_WAKE, wxThreadEvent);
-
-// The largest symbol-index file read.
-const wxFileOffset kMaxIndexFileBytes = (wxFileOffset(1) << 32) - 1;
 
 // Increments a counter for the lifetime of a call.
 class DepthGuard {
@@ -63,29 +50,25 @@ wxString ownModuleFolder()
     return wxString();
 }
 
-bool isPrintable(unsigned char c) { return c >= 0x20 && c != 0x7F; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isSymbolChar(char c)
+// The user's index folder, seeded from the folder of the shipped index files.
+QxSymbolIndexFolder makeIndexFolder(const QxWebProviderInfo& info, const QxWebProviderPaths& paths)
 {
-    return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+    wxeStandardPaths standardPaths;
+    const wxString userData = paths.userDataDir.empty() ? standardPaths.GetUserDataDir() : paths.userDataDir;
+    wxString program = paths.programDir;
+    if (program.empty())
+        program = ownModuleFolder();
+    if (program.empty())
+        program = wxFileName(standardPaths.GetExecutablePath()).GetPath();
 
-// The text of one index line, or empty when the ticker cannot be written
-// as a symbol (it would split into several). Line breaks and tabs in the
-// name would start new lines or columns, so they become blanks.
-std::string indexLine(const char* ticker, const char* name)
-{
-    const std::string symbol = ticker ? ticker : "";
-    if (symbol.empty())
-        return std::string();
-    for (char c : symbol)
-        if (isBlank(c) || !isPrintable(static_cast<unsigned char>(c)))
-            return std::string();
-    std::string description = name ? name : "";
-    for (char& c : description)
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-    return symbol + "\t" + description;
+    wxFileName user, shipped;
+    user.AssignDir(userData);
+    user.AppendDir(info.userFolder);
+    user.AppendDir(info.indexFolder);
+    shipped.AssignDir(program);
+    shipped.AppendDir("data");
+    shipped.AppendDir(info.shippedFolder);
+    return QxSymbolIndexFolder(user, shipped);
 }
 
 wxString utf8(const char* s) { return wxString::FromUTF8(s ? s : ""); }
@@ -148,31 +131,11 @@ void QxWebDataDownloader::DownloadThreadEvtHandler::onWake(wxThreadEvent&)
 // ---------------------------------------------------------------------------
 
 QxWebDataDownloader::QxWebDataDownloader(const QxWebProviderInfo& info, const QxWebProviderPaths& paths)
-    : m_info(info), m_name(info.providerName), m_handler(this)
+    : m_info(info), m_name(info.providerName), m_handler(this),
+      m_index(makeIndexFolder(info, paths))
 {
     m_httpOptions.connectTimeoutMs = 10000;
     m_httpOptions.totalTimeoutMs = 45000;
-
-    wxeStandardPaths standardPaths;
-    const wxString userData = paths.userDataDir.empty() ? standardPaths.GetUserDataDir() : paths.userDataDir;
-    wxString program = paths.programDir;
-    if (program.empty())
-        program = ownModuleFolder();
-    if (program.empty())
-        program = wxFileName(standardPaths.GetExecutablePath()).GetPath();
-
-    m_indexFolder.AssignDir(userData);
-    m_indexFolder.AppendDir(m_info.userFolder);
-    m_indexFolder.AppendDir(m_info.indexFolder);
-    m_shippedFolder.AssignDir(program);
-    m_shippedFolder.AppendDir("data");
-    m_shippedFolder.AppendDir(m_info.shippedFolder);
-    {
-        wxLogNull quiet; // a folder that cannot be made only means no index files
-        m_indexFolder.Mkdir(0777, wxPATH_MKDIR_FULL);
-        m_shippedFolder.Mkdir(0777, wxPATH_MKDIR_FULL);
-    }
-    seedIndexFolder();
 }
 
 QxWebDataDownloader::~QxWebDataDownloader()
@@ -187,31 +150,6 @@ QxWebDataDownloader::~QxWebDataDownloader()
     abortRunningDownloads();
     joinAll();
     m_queue.clear();
-}
-
-void QxWebDataDownloader::seedIndexFolder()
-{
-    wxLogNull quiet;
-    const wxString shippedDir = m_shippedFolder.GetPath();
-    if (!wxDir::Exists(shippedDir))
-        return;
-    wxDir dir(shippedDir);
-    if (!dir.IsOpened())
-        return;
-    wxString fileName;
-    for (bool more = dir.GetFirst(&fileName, indexFilePattern(), wxDIR_FILES); more; more = dir.GetNext(&fileName)) {
-        const wxFileName shipped(shippedDir, fileName);
-        const wxFileName user(m_indexFolder.GetPath(), fileName);
-        if (!user.FileExists()) {
-            // Whole or not at all: a copy a full disk cut short would stand
-            // for the shipped list at every later start.
-            std::string bytes;
-            if (qxReadWholeFile(shipped.GetFullPath(), static_cast<size_t>(kMaxIndexFileBytes), &bytes))
-                (void)qxSaveBytesFile(bytes, user.GetFullPath());
-        } else if (shipped.GetModificationTime().IsLaterThan(user.GetModificationTime())) {
-            mergeSymbolIndexFiles(shipped.GetFullPath(), user.GetFullPath());
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -264,119 +202,17 @@ const wxBitmap* QxWebDataDownloader::icon() const
 }
 
 // ---------------------------------------------------------------------------
-// Symbol-index files
-
-wxFileName QxWebDataDownloader::indexFile(const char* categoryName) const
-{
-    const std::string name = categoryName ? categoryName : "";
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return wxFileName();
-    return wxFileName(m_indexFolder.GetPath(), utf8(name.c_str()) + ".txt");
-}
-
-void QxWebDataDownloader::readSymbolIndexFile(const wxString& path, QxSymbolMap& map)
-{
-    wxLogNull quiet;
-    wxFile file;
-    if (!wxFileName::FileExists(path) || !file.Open(path, wxFile::read))
-        return;
-    const wxFileOffset size = file.Length();
-    if (size <= 0 || size > kMaxIndexFileBytes)
-        return;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (file.Read(&text[0], text.size()) != static_cast<ssize_t>(text.size()))
-        return;
-
-    const std::size_t n = text.size();
-    std::size_t pos = 0;
-    while (pos < n) {
-        while (pos < n && !isPrintable(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        if (pos >= n)
-            break;
-        std::size_t lineEnd = text.find('\n', pos);
-        if (lineEnd == std::string::npos)
-            lineEnd = text.find('\r', pos);
-        if (lineEnd == std::string::npos)
-            lineEnd = n;
-        std::size_t contentEnd = lineEnd;
-        if (contentEnd > pos && text[contentEnd - 1] == '\r')
-            --contentEnd;
-
-        std::size_t symbolEnd = pos;
-        while (symbolEnd < contentEnd && !isBlank(text[symbolEnd]))
-            ++symbolEnd;
-        std::size_t descStart = symbolEnd;
-        while (descStart < contentEnd && isBlank(text[descStart]))
-            ++descStart;
-        std::size_t descEnd = contentEnd;
-        while (descEnd > descStart && isBlank(text[descEnd - 1]))
-            --descEnd;
-
-        const std::string symbol = text.substr(pos, symbolEnd - pos);
-        // A symbol counts when some letter, digit or "_" appears in it.
-        if (!symbol.empty() && std::any_of(symbol.begin(), symbol.end(), isSymbolChar))
-            map[symbol] = text.substr(descStart, descEnd - descStart);
-
-        if (lineEnd >= n)
-            break;
-        pos = lineEnd + 1;
-    }
-}
-
-bool QxWebDataDownloader::writeSymbolIndexFile(const wxString& path, const QxSymbolMap& map)
-{
-    std::string text;
-    for (const auto& entry : map) {
-        const std::string line = indexLine(entry.first.c_str(), entry.second.c_str());
-        if (!line.empty())
-            text += line + "\n";
-    }
-    wxLogNull quiet;
-    wxTempFile file;
-    if (!file.Open(path))
-        return false;
-    if (!text.empty() && !file.Write(text.data(), text.size()))
-        return false;
-    return file.Commit();
-}
-
-void QxWebDataDownloader::mergeSymbolIndexFiles(const wxString& shippedPath, const wxString& userPath)
-{
-    QxSymbolMap map;
-    readSymbolIndexFile(shippedPath, map);
-    readSymbolIndexFile(userPath, map);
-    writeSymbolIndexFile(userPath, map);
-}
-
-// ---------------------------------------------------------------------------
 // Categories
 
-namespace {
-
-// Add results that say nothing about the database's state: an unusable line,
-// or a category that does not report why.
-bool addErrorIsBenign(int code)
-{
-    return code == eNoError || code == eInvalidInput || code == eNotImplemented;
-}
-
-} // namespace
+wxFileName QxWebDataDownloader::indexFile(const char* categoryName) const { return m_index.indexFile(categoryName); }
 
 void QxWebDataDownloader::populateDatabase(QxDatabase* database)
 {
     if (!database)
         return;
-    wxArrayString files;
-    {
-        wxLogNull quiet;
-        if (wxDir::Exists(m_indexFolder.GetPath()))
-            wxDir::GetAllFiles(m_indexFolder.GetPath(), &files, indexFilePattern(), wxDIR_FILES);
-    }
+    const wxArrayString files = m_index.indexFiles();
     if (files.empty())
         return;
-    files.Sort();
 
     // The securities added here come from the files: they must not be
     // appended to them again.
@@ -384,113 +220,9 @@ void QxWebDataDownloader::populateDatabase(QxDatabase* database)
     const bool reRegister = m_changeReactorRegistered && hub->remDatabaseChangeReactor(this);
     if (reRegister)
         m_changeReactorRegistered = false;
-
-    const std::string provider = m_name.string().utf8_string();
-    // What a file held that its category could not take, told once at the end.
-    wxString refused;
-    // The first add the database failed (a full disk, say): the database may
-    // have undone the whole transaction then, so that the commit's own
-    // result no longer says why.
-    int failed = 0;
-    // Why the time a file was read could not be written: alone it only
-    // makes the next start read the file again, but a database that could
-    // not write (a full disk) may have undone the whole transaction with
-    // it, and then the commit fails for want of one.
-    int stampFailed = 0;
-    const int token = database->beginTransaction();
-    for (const wxString& path : files) {
-        if (failed)
-            break;
-        const wxFileName file(path);
-        const std::string categoryName = file.GetName().utf8_string();
-        QxObjectSmartPtr<QxCategory> category(database->findCategory(categoryName.c_str(), provider.c_str()));
-        if (category) {
-            const int64_t fileTime = timestampFromDateTime(file.GetModificationTime());
-            if (category->updateTimestamp() > fileTime)
-                continue;
-        } else {
-            category = database->createCategory(categoryName.c_str(), provider.c_str());
-            if (!category) {
-                // A name the database refuses skips its file; a database
-                // that cannot write (a full disk) may have undone the whole
-                // transaction, and is told as such.
-                const int why = database->lastCreateError();
-                if (!addErrorIsBenign(why) && why != eObjectWithSameNameAlreadyExists)
-                    failed = why;
-                continue;
-            }
-        }
-        QxSymbolMap map;
-        readSymbolIndexFile(path, map);
-        std::vector<std::string> caseTwins;
-        size_t notAdded = 0;
-        bool full = false;
-        for (auto entry = map.begin(); entry != map.end(); ++entry) {
-            if (full) {
-                // No id is left: what is not there already is not added.
-                QxObjectSmartPtr<QxSecurity> there(category->findSecurity(entry->first.c_str()));
-                notAdded += there ? 0 : 1;
-                continue;
-            }
-            QxObjectSmartPtr<QxSecurity> added(category->addSecurity(entry->first.c_str(), entry->second.c_str()));
-            if (added || category->lastAddError() != eObjectWithSameNameAlreadyExists) {
-                if (!added && category->lastAddError() == eDataOutOfRange) {
-                    full = true;
-                    ++notAdded;
-                } else if (!added && !addErrorIsBenign(category->lastAddError())) {
-                    failed = category->lastAddError();
-                    break;
-                }
-                continue;
-            }
-            // Already there is the common case (the file is read again);
-            // the same letters in another case is a ticker lost.
-            QxObjectSmartPtr<QxSecurity> same(category->findSecurity(entry->first.c_str()));
-            if (!same)
-                caseTwins.push_back(entry->first);
-        }
-        if (notAdded > 0)
-            refused << wxString::Format(_("\"%s\": the category holds the 65,535 securities its ids allow; %zu "
-                                          "securities of the file were not added."),
-                                        path, notAdded)
-                    << "\n";
-        if (!caseTwins.empty()) {
-            wxString list;
-            for (size_t i = 0; i < caseTwins.size() && i < 10; ++i)
-                list << (i ? ", " : "") << wxString::FromUTF8(caseTwins[i].c_str());
-            if (caseTwins.size() > 10)
-                list << ", ...";
-            refused << wxString::Format(_("\"%s\": %zu tickers were not added because they differ from another "
-                                          "only in letter case: %s"),
-                                        path, caseTwins.size(), list)
-                    << "\n";
-        }
-        if (const int stamped = category->setUpdateTimestamp(timestampNow()); stamped != 0 && !stampFailed)
-            stampFailed = stamped;
-    }
-    const int committed = database->commit(token);
-    if (const int code = failed ? failed : (committed && stampFailed ? stampFailed : committed))
-        qxNotifyUser(wxString::Format(_("The securities of the symbol-index files could not be stored in the "
-                                        "database \"%s\": %s"),
-                                      wxString::FromUTF8(database->path()), qxErrorDesc(code)));
-    if (!refused.empty())
-        qxNotifyUser(_("Some securities of the symbol-index files were not added:") + "\n" + refused);
-
+    m_index.fill(database, m_name.string().utf8_string(), files);
     if (reRegister)
         m_changeReactorRegistered = hub->addDatabaseChangeReactor(this);
-}
-
-void QxWebDataDownloader::storeHistory(QxSecurity* security, QxPriceHistory* history)
-{
-    const int code = security->saveHistory(history);
-    if (code == 0) {
-        m_storeFailing = false;
-        return;
-    }
-    if (!m_storeFailing)
-        qxNotifyUser(wxString::Format(_("The downloaded prices of \"%s\" could not be stored: %s"),
-                                      wxString::FromUTF8(security->ticker()), qxErrorDesc(code)));
-    m_storeFailing = true;
 }
 
 void QxWebDataDownloader::databaseOpened(QxDatabase* database)
@@ -510,68 +242,29 @@ void QxWebDataDownloader::databaseWillBeClosed(QxDatabase* database)
     };
     forget(m_outcomes);
     forget(m_fetched);
-    const std::string provider = m_name.string().utf8_string();
-    for (const std::string& name : m_dirtyCategories) {
-        QxObjectSmartPtr<QxCategory> category(database->findCategory(name.c_str(), provider.c_str()));
-        const wxFileName file = indexFile(name.c_str());
-        if (!category || !file.IsOk())
-            continue;
-        std::vector<QxObjectSmartPtr<QxSecurity>> securities;
-        // An index file is written only from a full list: a failed one
-        // would empty it.
-        if (category->listSecurities(securities) != 0)
-            continue;
-        std::string text;
-        for (const auto& security : securities) {
-            const std::string line = indexLine(security->ticker(), security->name());
-            if (!line.empty())
-                text += line + "\n";
-        }
-        wxLogNull quiet;
-        wxTempFile out;
-        if (out.Open(file.GetFullPath()) && (text.empty() || out.Write(text.data(), text.size())))
-            out.Commit();
-        // Not stored, it only makes the next start read the index again.
-        (void)category->setUpdateTimestamp(timestampNow());
-    }
+    forget(m_aheadTold);
+    m_index.databaseWillBeClosed(database, m_name.string().utf8_string());
 }
 
 void QxWebDataDownloader::categoryWillBeDeleted(QxCategory* category)
 {
     // Another provider's category of the same name leaves this file alone.
-    if (!ownsCategory(category))
-        return;
-    const wxFileName file = indexFile(category->name());
-    if (!file.IsOk())
-        return;
-    m_dirtyCategories.erase(category->name());
-    wxLogNull quiet;
-    if (file.FileExists())
-        wxRemoveFile(file.GetFullPath());
+    if (ownsCategory(category))
+        m_index.categoryWillBeDeleted(category->name());
 }
 
 void QxWebDataDownloader::securityAdded(QxSecurity* security)
 {
     QxCategory* category = security ? security->category() : nullptr;
-    if (!ownsCategory(category))
-        return;
-    const wxFileName file = indexFile(category->name());
-    const std::string line = indexLine(security->ticker(), security->name());
-    if (!file.IsOk() || line.empty())
-        return;
-    wxLogNull quiet;
-    wxFFile out(file.GetFullPath(), "a+");
-    if (!out.IsOpened())
-        return;
-    out.SeekEnd();
-    out.Write(("\n" + line).data(), line.size() + 1);
+    if (ownsCategory(category))
+        m_index.securityAdded(category->name(), security);
 }
 
 void QxWebDataDownloader::securityWillBeDeleted(QxSecurity* security)
 {
     QxCategory* category = security ? security->category() : nullptr;
-    if (ownsCategory(category) && category->name())
-        m_dirtyCategories.insert(category->name());
+    if (ownsCategory(category))
+        m_index.securityWillBeDeleted(category->name());
 }
 
 // ---------------------------------------------------------------------------
@@ -625,15 +318,22 @@ bool QxWebDataDownloader::isUpdating(QxSecurity* security) const
     });
 }
 
-int64_t QxWebDataDownloader::todayTimestamp() { return timestampFromDateTime(wxDateTime::Today()); }
-
-int64_t QxWebDataDownloader::lastBarTime(QxSecurity* security)
+int64_t QxWebDataDownloader::lastBarTime(QxSecurity* security, int64_t* ahead)
 {
+    if (ahead)
+        *ahead = 0;
     QxQuote quote;
     int64_t since = 0;
     if (!security || security->lastQuote(since, quote) != 0)
         return 0;
-    return quote.time;
+    if (quote.time <= qxLatestServedDay())
+        return quote.time;
+    if (ahead)
+        *ahead = quote.time;
+    // The missing days begin after the last bar that can be a day's trading.
+    int64_t from = 0, to = qxLatestServedDay();
+    QxObjectSmartPtr<QxPriceHistory> stored(security->getHistory(Qx::eDaily, from, to));
+    return qxLastServedBar(stored.get());
 }
 
 void QxWebDataDownloader::update(QxSecurity* security, bool inBackground)
@@ -658,20 +358,35 @@ void QxWebDataDownloader::update(QxSecurity* security, bool inBackground)
     }
 
     const int64_t last = lastBarTime(security);
-    if (last >= todayTimestamp() || recentlyFetched(security))
-        return;
+    if (last < todayTimestamp() && !recentlyFetched(security))
+        download(security, last, inBackground);
+}
+
+void QxWebDataDownloader::download(QxSecurity* security, int64_t lastBarTime, bool inBackground)
+{
     if (inBackground) {
         if (!m_stop)
-            startOrQueueDownload(security, last);
+            startOrQueueDownload(security, lastBarTime);
         return;
     }
-
-    const std::string url = buildQueryUrl(security, last);
+    const std::string url = buildQueryUrl(security, lastBarTime);
     if (url.empty())
         return;
     std::string body;
     const QxHttpResponse response = QxHttpClient::get(url, body, m_httpOptions);
     takeAnswer(security, response, body);
+}
+
+void QxWebDataDownloader::tellBarsAhead(QxSecurity* security, int64_t ahead)
+{
+    int64_t& told = m_aheadTold[keyOf(security)];
+    if (told == ahead)
+        return;
+    told = ahead;
+    qxNotifyUser(wxString::Format(_("The stored prices of \"%s\" include days after tomorrow, up to %s. Trendoria "
+                                    "still gets the prices of the days up to today; the Quote Editor can remove the "
+                                    "days dated ahead."),
+                                  wxString::FromUTF8(security->ticker()), formatTimestamp(ahead, "%x")));
 }
 
 void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse& response, const std::string& body)
@@ -697,7 +412,7 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
             outcome.linesLeftOut = answer.linesLeftOut;
         } else if (answer.priceList) {
             m_fetched[key] = Fetched{now(), lastBarTime(security)};
-            if (answer.linesLeftOut > 0) {
+            if (answer.linesLeftOut.total() > 0) {
                 outcome.result = Result::eLinesLeftOut;
                 outcome.linesLeftOut = answer.linesLeftOut;
             }
@@ -720,6 +435,25 @@ void QxWebDataDownloader::takeAnswer(QxSecurity* security, const QxHttpResponse&
     if (outcome.result == Result::eOther)
         outcome.detail = response.errorText;
     m_outcomes[keyOf(security)] = outcome;
+    // Told as the download ends, not as a window asks for the prices: a
+    // window may ask while it paints, and must not wait on a message then.
+    int64_t ahead = 0;
+    (void)lastBarTime(security, &ahead);
+    if (ahead != 0)
+        tellBarsAhead(security, ahead);
+}
+
+void QxWebDataDownloader::storeHistory(QxSecurity* security, QxPriceHistory* history)
+{
+    const int code = security->saveHistory(history);
+    if (code == 0) {
+        m_storeFailing = false;
+        return;
+    }
+    if (!m_storeFailing)
+        qxNotifyUser(wxString::Format(_("The downloaded prices of \"%s\" could not be stored: %s"),
+                                      wxString::FromUTF8(security->ticker()), qxErrorCause(code)));
+    m_storeFailing = true;
 }
 
 void QxWebDataDownloader::startOrQueueDownload(QxSecurity* security, int64_t lastBarTime)
@@ -839,81 +573,4 @@ void QxWebDataDownloader::windup()
         }
         wxMilliSleep(10);
     }
-}
-
-// ---------------------------------------------------------------------------
-
-namespace {
-
-// Keeps the bars of history at the indices of keep, in that order.
-void keepBars(QxPriceHistory& history, const std::vector<unsigned>& keep)
-{
-    QxPriceHistory kept(history.getSecurityType(), history.getPeriod());
-    kept.resize(static_cast<unsigned>(keep.size()));
-    auto copyColumn = [&](const double* from, double* to) {
-        if (!from || !to)
-            return;
-        for (std::size_t k = 0; k < keep.size(); ++k)
-            to[k] = from[keep[k]];
-    };
-    for (std::size_t k = 0; k < keep.size(); ++k)
-        kept.timestamp()[k] = history.timestamp()[keep[k]];
-    copyColumn(history.open(), kept.open());
-    copyColumn(history.high(), kept.high());
-    copyColumn(history.low(), kept.low());
-    copyColumn(history.close(), kept.close());
-    copyColumn(history.volume(), kept.volume());
-    copyColumn(history.openInterest(), kept.openInterest());
-    copyColumn(history.nav(), kept.nav());
-    history = kept;
-}
-
-} // namespace
-
-void QxWebDataDownloader::sortBarsAscending(QxPriceHistory& history)
-{
-    const unsigned n = history.numBars();
-    if (n < 2)
-        return;
-    const int64_t* time = history.timestamp();
-    std::vector<unsigned> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [time](unsigned a, unsigned b) { return time[a] < time[b]; });
-    bool changed = false;
-    std::vector<unsigned> keep;
-    keep.reserve(n);
-    for (unsigned k = 0; k < n; ++k) {
-        if (!keep.empty() && time[order[k]] == time[keep.back()]) {
-            changed = true;
-            continue;
-        }
-        if (order[k] != k)
-            changed = true;
-        keep.push_back(order[k]);
-    }
-    if (changed)
-        keepBars(history, keep);
-}
-
-int64_t QxWebDataDownloader::latestServedDay()
-{
-    return timestampFromDateTime(wxDateTime::Today() + wxDateSpan::Day());
-}
-
-bool QxWebDataDownloader::isServedBar(int64_t time, double volume, int64_t latestDay)
-{
-    return time <= latestDay && std::isfinite(volume) && volume >= 0;
-}
-
-unsigned QxWebDataDownloader::dropUnservedBars(QxPriceHistory& history, int64_t latestDay)
-{
-    const unsigned n = history.numBars();
-    std::vector<unsigned> keep;
-    keep.reserve(n);
-    for (unsigned k = 0; k < n; ++k)
-        if (isServedBar(history.timestamp()[k], history.volume() ? history.volume()[k] : 0.0, latestDay))
-            keep.push_back(k);
-    if (keep.size() < n)
-        keepBars(history, keep);
-    return n - static_cast<unsigned>(keep.size());
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The machinery both web price-download plug-ins share: registration, the
-// symbol-index files that become categories of the history database, and
+// The provider both web price-download plug-ins share: registration, the
+// categories of its symbol-index folder (QxSymbolIndexFolder), and
 // foreground and background updates of one security with a bounded pool of
-// download threads whose completions are handled on the GUI thread.
+// download threads whose completions are handled on the GUI thread, and
+// how each security's last download ended.
 // A plug-in derives one provider from it and supplies the two protocol
 // operations, buildQueryUrl and parseResponse.
 #include "core/QxAtom.h"
@@ -12,6 +13,7 @@
 #include "core/QxSecurityKey.h"
 #include "core/platform/QxDownloadThread.h"
 #include "core/platform/QxHttpClient.h"
+#include "plugins/webproviders/QxSymbolIndexFolder.h"
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
@@ -31,9 +33,6 @@ class QxCategory;
 class QxPriceHistory;
 class QxSecurity;
 
-// Symbol -> description, in byte-wise order of the symbols.
-using QxSymbolMap = std::map<std::string, std::string>;
-
 // What tells the two providers apart besides their protocol.
 struct QxWebProviderInfo {
     const char* providerName;  // "Google", "Yahoo!"
@@ -49,13 +48,13 @@ struct QxParsedAnswer {
     // or without days after it); false for a web page, garbage or nothing.
     bool priceList = false;
     // Lines of the list that held a whole, valid bar (stored, or of a day
-    // stored already).
+    // stored already); of a day given twice, the first.
     unsigned validLines = 0;
-    // Lines of the days asked for that held no whole, valid bar and were
-    // left out.
-    unsigned linesLeftOut = 0;
-    // The service's list, but nothing in it could be read.
-    bool malformed() const { return priceList && validLines == 0 && linesLeftOut > 0; }
+    // Lines of the days asked for that were left out, by what was wrong
+    // with them.
+    QxLinesLeftOut linesLeftOut;
+    // The service's list, but nothing in it could be used.
+    bool malformed() const { return priceList && validLines == 0 && linesLeftOut.total() > 0; }
 };
 
 // Where a provider keeps its files; empty members take the standard paths.
@@ -133,7 +132,7 @@ public:
     // Whether the category is bound to this provider.
     bool ownsCategory(const QxCategory* category) const;
 
-    const wxFileName& indexFolder() const { return m_indexFolder; }
+    const wxFileName& indexFolder() const { return m_index.folder(); }
     // The index file of a category name; invalid when the name cannot be a
     // plain file name (it would reach outside the index folder).
     wxFileName indexFile(const char* categoryName) const;
@@ -165,28 +164,12 @@ public:
     // Handles every completion that has arrived; GUI thread only.
     void drainCompletions();
 
-    // Symbol-index files.
-    static void readSymbolIndexFile(const wxString& path, QxSymbolMap& map);
-    static bool writeSymbolIndexFile(const wxString& path, const QxSymbolMap& map);
-    static void mergeSymbolIndexFiles(const wxString& shippedPath, const wxString& userPath);
-    // The pattern of index file names: country, exchange and asset class.
-    static const char* indexFilePattern() { return "??.*.*.txt"; }
-
-    // Sorts bars by time and keeps the first bar of each time: services
-    // answer newest first, and stored histories must be ascending.
-    static void sortBarsAscending(QxPriceHistory& history);
-    // The last day a downloaded bar may bear: tomorrow, a day of grace for
-    // a service whose day has begun before ours.
-    static int64_t latestServedDay();
-    // Whether a bar read from an answer can be a day's trading: dated no
-    // later than latestDay, with a volume of 0 or more.
-    static bool isServedBar(int64_t time, double volume, int64_t latestDay);
-    // Takes the bars isServedBar refuses out of history; how many.
-    static unsigned dropUnservedBars(QxPriceHistory& history, int64_t latestDay);
-    // Today's local date at 00:00:00 as a packed timestamp.
-    static int64_t todayTimestamp();
-    // The time of the security's last stored daily bar, 0 when none.
-    static int64_t lastBarTime(QxSecurity* security);
+    // The time of the security's last stored daily bar that can be a day's
+    // trading, dated no later than tomorrow; 0 when none. Bars dated further
+    // ahead (an earlier build stored such, or the user typed them) do not hide
+    // the days missing before them: ahead, when given, gets the time of the
+    // last of them, 0 when there are none.
+    static int64_t lastBarTime(QxSecurity* security, int64_t* ahead = nullptr);
 
 protected:
     QxWebDataDownloader(const QxWebProviderInfo& info, const QxWebProviderPaths& paths);
@@ -214,7 +197,11 @@ private:
     std::chrono::steady_clock::time_point now() const;
     static constexpr int64_t kAnyLastBar = -1;
 
-    void seedIndexFolder();
+    // Downloads the bars after lastBarTime, at once or in the background.
+    void download(QxSecurity* security, int64_t lastBarTime, bool inBackground);
+    // Tells the user that the security holds bars dated ahead, up to ahead,
+    // once for each last such bar. A download over them tells it as it ends.
+    void tellBarsAhead(QxSecurity* security, int64_t ahead);
     void startOrQueueDownload(QxSecurity* security, int64_t lastBarTime);
     bool startDownload(QxSecurity* security, int64_t lastBarTime);
     void startQueuedDownloads();
@@ -230,15 +217,15 @@ private:
     QxWebProviderInfo m_info;
     QxAtom m_name;
     DownloadThreadEvtHandler m_handler;
-    wxFileName m_indexFolder;
-    wxFileName m_shippedFolder;
-    std::set<std::string> m_dirtyCategories;
+    QxSymbolIndexFolder m_index;
     // Security -> id of its running thread.
     std::map<QxObjectSmartPtr<QxSecurity>, int, QxLessSecurity> m_inProgress;
     std::map<int, QxWebDownloadThread*> m_threads;
     std::deque<Request> m_queue;
     std::map<SecurityKey, QxDownloadOutcome> m_outcomes;
     std::map<SecurityKey, Fetched> m_fetched;
+    // The last bar dated ahead the user was told of, by security.
+    std::map<SecurityKey, int64_t> m_aheadTold;
     Clock m_clock;
     bool m_stop = false;
     int m_nextThreadId = 6000;

@@ -1,5 +1,7 @@
 #include "plugins/webproviders/QxYahooDataDownloader.h"
 
+#include "plugins/webproviders/QxServedBars.h"
+
 #include "core/QxAsciiParser.h"
 #include "core/QxSecurity.h"
 #include "core/QxTime.h"
@@ -84,23 +86,27 @@ QxObjectSmartPtr<QxPriceHistory> QxYahooDataDownloader::parsePrices(const char* 
     if (!text || length == 0 || length > std::numeric_limits<unsigned>::max() || !startsWithHeader(text, length))
         return nullptr;
     QxObjectSmartPtr<QxPriceHistory> history(new QxPriceHistory(Qx::eStock, Qx::eDaily));
-    std::vector<unsigned> badLines;
+    std::vector<unsigned> badLines, invalidPriceLines;
     // Every line is read, whatever lines before it held: a day left out
     // before the last one stored is never asked for again. The answer's
     // size is bounded by the transfer.
     QxAsciiParser::parseWholeLines(text, static_cast<unsigned>(length), fields, 6, true,
                                    Qx::QxDateFormat::eYearMonthDay, std::numeric_limits<unsigned>::max(), badLines,
-                                   history.get());
-    const unsigned unserved = dropUnservedBars(*history, latestServedDay());
+                                   history.get(), &invalidPriceLines);
+    QxLinesLeftOut leftOut;
+    leftOut.unreadable = static_cast<unsigned>(badLines.size() - invalidPriceLines.size());
+    leftOut.invalidPrices = static_cast<unsigned>(invalidPriceLines.size());
+    dropUnservedBars(*history, qxLatestServedDay(), leftOut);
+    // The service lists the newest day first; a day given twice keeps its
+    // first line.
+    leftOut.dayTwice = sortBarsAscending(*history);
     if (answer) {
         answer->priceList = true;
         answer->validLines = history->numBars();
-        answer->linesLeftOut = static_cast<unsigned>(badLines.size()) + unserved;
+        answer->linesLeftOut = leftOut;
     }
     if (history->numBars() == 0)
         return nullptr;
-    // The service lists the newest day first.
-    sortBarsAscending(*history);
     return history;
 }
 

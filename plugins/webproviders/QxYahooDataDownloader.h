@@ -30,12 +30,12 @@ public:
     static std::string makeQueryUrl(const std::string& baseUrl, const std::string& ticker, int64_t start,
                                     int64_t end);
     // The bars of a CSV response (header line, then date, open, high, low,
-    // close, volume), ascending; null when none. A line without all six
-    // columns, dated after tomorrow or with a negative volume is left out
-    // like any other malformed line. answer (when
+    // close, volume), ascending, a day given twice by its first line; null
+    // when none. A line without all six columns, with invalid prices, dated
+    // after tomorrow or with a negative volume is left out. answer (when
     // given) says whether the text is a price list at all (bars, or the
-    // header with no line after it: no new day yet) and how many of its
-    // lines were left out.
+    // header with no line after it: no new day yet) and which of its lines
+    // were left out, by what was wrong with them.
     static QxObjectSmartPtr<QxPriceHistory> parsePrices(const char* text, std::size_t length,
                                                         QxParsedAnswer* answer = nullptr);
 };

@@ -31,22 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using TestSupport::fileText;
+using TestSupport::occurrences;
+
 const int kTimeoutMs = 60000;
 const char* const kHomeTitle = "Corvane Trendoria 2014";
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int count(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 // The times of the alerts of status in the text of an alert file.
 std::set<std::string> alertTimes(const std::string& text, int status)
@@ -70,7 +59,7 @@ bool waitForFile(const std::string& path, const std::function<bool(const std::st
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        if (done(readFile(path)))
+        if (done(fileText(path)))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the poll's interval
     }
@@ -135,7 +124,7 @@ TEST(AlertKillProgram, TheFileHoldsFiredAndDeletedAlertsWhenTheProgramIsKilled)
     // Downloads go to a port where nothing listens.
     const std::vector<std::string> env{"GDK_CORE_DEVICE_EVENTS=1", "TRENDORIA_URL_YAHOO=http://127.0.0.1:9",
                                        "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
-    auto newAlerts = [](const std::string& text) { return count(text, "Status=\"2\""); };
+    auto newAlerts = [](const std::string& text) { return occurrences(text, "Status=\"2\""); };
 
     // The alerts fire at idle time after the start and reach the file then.
     {
@@ -143,10 +132,10 @@ TEST(AlertKillProgram, TheFileHoldsFiredAndDeletedAlertsWhenTheProgramIsKilled)
         ASSERT_NE(program.waitForWindow(kHomeTitle, kTimeoutMs), 0u) << program.stderrText();
         EXPECT_TRUE(waitForFile(alertFile, [&](const std::string& text) { return newAlerts(text) == 5; }))
             << "the fired alerts never reached the file:\n"
-            << readFile(alertFile) << program.stderrText();
+            << fileText(alertFile) << program.stderrText();
         killAndReap(program);
     }
-    const std::string fired = readFile(alertFile);
+    const std::string fired = fileText(alertFile);
     ASSERT_EQ(newAlerts(fired), 5) << fired;
 
     // The next start shows them; the user deletes the first one.
@@ -164,22 +153,23 @@ TEST(AlertKillProgram, TheFileHoldsFiredAndDeletedAlertsWhenTheProgramIsKilled)
         // Delete tool above it.
         const std::string id = std::to_string(manager);
         ASSERT_TRUE(TestSupport::xdotool({"mousemove", "--window", id, "60", "153", "click", "1"}));
-        EXPECT_TRUE(waitForFile(alertFile, [&](const std::string& text) { return count(text, "Status=\"0\"") == 1; }))
+        EXPECT_TRUE(waitForFile(alertFile,
+                                [&](const std::string& text) { return occurrences(text, "Status=\"0\"") == 1; }))
             << "the alert read never reached the file:\n"
-            << readFile(alertFile);
+            << fileText(alertFile);
         ASSERT_TRUE(TestSupport::xdotool({"mousemove", "--window", id, "160", "88", "click", "1"}));
-        EXPECT_TRUE(waitForFile(alertFile, [&](const std::string& text) { return count(text, "<Alert ") == 5; }))
+        EXPECT_TRUE(waitForFile(alertFile, [&](const std::string& text) { return occurrences(text, "<Alert ") == 5; }))
             << "the deletion never reached the file:\n"
-            << readFile(alertFile);
+            << fileText(alertFile);
         EXPECT_TRUE(program.screenshot(manager, TestSupport::artifactPath("alert-kill-deleted.png")));
         killAndReap(program);
     }
     // Four new alerts and the marker of the last evaluation.
     auto heldAfterDeletion = [&](const std::string& text) {
-        return newAlerts(text) == 4 && count(text, "Status=\"0\"") == 0 && count(text, "<Alert ") == 5 &&
+        return newAlerts(text) == 4 && occurrences(text, "Status=\"0\"") == 0 && occurrences(text, "<Alert ") == 5 &&
                text.find(std::to_string(daysAgo(5))) == std::string::npos;
     };
-    const std::string deleted = readFile(alertFile);
+    const std::string deleted = fileText(alertFile);
     ASSERT_TRUE(heldAfterDeletion(deleted)) << deleted;
 
     // Today's close arrives while the program is not running. Started
@@ -199,14 +189,14 @@ TEST(AlertKillProgram, TheFileHoldsFiredAndDeletedAlertsWhenTheProgramIsKilled)
         ASSERT_TRUE(program.waitUntilDrawn(homeFrame));
         EXPECT_TRUE(waitForFile(alertFile, [&](const std::string& text) { return newAlerts(text) == 5; }))
             << "today's alert never reached the file:\n"
-            << readFile(alertFile) << program.stderrText();
+            << fileText(alertFile) << program.stderrText();
         ASSERT_TRUE(program.pressKey(homeFrame, "q", true));
         int code = -1;
         ASSERT_TRUE(program.waitForExit(kTimeoutMs, code));
         EXPECT_EQ(code, 0) << program.stderrText();
     }
-    const std::string again = readFile(alertFile);
+    const std::string again = fileText(alertFile);
     // The deleted alert is neither new again nor read again.
     EXPECT_EQ(alertTimes(again, 2), expected) << again;
-    EXPECT_EQ(count(again, "Status=\"0\""), 0) << again;
+    EXPECT_EQ(occurrences(again, "Status=\"0\""), 0) << again;
 }

@@ -23,22 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using TestSupport::fileText;
+using TestSupport::occurrences;
+
 const int kTimeoutMs = 120000;
 const char* const kTitle = "Corvane Trendoria 2014";
-
-int count(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A home whose alert file holds about 40 MB of settings of another
 // database's securities, each with eight alerts: read for seconds, written
@@ -100,9 +89,9 @@ TEST(AlertLongReadProgram, ALargeAlertFileIsReadBehindAWindowThatSaysSoAndThePro
     int code = -1;
     ASSERT_TRUE(program.waitForExit(kTimeoutMs, code)) << "Ctrl+Q did not end the program";
     EXPECT_EQ(code, 0) << program.stderrText();
-    const std::string after = readFile(alertFile);
-    EXPECT_EQ(count(after, "<AlertSetting "), settings);
-    EXPECT_EQ(count(after, "<Alert "), 8 * settings);
+    const std::string after = fileText(alertFile);
+    EXPECT_EQ(occurrences(after, "<AlertSetting "), settings);
+    EXPECT_EQ(occurrences(after, "<Alert "), 8 * settings);
 }
 
 namespace {

@@ -241,6 +241,29 @@ TEST(DataSelector, DamagedDefaultFilesAreStepsToTheNextNumber)
     EXPECT_EQ(fs::file_size(f.data + "/hist.trddb"), 23u + 2048u);
 }
 
+// The empty files an earlier build's first start on a full disk left, one
+// for every name it tried, hold nothing of the user's: the start takes the
+// first as its new database and says nothing.
+TEST(DataSelector, EmptyFilesLeftByAnEarlierStartAreNewDatabases)
+{
+    ASSERT_NE(historyReader(), nullptr);
+    Fixture f;
+    fs::create_directories(f.data);
+    for (int n = 0; n <= QxDataSelectorDlg::kMaxNumberedFiles; ++n)
+        std::ofstream(f.data + (n == 0 ? std::string("/hist.trddb") : "/hist" + std::to_string(n) + ".trddb"));
+    std::vector<wxString> told;
+    qxSetUserNoticeSink([&told](const wxString& text) { told.push_back(text); });
+    wxString why;
+    const QxObjectSmartPtr<QxDatabase> db = f.load(&why);
+    qxSetUserNoticeSink(nullptr);
+    EXPECT_EQ(pathOf(db), f.data + "/hist.trddb") << why;
+    EXPECT_TRUE(told.empty()) << told.front();
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(db->isReadOnly());
+    EXPECT_GT(fs::file_size(f.data + "/hist.trddb"), 0u);
+    EXPECT_EQ(fs::file_size(f.data + "/hist1.trddb"), 0u) << "only the file used is made a database";
+}
+
 TEST(DataSelector, NoDatabasePossibleSaysWhy)
 {
     ASSERT_NE(historyReader(), nullptr);

@@ -539,16 +539,20 @@ std::string PrivateFileSystem::path(const std::string& inside) const
     return "/proc/" + std::to_string(m_holder) + "/root" + inside;
 }
 
-bool PrivateFileSystem::fill()
+bool PrivateFileSystem::fill(size_t leave)
 {
     const int fd = ::open(path(m_folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const std::vector<char> block(64 * 1024, 'x');
+    const std::vector<char> block(4096, 'x');
     ssize_t n;
-    while ((n = ::write(fd, block.data(), block.size())) > 0) {
-    }
-    const bool full = n < 0 && errno == ENOSPC;
+    off_t size = 0;
+    while ((n = ::write(fd, block.data(), block.size())) > 0)
+        size += n;
+    bool full = n < 0 && errno == ENOSPC;
+    // The room left is given back from the end of the filler.
+    if (full && leave > 0)
+        full = static_cast<size_t>(size) > leave && ::ftruncate(fd, size - static_cast<off_t>(leave)) == 0;
     ::close(fd);
     return full;
 }

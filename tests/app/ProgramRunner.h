@@ -109,9 +109,9 @@ public:
     // system. Only for reading and writing files: a library that resolves
     // links in the path (SQLite does) goes elsewhere.
     std::string path(const std::string& inside) const;
-    // Takes all its room with the file "filler" in folder; false when the
-    // disk did not fill.
-    bool fill();
+    // Takes all its room but about leave bytes with the file "filler" in
+    // folder; false when the disk did not fill.
+    bool fill(size_t leave = 0);
     // Gives the room back.
     void makeRoom();
     // For ProgramRunner: starts a program inside it, in workingFolder.

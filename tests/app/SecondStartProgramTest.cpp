@@ -338,3 +338,68 @@ TEST(SecondStartProgram, ASecondStartBringsTheRunningOneForwardAndEndsAndAKilled
     EXPECT_EQ(code, 0) << third.stderrText();
     EXPECT_EQ(readFile(userData + "/portfolios.xml"), portfolios);
 }
+
+// Two starts at the same moment on a data folder whose "running" is a hard
+// link to the user's portfolios, which the first of them replaces: the
+// other finds the lock of the one that runs and hands over to it as any
+// later start does, saying so, instead of running beside it with a word of
+// a link that is no longer there. The portfolios are not touched.
+TEST(SecondStartProgram, TwoStartsAtOnceOnAHardLinkedLockFileLeaveOneProgramRunning)
+{
+    std::string userData;
+    const std::string home = preparedHome("at-once", userData);
+    const std::string portfolios = "<portfolios><portfolio name=\"Alpha\"/></portfolios>";
+    std::ofstream(userData + "/portfolios.xml") << portfolios;
+    std::vector<std::string> env = kNoPriceService;
+    env.push_back("GDK_CORE_DEVICE_EVENTS=1");
+    const auto quit = [&](ProgramRunner& program, unsigned long window) {
+        ASSERT_TRUE(program.pressKey(window, "q", true));
+        int code = -1;
+        ASSERT_TRUE(program.waitForExit(kTimeoutMs, code)) << "Ctrl+Q did not end the program";
+        EXPECT_EQ(code, 0) << program.stderrText();
+    };
+    // A first run makes the database, so that a start is soon ready to
+    // answer.
+    {
+        ProgramRunner first(home, env);
+        const unsigned long window = first.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(window, 0u) << first.stderrText();
+        ASSERT_TRUE(first.waitUntilDrawn(window));
+        quit(first, window);
+    }
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove(userData + "/running");
+        fs::create_hard_link(userData + "/portfolios.xml", userData + "/running");
+        ProgramRunner a(home, env), b(home, env);
+        // One of them ends; the other runs.
+        ProgramRunner* ended = nullptr;
+        int code = -1;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+        while (!ended && std::chrono::steady_clock::now() < until) {
+            if (a.waitForExit(50, code))
+                ended = &a;
+            else if (b.waitForExit(50, code))
+                ended = &b;
+        }
+        ASSERT_NE(ended, nullptr) << "both started ran:\n" << a.stderrText() << "\n" << b.stderrText();
+        ProgramRunner& runs = ended == &a ? b : a;
+        const std::string said = ended->stderrText();
+        EXPECT_NE(said.find("Trendoria is already running on the data folder \"" + userData + "\""),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("lock file"), std::string::npos) << said;
+        if (said.find("brought to the front") != std::string::npos) {
+            EXPECT_EQ(code, 0) << said;
+        }
+        const unsigned long window = runs.waitForWindow(kHomeTitle, kTimeoutMs);
+        ASSERT_NE(window, 0u) << runs.stderrText();
+        ASSERT_TRUE(runs.waitUntilDrawn(window));
+        EXPECT_FALSE(runs.isDialog(window)) << runs.stderrText();
+        EXPECT_EQ(runs.stderrText().find("lock file"), std::string::npos) << runs.stderrText();
+        EXPECT_EQ(readFile(userData + "/running"), std::to_string(runs.pid()) + "\n");
+        EXPECT_EQ(readFile(userData + "/portfolios.xml"), portfolios);
+        EXPECT_EQ(fs::hard_link_count(userData + "/portfolios.xml"), 1u);
+        quit(runs, window);
+    }
+}

@@ -373,6 +373,38 @@ TEST(StartupProgram, AFirstStartOnAFullDiskSaysSoOnceLeavesNothingAndAStartWithR
     }
 }
 
+// A new user's first start on a disk with 100 KB free: room for the
+// database, not for the securities of both price plug-ins' symbol lists,
+// which each fail alike. The program runs, and says so in one box, once,
+// in words.
+TEST(StartupProgram, AFirstStartWithLittleRoomSaysItsSentenceOnce)
+{
+    const std::string home = TestSupport::makeTempDir("little-room");
+    PrivateFileSystem disk(home, "16m");
+    if (!disk.ok())
+        GTEST_SKIP() << "no file system of its own can be mounted for the program here (" << disk.why() << ")";
+    ASSERT_TRUE(disk.fill(100 * 1024));
+    const std::vector<std::string> env{"TRENDORIA_URL_YAHOO=http://127.0.0.1:9",
+                                       "TRENDORIA_URL_GOOGLE=http://127.0.0.1:9"};
+    ProgramRunner program(home, env, disk.launcher(home));
+    const auto [frame, message] = homeAndMessage(program);
+    ASSERT_NE(frame, 0u) << program.stderrText();
+    ASSERT_NE(message, 0u) << "no message\n" << program.stderrText();
+    EXPECT_TRUE(program.screenshot(message, TestSupport::artifactPath("startup-little-room.png")));
+    EXPECT_EQ(program.waitForOtherWindow(kHomeTitle, message, 1000), frame) << program.shownWindows();
+    // What the box says is what was told, as it was told.
+    const std::string err = program.stderrText();
+    const std::regex stored("could not be stored in the database");
+    EXPECT_EQ(std::distance(std::sregex_iterator(err.begin(), err.end(), stored), std::sregex_iterator()), 1)
+        << err;
+    const std::regex full("The disk is full\\.");
+    EXPECT_EQ(std::distance(std::sregex_iterator(err.begin(), err.end(), full), std::sregex_iterator()), 1) << err;
+    std::smatch codeName;
+    EXPECT_FALSE(std::regex_search(err, codeName, std::regex("\\be[A-Z][A-Za-z]+"))) << codeName.str();
+    dismiss(program, message);
+    closeHomeAndExpectCleanEnd(program, frame);
+}
+
 // The damaged files a user's disk may hold, all at one start: a default
 // template binding one role twice (it used to crash every start), a cut-off
 // alert file and a stored database that is no database. The program starts,

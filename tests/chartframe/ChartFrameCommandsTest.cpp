@@ -281,14 +281,22 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         EXPECT_TRUE(answer.messages().empty()) << (answer.messages().empty() ? wxString() : answer.messages()[0]);
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before + 1);
     }
-    // A damaged file and well-formed XML that is no template change nothing,
-    // and each is told with its cause.
+    // Files that give no template are refused, each with its cause in
+    // words, and change nothing: a damaged file, well-formed XML that is
+    // no template, a template whose indicators contradict each other.
+    wxString saved;
+    ASSERT_TRUE(wxFFile(dir + "/mine.trdt").ReadAll(&saved));
+    const size_t inner = saved.find('>', saved.find("<TrendoriaTemplate")) + 1;
+    const size_t close = saved.rfind("</TrendoriaTemplate>");
+    ASSERT_LT(inner, close) << saved;
+    const wxString twice = saved.Left(close) + saved.Mid(inner, close - inner) + saved.Mid(close);
     const struct {
-        const char* text;
+        wxString text;
         const char* cause;
     } bad[] = {
         {"not a template", "It is not well-formed XML (damaged or cut short)."},
         {"<AlertSettings><AlertSetting Type=\"9\"/></AlertSettings>", "It holds no indicator."},
+        {twice, "Its contents contradict each other (it is damaged)."},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.text);
@@ -297,9 +305,8 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         const unsigned before = m_view->getChartist()->getDisplayedIndicators(shown);
         FileDialogAnswer answer(dir + "/bad.trdt");
         command(1011);
-        ASSERT_EQ(answer.messages().size(), 1u);
-        EXPECT_TRUE(answer.messages()[0].StartsWith(wxString("Failed to open template\n") + b.cause))
-            << answer.messages()[0];
+        EXPECT_EQ(answer.messages(),
+                  std::vector<wxString>{wxString("Failed to open template\nError description: ") + b.cause});
         shown.clear();
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before);
     }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -340,12 +342,22 @@ TEST_F(ChartFrameTest, OnlyTheLastFrameClosedStoresTheToolbarLayout)
     closeFrame(fresh);
 }
 
+// A failed chart operation names its cause in words, once: never the
+// code's own name, whatever the code (the database's among them).
 TEST_F(ChartFrameTest, OperationFailedMessage)
 {
     EXPECT_EQ(operationFailedText(eInvalidInput, L"Failed to open template"),
-              "Failed to open template\nError description: " + qxErrorDesc(eInvalidInput));
+              "Failed to open template\nError description: A value given is not valid.");
     EXPECT_EQ(operationFailedText(eNotImplemented, nullptr),
-              "Operation Failed.\nError description: " + qxErrorDesc(eNotImplemented));
+              "Operation Failed.\nError description: This version of Trendoria cannot do that.");
+    const std::regex codeName("\\be[A-Z][A-Za-z]+|UNKNOWN|No Error");
+    for (int code = -30; code <= eUnknownError + 2; ++code) {
+        SCOPED_TRACE(code);
+        const wxString text = operationFailedText(code, L"Failed to add template");
+        EXPECT_FALSE(std::regex_search(text.ToStdString(), codeName)) << text;
+        EXPECT_EQ(text.Freq('\n'), 1u) << text;
+        EXPECT_TRUE(text.EndsWith(qxErrorCause(code))) << text;
+    }
 
     TestSupport::MessageBoxes catcher;
     showOperationFailed(eInvalidInput, L"Failed to add template");
@@ -361,7 +373,7 @@ TEST_F(ChartFrameTest, PortfolioToolbarWatchesTheAlertManager)
     auto* toolbar = new QxPortfolioToolbar(frame, wxID_ANY, wxDefaultPosition, wxSize(32, 32), 0);
     toolbar->Realize();
     EXPECT_EQ(mgr->numAlertReactors(), before + 1);
-    toolbar->onAlertStatusChanged(QxAlert{}, QxAlert::eNew, nullptr, nullptr);
+    toolbar->onAlertsStatusChanged({QxPairAlert{nullptr, nullptr, QxAlert{}, QxAlert::eNew}});
     EXPECT_STREQ(toolbar->currentAlertArtId(), "QxART_alert");
     EXPECT_EQ(toolbar->FindTool(30002)->GetBitmap().GetSize(), wxSize(32, 32));
     EXPECT_EQ(QxPortfolioToolbar::alertArtId(1), std::string("QxART_alert_of_alerts"));

@@ -341,7 +341,9 @@ TEST(QxPriceHistory, UpdateForSplitAdjustsBarsBeforeTheDate)
         {"one for three reverse", t[3], 3, 1, 0, 3},
         {"date between bars", packed(2014, 5, 2, 12, 0, 0), 2, 3, 0, 2},
         {"equal terms", t[2], 5, 5, 0, 0},
-        {"date after the last bar", packed(2014, 5, 6, 0, 0, 1), 1, 2, 0, 0},
+        // A split entered on its day before that day's quote: every bar is before it.
+        {"date after the last bar", packed(2014, 5, 6, 0, 0, 1), 1, 2, 0, 4},
+        {"date a year after the last bar", packed(2015, 5, 6), 2, 1, 0, 4},
         {"date at the first bar", t[0], 1, 2, 0, 0},
         {"date before the first bar", packed(2014, 4, 1), 1, 2, 0, 0},
         {"zero term", t[2], 0, 2, eInvalidInput, 0},

@@ -183,6 +183,12 @@ TEST(PortfolioNames, NewNamesCountUpAndRenamesNeedANameOfTheirOwn)
     EXPECT_FALSE(qxMayRename("   ", others));
     EXPECT_TRUE(qxMayRename("Retirement", others));
     EXPECT_TRUE(qxMayRename("Portfolio1", others)) << "a row keeps its own name";
+    // A doubled blank inside makes no other name; names stored so still count.
+    const std::vector<wxString> stored = {"My  Copy", "Retirement"};
+    EXPECT_FALSE(qxMayRename("My Copy", stored));
+    EXPECT_FALSE(qxMayRename("my   copy", stored));
+    EXPECT_FALSE(qxMayRename("Retire  ment", {"Retire ment"}));
+    EXPECT_TRUE(qxMayRename("MyCopy", stored));
 }
 
 namespace {

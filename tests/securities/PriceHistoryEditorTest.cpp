@@ -13,6 +13,7 @@
 #include "securities/DlgSplitDetails.h"
 
 #include "support/DialogsLookedAt.h"
+#include "support/FullDisk.h"
 #include "support/RealInput.h"
 #include "support/ToolkitDesktop.h"
 #include "support/SecuritiesTestSupport.h"
@@ -100,6 +101,8 @@ class PriceEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Opened over files whose disk a test can fill.
+        TestSupport::FullDisk::install();
         db = sectest::newDatabase("editor");
         ASSERT_TRUE(db);
         scoped.changeDatabase(db);
@@ -336,6 +339,51 @@ TEST_F(PriceEditorTest, SplitsAreAppliedBeforeTheirDateAndDetectedGapsProposed)
     }
     EXPECT_EQ(script.messages(), std::vector<wxString>(2, kCloseQuestion));
     EXPECT_EQ(storedBars(security.get()), stored) << "closed without Save: nothing stored";
+}
+
+// A split entered on its effective day before that day's quote is typed:
+// the split dialog's own date (today) lies after the last quote, and every
+// quote is adjusted. A Save on a full disk says so and keeps the edits;
+// with room again the next Save stores them.
+TEST_F(PriceEditorTest, ASplitDatedAfterTheLastQuoteAdjustsEveryQuoteAndAFullDiskIsNamed)
+{
+    const std::vector<Bar> plain = bars(original.get());
+    ASSERT_LT(plain.back().time, todayTimestamp());
+    splitAnswer = [](DlgSplit* d) {
+        d->oldSharesCtrl()->ChangeValue("1"); // the date left as the dialog shows it
+        d->newSharesCtrl()->ChangeValue("2");
+        TestSupport::pressButton(d, wxID_OK);
+    };
+    std::vector<Bar> edited, storedWhileFull;
+    bool pendingWhileFull = false, pendingAfterRoom = true;
+    runEditor([&](DlgPriceHistory* ed) {
+        TestSupport::pressButton(ed->splitButton());
+        edited = bars(ed->shownHistory());
+        EXPECT_TRUE(ed->saveButton()->IsEnabled());
+        {
+            TestSupport::FullDisk full;
+            TestSupport::pressButton(ed, wxID_SAVE);
+        }
+        pendingWhileFull = ed->saveButton()->IsEnabled();
+        storedWhileFull = storedBars(security.get());
+        TestSupport::pressButton(ed, wxID_SAVE);
+        pendingAfterRoom = ed->saveButton()->IsEnabled();
+        TestSupport::pressButton(ed, wxID_CANCEL);
+    });
+    ASSERT_EQ(edited.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(edited[i].time, plain[i].time);
+        EXPECT_NEAR(edited[i].open, plain[i].open / 2, 1e-9);
+        EXPECT_NEAR(edited[i].close, plain[i].close / 2, 1e-9);
+        EXPECT_NEAR(edited[i].volume, plain[i].volume * 2, 1e-6);
+    }
+    EXPECT_EQ(script.messages(), std::vector<wxString>{"The changes could not be saved to the database. The disk is "
+                                                       "full.\nThe stored prices are unchanged."});
+    EXPECT_TRUE(pendingWhileFull) << "the edits wait for another Save";
+    EXPECT_EQ(storedWhileFull, plain);
+    EXPECT_FALSE(pendingAfterRoom);
+    EXPECT_EQ(storedBars(security.get()), edited);
 }
 
 // Closing with unsaved edits offers to save them, and saving is the default
@@ -601,7 +649,8 @@ TEST_F(PriceEditorTest, ARefusedSaveChangesNothingAndAnOpenChartRedrawsAfterSave
     sqlite3_close(raw);
     EXPECT_EQ(script.messages(), (std::vector<wxString>{
                                    "More than one quote is selected.\nAre you sure you want to delete each of them?",
-                                   "The changes could not be saved to the database.\nThe stored prices are unchanged."}));
+                                   "The changes could not be saved to the database. The database refused the "
+                                   "change.\nThe stored prices are unchanged."}));
     EXPECT_TRUE(enabledAfterRefusal) << "the edits wait for another Save";
     EXPECT_EQ(storedAfterRefusal, before) << "the deletions were rolled back with the refused save";
     EXPECT_EQ(chartAfterRefusal, 400u) << "the chart re-read the unchanged prices";

@@ -87,6 +87,15 @@ TEST(TransactionChecks, FieldsAreReadAsWholeFiniteNumbersWithinTheirRanges)
         {qxCheckCommission, "", "", 0},          {qxCheckCommission, "  ", "", 0},
         {qxCheckCommission, "1.5", "", 1.5},     {qxCheckCommission, "-1", commissionMessage, 0},
         {qxCheckCommission, "free", commissionMessage, 0},
+        // Figures the portfolio manager could not show are refused with why.
+        {qxCheckQuantity, "999999999999", "", 999999999999},
+        {qxCheckQuantity, "1e15", quantityMessage + "\nA quantity of 1000000000000 or more cannot be shown.", 0},
+        {qxCheckQuantity, "1000000000000", quantityMessage + "\nA quantity of 1000000000000 or more cannot be shown.",
+         0},
+        {qxCheckPrice, "1e300", priceMessage + "\nA price of 1000000000000 or more cannot be shown.", 0},
+        {qxCheckPrice, "1e308", priceMessage + "\nA price of 1000000000000 or more cannot be shown.", 0},
+        {qxCheckPrice, "1e309", priceMessage, 0}, // no number at all: "inf"
+        {qxCheckCommission, "5e12", commissionMessage + "\nA commission of 1000000000000 or more cannot be shown.", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,6 +103,13 @@ TEST(TransactionChecks, FieldsAreReadAsWholeFiniteNumbersWithinTheirRanges)
         EXPECT_EQ(c.check(c.text, &value), c.message);
         EXPECT_EQ(value, c.message.empty() ? c.value : -99) << "a refused field sets nothing";
     }
+    // And the amount the transaction moves, told at the price.
+    const wxString amountMessage = priceMessage + "\nThe transaction's amount (quantity times price) must be less "
+                                                  "than 1000000000000 to be shown.";
+    EXPECT_EQ(qxCheckAmount(1e6, 999999), "");
+    EXPECT_EQ(qxCheckAmount(1e6, 1e6), amountMessage);
+    EXPECT_EQ(qxCheckAmount(1e11, 1e11), amountMessage);
+    EXPECT_EQ(qxCheckAmount(5, 0), "");
 }
 
 TEST(TransactionChecks, TheDayPriceIsTheCloseOfTheFirstBarFromThatDay)
@@ -174,10 +190,14 @@ TEST_F(TransactionDlgTest, ASellIsCheckedFieldByFieldAndTakesTheCloseOfItsDay)
             d->quantityCtrl()->ChangeValue(bad);
             refusedAt("quantity", d->quantityCtrl());
         }
+        d->quantityCtrl()->ChangeValue("1e15");
+        refusedAt("quantity", d->quantityCtrl());
         d->quantityCtrl()->ChangeValue("10");
         d->sellButton()->SetValue(true);
-        d->priceCtrl()->ChangeValue("-1");
-        refusedAt("price", d->priceCtrl());
+        for (const char* bad : {"-1", "1e300", "2e11"}) {
+            d->priceCtrl()->ChangeValue(bad);
+            refusedAt("price", d->priceCtrl());
+        }
         // Today lies after the last stored bar.
         d->priceCtrl()->ChangeValue("");
         refusedAt("no quote", d->priceCtrl());
@@ -204,7 +224,14 @@ TEST_F(TransactionDlgTest, ASellIsCheckedFieldByFieldAndTakesTheCloseOfItsDay)
     EXPECT_EQ(script.messages(),
               (std::vector<wxString>{"Please provide symbol of security for which transaction is being added.",
                                      "Please provide valid quantity.", "Please provide valid quantity.",
-                                     "Please provide valid quantity.", "Please provide valid transaction price.",
+                                     "Please provide valid quantity.",
+                                     "Please provide valid quantity.\nA quantity of 1000000000000 or more cannot be "
+                                     "shown.",
+                                     "Please provide valid transaction price.",
+                                     "Please provide valid transaction price.\nA price of 1000000000000 or more cannot "
+                                     "be shown.",
+                                     "Please provide valid transaction price.\nThe transaction's amount (quantity "
+                                     "times price) must be less than 1000000000000 to be shown.",
                                      "No price quote available for selected transaction date.",
                                      "Transaction date cannot be greater than today",
                                      "Please provide valid commission value for transaction."}));

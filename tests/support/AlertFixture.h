@@ -83,14 +83,29 @@ private:
     unsigned m_bars = 0;
 };
 
+// Counts the alerts and settings it is told of, and the notifications
+// that told of many at once ("...Notices").
 struct RecordingReactor : QxAlertReactor, QxAlertSettingReactor {
     void onAlertAdded(const QxAlert&, QxSecurity*, QxAlertSetting*) override { ++added; }
-    void onAlertStatusChanged(const QxAlert&, unsigned, QxSecurity*, QxAlertSetting*) override { ++statusChanges; }
-    void onAlertRemoved(const QxAlert&, QxSecurity*, QxAlertSetting*) override { ++removed; }
+    void onAlertsStatusChanged(const std::vector<QxPairAlert>& alerts) override
+    {
+        statusChanges += static_cast<int>(alerts.size());
+        ++statusNotices;
+    }
+    void onAlertsRemoved(const std::vector<QxPairAlert>& alerts) override
+    {
+        removed += static_cast<int>(alerts.size());
+        ++removalNotices;
+    }
     void onAlertSettingAdded(QxSecurity*, QxAlertSetting*) override { ++settingsAdded; }
-    void onAlertSettingRemoved(QxSecurity*, QxAlertSetting*) override { ++settingsRemoved; }
+    void onAlertSettingsRemoved(const std::vector<QxAlertPair>& pairs) override
+    {
+        settingsRemoved += static_cast<int>(pairs.size());
+        ++settingRemovalNotices;
+    }
     void onAlertSettingChanged(QxSecurity*, QxAlertSetting*) override { ++settingsChanged; }
     int added = 0, statusChanges = 0, removed = 0, settingsAdded = 0, settingsRemoved = 0, settingsChanged = 0;
+    int statusNotices = 0, removalNotices = 0, settingRemovalNotices = 0;
 };
 
 // The alert file as it is on the disk.

@@ -23,6 +23,10 @@ std::string artifactPath(const std::string& fileName);
 std::string makeTempDir(const std::string& hint = "tmp");
 // The private HOME this test process runs with.
 std::string homeDir();
+// The bytes of the file at path; empty when there is none.
+std::string fileText(const std::string& path);
+// How many times what stands in text (overlapping ones counted).
+int occurrences(const std::string& text, const std::string& what);
 // The reader of the plug-in binDir()/fileName, registered as id: loaded once
 // and held for the whole program, and registered with the readers' registry
 // again whenever asked for, as stand-in applications empty the registries

@@ -6,6 +6,7 @@
 #include "core/QxDataReader.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxTime.h"
+#include "core/QxUserNotice.h"
 #include "core/platform/QxServiceAddress.h"
 #include "support/MemData.h"
 #include "support/TestHttpServer.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +44,24 @@ using TestSupport::MemSecurity;
 inline wxDateTime dayFromToday(int days) { return wxDateTime::Today() + wxDateSpan::Days(days); }
 inline int64_t packedDay(const wxDateTime& d) { return makeTimestamp(d.GetDay(), d.GetMonth() + 1, d.GetYear()); }
 inline int64_t daysAgo(int n) { return packedDay(dayFromToday(-n)); }
+
+// Collects what the user is told while it lives (also when a failed
+// assertion ends the test early).
+struct Told {
+    Told() { qxSetUserNoticeSink([this](const wxString& text) { texts.push_back(text); }); }
+    ~Told() { qxSetUserNoticeSink(nullptr); }
+    Told(const Told&) = delete;
+    Told& operator=(const Told&) = delete;
+    std::vector<wxString> texts;
+};
+
+// Whether a message names a result code as the program's code spells it
+// ("eSqliteError"), or says no more than that one is unknown.
+inline bool namesACode(const wxString& text)
+{
+    static const std::regex codeName("\\be[A-Z][a-z]+[A-Z][A-Za-z]*");
+    return std::regex_search(text.utf8_string(), codeName) || text.Contains("UNKNOWN ERROR");
+}
 
 // ---------------------------------------------------------------------------
 // The price server
@@ -92,9 +112,12 @@ public:
     // prices; Partly: the bars asked for, but the last line without its
     // volume; Thinned: the bars asked for, but every third line (the first
     // included) cut after its close (see cutDays); Emptied: the same lines
-    // with their volume left empty after the last comma instead.
+    // with their volume left empty after the last comma instead; Flawed:
+    // the bars asked for with one line of each fault a line can have (see
+    // flawedBody).
     enum class Mode {
-        Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed, Partly, Thinned, Emptied
+        Normal, Error500, Garbage, Empty, Hang, Close, Slow, Huge, Redirect, Malformed, Partly, Thinned, Emptied,
+        Flawed
     };
 
     PriceServer() : m_server([this](const TestSupport::HttpRequest& r) { return handle(r); }) {}
@@ -173,6 +196,55 @@ public:
         return body;
     }
 
+    // The answer for the days from first to last in either service's
+    // layout, where the line of yesterday lacks its volume, the day before
+    // has a negative volume, the day before that a high below its low, and
+    // two lines more give four days ago a second time (closing at 999) and
+    // a day a month ahead. Every other line is whole.
+    static std::string flawedBody(bool google, const wxDateTime& first, const wxDateTime& last)
+    {
+        struct Row {
+            wxDateTime day;
+            double close, high, low;
+            std::string volume; // empty: the line ends after its close
+        };
+        std::vector<Row> rows;
+        const wxDateTime today = wxDateTime::Today();
+        for (wxDateTime d = first; d <= last; d += wxDateSpan::Day()) {
+            const double c = serverClose(d);
+            auto ago = [&](int n) { return d.IsSameDate(today - wxDateSpan::Days(n)); };
+            rows.push_back({d, c, ago(3) ? c - 1 : c + 1, ago(3) ? c + 1 : c - 1,
+                            ago(1) ? "" : ago(2) ? "-500" : "5000"});
+        }
+        if (!google)
+            std::reverse(rows.begin(), rows.end()); // newest first
+        rows.push_back({today - wxDateSpan::Days(4), 999, 1000, 998, "5000"});
+        rows.push_back({today + wxDateSpan::Days(30), 300, 301, 299, "5000"});
+
+        std::string body = google ? "EXCHANGE%3DNASDAQ\nINTERVAL=86400\nCOLUMNS=DATE,CLOSE,HIGH,LOW,OPEN,VOLUME\n"
+                                    "DATA=\nTIMEZONE_OFFSET=-300\n"
+                                  : "Date,Open,High,Low,Close,Volume,Adj Close\n";
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const Row& r = rows[k];
+            char line[200];
+            const std::string volume = r.volume.empty() ? "" : "," + r.volume;
+            if (google) {
+                // A base row at 21:00 UTC of the first day, then days after it.
+                const long long day = ((r.day - first).GetHours() + 12) / 24; // whole days across a clock change
+                const std::string head = k == 0 ? "a" + std::to_string((long long)first.GetTicks() + 21 * 3600)
+                                                : std::to_string(day);
+                std::snprintf(line, sizeof line, "%s,%.2f,%.2f,%.2f,%.2f%s\n", head.c_str(), r.close, r.high, r.low,
+                              r.close, volume.c_str());
+            } else {
+                std::snprintf(line, sizeof line, "%04d-%02d-%02d,%.2f,%.2f,%.2f,%.2f%s%s\n", r.day.GetYear(),
+                              r.day.GetMonth() + 1, r.day.GetDay(), r.close, r.high, r.low, r.close, volume.c_str(),
+                              r.volume.empty() ? "" : ",0");
+            }
+            body += line;
+        }
+        return body;
+    }
+
 private:
     // With cut, the k-th data line (from 0) of every three cut after its
     // fifth column (the day and four prices), its day noted in cut; emptied
@@ -235,6 +307,7 @@ private:
                                          "a1388782800,1,2\n");
         }
         case Mode::Partly: return HttpReply::text(withoutVolume(bodyFor(r)));
+        case Mode::Flawed: return HttpReply::text(bodyFor(r, nullptr, true));
         case Mode::Thinned:
         case Mode::Emptied: return HttpReply::text(bodyFor(r, true));
         case Mode::Normal: break;
@@ -272,7 +345,7 @@ private:
         return body;
     }
 
-    std::string bodyFor(const TestSupport::HttpRequest& r, std::vector<int64_t>* cut) const
+    std::string bodyFor(const TestSupport::HttpRequest& r, std::vector<int64_t>* cut, bool flawed = false) const
     {
         auto p = queryParams(r.query);
         const wxDateTime today = wxDateTime::Today() - wxDateSpan::Days(daysBehind.load());
@@ -288,6 +361,8 @@ private:
             case 'M': span = wxDateSpan::Months(n); break;
             default: span = wxDateSpan::Days(n + 3); break;
             }
+            if (flawed)
+                return flawedBody(true, today - span, today);
             return googleBody(today - span, today, cut, mode == Mode::Emptied);
         }
         if (r.path == "/table.csv") {
@@ -297,6 +372,8 @@ private:
                             wxDateTime::Month(std::atoi(p["d"].c_str())), std::atoi(p["f"].c_str()));
             // A history from 1970 would be long; three years show the same.
             const wxDateTime earliest = today - wxDateSpan::Years(3);
+            if (flawed)
+                return flawedBody(false, first < earliest ? earliest : first, last > today ? today : last);
             return yahooBody(first < earliest ? earliest : first, last > today ? today : last, cut,
                              mode == Mode::Emptied);
         }

@@ -288,3 +288,41 @@ TEST_F(AlertMgrTest, TheAlertManagerFrameOpensAtTheSizeLeft)
     close(frame);
     globals.alertMgrFrameSize = saved;
 }
+
+// A setting removed elsewhere (the portfolio manager's alert panel) takes
+// its rows out of both lists in one change: the rows the user selected
+// stay selected, the focus stays on its row, and no row is marked read by
+// being selected again.
+TEST_F(AlertMgrTest, RowsRemovedElsewhereLeaveTheSelectionOnTheRowsThatStay)
+{
+    std::vector<TickerSecurity*> securities;
+    for (const char* ticker : {"AAA", "BBB", "CCC"})
+        securities.push_back(market->add(ticker, {110, 120}));
+    QxAlertMgr* mgr = startManager();
+    for (TickerSecurity* security : securities)
+        ASSERT_TRUE(mgr->addSetting(security, priceSetting(9, 100).get(), market->barTime(0)));
+    runIdle(2000);
+    ASSERT_EQ(mgr->numNewAlerts(), 6);
+    QxAlertMgrFrame* frame = QxAlertMgrFrame::showFrame();
+    TestSupport::settle();
+    wxListCtrl* alerts = frame->panel()->alertsList();
+    ASSERT_EQ(column(alerts, 0), (std::vector<wxString>{"AAA", "AAA", "BBB", "BBB", "CCC", "CCC"}));
+    selectOnly(alerts, {1, 5});
+    alerts->SetItemState(5, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    ASSERT_EQ(mgr->numNewAlerts(), 4) << "the two selected were read";
+
+    const int removals = reactor.removalNotices;
+    mgr->removeSetting(securities[1], priceSetting(9, 100).get());
+    EXPECT_EQ(reactor.removalNotices, removals + 1);
+    EXPECT_EQ(column(alerts, 0), (std::vector<wxString>{"AAA", "AAA", "CCC", "CCC"}));
+    EXPECT_EQ(column(frame->panel()->settingsList(), 0), (std::vector<wxString>{"AAA", "CCC"}));
+    std::vector<long> selected;
+    for (long row = alerts->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = alerts->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        selected.push_back(row);
+    EXPECT_EQ(selected, (std::vector<long>{1, 3}));
+    EXPECT_EQ(alerts->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 3);
+    EXPECT_EQ(mgr->numNewAlerts(), 2) << "BBB's two went; no other was read";
+    EXPECT_EQ(alerts->GetItemFont(0), QxAlertMgrPanel::boldItalicListFont());
+    EXPECT_TRUE(TestSupport::destroyAndWait(frame));
+}

@@ -499,25 +499,47 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
     EXPECT_EQ(dlg->periodicity(), Qx::eWeekly);
     EXPECT_EQ(tickers(), (std::vector<wxString>{"AAPL", "MSFT"}));
 
-    // An unknown system is said and the rest applies; a symbol named twice
-    // is listed once, and the symbols this database does not hold (of a
-    // category it holds or not) are left out and counted.
-    std::ofstream(std::string(dir.utf8_str()) + "/other.xml")
-        << "<TrendoriaIdeaFinder Version=\"1\"><Data System=\"Gone\" LookFor=\"4\" From=\"1\" Till=\"0\" "
-           "Periodicity=\"2629800\"><Symbols>"
-           "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"MSFT\"/>"
-           "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"GONE\"/>"
-           "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"MSFT\"/>"
-           "<Symbol Category=\"Elsewhere\" DataProvider=\"Yahoo!\" Symbol=\"AAPL\"/>"
-           "</Symbols></Data></TrendoriaIdeaFinder>";
-    dlg->loadFrom(dir + "/other.xml");
-    ASSERT_EQ(catcher.seen().size(), 2u);
-    EXPECT_EQ(catcher.seen()[0].message,
-              "1 security was loaded. 2 more securities of the file are not among them: the database holds no "
-              "securities of their categories and tickers.");
-    EXPECT_EQ(lastMessage(), "System mentioned does not exist");
-    EXPECT_EQ(dlg->system(), nullptr);
-    EXPECT_TRUE(boxes[2]->IsChecked()) << "checked even where the last system's type disabled it";
+    // A symbol named twice is listed once, and the symbols this database
+    // does not hold (of a category it holds or not) are left out and
+    // counted.
+    const auto writeOther = [&](const char* system) {
+        std::ofstream(std::string(dir.utf8_str()) + "/other.xml")
+            << "<TrendoriaIdeaFinder Version=\"1\"><Data System=\"" << system
+            << "\" LookFor=\"4\" From=\"1\" Till=\"0\" Periodicity=\"2629800\"><Symbols>"
+               "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"MSFT\"/>"
+               "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"GONE\"/>"
+               "<Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" Symbol=\"MSFT\"/>"
+               "<Symbol Category=\"Elsewhere\" DataProvider=\"Yahoo!\" Symbol=\"AAPL\"/>"
+               "</Symbols></Data></TrendoriaIdeaFinder>";
+    };
+    // A file naming a system that does not exist (or none) cannot be used:
+    // it is refused whole, with its reason, and changes nothing.
+    const wxString other = dir + "/other.xml";
+    const wxString refused = "Error reading details of idea finding parameters.\n\nThe file \"" + other +
+                             "\" cannot be used. ";
+    for (const auto& [system, why] :
+         {std::pair<const char*, const char*>{"Gone", "It names the trading system \"Gone\", which does not exist."},
+          {"", "It names no trading system."}}) {
+        SCOPED_TRACE(system);
+        writeOther(system);
+        catcher.clear();
+        dlg->loadFrom(other);
+        EXPECT_EQ(lastMessage(), refused + why);
+        EXPECT_EQ(catcher.seen().size(), 1u) << "said once";
+        EXPECT_EQ(dlg->system(), stored.get());
+        EXPECT_EQ(tickers(), (std::vector<wxString>{"AAPL", "MSFT"}));
+        EXPECT_FALSE(boxes[2]->IsChecked());
+        EXPECT_EQ(dates[0]->GetValue(), today - wxDateSpan::Days(20));
+        EXPECT_EQ(childrenOf<QxPeriodicityChoice>(dlg.get()).at(0)->getPeriodFromChoice(), Qx::eWeekly);
+    }
+    writeOther("rsi  30-70"); // reads like the stored system's name, so names it
+    catcher.clear();
+    dlg->loadFrom(other);
+    EXPECT_EQ(catcher.seen().size(), 1u);
+    EXPECT_EQ(lastMessage(), "1 security was loaded. 2 more securities of the file are not among them: the database "
+                             "holds no securities of their categories and tickers.");
+    EXPECT_EQ(dlg->system(), stored.get());
+    EXPECT_TRUE(boxes[2]->IsChecked()) << "checked even where the system's type disabled it";
     EXPECT_EQ(tickers(), (std::vector<wxString>{"MSFT"}));
     EXPECT_EQ(dates[0]->GetValue(), today - wxDateSpan::Days(1));
     EXPECT_EQ(childrenOf<QxPeriodicityChoice>(dlg.get()).at(0)->getPeriodFromChoice(), Qx::eMonthly);
@@ -525,10 +547,12 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
     // A file without "Data" says so and changes nothing.
     std::ofstream(std::string(dir.utf8_str()) + "/nodata.xml") << "<TrendoriaIdeaFinder Version=\"1\"/>";
     dlg->loadFrom(dir + "/nodata.xml");
-    EXPECT_EQ(lastMessage(), "Error reading details of idea finding parameters.");
+    EXPECT_EQ(lastMessage(), "Error reading details of idea finding parameters.\n\nThe file \"" + dir +
+                                 "/nodata.xml\" cannot be used. It holds no idea finding parameters (no \"Data\" "
+                                 "element).");
     EXPECT_EQ(tickers(), (std::vector<wxString>{"MSFT"}));
 
-    // Day counts no date can hold say the same and change nothing either;
+    // Day counts no date can hold say which and change nothing either;
     // a far one that is a date shows as that date.
     auto writeDays = [&](const char* days) {
         std::ofstream(std::string(dir.utf8_str()) + "/days.xml")
@@ -536,13 +560,24 @@ TEST_F(IdeaFinderDialog, ParameterFilesLoadBackAndTellWhatTheyLack)
             << " Periodicity=\"86400\"><Symbols><Symbol Category=\"US.NYSE.STOCK\" DataProvider=\"Yahoo!\" "
                "Symbol=\"AAPL\"/></Symbols></Data></TrendoriaIdeaFinder>";
     };
-    for (const char* days : {"From=\"2147483647\" Till=\"0\"", "From=\"1\" Till=\"-2147483648\"",
-                             "From=\"1\" Till=\"-10000000\""}) {
+    const wxString daysRefused = "Error reading details of idea finding parameters.\n\nThe file \"" + dir +
+                                 "/days.xml\" cannot be used. ";
+    const std::pair<const char*, const char*> outOfRange[] = {
+        {"From=\"2147483647\" Till=\"0\"", "Its start date, 2147483647 days before today, lies outside the years "
+                                             "1000 to 9999 that a date range may take."},
+        {"From=\"1\" Till=\"-2147483648\"", "Its end date, 2147483648 days after today, lies outside the years "
+                                              "1000 to 9999 that a date range may take."},
+        {"From=\"1\" Till=\"-10000000\"", "Its end date, 10000000 days after today, lies outside the years 1000 "
+                                            "to 9999 that a date range may take."},
+        {"From=\"99999999999999999999\" Till=\"0\"", "Its start date, 99999999999999999999 days before today, lies "
+                                                     "outside the years 1000 to 9999 that a date range may take."},
+    };
+    for (const auto& [days, why] : outOfRange) {
         writeDays(days);
-        const size_t seen = catcher.seen().size();
+        catcher.clear();
         dlg->loadFrom(dir + "/days.xml");
-        ASSERT_EQ(catcher.seen().size(), seen + 1) << days;
-        EXPECT_EQ(lastMessage(), "Error reading details of idea finding parameters.");
+        ASSERT_EQ(catcher.seen().size(), 1u) << days;
+        EXPECT_EQ(lastMessage(), daysRefused + why);
         EXPECT_EQ(tickers(), (std::vector<wxString>{"MSFT"})) << days;
         EXPECT_EQ(dates[0]->GetValue(), today - wxDateSpan::Days(1)) << days;
     }

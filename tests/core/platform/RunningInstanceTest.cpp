@@ -110,12 +110,13 @@ std::string readUntilClosed(int fd, int timeoutMs)
     }
 }
 
-// A child process of the user nobody running body; the parent reads what
-// body reported once the child is done (or killed), pumping the test's
-// events meanwhile, as the program's event loop would.
-class NobodyChild {
+// A child process running body, as the user nobody or as the test's own;
+// the parent reads what body reported once the child is done (or killed),
+// pumping the test's events meanwhile, as the program's event loop would.
+class ChildProcess {
 public:
-    explicit NobodyChild(const std::function<std::string(int ready)>& body)
+    enum class As { Nobody, Self };
+    explicit ChildProcess(const std::function<std::string(int ready)>& body, As as = As::Nobody)
     {
         int pipes[2];
         if (::pipe(pipes) != 0)
@@ -124,7 +125,7 @@ public:
         if (m_pid == 0) {
             ::close(pipes[0]);
             std::string said = "cannot become nobody";
-            if (::setgid(nobody()) == 0 && ::setuid(nobody()) == 0)
+            if (as == As::Self || (::setgid(nobody()) == 0 && ::setuid(nobody()) == 0))
                 said = body(pipes[1]);
             (void)!::write(pipes[1], said.data(), said.size());
             ::_exit(0);
@@ -132,7 +133,7 @@ public:
         ::close(pipes[1]);
         m_out = pipes[0];
     }
-    ~NobodyChild()
+    ~ChildProcess()
     {
         if (m_pid > 0 && !m_reaped) {
             ::kill(m_pid, SIGKILL);
@@ -256,7 +257,7 @@ TEST(RunningInstance, ALockFileThatIsNotTheUsersOwnIsReplacedUnlessItsOwnerHolds
         if (c.rootHoldsIt) {
             ASSERT_EQ(::flock(rootsFile, LOCK_EX | LOCK_NB), 0);
         }
-        NobodyChild child([&](int) {
+        ChildProcess child([&](int) {
             QxRunningInstance instance(open.folder);
             struct stat info{};
             ::lstat(lockFile.c_str(), &info);
@@ -270,6 +271,80 @@ TEST(RunningInstance, ALockFileThatIsNotTheUsersOwnIsReplacedUnlessItsOwnerHolds
         });
         EXPECT_EQ(child.result(20000), c.said);
         ::close(rootsFile);
+    }
+}
+
+// Two starts at the same instant on a folder whose "running" must be
+// replaced: one replaces it and runs, and the other, finding the file
+// replaced or gone under it, looks again and finds that one's lock, as any
+// later start does. A hard link to the user's portfolios (as root) and a
+// file root left in nobody's folder (two starts of nobody), twenty times
+// each.
+TEST(RunningInstance, TwoStartsAtOnceOnALockFileToReplaceLeaveOneProgramRunning)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "the other user is made by giving up root";
+    const struct {
+        const char* name;
+        bool rootsFile;
+    } cases[] = {{"a hard link to the portfolios", false}, {"a file root left", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> wrong;
+        for (int round = 0; round < 20; ++round) {
+            OpenFolder open;
+            const std::string lockFile = open.folder + "/running";
+            const std::string portfolios = open.folder + "/portfolios.xml";
+            if (c.rootsFile) {
+                ASSERT_EQ(::chown(open.folder.c_str(), nobody(), nobody()), 0);
+                const int rootsFile = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                ASSERT_GE(rootsFile, 0);
+                ::close(rootsFile);
+            } else {
+                std::ofstream(portfolios) << "<Portfolios/>\n";
+                fs::create_hard_link(portfolios, lockFile);
+            }
+            // Both wait for the go, start, say what they found, and keep
+            // running until the end is given.
+            int go[2], end[2];
+            ASSERT_EQ(::pipe(go), 0);
+            ASSERT_EQ(::pipe(end), 0);
+            const auto start = [&](int ready) {
+                ::close(go[1]);
+                ::close(end[1]);
+                char c = 0;
+                (void)!::read(go[0], &c, 1);
+                QxRunningInstance instance(open.folder);
+                std::string said = instance.holdsFolder() ? "holds" : "";
+                if (instance.anotherHoldsFolder())
+                    said += "held by " + std::to_string(instance.otherProgram());
+                if (instance.foreignLockFile() != QxRunningInstance::Foreign::eNone)
+                    said += "not replaced";
+                said += "\n";
+                (void)!::write(ready, said.data(), said.size());
+                (void)!::read(end[0], &c, 1);
+                return std::string();
+            };
+            const ChildProcess::As as = c.rootsFile ? ChildProcess::As::Nobody : ChildProcess::As::Self;
+            ChildProcess first(start, as), second(start, as);
+            ::close(go[0]);
+            ::close(end[0]);
+            ::close(go[1]); // both go at once
+            const std::string a = first.readyLine(20000), b = second.readyLine(20000);
+            ::close(end[1]);
+            (void)first.result(20000);
+            (void)second.result(20000);
+            const bool one = (a == "holds" && b == "held by " + std::to_string(first.pid())) ||
+                             (b == "holds" && a == "held by " + std::to_string(second.pid()));
+            if (!one)
+                wrong.push_back("round " + std::to_string(round) + ": \"" + a + "\", \"" + b + "\"");
+            if (!c.rootsFile) {
+                std::ifstream kept(portfolios);
+                std::stringstream text;
+                text << kept.rdbuf();
+                EXPECT_EQ(text.str(), "<Portfolios/>\n") << "round " << round;
+            }
+        }
+        EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
     }
 }
 
@@ -315,7 +390,7 @@ TEST(RunningInstance, OnlyTheUsersOwnRequestsAreAnsweredAndIdleOnesHoldNone)
     int cameForward = 0;
     holder.answerLaterStarts([&] { ++cameForward; });
 
-    NobodyChild stranger([&](int) {
+    ChildProcess stranger([&](int) {
         const int fd = connectedTo(name);
         if (fd < 0)
             return std::string("could not connect");
@@ -346,7 +421,7 @@ TEST(RunningInstance, ASocketNameTakenByAnotherIsToldAndNotBelieved)
 {
     OpenFolder open;
     const std::string name = QxRunningInstance::socketName(open.folder);
-    NobodyChild squatter([&](int ready) {
+    ChildProcess squatter([&](int ready) {
         const int fd = boundTo(name);
         (void)!::write(ready, fd >= 0 ? "bound\n" : "not bound\n", fd >= 0 ? 6 : 10);
         for (;;) {

@@ -168,18 +168,20 @@ TEST_F(PortfolioBookTest, ListsGetIdsAndNamesAndTheCommandsKeepConsolidatedInSte
     EXPECT_EQ(portfolios.find("name=\"\""), std::string::npos) << portfolios;
 }
 
-// A name is taken without the blanks around it, so that no two read alike
-// ("Alpha " beside "Alpha"); blanks alone are no name. Names an earlier
-// version stored with blanks keep them, in the book and in the file, and
-// no other name may read like them.
+// A name is taken without the blanks around it and with one blank for a
+// run of them inside, so that no two read alike ("Alpha " beside "Alpha",
+// "My  Copy" beside "My Copy"); blanks alone are no name. Names an earlier
+// version stored with such blanks keep them, in the book and in the file,
+// and no other name may read like them.
 TEST_F(PortfolioBookTest, NamesAreTakenWithoutBlanksAroundThemAndNoTwoReadAlike)
 {
     writeFile(portfoliosPath, "<portfolios><portfolio name=\"Alpha \"/><portfolio name=\"Portfolio1 \"/>"
-                              "<portfolio name=\"Beta\"/></portfolios>");
+                              "<portfolio name=\"Beta\"/><portfolio name=\"My  Copy\"/></portfolios>");
     writeFile(watchlistsPath, "<watchlists><watchlist name=\" Tech\"/></watchlists>");
     QxPortfolioBook book(portfoliosPath, watchlistsPath);
     book.load(dbA.get());
-    EXPECT_EQ(namesOf(book.portfolios()), (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta"}));
+    EXPECT_EQ(namesOf(book.portfolios()),
+              (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta", "4:My  Copy"}));
     const int added = book.addPortfolio();
     EXPECT_EQ(book.portfolio(added)->name(), "Portfolio2") << "Portfolio1 is taken, blank or not";
     const int watchlist = book.addWatchlist();
@@ -194,12 +196,18 @@ TEST_F(PortfolioBookTest, NamesAreTakenWithoutBlanksAroundThemAndNoTwoReadAlike)
         {false, "Beta ", false, "Portfolio2"},
         {false, "CONSOLIDATED\t", false, "Portfolio2"},
         {false, " \t ", false, "Portfolio2"},
+        {false, "My Copy", false, "Portfolio2"},
+        {false, "my \t copy", false, "Portfolio2"},
         {false, "  Gamma ", true, "Gamma"},
         {false, "Gamma ", true, "Gamma"},
+        {false, "Gamma  Ray", true, "Gamma Ray"},
+        {false, "Gamma", true, "Gamma"},
         {true, "tech", false, "Watchlist1"},
         {true, "Tech  ", false, "Watchlist1"},
         {true, "   ", false, "Watchlist1"},
         {true, " Energy\t", true, "Energy"},
+        {true, "T  ech", true, "T ech"},
+        {true, "Energy", true, "Energy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.name + "\"");
@@ -215,10 +223,91 @@ TEST_F(PortfolioBookTest, NamesAreTakenWithoutBlanksAroundThemAndNoTwoReadAlike)
     QxPortfolioBook again(portfoliosPath, watchlistsPath);
     again.load(dbA.get());
     EXPECT_EQ(namesOf(again.portfolios()),
-              (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta", "4:Gamma"}));
+              (std::vector<wxString>{"1:Alpha ", "2:Portfolio1 ", "3:Beta", "4:My  Copy", "5:Gamma"}));
     ASSERT_EQ(again.watchlists().size(), 2u);
     EXPECT_EQ(again.watchlist(1)->name(), " Tech");
     EXPECT_EQ(again.watchlist(2)->name(), "Energy");
+}
+
+// A stored file holding figures the manager cannot show (an earlier build
+// took a price of 1e300 and a quantity of 1e15) does not bring them back:
+// read with a database or without one (a large file), each such entry is
+// refused, the user is told once with the reason of the first, the file as
+// read is kept beside it, and the file is written at once without them, so
+// that the next start reads it without a word. The rest is read as ever.
+TEST_F(PortfolioBookTest, FiguresThatCannotBeShownAreRefusedToldOnceAndTheFileKeptBeside)
+{
+    const std::string portfolios =
+        "<portfolios><portfolio name=\"P\"><position security=\"" + aaaKey + "\">" + transactionXml(10, kDay1, 5) +
+        "<transaction price=\"1e300\" time=\"20240103000000000\" quantity=\"1\" load=\"0\"/>"
+        "<transaction price=\"2\" time=\"20240103000000000\" quantity=\"1e15\" load=\"0\"/>"
+        "</position><position security=\"Yahoo!|Gone|OLD\">"
+        "<transaction price=\"3\" time=\"20240103000000000\" quantity=\"-1e15\" load=\"0\"/>" +
+        transactionXml(4, kDay2, 2) + "</position></portfolio></portfolios>";
+    const std::string watchlists = "<watchlists><watchlist name=\"W\"><watchitem security=\"" + aaaKey +
+                                   "\" time=\"20240102000000000\" price=\"1e300\"/><watchitem security=\"" +
+                                   bbbKey + "\" time=\"20240102000000000\" price=\"7\"/></watchlist></watchlists>";
+    for (QxDatabase* database : {static_cast<QxDatabase*>(dbA.get()), static_cast<QxDatabase*>(nullptr)}) {
+        SCOPED_TRACE(database ? "with a database" : "without one");
+        for (const wxString& kept : {portfoliosPath, watchlistsPath}) {
+            wxArrayString asides;
+            wxDir::GetAllFiles(wxFileName(kept).GetPath(), &asides, wxFileName(kept).GetFullName() + ".as-read-*");
+            for (const wxString& aside : asides)
+                wxRemoveFile(aside);
+        }
+        writeFile(portfoliosPath, portfolios);
+        writeFile(watchlistsPath, watchlists);
+        std::vector<wxString> told;
+        qxSetUserNoticeSink([&told](const wxString& text) { told.push_back(text); });
+        QxPortfolioBook book(portfoliosPath, watchlistsPath);
+        book.load(database);
+        if (!database)
+            while (!book.rebindSome(dbA.get(), 100)) {
+            }
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_TRUE(told[0].StartsWith("3 transactions in \"" + portfoliosPath +
+                                       "\" cannot be used and are left out: the first has a price too large to be "
+                                       "shown (1e+300).\n\nThe file as it was read is kept as \"" + portfoliosPath +
+                                       ".as-read-"))
+            << told[0];
+        EXPECT_TRUE(told[1].StartsWith("1 watch item in \"" + watchlistsPath +
+                                       "\" cannot be used and is left out: it has a start price too large to be "
+                                       "shown (1e+300).\n\nThe file as it was read is kept as \""))
+            << told[1];
+        // Beside each file, the file as it was read.
+        for (const auto& [file, text] : {std::pair<wxString, std::string>{portfoliosPath, portfolios},
+                                         {watchlistsPath, watchlists}}) {
+            const size_t at = told[file == portfoliosPath ? 0 : 1].find("kept as \"") + 9;
+            const wxString aside = told[file == portfoliosPath ? 0 : 1].Mid(at).BeforeLast('"');
+            EXPECT_EQ(readFile(aside), text) << aside;
+        }
+        // What the window shows: the rest, as ever.
+        ASSERT_EQ(book.portfolios().size(), 1u);
+        EXPECT_EQ(openOf(*book.portfolio(1), aaaKey), std::make_pair(5.0, 50.0));
+        ASSERT_EQ(book.watchlists().size(), 1u);
+        EXPECT_EQ(book.watchlist(1)->items().size(), 1u);
+        const std::array<wxString, 3> row =
+            qxPortfolioListTexts(*book.portfolio(1), [](QxSecurity*) { return QxCloses{2, 11, 10}; });
+        EXPECT_EQ(row[0], "50.00");
+        // Written at once without them, the rest kept: the next start says nothing.
+        const std::string now = readFile(portfoliosPath);
+        EXPECT_EQ(now.find("1e"), std::string::npos) << now;
+        EXPECT_NE(now.find("Gone|OLD"), std::string::npos) << now;
+        EXPECT_EQ(readFile(watchlistsPath).find("1e"), std::string::npos);
+        told.clear();
+        QxPortfolioBook again(portfoliosPath, watchlistsPath);
+        again.load(dbA.get());
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_EQ(openOf(*again.portfolio(1), aaaKey), std::make_pair(5.0, 50.0));
+        qxSetUserNoticeSink(nullptr);
+    }
+    // Nor is such a transaction taken from the window.
+    QxPortfolioBook book(portfoliosPath, watchlistsPath);
+    book.load(dbA.get());
+    EXPECT_FALSE(book.addTransaction(1, aaa.get(), tx(1e15, 2)));
+    EXPECT_FALSE(book.addTransaction(1, aaa.get(), tx(1, 1e300)));
+    EXPECT_FALSE(book.addTransaction(1, aaa.get(), tx(1e6, 1e7))) << "an amount of 1e13";
+    EXPECT_TRUE(book.addTransaction(1, aaa.get(), tx(1e5, 1e6)));
 }
 
 TEST_F(PortfolioBookTest, EverySecurityIsResolvedAgainFromItsKeyAgainstAnotherDatabase)

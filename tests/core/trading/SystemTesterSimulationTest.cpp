@@ -1,10 +1,12 @@
 // The simple system tester's simulation over small histories with a scripted
 // system: trades, cash, present value, returns and the report page, each
 // worked out by hand.
+#include "core/QxDataProviderRepository.h"
 #include "core/QxPriceHistory.h"
 #include "core/QxTime.h"
 #include "core/trading/QxSimpleSystemTest.h"
 
+#include "support/MemData.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +229,86 @@ TEST(SystemTesterSimulation, NoReportWithoutBarsInTheRange)
 // the half (some of them where value * 100 rounds to the other side),
 // exact halves (to the even hundredth), large values, and returns just
 // below zero ("-0.00").
+// A test runs over the dates only when the stored bars hold a bar of the
+// run: a day of them, or a week or month with a trading day within them.
+TEST(SystemTesterSimulation, StoredBarsCoverTheDatesOfARunWithABarInThem)
+{
+    QxObjectSmartPtr<TestSupport::MemDatabase> db(new TestSupport::MemDatabase);
+    TestSupport::MemSecurity* ibm = db->add("US.NYSE.STOCK", "")->add("IBM");
+    // Every day of March 2021 but the 6th to the 14th (day(5) to day(13)).
+    for (unsigned i = 0; i < 31; ++i)
+        if (i < 5 || i > 13)
+            ibm->put(day(i), 100.0 + i);
+    const struct {
+        const char* name;
+        Qx::QxPeriod period;
+        int64_t start, end;
+        bool covered;
+    } cases[] = {
+        {"the whole month", Qx::eDaily, day(0), day(30), true},
+        {"one stored day", Qx::eDaily, day(14), day(14), true},
+        {"only the days without a bar", Qx::eDaily, day(5), day(13), false},
+        {"weeks whose trading days lie outside the dates", Qx::eWeekly, day(5), day(13), false},
+        {"a week with a trading day within the dates", Qx::eWeekly, day(3), day(6), true},
+        {"a month with trading days", Qx::eMonthly, day(0), day(30), true},
+        {"before the first bar", Qx::eDaily, makeTimestamp(1, 2, 2021), makeTimestamp(28, 2, 2021), false},
+        {"after the last bar", Qx::eDaily, makeTimestamp(1, 4, 2021), makeTimestamp(30, 4, 2021), false},
+        {"a start after the end", Qx::eDaily, day(20), day(10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(storedBarsCoverDates(ibm, c.period, c.start, c.end), c.covered);
+    }
+    EXPECT_FALSE(storedBarsCoverDates(nullptr, Qx::eDaily, day(0), day(30)));
+}
+
+namespace {
+// A provider that brings nothing; only its being there counts.
+class IdleProvider : public QxDataProvider {
+public:
+    QxAtom name() const override { return QxAtom("Google"); }
+    void populateDatabase(QxDatabase*) override {}
+    const wxBitmap* icon() const override { return nullptr; }
+    void update(QxSecurity*, bool) override {}
+    void windup() override {}
+};
+} // namespace
+
+// The download a test waits for brings the days after the last stored bar
+// that can be a day's trading: a bar dated after tomorrow (an earlier build
+// stored such, or the user typed one) does not make the days before it look
+// brought.
+TEST(SystemTesterSimulation, TheDownloadMayBringDaysAfterTheLastBarThatCanBeADaysTrading)
+{
+    QxObjectSmartPtr<TestSupport::MemDatabase> db(new TestSupport::MemDatabase);
+    TestSupport::MemCategory* google = db->add("US.NASDAQ.STOCK", "Google");
+    TestSupport::MemSecurity* ibm = google->add("IBM");
+    for (unsigned i = 0; i < 31; ++i)
+        ibm->put(day(i), 100.0 + i);
+    TestSupport::MemSecurity* ahead = google->add("AHEAD");
+    for (unsigned i = 0; i < 31; ++i)
+        ahead->put(day(i), 100.0 + i);
+    ahead->put(todayTimestamp(), 50.0);
+    ahead->put(timestampFromDateTime(wxDateTime::Today() + wxDateSpan::Months(2)), 50.0);
+    TestSupport::MemSecurity* none = google->add("NONE");
+    TestSupport::MemSecurity* local = db->add("LOCAL", "")->add("LOC");
+    local->put(day(0), 100.0);
+
+    QxObjectSmartPtr<IdleProvider> provider(new IdleProvider);
+    ASSERT_EQ(QxDataProviderRepository::instance()->addObj(provider.get()), eNoError);
+    const int64_t april = makeTimestamp(30, 4, 2021);
+    EXPECT_TRUE(barsMayComeWithin(ibm, april));
+    EXPECT_FALSE(barsMayComeWithin(ibm, day(30)));
+    EXPECT_TRUE(barsMayComeWithin(none, day(30)));
+    EXPECT_FALSE(barsMayComeWithin(local, april)) << "no provider brings its bars";
+    // Stored up to today and two months ahead: nothing before today is to come.
+    EXPECT_FALSE(barsMayComeWithin(ahead, april));
+    int64_t from = todayTimestamp(), to = from;
+    ASSERT_EQ(ahead->deleteHistory(from, to), eNoError);
+    EXPECT_TRUE(barsMayComeWithin(ahead, april));
+    QxDataProviderRepository::destroy();
+}
+
 TEST(SystemTesterSimulation, PricesAndReturnsAreWrittenWithTwoDecimalsRoundedAsTheCLibraryDoes)
 {
     const auto fixed2 = [](double value) {

@@ -673,21 +673,29 @@ TEST_F(TradingSystemStore, NamesTooLongForAFileNameAreRefused)
     EXPECT_EQ(back->getDescription(), "Longest");
 }
 
-// Names differing only in capitals, or in blanks around them, are one
-// name: side by side they read as one, and where the file system ignores
-// case their definitions would be one file. Every way a system comes to the
-// store refuses the second; a name is taken without its blanks, and one of
-// blanks only is no name. A definition an earlier version stored with a
-// blank in its name is still listed and read under that name.
+// Names differing only in capitals, in blanks around them or in how many
+// blanks stand together inside are one name: side by side they read as
+// one, and where the file system ignores case their definitions would be
+// one file. Every way a system comes to the store refuses the second; a
+// name is taken without its blanks around and with one blank for a run
+// inside, and one of blanks only is no name. Definitions an earlier version
+// stored with such blanks in their names are still listed and read under
+// those names.
 TEST_F(TradingSystemStore, NamesDifferingOnlyInCapitalsOrBlanksAreOneName)
 {
     QxTradingSystemMgr::getInstance(true);
     writeFile(definitions / "Momentum .xml", definition("Momentum ", "Stored so", "<FirstSeries Type=\"1024\"/>"));
+    writeFile(definitions / "My  Copy.xml", definition("My  Copy", "Two blanks", "<FirstSeries Type=\"1024\"/>"));
     QxTradingSystemMgr* store = reopen();
     ASSERT_TRUE(store->hasSystem(QxAtom("RSI 30-70")));
     ASSERT_TRUE(store->hasSystem(QxAtom("Momentum ")));
     ASSERT_TRUE(store->getSystem(QxAtom("Momentum ")));
     EXPECT_EQ(store->getSystem(QxAtom("Momentum "))->getDescription(), "Stored so");
+    ASSERT_TRUE(store->getSystem(QxAtom("My  Copy")));
+    EXPECT_EQ(store->getSystem(QxAtom("My  Copy"))->getDescription(), "Two blanks");
+    EXPECT_EQ(store->listedNameLike("My Copy").string(), "My  Copy");
+    EXPECT_EQ(store->listedNameLike("my   copy").string(), "My  Copy");
+    EXPECT_EQ(store->listedNameLike("RSI  30-70").string(), "RSI 30-70");
     EXPECT_EQ(store->listedNameLike("rsi 30-70").string(), "RSI 30-70");
     EXPECT_EQ(store->listedNameLike("RSI 30-70").string(), "RSI 30-70");
     EXPECT_EQ(store->listedNameLike(" RSI 30-70 ").string(), "RSI 30-70");
@@ -707,7 +715,10 @@ TEST_F(TradingSystemStore, NamesDifferingOnlyInCapitalsOrBlanksAreOneName)
         {" momentum  ", eObjectWithSameNameAlreadyExists, ""},
         {"   ", eInvalidName, ""},
         {"\t", eInvalidName, ""},
+        {"My Copy", eObjectWithSameNameAlreadyExists, ""},
+        {"RSI  30-70", eObjectWithSameNameAlreadyExists, ""},
         {"  Breakout 2 ", eNoError, "Breakout 2"},
+        {"Breakout  \t 3", eNoError, "Breakout 3"},
     };
     for (const auto& c : cases) {
         QxObjectSmartPtr<QxTradingSystem> twin = longOnlySystem("twin");

@@ -167,7 +167,6 @@ TEST(TrdDatabaseFile, DamagedOrForeignFilesAreRefusedAndLeftAlone)
         {"text", "Date,Open,High,Low,Close,Volume\n2014-01-02,1,2,3,4,5\n", eFailedToOpenDatabase},
         {"wrong header", badHeader, eFailedToOpenDatabase},
         {"truncated", full.substr(0, full.size() / 2), eFailedToOpenDatabase},
-        {"empty", "", eDbIncompatible},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +180,50 @@ TEST(TrdDatabaseFile, DamagedOrForeignFilesAreRefusedAndLeftAlone)
     const std::string fifo = TestSupport::makeTempDir("fifo") + "/hist.trddb";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(openCode(fifo), eFailedToOpenDatabase);
+}
+
+// A file of no bytes holds nothing (an earlier start on a full disk left
+// such files): with no journal beside it, it is a new database, as the
+// database library itself takes one. A journal beside it may be all that
+// can bring its contents back: then the file is refused and both are left
+// as they are.
+TEST(TrdDatabaseFile, AnEmptyFileIsANewDatabaseUnlessAJournalLiesBesideIt)
+{
+    const std::string path = newDatabasePath();
+    writeFile(path, "");
+    {
+        QxObjectSmartPtr<TrdDatabase> db = openDb(path);
+        ASSERT_TRUE(db);
+        EXPECT_FALSE(db->isReadOnly());
+        EXPECT_EQ(clientData(db.get(), "VERSION"), TrdDatabase::currentVersion);
+        QxObjectSmartPtr<QxCategory> cat(db->createCategory("US.NYSE.STOCK", "Yahoo!"));
+        ASSERT_TRUE(cat);
+    }
+    {
+        QxObjectSmartPtr<TrdDatabase> db = openDb(path);
+        ASSERT_TRUE(db) << "the new database opens again";
+        EXPECT_TRUE(QxObjectSmartPtr<QxCategory>(db->findCategory("US.NYSE.STOCK", "Yahoo!")));
+    }
+
+    for (const char* beside : {"-journal", "-wal"}) {
+        SCOPED_TRACE(beside);
+        const std::string held = newDatabasePath();
+        const std::string journal = std::string(8192, '\x5a');
+        writeFile(held, "");
+        writeFile(held + beside, journal);
+        EXPECT_EQ(openCode(held), eDbIncompatible);
+        EXPECT_EQ(fileBytes(held), "");
+        EXPECT_EQ(fileBytes(held + beside), journal);
+    }
+
+    // A write-protected empty file cannot become a database: refused as before.
+    if (::geteuid() != 0) {
+        const std::string locked = newDatabasePath();
+        writeFile(locked, "");
+        ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+        EXPECT_EQ(openCode(locked), eDbIncompatible);
+        EXPECT_EQ(fileBytes(locked), "");
+    }
 }
 
 // A database another program is writing is waited for a few seconds, then

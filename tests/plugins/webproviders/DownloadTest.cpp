@@ -77,6 +77,30 @@ std::string snapshot(const MemSecurity* s)
     return out;
 }
 
+// A security of category whose store refuses every history with one result
+// code, as a database refuses it.
+class RefusingSecurity : public MemSecurity {
+public:
+    RefusingSecurity(MemCategory* category, const std::string& ticker, int code)
+        : MemSecurity(static_cast<MemDatabase*>(category->database())->nextSecurityId(), nullptr,
+                      options(category, ticker)),
+          m_code(code)
+    {
+    }
+    int saveHistory(QxPriceHistory*) override { return m_code; }
+
+private:
+    static Options options(MemCategory* category, const std::string& ticker)
+    {
+        Options o;
+        o.ticker = o.name = ticker;
+        o.category = category;
+        o.mergeOnSave = true; // its last quote is its last bar
+        return o;
+    }
+    int m_code;
+};
+
 template <class Provider>
 class DownloadFixture : public testing::Test {
 protected:
@@ -178,8 +202,8 @@ TYPED_TEST(ProviderDownload, FailedDownloadsLeaveStoredBarsAloneAndSayWhatHappen
         // as such, its lines counted.
         {Mode::Malformed, Result::eMalformed,
          std::is_same<TypeParam, QxGoogleDataDownloader>::value
-             ? "the service's answer is malformed (none of its 2 price lines held valid prices)."
-             : "the service's answer is malformed (none of its 3 price lines held valid prices)."},
+             ? "the service's answer held no usable prices (its 2 price lines were short or unreadable)."
+             : "the service's answer held no usable prices (its 3 price lines were short or unreadable)."},
         {Mode::Empty, Result::eNotPriceList, "the service's answer is not a price list."},
         {Mode::Hang, Result::eNoAnswer, "the service did not answer."},
         {Mode::Slow, Result::eNoAnswer, "the service did not answer."},
@@ -249,8 +273,8 @@ TYPED_TEST(ProviderDownload, ALineWithoutAllItsColumnsIsLeftOutAndCounted)
     const QxDownloadOutcome outcome = this->provider->lastDownload(s);
     EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
     EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
-              "Trendoria got the prices of PART, but 1 line of the service's answer held no valid prices and was "
-              "left out.");
+              "Trendoria got the prices of PART, but 1 line of the service's answer was left out: it was short or "
+              "unreadable.");
     // The bars came: not asked for again for a while.
     EXPECT_TRUE(this->provider->recentlyFetched(s));
 }
@@ -298,7 +322,150 @@ TYPED_TEST(ProviderDownload, EveryWholeLineIsStoredWhateverShortLinesStandBefore
         EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
         EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
                   "Trendoria got the prices of " + ticker + ", but " + std::to_string(cut.size()) +
-                      " lines of the service's answer held no valid prices and were left out.");
+                      " lines of the service's answer were left out: they were short or unreadable.");
+    }
+}
+
+// An answer with a line of each fault a line can have: every whole line of
+// a day asked for is stored, a day given twice keeps its first line, and the
+// sentence that ends the download says what the lines left out were.
+TYPED_TEST(ProviderDownload, LinesLeftOutAreCountedAndToldByWhatWasWrongWithThem)
+{
+    this->server.mode = PriceServer::Mode::Flawed;
+    MemSecurity* s = this->security("FLAW", 10);
+    this->provider->update(s, false);
+
+    std::map<int64_t, double> stored;
+    for (unsigned i = 0; i < s->numBars(); ++i)
+        stored[s->bar(i).time] = s->bar(i).close;
+    for (int n = 9; n >= 0; --n) {
+        SCOPED_TRACE(n);
+        const bool faulty = n >= 1 && n <= 3;
+        ASSERT_EQ(stored.count(daysAgo(n)), faulty ? 0u : 1u);
+        if (!faulty) {
+            EXPECT_DOUBLE_EQ(stored[daysAgo(n)], wptest::serverClose(wptest::dayFromToday(-n)));
+        }
+    }
+    EXPECT_EQ(s->numBars(), 6u + 10u - 3u);
+    EXPECT_EQ(s->lastTime(), daysAgo(0));
+    const QxDownloadOutcome outcome = this->provider->lastDownload(s);
+    EXPECT_EQ(outcome.result, QxDownloadOutcome::Result::eLinesLeftOut);
+    EXPECT_EQ(qxDownloadFailureText(s->ticker(), outcome),
+              "Trendoria got the prices of FLAW, but 5 lines of the service's answer were left out: 1 was short or "
+              "unreadable, 1 had invalid prices, 1 was dated after tomorrow, 1 had a negative volume and 1 repeated "
+              "a day given before.");
+}
+
+// A security holding a bar dated after tomorrow (an earlier build's reader
+// stored such, or the user typed one) is downloaded like any other: the days
+// missing up to today are asked for, in the foreground and the background,
+// and the user is told once that it holds prices dated ahead.
+TYPED_TEST(ProviderDownload, ABarDatedAheadNeverStopsADownloadAndIsToldOnce)
+{
+    const bool google = std::is_same<TypeParam, QxGoogleDataDownloader>::value;
+    Clock::time_point now = Clock::now();
+    this->provider->setClock([&now] { return now; });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
+    const int64_t ahead = wptest::packedDay(wptest::dayFromToday(33));
+    const wxString aheadTold = "The stored prices of \"IBM\" include days after tomorrow, up to " +
+                               formatTimestamp(ahead, "%x") +
+                               ". Trendoria still gets the prices of the days up to today; the Quote Editor can "
+                               "remove the days dated ahead.";
+
+    MemSecurity* s = this->security("IBM", 10);
+    s->put(ahead, 100.0);
+    this->provider->update(s, false);
+    ASSERT_EQ(this->server.requestCount(), 1);
+    const auto params = wptest::queryParams(this->server.requests().back().query);
+    if (google) {
+        EXPECT_EQ(params.at("p"), "10d");
+    } else {
+        const wxDateTime first = wptest::dayFromToday(-9), today = wxDateTime::Today();
+        EXPECT_EQ(params.at("a") + "/" + params.at("b") + "/" + params.at("c"),
+                  std::to_string(first.GetMonth()) + "/" + std::to_string(first.GetDay()) + "/" +
+                      std::to_string(first.GetYear()));
+        EXPECT_EQ(params.at("d") + "/" + params.at("e") + "/" + params.at("f"),
+                  std::to_string(today.GetMonth()) + "/" + std::to_string(today.GetDay()) + "/" +
+                      std::to_string(today.GetYear()));
+    }
+    // Every missing day came; the bar ahead stays for the user to remove.
+    for (int n = 9; n >= 0; --n)
+        EXPECT_EQ(s->bar(s->numBars() - 2 - unsigned(n)).time, daysAgo(n)) << n;
+    EXPECT_EQ(s->lastTime(), ahead);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], aheadTold);
+    EXPECT_TRUE(this->provider->recentlyFetched(s));
+
+    // Up to today now: nothing asked, nothing told again.
+    now += QxWebDataDownloader::kFreshFor;
+    this->provider->update(s, false);
+    EXPECT_EQ(this->server.requestCount(), 1);
+
+    // A day missing again (deleted by hand): asked in the background, and
+    // still told once only.
+    int64_t from = daysAgo(0), to = daysAgo(0);
+    ASSERT_EQ(s->deleteHistory(from, to), 0);
+    this->provider->update(s, true);
+    ASSERT_TRUE(pumpUntil([&] { return !this->provider->isUpdating(s); }, 5));
+    EXPECT_EQ(this->server.requestCount(), 2);
+    EXPECT_EQ(s->bar(s->numBars() - 2).time, daysAgo(0));
+    EXPECT_EQ(told.size(), 1u);
+
+    // Another security with bars ahead, and nothing before them, gets the
+    // whole span and is told of on its own, as its download ends: a window
+    // asking for prices (while it paints, say) waits on no message.
+    MemSecurity* onlyAhead = this->security("NEW", -1);
+    onlyAhead->put(ahead, 100.0);
+    this->provider->update(onlyAhead, true);
+    EXPECT_EQ(told.size(), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return !this->provider->isUpdating(onlyAhead); }, 5));
+    ASSERT_EQ(this->server.requestCount(), 3);
+    EXPECT_EQ(onlyAhead->bar(onlyAhead->numBars() - 2).time, daysAgo(0));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[1].StartsWith("The stored prices of \"NEW\" include days after tomorrow")) << told[1];
+}
+
+// Prices the database refuses to store are told with the cause in words,
+// once while the database goes on refusing, and again after a store that
+// succeeded.
+TYPED_TEST(ProviderDownload, PricesTheDatabaseRefusesAreToldOnceWithTheCauseInWords)
+{
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
+    const struct {
+        int code;
+        const char* cause;
+    } cases[] = {
+        {eSqliteError, "The database could not write the change."},
+        {eObjectNotFound, "It was not found; it may have been deleted meanwhile."},
+        {eNotImplemented, "This version of Trendoria cannot do that."},
+        {-19, "The database refused the change, as it conflicts with what is stored."},
+        {-13, "The disk is full."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        told.clear();
+        const std::string ticker = "REF" + std::to_string(++n);
+        QxObjectSmartPtr<RefusingSecurity> refusing(new RefusingSecurity(this->category, ticker, c.code));
+        refusing->put(daysAgo(3), 100.0);
+        this->provider->update(refusing.get(), false);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "The downloaded prices of \"" + ticker + "\" could not be stored: " + c.cause);
+        EXPECT_FALSE(wptest::namesACode(told[0])) << told[0];
+
+        // The next security the database refuses adds no message.
+        QxObjectSmartPtr<RefusingSecurity> next(new RefusingSecurity(this->category, ticker + "B", c.code));
+        next->put(daysAgo(3), 100.0);
+        this->provider->update(next.get(), false);
+        EXPECT_EQ(told.size(), 1u);
+
+        // A store that succeeds ends the refusals told.
+        MemSecurity* stored = this->security("OK" + std::to_string(n), 3);
+        this->provider->update(stored, false);
+        ASSERT_EQ(stored->lastTime(), daysAgo(0));
+        EXPECT_EQ(told.size(), 1u);
     }
 }
 

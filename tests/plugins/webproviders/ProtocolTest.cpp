@@ -34,6 +34,20 @@ std::vector<Bar> barsOf(const QxPriceHistory* h)
     return out;
 }
 
+// Lines left out: unreadable, invalid prices, dated ahead, negative volume, a day twice.
+QxLinesLeftOut leftOut(unsigned unreadable, unsigned invalidPrices = 0, unsigned datedAhead = 0,
+                       unsigned negativeVolume = 0, unsigned dayTwice = 0)
+{
+    return QxLinesLeftOut{unreadable, invalidPrices, datedAhead, negativeVolume, dayTwice};
+}
+
+std::string describe(const QxLinesLeftOut& l)
+{
+    return "unreadable " + std::to_string(l.unreadable) + ", invalid prices " + std::to_string(l.invalidPrices) +
+           ", dated ahead " + std::to_string(l.datedAhead) + ", negative volume " +
+           std::to_string(l.negativeVolume) + ", a day twice " + std::to_string(l.dayTwice);
+}
+
 std::string describe(const std::vector<Bar>& bars)
 {
     std::string s;
@@ -150,62 +164,66 @@ TEST(GoogleParse, RowsBecomeDailyBars)
         std::string body;
         int64_t lastStored;
         std::vector<Bar> expected;
-        unsigned leftOut; // rows that held no valid bar
+        QxLinesLeftOut leftOut; // rows of days asked for that held no bar to store
     } cases[] = {
         {"offset rows count days after the base row",
          head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\n2,12,13,11,12,100\n5,15,16,14,15,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}, {day(8, 1, 2014), 15}}, 0},
+         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}, {day(8, 1, 2014), 15}}, leftOut(0)},
         {"invalid bars are dropped, their neighbours kept",
          head + kJan3 + ",10,11,9,10,100\n1,11,9,12,11,100\n2,12,13,11,0,100\n3,-13,14,12,13,100\n"
                         "4,14,15,13,14,0\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(7, 1, 2014), 14}}, 3},
+         {{day(3, 1, 2014), 10}, {day(7, 1, 2014), 14}}, leftOut(0, 3)},
         {"a second base row restarts the offsets",
          head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n1,21,22,20,21,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(10, 1, 2014), 20}, {day(11, 1, 2014), 21}}, 0},
+         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(10, 1, 2014), 20}, {day(11, 1, 2014), 21}}, leftOut(0)},
         {"bars on or before the last stored one are not stored again",
          head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\n2,12,13,11,12,100\n",
          day(4, 1, 2014),
-         {{day(5, 1, 2014), 12}}, 0},
-        {"newest first comes out ascending, a repeated day once",
+         {{day(5, 1, 2014), 12}}, leftOut(0)},
+        {"newest first comes out ascending, a repeated day once, its second row left out",
          head + kJan3 + ",10,11,9,10,100\n3,13,14,12,13,100\n2,12,13,11,12,100\n1,11,12,10,11,100\n"
                         "2,99,99,98,99,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}, {day(6, 1, 2014), 13}}, 0},
+         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}, {day(6, 1, 2014), 13}}, leftOut(0, 0, 0, 0, 1)},
+        {"a repeated day already stored is not counted",
+         head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\n1,99,99,98,99,100\n2,12,13,11,12,100\n",
+         day(4, 1, 2014),
+         {{day(5, 1, 2014), 12}}, leftOut(0)},
         {"a header line inside the data keeps the rows after it",
          head + kJan3 + ",10,11,9,10,100\n1,11,12,10,11,100\nTIMEZONE_OFFSET=-240\n2,12,13,11,12,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}}, 0},
+         {{day(3, 1, 2014), 10}, {day(4, 1, 2014), 11}, {day(5, 1, 2014), 12}}, leftOut(0)},
         {"an unreadable row is passed over alone",
          head + kJan3 + ",10,11,9,10,100\n1,,,,,\n2,x,y,z,w,v\n3,13,14,12,13,100\n",
          0,
-         {{day(3, 1, 2014), 10}, {day(6, 1, 2014), 13}}, 2},
+         {{day(3, 1, 2014), 10}, {day(6, 1, 2014), 13}}, leftOut(2)},
         {"a base row without its values still dates the rows after it",
          head + "a1388782800,10,11\n1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n",
          0,
-         {{day(4, 1, 2014), 11}, {day(10, 1, 2014), 20}}, 1},
+         {{day(4, 1, 2014), 11}, {day(10, 1, 2014), 20}}, leftOut(1)},
         {"a base row without a readable time leaves its rows without a day, a header line among them too",
          head + "a12345678901234,10,11,9,10,100\n1,11,12,10,11,100\nTIMEZONE_OFFSET=-240\n2,12,13,11,12,100\n"
                 "3,13,14,12,13,100\n" + kJan10 + ",20,21,19,20,100\n",
          0,
-         {{day(10, 1, 2014), 20}}, 4},
+         {{day(10, 1, 2014), 20}}, leftOut(4)},
         {"offset rows before any base row have no day",
-         head + "1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n", 0, {{day(10, 1, 2014), 20}}, 1},
+         head + "1,11,12,10,11,100\n" + kJan10 + ",20,21,19,20,100\n", 0, {{day(10, 1, 2014), 20}}, leftOut(1)},
         {"bad rows of days already stored are not counted as left out",
          head + kJan3 + ",10,11\n1,11,12,10,11\n2,12,13,11,12,100\n3,13,14\n",
          day(4, 1, 2014),
-         {{day(5, 1, 2014), 12}}, 1},
+         {{day(5, 1, 2014), 12}}, leftOut(1)},
         {"rows before the time-zone header are not data",
          std::string(kGoogleHead) + kJan3 + ",10,11,9,10,100\nTIMEZONE_OFFSET=0\n" + kJan10 + ",20,21,19,20,100\n",
          0,
-         {{day(10, 1, 2014), 20}}, 0},
-        {"no time-zone header: nothing", std::string(kGoogleHead) + kJan3 + ",10,11,9,10,100\n", 0, {}, 0},
+         {{day(10, 1, 2014), 20}}, leftOut(0)},
+        {"no time-zone header: nothing", std::string(kGoogleHead) + kJan3 + ",10,11,9,10,100\n", 0, {}, leftOut(0)},
         {"an unreadable time-zone header: nothing",
-         std::string(kGoogleHead) + "TIMEZONE_OFFSET=x\n" + kJan3 + ",10,11,9,10,100\n", 0, {}, 0},
-        {"garbage", "<html><body>502 Bad Gateway</body></html>", 0, {}, 0},
-        {"nothing but headers", head, 0, {}, 0},
+         std::string(kGoogleHead) + "TIMEZONE_OFFSET=x\n" + kJan3 + ",10,11,9,10,100\n", 0, {}, leftOut(0)},
+        {"garbage", "<html><body>502 Bad Gateway</body></html>", 0, {}, leftOut(0)},
+        {"nothing but headers", head, 0, {}, leftOut(0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +231,7 @@ TEST(GoogleParse, RowsBecomeDailyBars)
         QxObjectSmartPtr<QxPriceHistory> h =
             QxGoogleDataDownloader::parsePrices(c.body.c_str(), c.body.size(), c.lastStored, &answer);
         EXPECT_EQ(describe(barsOf(h.get())), describe(c.expected));
-        EXPECT_EQ(answer.linesLeftOut, c.leftOut);
+        EXPECT_EQ(describe(answer.linesLeftOut), describe(c.leftOut));
         if (c.expected.empty()) {
             EXPECT_EQ(h.get(), nullptr);
         }
@@ -283,7 +301,8 @@ TEST(GoogleParse, ARowTakesNothingFromTheNextLine)
         QxObjectSmartPtr<QxPriceHistory> h =
             QxGoogleDataDownloader::parsePrices(c.body.c_str(), c.body.size(), 0, &answer);
         EXPECT_EQ(storedBars(h.get()), wholeRows(c.expected));
-        EXPECT_EQ(answer.linesLeftOut, c.leftOut);
+        EXPECT_EQ(answer.linesLeftOut.unreadable, c.leftOut);
+        EXPECT_EQ(answer.linesLeftOut.total(), c.leftOut);
         EXPECT_EQ(answer.validLines, c.expected.size());
     }
 }
@@ -332,41 +351,41 @@ TEST(YahooParse, CsvLinesBecomeAscendingBars)
         const char* name;
         std::string body;
         std::vector<Bar> expected;
-        unsigned leftOut; // lines that held no whole, valid bar, or were never read
+        QxLinesLeftOut leftOut; // lines that held no bar to store
         bool priceList;
     } cases[] = {
         {"newest first comes out ascending",
          header + "2014-03-05,11,13,10,12,700,12\n2014-03-04,10,12,9,11,600,11\n2014-03-03,9,11,8,10,500,10\n",
-         {{day(3, 3, 2014), 10}, {day(4, 3, 2014), 11}, {day(5, 3, 2014), 12}}, 0, true},
-        {"a repeated date is stored once",
+         {{day(3, 3, 2014), 10}, {day(4, 3, 2014), 11}, {day(5, 3, 2014), 12}}, leftOut(0), true},
+        {"a repeated date is stored once, its second line left out",
          header + "2014-03-04,10,12,9,11,600,11\n2014-03-04,10,12,9,99,600,11\n2014-03-03,9,11,8,10,500,10\n",
-         {{day(3, 3, 2014), 10}, {day(4, 3, 2014), 11}}, 0, true},
+         {{day(3, 3, 2014), 10}, {day(4, 3, 2014), 11}}, leftOut(0, 0, 0, 0, 1), true},
         {"invalid bars are skipped",
          header + "2014-03-05,11,9,10,12,700,12\n2014-03-04,10,12,9,11,600,11\n2014-03-03,0,11,8,10,500,10\n",
-         {{day(4, 3, 2014), 11}}, 2, true},
+         {{day(4, 3, 2014), 11}}, leftOut(0, 2), true},
         {"every whole line is stored whatever bad lines stand before it",
          header + "2014-03-10,10,12,9,20,1,1\nbad\n2014-13-01,1,2,1,1,1,1\n2014-03-07,10,12,9,17,1,1\n"
                   "x,y\n2014-03-06,10,9,12,1,1,1\n2014-03-05,a,b,c,d,e,f\n2014-02-30,1,2,1,1,1,1\n2014-03-03,10,12,9,13,1,1\n",
-         {{day(3, 3, 2014), 13}, {day(7, 3, 2014), 17}, {day(10, 3, 2014), 20}}, 6, true},
+         {{day(3, 3, 2014), 13}, {day(7, 3, 2014), 17}, {day(10, 3, 2014), 20}}, leftOut(5, 1), true},
         {"a line without its volume is left out, not charted with none",
          header + "2026-12-08,11,12,10,11,900,11\n2026-12-07,10,11,9,10\n2026-12-04,9,10,8,9,700,9\n",
-         {{day(4, 12, 2026), 9}, {day(8, 12, 2026), 11}}, 1, true},
+         {{day(4, 12, 2026), 9}, {day(8, 12, 2026), 11}}, leftOut(1), true},
         {"an empty volume between two commas is left out, not stored as none",
-         header + "2014-03-05,11,13,10,12,,12\n2014-03-04,10,12,9,11,600,11\n", {{day(4, 3, 2014), 11}}, 1, true},
+         header + "2014-03-05,11,13,10,12,,12\n2014-03-04,10,12,9,11,600,11\n", {{day(4, 3, 2014), 11}}, leftOut(1), true},
         {"a list whose only line is cut short is still the service's list", header + "2026-12-08,11,12,10,11,\n",
-         {}, 1, true},
+         {}, leftOut(1), true},
         {"price lines without the list's header are no answer of the service",
          "2014-03-05,11,13,10,12,700,12\n2014-03-04,10,12,9,11,600,11\n2014-03-03,9,11,8,10,500,10\n", {}, 0,
          false},
-        {"only the header", header, {}, 0, true},
-        {"an error page", "<html><body>Not Found</body></html>\n", {}, 0, false},
+        {"only the header", header, {}, leftOut(0), true},
+        {"an error page", "<html><body>Not Found</body></html>\n", {}, leftOut(0), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QxParsedAnswer answer;
         QxObjectSmartPtr<QxPriceHistory> h = QxYahooDataDownloader::parsePrices(c.body.c_str(), c.body.size(), &answer);
         EXPECT_EQ(describe(barsOf(h.get())), describe(c.expected));
-        EXPECT_EQ(answer.linesLeftOut, c.leftOut);
+        EXPECT_EQ(describe(answer.linesLeftOut), describe(c.leftOut));
         EXPECT_EQ(answer.priceList, c.priceList);
         if (c.expected.empty()) {
             EXPECT_EQ(h.get(), nullptr);
@@ -408,7 +427,7 @@ TEST(ProviderParse, NoBarAfterTomorrowNorWithANegativeVolume)
         QxParsedAnswer answer;
         QxObjectSmartPtr<QxPriceHistory> h = QxGoogleDataDownloader::parsePrices(body.c_str(), body.size(), 0, &answer);
         EXPECT_EQ(describe(barsOf(h.get())), describe(expected));
-        EXPECT_EQ(answer.linesLeftOut, 3u);
+        EXPECT_EQ(describe(answer.linesLeftOut), describe(leftOut(0, 0, 2, 1)));
         ASSERT_TRUE(h);
         EXPECT_EQ(h->volume()[1], 0.0);
     }
@@ -425,7 +444,7 @@ TEST(ProviderParse, NoBarAfterTomorrowNorWithANegativeVolume)
         QxParsedAnswer answer;
         QxObjectSmartPtr<QxPriceHistory> h = QxYahooDataDownloader::parsePrices(body.c_str(), body.size(), &answer);
         EXPECT_EQ(describe(barsOf(h.get())), describe(expected));
-        EXPECT_EQ(answer.linesLeftOut, 3u);
+        EXPECT_EQ(describe(answer.linesLeftOut), describe(leftOut(0, 0, 2, 1)));
         ASSERT_TRUE(h);
         EXPECT_EQ(h->volume()[1], 0.0);
     }

@@ -5,6 +5,7 @@
 #include "core/QxDataProviderRepository.h"
 #include "core/QxUserNotice.h"
 #include "plugins/webproviders/QxGoogleDataDownloader.h"
+#include "plugins/webproviders/QxSymbolIndexFile.h"
 #include "plugins/webproviders/QxYahooDataDownloader.h"
 
 #include "support/WebProviderTestSupport.h"
@@ -53,7 +54,7 @@ QxSymbolMap readMap(const std::string& text)
     const fs::path path = fs::path(TestSupport::makeTempDir("idx")) / "US.X.STOCK.txt";
     writeFile(path, text);
     QxSymbolMap map;
-    QxWebDataDownloader::readSymbolIndexFile(path.string(), map);
+    readSymbolIndexFile(path.string(), map);
     return map;
 }
 
@@ -86,11 +87,10 @@ TEST(SymbolIndexFile, LinesFollowTheReadingRules)
     }
 
     QxSymbolMap kept{{"A", "a"}};
-    QxWebDataDownloader::readSymbolIndexFile((fs::path(TestSupport::makeTempDir("none")) / "missing.txt").string(),
-                                             kept);
+    readSymbolIndexFile((fs::path(TestSupport::makeTempDir("none")) / "missing.txt").string(), kept);
     const fs::path empty = fs::path(TestSupport::makeTempDir("empty")) / "US.E.STOCK.txt";
     writeFile(empty, "");
-    QxWebDataDownloader::readSymbolIndexFile(empty.string(), kept);
+    readSymbolIndexFile(empty.string(), kept);
     EXPECT_EQ(kept, (QxSymbolMap{{"A", "a"}}));
 }
 
@@ -99,7 +99,7 @@ TEST(SymbolIndexFile, MergeKeepsTheUsersDescriptionsAndSorts)
     const fs::path dir = TestSupport::makeTempDir("merge");
     writeFile(dir / "shipped.txt", "ZZ\tshipped z\nBB\tshipped b\nAA\tshipped a\n");
     writeFile(dir / "user.txt", "CC\tuser c\nBB  user b\n");
-    QxWebDataDownloader::mergeSymbolIndexFiles((dir / "shipped.txt").string(), (dir / "user.txt").string());
+    mergeSymbolIndexFiles((dir / "shipped.txt").string(), (dir / "user.txt").string());
     EXPECT_EQ(readFile(dir / "user.txt"), "AA\tshipped a\nBB\tuser b\nCC\tuser c\nZZ\tshipped z\n");
 }
 
@@ -206,7 +206,7 @@ TEST_F(IndexFixture, FilesFollowTheProvidersSecuritiesAndCategories)
     QxObjectSmartPtr<QxSecurity> added(nasdaq->addSecurity("NVDA", "NVIDIA\tCorp\nInc"));
     EXPECT_EQ(readFile(index / "US.NASDAQ.STOCK.txt"), "MSFT\tMicrosoft\nAAPL\tApple\n\nNVDA\tNVIDIA Corp Inc");
     QxSymbolMap map;
-    QxWebDataDownloader::readSymbolIndexFile((index / "US.NASDAQ.STOCK.txt").string(), map);
+    readSymbolIndexFile((index / "US.NASDAQ.STOCK.txt").string(), map);
     EXPECT_EQ(map.size(), 3u);
 
     // Securities of other providers' categories do not touch the files.
@@ -228,6 +228,50 @@ TEST_F(IndexFixture, FilesFollowTheProvidersSecuritiesAndCategories)
     nasdaq->deleteCategory();
     EXPECT_FALSE(fs::exists(index / "US.NASDAQ.STOCK.txt"));
     EXPECT_TRUE(fs::exists(index / "US.DJX.INDEX.txt"));
+}
+
+namespace {
+// A database whose commit fails with one result code.
+class RefusingDatabase : public MemDatabase {
+public:
+    explicit RefusingDatabase(int code) : m_code(code) {}
+    int commit(int token) override
+    {
+        (void)MemDatabase::commit(token);
+        return m_code;
+    }
+
+private:
+    int m_code;
+};
+} // namespace
+
+// Securities of the index files a database cannot store are told with the
+// cause in words, once for the whole folder.
+TEST_F(IndexFixture, SecuritiesTheDatabaseCannotStoreAreToldOnceWithTheCauseInWords)
+{
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
+    const struct {
+        int code;
+        const char* cause;
+    } cases[] = {
+        {eSqliteError, "The database could not write the change."},
+        {-1, "The database could not carry out the operation."},
+        {-10, "A disk error occurred while the database was read or written."},
+        {1000, "An unexpected error occurred (number 1000)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        told.clear();
+        QxObjectSmartPtr<RefusingDatabase> db(new RefusingDatabase(c.code));
+        QxDataChangeReactorMgr::instance()->notifyDatabaseOpened(db.get());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], wxString("The securities of the symbol-index files could not be stored in the database "
+                                    "\"memory\": ") +
+                               c.cause);
+        EXPECT_FALSE(wptest::namesACode(told[0])) << told[0];
+    }
 }
 
 TEST_F(IndexFixture, CategoryNamesNeverReachOutsideTheIndexFolder)
@@ -255,8 +299,8 @@ TEST_F(IndexFixture, LargeFilesFillTheHistoryDatabaseQuicklyAndRefusalsAreSaid)
             text += "T" + std::to_string(i) + "\tSecurity " + std::to_string(i) + "\n";
         return text;
     };
-    std::vector<wxString> told;
-    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
     auto count = [](QxDatabase* db, const char* name) {
         QxObjectSmartPtr<QxCategory> cat(db->findCategory(name, "Google"));
         std::vector<QxObjectSmartPtr<QxSecurity>> list;
@@ -314,7 +358,6 @@ TEST_F(IndexFixture, LargeFilesFillTheHistoryDatabaseQuicklyAndRefusalsAreSaid)
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].Contains("65,535")) << told[0];
     EXPECT_TRUE(told[0].Contains("2 securities")) << told[0];
-    qxSetUserNoticeSink(nullptr);
 }
 
 namespace {
@@ -390,8 +433,8 @@ TEST_F(IndexFixture, ADiskFullWhileTheIndexIsStoredSaysSoAndTheNextStartAddsThem
 {
     QxDataReader* reader = TestSupport::historyReader();
     ASSERT_NE(reader, nullptr);
-    std::vector<wxString> told;
-    qxSetUserNoticeSink([&](const wxString& text) { told.push_back(text); });
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
     auto count = [](QxDatabase* db, const char* category) {
         QxObjectSmartPtr<QxCategory> cat(db->findCategory(category, "Google"));
         std::vector<QxObjectSmartPtr<QxSecurity>> list;
@@ -452,5 +495,4 @@ TEST_F(IndexFixture, ADiskFullWhileTheIndexIsStoredSaysSoAndTheNextStartAddsThem
         EXPECT_EQ(count(db.get(), c.category), c.after);
         EXPECT_TRUE(told.empty()) << told[0];
     }
-    qxSetUserNoticeSink(nullptr);
 }

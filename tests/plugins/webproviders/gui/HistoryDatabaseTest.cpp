@@ -8,6 +8,7 @@
 #include "core/QxDataReader.h"
 #include "core/QxDataReaderRepository.h"
 #include "core/QxErrorCode.h"
+#include "core/trading/QxSimpleSystemTest.h"
 #include "core/platform/wxeStandardPaths.h"
 
 #include "support/WebProviderTestSupport.h"
@@ -64,6 +65,24 @@ void seed(QxSecurity* s, int n)
     ASSERT_EQ(s->saveHistory(h.get()), 0);
 }
 
+// Winds the providers up, closes the database and unloads the plug-ins.
+void closeDatabase(QxPluginLoader& loader, QxObjectSmartPtr<QxDatabase>& db)
+{
+    QxDataProviderRepository::instance()->windupAll();
+    db.reset();
+    loader.exitPlugins();
+}
+
+// The registries the plug-ins filled go when the test ends.
+struct Registries {
+    ~Registries()
+    {
+        QxDataChangeReactorMgr::destroy();
+        QxDataProviderRepository::destroy();
+        QxDataReaderRepository::destroy();
+    }
+};
+
 class Redraws : public QxPriceHistoryChangeReactor {
 public:
     void eodPriceHistoryChanged(unsigned id) override
@@ -80,6 +99,7 @@ public:
 
 TEST(HistoryDatabase, ProvidersFillAndUpdateARealDatabase)
 {
+    const Registries registries;
     wptest::ScopedPriceService server;
     ASSERT_TRUE(server.started());
     {
@@ -168,11 +188,73 @@ TEST(HistoryDatabase, ProvidersFillAndUpdateARealDatabase)
         nasdaq.reset();
         nyse.reset();
         dji.reset();
-        QxDataProviderRepository::instance()->windupAll();
-        db.reset();
-        loader.exitPlugins();
+        closeDatabase(loader, db);
     }
-    QxDataChangeReactorMgr::destroy();
-    QxDataProviderRepository::destroy();
-    QxDataReaderRepository::destroy();
 }
+
+// Bars dated after tomorrow stored in a real history database (an earlier
+// build's reader stored such) stop no download: a test over the days before
+// them waits for the download, each provider asks for the days missing up to
+// today and stores them, and the user is told once of each security.
+TEST(HistoryDatabase, BarsDatedAheadStopNoDownload)
+{
+    const Registries registries;
+    wptest::ScopedPriceService server;
+    ASSERT_TRUE(server.started());
+    wptest::Told notices;
+    std::vector<wxString>& told = notices.texts;
+    {
+        QxPluginLoader loader;
+        QxObjectSmartPtr<QxDatabase> db;
+        ASSERT_NO_FATAL_FAILURE(wptest::openHistoryDatabase(loader, "ahead.trddb", db));
+        QxObjectSmartPtr<QxCategory> nasdaq(db->findCategory("US.NASDAQ.STOCK", "Google"));
+        QxObjectSmartPtr<QxCategory> nyse(db->findCategory("US.NYSE.STOCK", "Yahoo!"));
+        ASSERT_TRUE(nasdaq && nyse);
+        QxObjectSmartPtr<QxSecurity> aapl(nasdaq->findSecurity("AAPL"));
+        QxObjectSmartPtr<QxSecurity> ibm(nyse->findSecurity("IBM"));
+        ASSERT_TRUE(aapl && ibm);
+        const int64_t ahead = wptest::packedDay(wptest::dayFromToday(40));
+        for (QxSecurity* s : {aapl.get(), ibm.get()}) {
+            seed(s, 4);
+            QxObjectSmartPtr<QxPriceHistory> h(new QxPriceHistory(Qx::eStock, Qx::eDaily));
+            QxQuote q;
+            q.securityType = Qx::eStock;
+            q.time = ahead;
+            q.open = q.high = q.low = q.close = 100;
+            h->insertOrReplaceQuote(q);
+            ASSERT_EQ(s->saveHistory(h.get()), 0);
+            ASSERT_EQ(lastStored(s), ahead);
+        }
+        EXPECT_TRUE(barsMayComeWithin(aapl.get(), daysAgo(0)));
+
+        for (QxSecurity* s : {aapl.get(), ibm.get()}) {
+            SCOPED_TRACE(s->ticker());
+            ASSERT_EQ(s->updateFromProvider(false), 0);
+            int64_t from = daysAgo(3), to = daysAgo(0);
+            QxObjectSmartPtr<QxPriceHistory> brought(s->getHistory(Qx::eDaily, from, to));
+            ASSERT_TRUE(brought);
+            ASSERT_EQ(brought->numBars(), 4u);
+            for (unsigned i = 0; i < 4; ++i)
+                EXPECT_DOUBLE_EQ(brought->close()[i], wptest::serverClose(wptest::dayFromToday(int(i) - 3)));
+            EXPECT_EQ(lastStored(s), ahead) << "the quote editor removes it, not the download";
+            // Brought: asked again, nothing is sent and nothing told again.
+            ASSERT_EQ(s->updateFromProvider(false), 0);
+        }
+        EXPECT_EQ(server.requestCount(), 2);
+        const auto google = wptest::queryParams(server.requests()[0].query);
+        EXPECT_EQ(google.at("p"), "4d");
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_TRUE(told[0].StartsWith("The stored prices of \"AAPL\" include days after tomorrow, up to " +
+                                       formatTimestamp(ahead, "%x")))
+            << told[0];
+        EXPECT_TRUE(told[1].StartsWith("The stored prices of \"IBM\" include days after tomorrow")) << told[1];
+        EXPECT_FALSE(barsMayComeWithin(aapl.get(), daysAgo(0)));
+
+        aapl.reset();
+        ibm.reset();
+        nasdaq.reset();
+        nyse.reset();
+        closeDatabase(loader, db);
+    }
+}
+

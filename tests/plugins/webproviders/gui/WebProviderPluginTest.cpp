@@ -9,6 +9,7 @@
 #include "core/QxDataProviderRepository.h"
 #include "core/QxErrorCode.h"
 #include "core/platform/QxServiceAddress.h"
+#include "plugins/webproviders/QxSymbolIndexFile.h"
 #include "plugins/webproviders/QxWebDataDownloader.h"
 
 #include "support/WebProviderTestSupport.h"
@@ -164,13 +165,13 @@ TEST_F(LoadedProviders, PluginsRegisterAndFillCategoriesFromTheirShippedLists)
         SCOPED_TRACE(p.provider);
         const wxString folder = wxString(TestSupport::binDir()) + "/data/" + p.folder;
         wxArrayString files;
-        wxDir::GetAllFiles(folder, &files, QxWebDataDownloader::indexFilePattern(), wxDIR_FILES);
+        wxDir::GetAllFiles(folder, &files, symbolIndexFilePattern(), wxDIR_FILES);
         ASSERT_GE(files.size(), 3u);
         for (const wxString& file : files) {
             const std::string name = wxFileName(file).GetName().utf8_string();
             SCOPED_TRACE(name);
             QxSymbolMap symbols;
-            QxWebDataDownloader::readSymbolIndexFile(file, symbols);
+            readSymbolIndexFile(file, symbols);
             MemCategory* category = fresh->find(name.c_str(), p.provider);
             ASSERT_NE(category, nullptr);
             ASSERT_FALSE(symbols.empty());
