@@ -276,9 +276,11 @@ void QxChartFrame::openChartFile()
         }
         QxLeftOut leftOut;
         readChartZones(*chart, *content, &leftOut);
+        // Laid out first: what its first layout fills in (the graphics of an
+        // indicator stored without them) is the chart as opened, not a change.
+        view->refreshChart();
         if (QxChartFrame* frame = view->getFrame())
             frame->setChartFile(path);
-        view->refreshChart();
         if (leftOut.any())
             qxShowWarning(leftOutText(leftOut), view->getFrame());
     };

@@ -561,3 +561,39 @@ TEST_F(ChartFileTest, ADamagedPartIsLeftOutAndToldTheRestOpens)
     EXPECT_EQ(backMain->getAnnots(Qx::eDaily).size(), 1u);
     EXPECT_EQ(backMain->getPatterns().size(), 1u);
 }
+
+// A small chart file of bare averages, many more than a chart holds, as an
+// attack makes it: a hundred open with their graphics filled in and the
+// rest is told; shown and closed, the chart asks nothing and builds no
+// document, since nobody changed it.
+TEST_F(ChartFileTest, BareAveragesPastWhatAChartHoldsOpenAndCloseUnchanged)
+{
+    std::string chart = R"(<TrendoriaChart Version="2"><CHART Category="USA.NYSE.EQ" Symbol="WLK" DataProvider="">)"
+                        R"(<Zones><Zone Index="0"><Indicators>)";
+    for (unsigned i = 0; i < 65000; ++i)
+        chart += "<SMA Index=\"0\"/>";
+    chart += "</Indicators></Zone></Zones></CHART></TrendoriaChart>";
+    writeZip(dir + "/bare.trdc", "chart.xml", chart);
+    ASSERT_LT(wxFileName::GetSize(dir + "/bare.trdc").ToULong(), 4096u) << "a few kilobytes";
+
+    const size_t built = qxChartDocumentsBuilt();
+    const auto [messages, view] = open(dir + "/bare.trdc");
+    EXPECT_EQ(messages, std::vector<wxString>{wxString::Format(
+                            "Some parts of this chart file could not be read and were left out: %u indicators and "
+                            "patterns past the %u a chart holds.\nEverything else was opened. The file itself is "
+                            "unchanged.",
+                            65000 - QxChart::kMaxComputed, QxChart::kMaxComputed)});
+    ASSERT_NE(view, nullptr);
+    QxZone* main = view->getChartist()->getChart()->getMainZone();
+    ASSERT_EQ(main->numIndicator(), 1 + QxChart::kMaxComputed);
+    QxChartFrame* frame = view->getFrame();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    view->refreshChart();
+    TestSupport::settle();
+    EXPECT_FALSE(main->indicatorAt(1)->drawables(false).empty()) << "its graphics filled in";
+    EXPECT_FALSE(frame->hasUnsavedChanges());
+    Answers answers(wxString(), wxID_YES);
+    EXPECT_TRUE(frame->Close());
+    EXPECT_EQ(answers.messages(), std::vector<wxString>{});
+    EXPECT_EQ(qxChartDocumentsBuilt(), built);
+}
