@@ -650,7 +650,7 @@ TEST_F(PriceEditorTest, ARefusedSaveChangesNothingAndAnOpenChartRedrawsAfterSave
     EXPECT_EQ(script.messages(), (std::vector<wxString>{
                                    "More than one quote is selected.\nAre you sure you want to delete each of them?",
                                    "The changes could not be saved to the database. The database refused the "
-                                   "change.\nThe stored prices are unchanged."}));
+                                   "change, as it conflicts with what is stored.\nThe stored prices are unchanged."}));
     EXPECT_TRUE(enabledAfterRefusal) << "the edits wait for another Save";
     EXPECT_EQ(storedAfterRefusal, before) << "the deletions were rolled back with the refused save";
     EXPECT_EQ(chartAfterRefusal, 400u) << "the chart re-read the unchanged prices";
