@@ -76,52 +76,6 @@ int QxTemplate::removeAt(unsigned index)
     return eNoError;
 }
 
-namespace {
-
-// The root's children of a template file go to the list reader; the root
-// itself, whatever its name, is only their holder.
-class TemplateReader : public QxXmlEventHandler {
-public:
-    explicit TemplateReader(QxIndicatorListReader& list) : m_list(list) {}
-
-    void startElement(const char* name, const char** attributes) override
-    {
-        if (m_depth++ > 0)
-            m_list.startElement(name, attributes);
-    }
-    void endElement() override
-    {
-        if (--m_depth > 0)
-            m_list.endElement();
-    }
-    void text(std::string_view content) override
-    {
-        if (m_depth > 1)
-            m_list.text(content);
-    }
-    void cdata(std::string_view content) override
-    {
-        if (m_depth > 1)
-            m_list.cdata(content);
-    }
-    void comment(const char* content) override
-    {
-        if (m_depth > 1)
-            m_list.comment(content);
-    }
-    void instruction(const char* target, const char* content) override
-    {
-        if (m_depth > 1)
-            m_list.instruction(target, content);
-    }
-
-private:
-    QxIndicatorListReader& m_list;
-    int m_depth = 0;
-};
-
-} // namespace
-
 int QxTemplate::loadFromFile(const wxFileName& file, wxString* why)
 {
     // Read into a fresh list first so a bad file changes nothing; each
@@ -129,7 +83,8 @@ int QxTemplate::loadFromFile(const wxFileName& file, wxString* why)
     // than a chart holds.
     size_t budget = kMaxIndicators;
     QxIndicatorListReader list(true, &budget);
-    TemplateReader reader(list);
+    // The root, whatever its name, only holds the list.
+    QxXmlInsideRoot reader(list);
     wxString reason;
     switch (qxLoadXmlEvents(file.GetFullPath(), kTemplateLimits, reader, wxString(), &reason, nullptr)) {
     case QxXmlRead::eRead:

@@ -72,6 +72,25 @@ QxXmlRead qxLoadXmlEvents(const wxString& path, const QxXmlLimits& limits, QxXml
 // The attribute's value in attributes (as startElement has them), or null.
 const char* qxXmlAttribute(const char** attributes, const char* name);
 
+// Hands the events inside a document's root element (its children and
+// everything in them, not the root itself) on to another handler: for a
+// reader of a file whose root, whatever its name, only holds a list.
+class QxXmlInsideRoot : public QxXmlEventHandler {
+public:
+    explicit QxXmlInsideRoot(QxXmlEventHandler& inside) : m_inside(inside) {}
+
+    void startElement(const char* name, const char** attributes) override;
+    void endElement() override;
+    void text(std::string_view content) override;
+    void cdata(std::string_view content) override;
+    void comment(const char* content) override;
+    void instruction(const char* target, const char* content) override;
+
+private:
+    QxXmlEventHandler& m_inside;
+    int m_depth = 0;
+};
+
 // Builds the tree of one element and everything in it from its events, as
 // the tree reader builds a document's: for a reader that takes a file's
 // elements one at a time, makes its object of each and drops the tree, so

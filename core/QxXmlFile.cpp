@@ -708,6 +708,42 @@ wxString fromUtf8(std::string_view text) { return wxString::FromUTF8(text.data()
 
 } // namespace
 
+void QxXmlInsideRoot::startElement(const char* name, const char** attributes)
+{
+    if (m_depth++ > 0)
+        m_inside.startElement(name, attributes);
+}
+
+void QxXmlInsideRoot::endElement()
+{
+    if (m_depth > 0 && --m_depth > 0)
+        m_inside.endElement();
+}
+
+void QxXmlInsideRoot::text(std::string_view content)
+{
+    if (m_depth > 1)
+        m_inside.text(content);
+}
+
+void QxXmlInsideRoot::cdata(std::string_view content)
+{
+    if (m_depth > 1)
+        m_inside.cdata(content);
+}
+
+void QxXmlInsideRoot::comment(const char* content)
+{
+    if (m_depth > 1)
+        m_inside.comment(content);
+}
+
+void QxXmlInsideRoot::instruction(const char* target, const char* content)
+{
+    if (m_depth > 1)
+        m_inside.instruction(target, content);
+}
+
 QxXmlElementBuilder::QxXmlElementBuilder() = default;
 QxXmlElementBuilder::~QxXmlElementBuilder() = default;
 

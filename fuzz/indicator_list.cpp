@@ -11,40 +11,11 @@
 
 #include <wx/xml/xml.h>
 
-namespace {
-
-// The root's children go to the list reader.
-class ListOfRoot : public QxXmlEventHandler {
-public:
-    explicit ListOfRoot(QxIndicatorListReader& list) : m_list(list) {}
-    void startElement(const char* name, const char** attributes) override
-    {
-        if (m_depth++ > 0)
-            m_list.startElement(name, attributes);
-    }
-    void endElement() override
-    {
-        if (--m_depth > 0)
-            m_list.endElement();
-    }
-    void text(std::string_view content) override
-    {
-        if (m_depth > 1)
-            m_list.text(content);
-    }
-
-private:
-    QxIndicatorListReader& m_list;
-    int m_depth = 0;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     size_t budget = QxChart::kMaxComputed;
     QxIndicatorListReader list(false, &budget);
-    ListOfRoot root(list);
+    QxXmlInsideRoot root(list);
     const QxXmlLimits limits{kMaxChartDocumentBytes, kMaxChartDocumentDepth};
     if (qxReadXmlEvents(reinterpret_cast<const char*>(data), size, limits, root, wxString(), nullptr) !=
         QxXmlRead::eRead)
