@@ -27,13 +27,14 @@ QxGlobalVars& QxGlobalVars::get()
 QxObjectSmartPtr<QxTemplate> qxReadDefaultTemplate(const wxString& path)
 {
     QxObjectSmartPtr<QxTemplate> read(new QxTemplate());
-    const int rc = read->loadFromFile(wxFileName(path));
+    wxString why;
+    const int rc = read->loadFromFile(wxFileName(path), &why);
     if (rc == eNoError)
         return read;
     qxNotifyUser(wxString::Format(_("The default template \"%s\" could not be read. %s\nNew charts are "
                                     "made without it until it is mended or another is chosen in "
                                     "Preferences."),
-                                  path, qxErrorCause(rc)));
+                                  path, why.empty() ? qxErrorCause(rc) : why));
     return nullptr;
 }
 

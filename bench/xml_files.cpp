@@ -364,7 +364,7 @@ std::string chartText(size_t elements)
 
 class ChartDocument : public Kind {
 public:
-    size_t largest() const override { return 30000; } // the reader takes 2 MB
+    size_t largest() const override { return 30000; } // some 1.3 MB of chart
     std::string text(size_t elements) const override { return chartText(elements); }
     bool prepare(const std::string& text) override
     {
@@ -373,40 +373,24 @@ public:
     }
     bool read() override
     {
-        m_doc = std::make_unique<wxXmlDocument>();
-        return qxParseXml(m_text.data(), m_text.size(), *m_doc, {kMaxChartDocumentBytes, kMaxChartDocumentDepth},
-                          wxString(), nullptr) == QxXmlRead::eRead &&
-               readChart();
+        QxChartContent content;
+        return readChartDocument(m_text.data(), m_text.size(), content) == QxChartFileRead::eOk &&
+               readChart(content);
     }
-    bool write() override
-    {
-        wxXmlDocument doc;
-        document(doc);
-        return !qxXmlText(doc, 2).empty();
-    }
-    void cleanUp() override
-    {
-        m_doc.reset();
-        m_chart = nullptr;
-    }
+    bool write() override { return chartDocumentText(m_header, *m_chart).taken; }
+    void cleanUp() override { m_chart = nullptr; }
 
 protected:
-    // The chart of the document read into m_doc, as Open Saved Chart makes it.
-    bool readChart()
+    // The chart of the content read, as Open Saved Chart makes it.
+    bool readChart(QxChartContent& content)
     {
-        const wxXmlNode* zones = nullptr;
-        if (!parseChartDocument(*m_doc, m_header, &zones))
-            return false;
+        m_header = content.header;
         m_chart = new QxChart(calculator());
-        readChartZones(*m_chart, zoneIndexMap(zones));
+        readChartZones(*m_chart, content);
         return true;
     }
-    // The document Save makes of that chart (made in place: a copy of a
-    // wxXmlDocument appends every node by walking its list).
-    void document(wxXmlDocument& doc) const { buildChartDocument(doc, m_header, *m_chart); }
 
     std::string m_text;
-    std::unique_ptr<wxXmlDocument> m_doc;
     QxChartFileHeader m_header;
     QxObjectSmartPtr<QxChart> m_chart;
 };
@@ -419,23 +403,16 @@ public:
         m_text = text;
         if (!ChartDocument::read())
             return false;
-        wxXmlDocument doc;
-        document(doc);
-        const bool written = writeChartFile(doc, scratch("chart.trdc"));
+        const bool written = writeChartFile(chartDocumentText(m_header, *m_chart), scratch("chart.trdc"));
         cleanUp();
         return written;
     }
     bool read() override
     {
-        m_doc = std::make_unique<wxXmlDocument>();
-        return readChartFile(scratch("chart.trdc"), *m_doc) == QxChartFileRead::eOk && readChart();
+        QxChartContent content;
+        return readChartFile(scratch("chart.trdc"), content) == QxChartFileRead::eOk && readChart(content);
     }
-    bool write() override
-    {
-        wxXmlDocument doc;
-        document(doc);
-        return writeChartFile(doc, scratch("chart-saved.trdc"));
-    }
+    bool write() override { return writeChartFile(chartDocumentText(m_header, *m_chart), scratch("chart-saved.trdc")); }
 };
 
 class Template : public Kind {

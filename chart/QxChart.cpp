@@ -131,6 +131,26 @@ int QxChart::setZoomWidth(uint32_t code)
     return eNoError;
 }
 
+unsigned QxChart::numComputed() const
+{
+    size_t count = 0;
+    for (const auto& zone : m_zones) {
+        count += zone->numIndicator() + zone->getPatterns().size();
+        // The price and the volume are the chart's own.
+        if (zone == m_mainZone || zone == m_volumeZone)
+            count -= std::min<size_t>(count, zone->numIndicator() > 0 ? 1 : 0);
+    }
+    return static_cast<unsigned>(count);
+}
+
+size_t QxChart::numDrawings() const
+{
+    size_t count = 0;
+    for (const auto& zone : m_zones)
+        count += zone->numAnnots();
+    return count;
+}
+
 QxZone* QxChart::zoneAt(unsigned index) const
 {
     return index < m_zones.size() ? m_zones[index].get() : nullptr;

@@ -25,6 +25,23 @@ public:
     static constexpr int kMaxChartHeight = 32767;
     // The tallest zone the preferences let new charts have.
     static constexpr int kMaxZoneHeight = 10000;
+    // The most indicators and patterns (pattern detectors and signal
+    // markers, which compute over the prices too) a chart holds besides
+    // its price and volume: the menus add no more, and a chart file or a
+    // template is read up to so many. A chart shows a few dozen at most;
+    // a hundred, each over the longest histories and with the largest
+    // input trees the dialogs let a user build, cost some seconds of
+    // computing and some hundred megabytes, and no file of a few
+    // kilobytes can make a chart ask for more.
+    static constexpr unsigned kMaxComputed = 100;
+    // The most drawings (annotations of every zone and period) a chart
+    // holds: two and a half times the largest charts users keep. The
+    // drawing tools make no more, and a chart file is read up to so many.
+    // A drawing costs some tens of microseconds to read, lay out, paint and
+    // write however small its element, and a file may pack a million small
+    // elements into kilobytes: so many bound what any file asks for to a
+    // few seconds.
+    static constexpr unsigned kMaxDrawings = 100000;
     // Zoom codes of setZoomWidth() besides 1..65534 (a percentage of the
     // base candle width).
     enum ZoomCode : uint32_t {
@@ -73,6 +90,11 @@ public:
     unsigned numZones() const { return static_cast<unsigned>(m_zones.size()); }
     QxZone* zoneAt(unsigned index) const;
     QxZone* getMainZone() const { return m_mainZone.get(); }
+    // The indicators and patterns of every zone, the price and volume
+    // indicators left out (see kMaxComputed).
+    unsigned numComputed() const;
+    // The drawings of every zone and period (see kMaxDrawings).
+    size_t numDrawings() const;
     QxZone* getVolumeZone() const { return m_volumeZone.get(); }
     bool isVolZoneVisible() const { return m_volumeZoneVisible; }
     void showVolumeZone(bool show);

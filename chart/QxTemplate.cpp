@@ -3,8 +3,11 @@
 #include "core/QxErrorCode.h"
 #include "core/QxIndicator.h"
 #include "core/QxIndicatorLinks.h"
+#include "core/QxIndicatorListReader.h"
+#include "core/QxXmlEvents.h"
 #include "core/QxXmlFile.h"
 
+#include <wx/intl.h>
 #include <wx/xml/xml.h>
 
 
@@ -73,23 +76,42 @@ int QxTemplate::removeAt(unsigned index)
     return eNoError;
 }
 
-int QxTemplate::loadFromFile(const wxFileName& file)
+int QxTemplate::loadFromFile(const wxFileName& file, wxString* why)
 {
-    wxXmlDocument doc;
-    if (qxLoadXmlFile(file.GetFullPath(), doc, kTemplateLimits, wxString(), nullptr) != QxXmlRead::eRead)
+    // Read into a fresh list first so a bad file changes nothing; each
+    // indicator is made straight from its element, and no more of them
+    // than a chart holds.
+    size_t budget = kMaxIndicators;
+    QxIndicatorListReader list(true, &budget);
+    // The root, whatever its name, only holds the list.
+    QxXmlInsideRoot reader(list);
+    wxString reason;
+    switch (qxLoadXmlEvents(file.GetFullPath(), kTemplateLimits, reader, wxString(), &reason, nullptr)) {
+    case QxXmlRead::eRead:
+        break;
+    case QxXmlRead::eMissing:
+        if (why)
+            *why = _("There is no file there.");
         return eErrorInOpeningTemplateFile;
-    // Read into a fresh list first so a bad file changes nothing.
-    IndicatorList read;
-    std::vector<const wxXmlNode*> elements;
-    const int rc = QxIndicator::fromXml(doc.GetRoot(), read, &elements);
-    if (rc != eNoError)
-        return rc;
+    case QxXmlRead::eDamaged:
+        if (why)
+            *why = reason;
+        return eErrorInOpeningTemplateFile;
+    }
+    if (list.result() != eNoError)
+        return list.result(); // its code says what is wrong
+
+    std::vector<QxIndicatorListReader::Read> read = list.take();
     // Composites: an average of the template's RSI is over that RSI again.
     QxIndicatorLinks links;
-    for (size_t i = 0; i < read.size(); ++i)
-        links.noteRead(elements[i], read[i].get());
+    IndicatorList indicators;
+    for (QxIndicatorListReader::Read& one : read) {
+        links.noteRead(std::move(one.note), one.indicator.get());
+        indicators.push_back(one.indicator);
+    }
     links.join();
-    m_indicators.swap(read);
+    m_indicators.swap(indicators);
+    m_leftOut = list.pastLimit();
     m_modified = false;
     return eNoError;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An ordered list of configured indicators that can be saved to a "*.trdt"
 // file and applied to any chart.
+#include "chart/QxChart.h"
 #include "core/QxObject.h"
 
 #include <wx/filename.h>
@@ -14,8 +15,12 @@ class QxTemplate : public QxObject {
 public:
     using IndicatorList = std::vector<QxObjectSmartPtr<QxIndicator>>;
     // A template holds a few indicators; a file far larger is not one and
-    // is never parsed into a tree (nor written).
+    // is never read (nor written).
     static constexpr size_t kMaxFileBytes = 16u << 20;
+    // A template is made of a chart's indicators, so it holds no more than a
+    // chart does (QxChart::kMaxComputed); a file's indicators past so many
+    // are not read, and counted (numLeftOut).
+    static constexpr unsigned kMaxIndicators = QxChart::kMaxComputed;
 
     QxTemplate();
     // Clones of the source's indicators (parameters, drawables and inputs);
@@ -37,10 +42,14 @@ public:
 
     bool isModified() const { return m_modified; }
 
-    // Reads the indicators of a template file.  A file that is missing, does
+    // Reads the indicators of a template file, each straight from its
+    // element, at most kMaxIndicators of them. A file that is missing, does
     // not parse or holds an inconsistent indicator list leaves the template
-    // as it was: eErrorInOpeningTemplateFile, or the list reader's code.
-    [[nodiscard]] int loadFromFile(const wxFileName& file);
+    // as it was: eErrorInOpeningTemplateFile, or the list reader's code,
+    // with why (when given) in words for the user.
+    [[nodiscard]] int loadFromFile(const wxFileName& file, wxString* why = nullptr);
+    // The indicators of the file last loaded that were past kMaxIndicators.
+    unsigned numLeftOut() const { return m_leftOut; }
     // Whether the file loads and yields at least one indicator: the program
     // never writes an empty template, so a file that yields none (any other
     // XML file) is no template.
@@ -54,4 +63,5 @@ public:
 private:
     IndicatorList m_indicators;
     bool m_modified;
+    unsigned m_leftOut = 0;
 };

@@ -13,6 +13,8 @@
 #include "core/QxIndicator.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxXmlAppender.h"
+#include "core/QxXmlRecord.h"
+#include "core/QxXmlWriter.h"
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
@@ -25,6 +27,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+
+#include <strings.h>
 
 namespace {
 
@@ -244,6 +248,15 @@ const QxZone::AnnotList& QxZone::getAnnots(Qx::QxPeriod period) const
     return it == m_annots.end() ? none : it->second;
 }
 
+std::vector<Qx::QxPeriod> QxZone::annotPeriods() const
+{
+    std::vector<Qx::QxPeriod> periods;
+    for (const auto& [period, list] : m_annots)
+        if (!list.empty())
+            periods.push_back(period);
+    return periods;
+}
+
 size_t QxZone::numAnnots() const
 {
     size_t n = 0;
@@ -453,12 +466,18 @@ int QxZone::display(wxDC& dc, bool showLegends, const wxColour& background) cons
         for (const auto& pattern : m_patterns)
             pattern->display(dc, m_visible.lower, m_visible.upper, dateScale, valueScale);
         // The selected annotation is drawn over the picture by its view,
-        // where the others leave room for it.
-        const AnnotList& annots = getAnnots(m_currentPeriod);
+        // where the others leave room for it. Those that surely do not show
+        // are neither laid out nor drawn: a chart may hold tens of thousands
+        // over all its bars.
+        size_t notShown = 0;
+        const QxAnnot* example = nullptr;
+        const AnnotList annots = annotsToDraw(getAnnots(m_currentPeriod), dateScale, valueScale, notShown, example);
         layOutTogether(annots, dateScale, valueScale);
         for (const auto& annot : annots)
             if (!annot->isSelected())
                 annot->draw(dc, m_visible.lower, m_visible.upper, dateScale, valueScale);
+        if (notShown > 0 && example)
+            drawNotesNotShown(dc, inner, notShown, *example);
     }
 
     if (showLegends)
@@ -633,6 +652,11 @@ QxDrawable* QxZone::getCurveAt(const wxPoint& point, int tolerance, unsigned* in
 
 wxXmlNode* QxZone::toXML(wxXmlNode* parent, const QxIndicatorLinks* links) const
 {
+    return element(parent, links, true);
+}
+
+wxXmlNode* QxZone::element(wxXmlNode* parent, const QxIndicatorLinks* links, bool withAnnots) const
+{
     auto* zone = new wxXmlNode(parent, wxXML_ELEMENT_NODE, "Zone");
     zone->AddAttribute("HasTitleStrip", m_config.hasTitleStrip ? "True" : "False");
     zone->AddAttribute("Alignment", wxString::Format("%d", m_config.titleAlignment));
@@ -643,7 +667,7 @@ wxXmlNode* QxZone::toXML(wxXmlNode* parent, const QxIndicatorLinks* links) const
     zone->AddAttribute("Height", wxString::Format("%d", getHeight()));
 
     // Each child is linked first under its parent: create in reverse.
-    for (auto it = m_annots.rbegin(); it != m_annots.rend(); ++it) {
+    for (auto it = m_annots.rbegin(); withAnnots && it != m_annots.rend(); ++it) {
         if (it->second.empty())
             continue;
         auto* annots = new wxXmlNode(zone, wxXML_ELEMENT_NODE, "Annots");
@@ -671,81 +695,266 @@ wxXmlNode* QxZone::toXML(wxXmlNode* parent, const QxIndicatorLinks* links) const
     return zone;
 }
 
+void QxZone::writeXML(QxXmlWriter& writer, const QxIndicatorLinks* links,
+                      const std::vector<std::pair<const char*, wxString>>& extra, bool withAnnots) const
+{
+    // The zone's own element without its drawings, which may be many: each
+    // is made, written and dropped in turn, as the element would hold them.
+    const std::unique_ptr<wxXmlNode> zone(element(nullptr, links, false));
+    std::string a, b;
+    auto utf8 = [&writer](const wxString& text, std::string& out) {
+        if (!qxUtf8Of(text, out))
+            writer.fail();
+        return std::string_view(out);
+    };
+    writer.start("Zone");
+    for (const wxXmlAttribute* attr = zone->GetAttributes(); attr; attr = attr->GetNext())
+        writer.attribute(utf8(attr->GetName(), a), utf8(attr->GetValue(), b));
+    for (const auto& [name, value] : extra)
+        writer.attribute(name, utf8(value, b));
+    // The indicators and patterns come first, as toXML links them.
+    for (const wxXmlNode* child = zone->GetChildren(); child; child = child->GetNext())
+        qxWriteXmlNode(writer, *child);
+    for (const auto& [period, list] : m_annots) {
+        if (list.empty() || !withAnnots)
+            continue;
+        writer.start("Annots");
+        writer.attribute("Periodicity", utf8(wxString::Format("%u", static_cast<unsigned>(period)), b));
+        for (const auto& annot : list) {
+            const std::unique_ptr<wxXmlNode> node(annot->toXml(nullptr));
+            if (node)
+                qxWriteXmlNode(writer, *node);
+        }
+        writer.end();
+    }
+    writer.end();
+}
+
 int QxZone::fromXML(const wxXmlNode* node, QxIndicatorLinks* links, QxLeftOut* leftOut)
 {
     if (!node)
         return eInvalidInputObject;
+    // One reader for a tree and for a file read as it comes.
+    QxZoneContent content;
+    QxZoneReader reader(content, nullptr);
+    qxXmlEventsOf(*node, reader);
+    return take(content, links, leftOut);
+}
+
+int QxZone::take(QxZoneContent& content, QxIndicatorLinks* links, QxLeftOut* leftOut)
+{
+    auto attribute = [&content](const char* name, wxString& out) {
+        for (const auto& [key, value] : content.attributes)
+            if (key == name) {
+                out = value;
+                return true;
+            }
+        return false;
+    };
     wxString text;
     long number;
-    if (node->GetAttribute("HasTitleStrip", &text))
+    if (attribute("HasTitleStrip", text))
         m_config.hasTitleStrip = text.IsSameAs("True", false);
-    if (node->GetAttribute("Alignment", &text) && parseInt(text, number))
+    if (attribute("Alignment", text) && parseInt(text, number))
         m_config.titleAlignment = static_cast<int32_t>(number);
-    if (node->GetAttribute("TitleBgColor", &text)) {
+    if (attribute("TitleBgColor", text)) {
         wxColour colour;
         if (colour.Set(text))
             m_config.titleBgColor = colour;
     }
-    if (node->GetAttribute("TitleFont", &text) && !isForeignFontDescription(text)) {
+    if (attribute("TitleFont", text) && !isForeignFontDescription(text)) {
         wxFont font;
         if (font.SetNativeFontInfo(text) && font.IsOk())
             m_config.titleFont = font;
     }
-    if (node->GetAttribute("TitleTextColor", &text)) {
+    if (attribute("TitleTextColor", text)) {
         wxColour colour;
         if (colour.Set(text))
             m_config.titleTextColor = colour;
     }
-    m_title = node->GetAttribute("Title", wxString());
-    if (node->GetAttribute("Height", &text) && parseInt(text, number))
+    m_title = attribute("Title", text) ? text : wxString();
+    if (attribute("Height", text) && parseInt(text, number))
         setHeight(static_cast<int>(std::clamp<long>(number, 0, kMaxHeight)));
     m_layoutNeeded = true;
 
-    const wxXmlNode* indicators = nullptr;
-    const wxXmlNode* patterns = nullptr;
-    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        if (!indicators && child->GetName().IsSameAs("Indicators", false))
-            indicators = child;
-        else if (!patterns && child->GetName().IsSameAs("Patterns", false))
-            patterns = child;
-    }
     QxLeftOut counted;
     QxLeftOut& lost = leftOut ? *leftOut : counted;
+    lost.add(content.leftOut);
     QxIndicatorLinks own;
     QxIndicatorLinks& joined = links ? *links : own;
-    int result = eNoError;
-    if (indicators) {
-        IndicatorList read;
-        std::vector<const wxXmlNode*> elements;
-        // One unreadable indicator must not cost the zone its drawings.
-        result = QxIndicator::fromXml(indicators, read, &elements, &lost.indicators);
-        for (size_t i = 0; i < read.size(); ++i) {
-            addIndicator(read[i].get());
-            joined.noteRead(elements[i], m_indicators.back().get());
-        }
+    for (QxIndicatorListReader::Read& read : content.indicators) {
+        addIndicator(read.indicator.get());
+        joined.noteRead(std::move(read.note), m_indicators.back().get());
     }
     if (!links)
         lost.inputs += own.join();
-    if (patterns)
-        readPatternsFromXml(patterns, m_patterns, &lost.patterns);
-    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || !child->GetName().IsSameAs("Annots", false))
-            continue;
-        if (!parseInt(child->GetAttribute("Periodicity", wxString()), number)) {
-            for (const wxXmlNode* a = child->GetChildren(); a; a = a->GetNext())
-                lost.annots += a->GetType() == wxXML_ELEMENT_NODE;
-            continue;
+    for (const auto& pattern : content.patterns)
+        m_patterns.push_back(pattern);
+    for (const auto& [period, annot] : content.annots)
+        addAnnot(annot.get(), static_cast<Qx::QxPeriod>(period));
+    const int result = content.result;
+    content = QxZoneContent();
+    return result;
+}
+
+QxZoneContent::QxZoneContent() = default;
+QxZoneContent::~QxZoneContent() = default;
+QxZoneContent::QxZoneContent(QxZoneContent&&) noexcept = default;
+QxZoneContent& QxZoneContent::operator=(QxZoneContent&&) noexcept = default;
+
+QxZoneReader::QxZoneReader(QxZoneContent& into, size_t* budget, size_t* drawings)
+    : m_into(into), m_budget(budget), m_drawings(drawings)
+{
+}
+
+QxZoneReader::~QxZoneReader() = default;
+
+QxXmlEventHandler* QxZoneReader::unit()
+{
+    if (m_list == List::eIndicators)
+        return m_indicators.get();
+    if ((m_list == List::ePatterns || m_list == List::eAnnots) && m_depth >= 3 && !m_skippingUnit)
+        return &m_builder;
+    return nullptr;
+}
+
+void QxZoneReader::startElement(const char* name, const char** attributes)
+{
+    ++m_depth;
+    if (m_depth == 1) {
+        for (const char** a = attributes; *a; a += 2)
+            m_into.attributes.emplace_back(wxString::FromUTF8(a[0]), wxString::FromUTF8(a[1]));
+        return;
+    }
+    if (m_depth == 2) {
+        m_list = List::eSkipped;
+        if (!m_seenIndicators && strcasecmp(name, "Indicators") == 0) {
+            m_seenIndicators = true;
+            m_list = List::eIndicators;
+            m_indicators = std::make_unique<QxIndicatorListReader>(false, m_budget);
+        } else if (!m_seenPatterns && strcasecmp(name, "Patterns") == 0) {
+            m_seenPatterns = true;
+            m_list = List::ePatterns;
+        } else if (strcasecmp(name, "Annots") == 0) {
+            m_list = List::eAnnots;
+            const char* period = qxXmlAttribute(attributes, "Periodicity");
+            m_periodOk = period && parseInt(wxString::FromUTF8(period), m_period);
         }
-        for (const wxXmlNode* a = child->GetChildren(); a; a = a->GetNext()) {
-            if (a->GetType() != wxXML_ELEMENT_NODE)
-                continue;
-            if (QxAnnot* annot = createAnnotFromXml(a))
-                addAnnot(annot, static_cast<Qx::QxPeriod>(number));
-            else
-                ++lost.annots;
+        return;
+    }
+    if (m_list == List::eIndicators) {
+        m_indicators->startElement(name, attributes);
+        return;
+    }
+    if (m_depth == 3) {
+        // A pattern past the budget is not made; an annotation of a list
+        // without a usable period cannot be placed.
+        // An element of no kind the list holds is passed over unbuilt.
+        m_skippingUnit = false;
+        if (m_list == List::ePatterns && !isPatternElementName(wxString::FromUTF8(name))) {
+            m_skippingUnit = true;
+            ++m_into.leftOut.patterns;
+        } else if (m_list == List::ePatterns && m_budget && *m_budget == 0) {
+            m_skippingUnit = true;
+            ++m_into.leftOut.pastLimit;
+        } else if (m_list == List::eAnnots && (!m_periodOk || !isAnnotElementName(name))) {
+            m_skippingUnit = true;
+            ++m_into.leftOut.annots;
+        } else if (m_list == List::eAnnots && m_drawings && *m_drawings == 0) {
+            m_skippingUnit = true;
+            ++m_into.leftOut.annotsPastLimit;
         }
     }
-    return result;
+    if (QxXmlEventHandler* handler = unit())
+        handler->startElement(name, attributes);
+}
+
+void QxZoneReader::endElement()
+{
+    if (m_depth == 0)
+        return;
+    if (m_depth == 1) {
+        m_depth = 0;
+        m_done = true;
+        for (auto& entry : m_patternsByIndex)
+            m_into.patterns.push_back(entry.second);
+        m_patternsByIndex.clear();
+        return;
+    }
+    if (m_depth == 2) {
+        if (m_list == List::eIndicators) {
+            m_into.indicators = m_indicators->take();
+            m_into.leftOut.indicators += m_indicators->leftOut();
+            m_into.leftOut.pastLimit += m_indicators->pastLimit();
+            m_into.result = m_indicators->result();
+            m_indicators.reset();
+        }
+        m_list = List::eNone;
+        --m_depth;
+        return;
+    }
+    if (QxXmlEventHandler* handler = unit())
+        handler->endElement();
+    --m_depth;
+    if (m_depth == 2 && m_list != List::eIndicators) {
+        if (!m_skippingUnit)
+            finishUnit();
+        m_skippingUnit = false;
+    }
+}
+
+void QxZoneReader::finishUnit()
+{
+    const std::unique_ptr<wxXmlNode> element = m_builder.take();
+    if (!element)
+        return;
+    if (m_list == List::eAnnots) {
+        if (QxAnnot* annot = createAnnotFromXml(element.get())) {
+            m_into.annots.emplace_back(m_period, QxObjectSmartPtr<QxAnnot>(annot));
+            if (m_drawings)
+                --*m_drawings;
+        } else {
+            ++m_into.leftOut.annots;
+        }
+        return;
+    }
+    if (m_list != List::ePatterns)
+        return;
+    QxObjectSmartPtr<QxPattern> pattern(createPatternFromXml(element.get()));
+    if (pattern && m_budget)
+        --*m_budget;
+    // An index that is no integer counts as missing: read as 0 it would be
+    // placed before the real first pattern. Two patterns under one index
+    // are both kept, in document order.
+    wxString text;
+    long index = 0;
+    if (!pattern || !element->GetAttribute("Index", &text) || !text.ToLong(&index, 10)) {
+        ++m_into.leftOut.patterns;
+        return;
+    }
+    m_patternsByIndex.emplace(index, pattern);
+}
+
+void QxZoneReader::text(std::string_view content)
+{
+    if (QxXmlEventHandler* handler = m_depth >= 3 ? unit() : nullptr)
+        handler->text(content);
+}
+
+void QxZoneReader::cdata(std::string_view content)
+{
+    if (QxXmlEventHandler* handler = m_depth >= 3 ? unit() : nullptr)
+        handler->cdata(content);
+}
+
+void QxZoneReader::comment(const char* content)
+{
+    if (QxXmlEventHandler* handler = m_depth >= 3 ? unit() : nullptr)
+        handler->comment(content);
+}
+
+void QxZoneReader::instruction(const char* target, const char* content)
+{
+    if (QxXmlEventHandler* handler = m_depth >= 3 ? unit() : nullptr)
+        handler->instruction(target, content);
 }

@@ -9,14 +9,19 @@
 #include "chart/QxRange.h"
 #include "chart/QxValueAxis.h"
 #include "chart/QxLineStamp.h"
+#include "core/QxIndicatorListReader.h"
 #include "core/QxObject.h"
 #include "core/QxTime.h"
+#include "core/QxXmlEvents.h"
 
 #include <wx/gdicmn.h>
 #include <wx/pen.h>
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QxAnnot;
@@ -27,6 +32,7 @@ class QxIndicatorLinks;
 class QxPattern;
 class QxPrice;
 class QxScale;
+class QxXmlWriter;
 class wxClassInfo;
 class wxDC;
 class wxXmlNode;
@@ -54,7 +60,85 @@ struct QxLeftOut {
     unsigned inputs = 0; // inputs naming an indicator that could not be found
     unsigned patterns = 0;
     unsigned annots = 0;
-    bool any() const { return zones || indicators || inputs || patterns || annots; }
+    // Indicators and patterns not read because the document held more of
+    // them than a chart does (QxChart::kMaxComputed).
+    unsigned pastLimit = 0;
+    // Drawings not read because the document held more than a chart does
+    // (QxChart::kMaxDrawings).
+    unsigned annotsPastLimit = 0;
+    bool any() const { return zones || indicators || inputs || patterns || annots || pastLimit || annotsPastLimit; }
+    void add(const QxLeftOut& other)
+    {
+        zones += other.zones;
+        indicators += other.indicators;
+        inputs += other.inputs;
+        patterns += other.patterns;
+        annots += other.annots;
+        pastLimit += other.pastLimit;
+        annotsPastLimit += other.annotsPastLimit;
+    }
+};
+
+// What one "Zone" element of a file holds, read and not yet placed in a
+// zone (QxZone::take).
+struct QxZoneContent {
+    // Out of line: they count references to the (here incomplete) objects.
+    QxZoneContent();
+    ~QxZoneContent();
+    QxZoneContent(QxZoneContent&&) noexcept;
+    QxZoneContent& operator=(QxZoneContent&&) noexcept;
+
+    std::vector<std::pair<wxString, wxString>> attributes;
+    std::vector<QxIndicatorListReader::Read> indicators; // in "Index" order
+    std::vector<QxObjectSmartPtr<QxPattern>> patterns;   // in "Index" order
+    std::vector<std::pair<long, QxObjectSmartPtr<QxAnnot>>> annots; // with their period, in document order
+    QxLeftOut leftOut;
+    int result = 0; // the indicator list's first failure
+};
+
+// Reads a "Zone" element from its events (its start and end included) into
+// a QxZoneContent, an element at a time: the first "Indicators" and the
+// first "Patterns" child, and every "Annots" child, their children made
+// into indicators, patterns and annotations and their trees dropped; any
+// other element is passed over and costs nothing. Indicators and patterns
+// each take one of budget, annotations one of drawings (each shared by the
+// document's zones, unlimited when null); those past them are counted and
+// not read.
+class QxZoneReader : public QxXmlEventHandler {
+public:
+    QxZoneReader(QxZoneContent& into, size_t* budget, size_t* drawings = nullptr);
+    ~QxZoneReader() override;
+
+    void startElement(const char* name, const char** attributes) override;
+    void endElement() override;
+    void text(std::string_view content) override;
+    void cdata(std::string_view content) override;
+    void comment(const char* content) override;
+    void instruction(const char* target, const char* content) override;
+
+    // Whether the zone element has ended.
+    bool done() const { return m_done; }
+
+private:
+    enum class List { eNone, eIndicators, ePatterns, eAnnots, eSkipped };
+    // The unit (pattern or annotation element) being built, or null.
+    QxXmlEventHandler* unit();
+    void finishUnit();
+
+    QxZoneContent& m_into;
+    size_t* const m_budget;
+    size_t* const m_drawings;
+    int m_depth = 0; // within the zone element, which is depth 1
+    bool m_done = false;
+    bool m_seenIndicators = false;
+    bool m_seenPatterns = false;
+    List m_list = List::eNone;
+    bool m_periodOk = false;
+    long m_period = 0;
+    bool m_skippingUnit = false;
+    std::unique_ptr<QxIndicatorListReader> m_indicators;
+    QxXmlElementBuilder m_builder;
+    std::multimap<long, QxObjectSmartPtr<QxPattern>> m_patternsByIndex;
 };
 
 class QxZone : public QxObject {
@@ -126,6 +210,8 @@ public:
     const AnnotList& getAnnots(Qx::QxPeriod period) const;
     // The annotations of every period.
     size_t numAnnots() const;
+    // The periods that have annotations, in order.
+    std::vector<Qx::QxPeriod> annotPeriods() const;
     // Appends clones of the other zone's indicators, patterns and
     // annotations; eInvalidInputObject for null.
     int copyObjectsFrom(const QxZone* other);
@@ -147,17 +233,25 @@ public:
     // The new "Zone" element under parent. links holds the indicators of
     // the whole chart when the zone is written as part of it.
     wxXmlNode* toXML(wxXmlNode* parent, const QxIndicatorLinks* links = nullptr) const;
+    // The same element written straight into writer, extra attributes after
+    // the zone's own, without a tree of its annotations; without them at
+    // all unless withAnnots.
+    void writeXML(QxXmlWriter& writer, const QxIndicatorLinks* links,
+                  const std::vector<std::pair<const char*, wxString>>& extra, bool withAnnots = true) const;
     // Reads the attributes present and appends the indicators, patterns and
     // annotations, as many as can be read: what cannot is counted in
     // leftOut, and the indicator reader's first failure is returned. With
     // links, inputs that name indicators of other zones are noted there for
     // the caller to join; without, they are joined within this zone.
     int fromXML(const wxXmlNode* node, QxIndicatorLinks* links = nullptr, QxLeftOut* leftOut = nullptr);
+    // The same for what a QxZoneReader read; the content is used up.
+    int take(QxZoneContent& content, QxIndicatorLinks* links = nullptr, QxLeftOut* leftOut = nullptr);
 
     // The text colour legends take on a background.
     static wxColour contrastColour(const wxColour& background);
 
 private:
+    wxXmlNode* element(wxXmlNode* parent, const QxIndicatorLinks* links, bool withAnnots) const;
     void adjustVertically(wxDC& dc);
     void drawTitle(wxDC& dc, const wxRect& rect) const;
     void drawLegends(wxDC& dc, const wxColour& background) const;

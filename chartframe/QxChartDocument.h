@@ -5,18 +5,21 @@
 // every zone. The prices are not stored: opening looks the security up in
 // the current database. The frame's Save Chart and Open Saved Chart commands
 // use these pieces, which need no window.
+#include "chart/QxZone.h"
 #include "core/QxTime.h"
+#include "core/QxXmlWriter.h"
 
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QxChart;
 class QxChartist;
-struct QxLeftOut;
-class wxXmlDocument;
-class wxXmlNode;
 
 // What a chart file says besides its zones.
 struct QxChartFileHeader {
@@ -43,71 +46,102 @@ wxString priceStyleName(int style);
 // when the chart has no security.
 [[nodiscard]] bool chartFileHeaderOf(const QxChartist& chartist, QxChartFileHeader& out);
 
-// Builds the document of a chart file into doc.
-void buildChartDocument(wxXmlDocument& doc, const QxChartFileHeader& header, const QxChart& chart);
-
-// Reads the header from a chart document; zones gets its "Zones" element
-// (null when it has none). False when there is no root, no "Chart" element
-// or no "Category" or "Symbol" in it.
-[[nodiscard]] bool parseChartDocument(const wxXmlDocument& doc, QxChartFileHeader& out, const wxXmlNode** zones);
-
-// The children of "Zones" by their "Index" (decimal, 0 or more): a later
-// element with the same Index replaces an earlier one, elements without a
-// usable Index are left out; either is counted in leftOut when given.
-std::map<unsigned, const wxXmlNode*> zoneIndexMap(const wxXmlNode* zones, unsigned* leftOut = nullptr);
-
-// Reads the mapped zones into the chart: in ascending Index, the first into
-// the main zone when its Index is 0, the second into the volume zone when
-// its Index is 1 (each skipped otherwise), every further one into a new zone
-// appended at the end. Indicators whose inputs are indicators of other zones
-// are joined to them. What could not be read is added to leftOut when given.
-void readChartZones(QxChart& chart, const std::map<unsigned, const wxXmlNode*>& zones,
-                    QxLeftOut* leftOut = nullptr);
-
-// The sentence that tells the user what of a chart file was left out.
-wxString leftOutText(const QxLeftOut& leftOut);
-
 enum class QxChartFileRead {
     eOk,
     eCannotOpen, // the file could not be opened for reading
     eCorrupt,    // no "chart.xml" entry, a damaged archive, an entry too
-                 // large or no XML document
+                 // large, no XML document or no chart in it
 };
 
 // The largest "chart.xml" read (and written): what the program's earlier
 // builds read and wrote. The program writes some 260 bytes a drawing, so
-// this is some 250,000 drawings; what the reader builds of a document is
-// at most some 30 bytes for each of its bytes (see QxXmlLimits).
+// this is some 250,000 drawings. Read as it is unpacked, straight into the
+// objects it makes, a document costs what it holds: elements the program
+// does not take cost their parse (some tenths of a second for the whole
+// 64 MB) and nothing more, however far the archive packs them, so no
+// packing of the entry is refused, and a chart with a long note of one
+// character typed over and over (which earlier builds packed a thousand
+// times) opens.
 constexpr size_t kMaxChartDocumentBytes = 64u << 20;
-// How many times its own packed bytes "chart.xml" may unpack to. The
-// program's charts unpack 5 to 25 times (long notes the least); the same
-// drawing over and over, the most repetitive a user can draw, some 230
-// times and no further however often, each copy costing deflate a back
-// reference of some ten bits. An entry that unpacks further is no chart:
-// it is refused before it is read, whatever else the archive holds beside
-// it (a stored entry of filler makes the archive larger, not the entry).
-// A note of one character typed over and over packs further still: such a
-// chart is written with its entry stored.
-constexpr size_t kMaxChartExpansion = 400;
-// Documents of up to this size are read whatever their entry's size, so
-// that a chart with such a note from an earlier build, which deflated it,
-// opens: some 4,000 drawings, and at most some 20 MB of the reader's memory.
-constexpr size_t kMinChartDocumentBytes = 1u << 20;
 // The deepest element nesting read; a chart document needs a dozen levels.
 constexpr int kMaxChartDocumentDepth = 256;
 
-// Writes doc as the single entry "chart.xml" of a ZIP archive at path,
-// deflated, or stored where deflated it would unpack further than the
-// reader takes, through a temporary file renamed over it: on failure the
-// file that was there is kept. A document the reader would refuse (larger
-// than maxBytes, nested too deep) is not written. False when anything
-// failed, with why (when given) saying what in a sentence for the user.
-[[nodiscard]] bool writeChartFile(const wxXmlDocument& doc, const wxString& path, wxString* why = nullptr,
+// What a chart document holds, read straight from its events: its header
+// and what each zone element held, by the element's "Index", not yet
+// placed in a chart. Only what the program takes is made (indicators,
+// patterns, annotations, each from its element's tree, dropped at once);
+// any other element costs its parse and nothing more.
+struct QxChartContent {
+    QxChartContent();
+    ~QxChartContent();
+    QxChartContent(QxChartContent&&) noexcept;
+    QxChartContent& operator=(QxChartContent&&) noexcept;
+
+    QxChartFileHeader header;
+    bool hasChart = false; // a "CHART" element naming a category and a symbol
+    std::map<unsigned, QxZoneContent> zones;
+    // Zone elements without a usable "Index" or replaced by a later one of
+    // the same Index, and indicators and patterns past the limit.
+    QxLeftOut leftOut;
+};
+
+// Reads the text of a chart document (UTF-8) into content. The first child
+// of the root named "Chart" (without regard to case) gives the header, and
+// its first "Zones" child the zones: every child element of it, whatever
+// its name, whose "Index" is a decimal number, a later one with the same
+// Index replacing an earlier one. The zones of a document together make at
+// most QxChart::kMaxComputed indicators and patterns. eCorrupt, with why in
+// words for the user, for a text that is no XML the reader takes or holds
+// no chart.
+QxChartFileRead readChartDocument(const char* text, size_t size, QxChartContent& content, wxString* why = nullptr,
                                   size_t maxBytes = kMaxChartDocumentBytes);
 
-// Reads the entry "chart.xml" (exact case) of the archive at path into doc:
-// at most maxBytes, and at most kMaxChartExpansion times the entry's own
-// packed size. An entry refused for its size gets why (when given): a
-// sentence for the user, since the archive itself may be whole.
-[[nodiscard]] QxChartFileRead readChartFile(const wxString& path, wxXmlDocument& doc,
+// Reads the entry "chart.xml" (exact case) of the archive at path into
+// content as readChartDocument does, unpacking it as it is read: nothing of
+// the text is held beyond the block being parsed. why (when given) gets
+// what was wrong, in words for the user.
+[[nodiscard]] QxChartFileRead readChartFile(const wxString& path, QxChartContent& content,
                                             size_t maxBytes = kMaxChartDocumentBytes, wxString* why = nullptr);
+
+// Places the zones read into the chart: in ascending Index, the first into
+// the main zone when its Index is 0, the second into the volume zone when
+// its Index is 1 (each skipped otherwise), every further one into a new zone
+// appended at the end. Indicators whose inputs are indicators of other zones
+// are joined to them. What could not be read (the content's own count
+// included) is added to leftOut when given; the content is used up.
+void readChartZones(QxChart& chart, QxChartContent& content, QxLeftOut* leftOut = nullptr);
+
+// The sentence that tells the user what of a chart file was left out.
+wxString leftOutText(const QxLeftOut& leftOut);
+
+// The text of the chart file of a chart (its "chart.xml"), written in one
+// pass as it goes, with whether the reader of chart files takes it back
+// (not past maxBytes). Each call counts in qxChartDocumentsBuilt.
+QxXmlText chartDocumentText(const QxChartFileHeader& header, const QxChart& chart,
+                            size_t maxBytes = kMaxChartDocumentBytes);
+// How many chart documents this process built: opening, closing and
+// quitting with an unchanged chart build none, saving builds one.
+size_t qxChartDocumentsBuilt();
+
+// What a chart's file would hold, in a form that tells a change without
+// building the document: the header, the text of the zones without their
+// drawings (the zones' settings with their indicators and patterns, which
+// are few), and each drawing by its identity and edit stamp, which cost
+// little however many there are.
+struct QxChartState {
+    bool hasChart = false;
+    QxChartFileHeader header;
+    std::string zones;
+    std::vector<std::pair<const void*, uint64_t>> annots;
+};
+QxChartState chartStateOf(const QxChartist* chartist);
+// Whether the chart's file would hold the same in both states.
+bool sameChartState(const QxChartState& a, const QxChartState& b);
+
+// Writes text as the single entry "chart.xml" of a ZIP archive at path,
+// deflated, through a temporary file renamed over it: on failure the file
+// that was there is kept. A text the reader would refuse (not taken, or
+// larger than maxBytes) is not written. False when anything failed, with
+// why (when given) saying what in a sentence for the user.
+[[nodiscard]] bool writeChartFile(const QxXmlText& text, const wxString& path, wxString* why = nullptr,
+                                  size_t maxBytes = kMaxChartDocumentBytes);

@@ -19,8 +19,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/sstream.h>
-#include <wx/xml/xml.h>
 
 #include <sys/stat.h>
 
@@ -75,24 +73,6 @@ std::vector<QxChartFrame*> liveChartFrames()
 
 } // namespace
 
-namespace {
-
-// The chart document of a chartist as text: what its chart file would hold.
-std::string chartDocumentText(const QxChartist* chartist, wxXmlDocument* doc = nullptr)
-{
-    QxChartFileHeader header;
-    if (!chartist || !chartist->getChart() || !chartFileHeaderOf(*chartist, header))
-        return std::string();
-    wxXmlDocument own;
-    wxXmlDocument& built = doc ? *doc : own;
-    buildChartDocument(built, header, *chartist->getChart());
-    wxStringOutputStream text;
-    built.Save(text, 2);
-    return std::string(text.GetString().utf8_str());
-}
-
-} // namespace
-
 void QxChartFrame::saveChartFile(wxCommandEvent&) { (void)saveChart(); } // a failure is told there
 
 void QxChartFrame::saveChartFileAs(wxCommandEvent&) { (void)saveChartAs(); }
@@ -143,27 +123,26 @@ bool QxChartFrame::writeChartTo(const wxString& path)
     if (refusesFileOfOther(path))
         return false;
     QxObjectSmartPtr<QxChartist> c(chartist());
-    wxXmlDocument doc;
-    const std::string text = chartDocumentText(c.get(), &doc);
-    if (text.empty())
+    QxChartFileHeader header;
+    if (!c || !c->getChart() || !chartFileHeaderOf(*c, header))
         return false;
     wxString why;
-    if (!writeChartFile(doc, path, &why)) {
+    if (!writeChartFile(chartDocumentText(header, *c->getChart()), path, &why)) {
         qxShowError(wxString::Format(_("Failed to save chart to \"%s\": %s."), path, why), this);
         return false;
     }
     m_chartFile = path;
-    m_savedDocument = text;
+    m_saved = chartStateOf(c.get());
     return true;
 }
 
 void QxChartFrame::setChartFile(const wxString& path)
 {
     m_chartFile = path;
-    m_savedDocument = chartDocumentText(chartist());
+    m_saved = chartStateOf(chartist());
 }
 
-bool QxChartFrame::hasUnsavedChanges() const { return chartDocumentText(chartist()) != m_savedDocument; }
+bool QxChartFrame::hasUnsavedChanges() const { return !sameChartState(chartStateOf(chartist()), m_saved); }
 
 QxChartFrame* QxChartFrame::frameOfFile(const wxString& path, const QxChartFrame* except)
 {
@@ -255,15 +234,19 @@ void QxChartFrame::openChartFile()
     }
 
     // Kept for the chart, which may open only once its new bars are in.
-    auto doc = std::make_shared<wxXmlDocument>();
-    QxChartFileHeader header;
-    const wxXmlNode* zones = nullptr;
+    auto content = std::make_shared<QxChartContent>();
     wxString why;
-    if (readChartFile(path, *doc, kMaxChartDocumentBytes, &why) != QxChartFileRead::eOk ||
-        !parseChartDocument(*doc, header, &zones)) {
+    switch (readChartFile(path, *content, kMaxChartDocumentBytes, &why)) {
+    case QxChartFileRead::eOk:
+        break;
+    case QxChartFileRead::eCannotOpen:
+        showOpenError(wxString::Format(_("\"%s\" could not be opened for reading: %s"), path, why), opener);
+        return;
+    case QxChartFileRead::eCorrupt:
         showCorrupt(opener, why);
         return;
     }
+    const QxChartFileHeader header = content->header;
 
     QxDatabase* database = qxCurrentDatabase();
     QxObjectSmartPtr<QxCategory> category(
@@ -278,7 +261,7 @@ void QxChartFrame::openChartFile()
         return;
     }
 
-    auto fill = [doc, header, zones, path](QxChartView* view) {
+    auto fill = [content, header, path](QxChartView* view) {
         QxObjectSmartPtr<QxChart> chart(view->getChartist()->getChart());
         chart->showVolumeZone(header.volumesShown);
         if (header.zoomFactor > 0.0)
@@ -292,11 +275,12 @@ void QxChartFrame::openChartFile()
             return;
         }
         QxLeftOut leftOut;
-        const auto byIndex = zoneIndexMap(zones, &leftOut.zones);
-        readChartZones(*chart, byIndex, &leftOut);
+        readChartZones(*chart, *content, &leftOut);
+        // Laid out first: what its first layout fills in (the graphics of an
+        // indicator stored without them) is the chart as opened, not a change.
+        view->refreshChart();
         if (QxChartFrame* frame = view->getFrame())
             frame->setChartFile(path);
-        view->refreshChart();
         if (leftOut.any())
             qxShowWarning(leftOutText(leftOut), view->getFrame());
     };

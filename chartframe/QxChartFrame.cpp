@@ -311,6 +311,8 @@ void QxChartFrame::addSignalMarker()
     QxObjectSmartPtr<QxChart> chart(getChart());
     if (!chart || !chart->getMainZone() || !chart->getCalc())
         return;
+    if (!mayAddComputed())
+        return;
     QxObjectSmartPtr<QxSignalMarker> marker(new QxSignalMarker(chart->getCalc()));
     if (!marker->configure())
         return;
@@ -336,6 +338,8 @@ void QxChartFrame::detectCandlesticks()
             break;
         }
     const bool created = !detector;
+    if (created && !mayAddComputed())
+        return;
     if (created)
         detector = new QxCandlestickPattern();
     if (!detector->configure())
@@ -353,7 +357,7 @@ void QxChartFrame::onZigZag(wxCommandEvent&)
 void QxChartFrame::addZigZag()
 {
     QxObjectSmartPtr<QxChart> chart(getChart());
-    if (!chart || !chart->getMainZone())
+    if (!chart || !chart->getMainZone() || !mayAddComputed())
         return;
     // Unset settings: the dialog offers the ones last accepted.
     QxZiagzagConfigDlg dialog(this, QxZigZagPatternConfig());
@@ -367,7 +371,7 @@ void QxChartFrame::addConfiguredPattern(QxPattern* created)
 {
     QxObjectSmartPtr<QxPattern> pattern(created);
     QxObjectSmartPtr<QxChart> chart(getChart());
-    if (!chart || !chart->getMainZone() || !pattern->configure())
+    if (!chart || !chart->getMainZone() || !mayAddComputed() || !pattern->configure())
         return;
     chart->getMainZone()->addPattern(pattern.get());
     refreshView();
@@ -554,7 +558,7 @@ void QxChartFrame::onZoomPreset(wxCommandEvent& event)
 void QxChartFrame::onAddIndicator(wxCommandEvent&)
 {
     QxObjectSmartPtr<QxChartist> c(chartist());
-    if (!c)
+    if (!c || !mayAddComputed())
         return;
     QxIndicatorSelectionDlg* dialog = QxIndicatorSelectionDlg::get();
     QxObjectSmartPtr<QxIndicator> indicator(dialog->chooseIndicator(7, true));
@@ -583,15 +587,44 @@ void QxChartFrame::openTemplate()
     if (path.empty())
         return;
     QxObjectSmartPtr<QxTemplate> tmpl(new QxTemplate());
-    int rc = tmpl->loadFromFile(wxFileName(path));
+    wxString why;
+    int rc = tmpl->loadFromFile(wxFileName(path), &why);
     if (rc == 0 && tmpl->numIndics() == 0)
         rc = eEmptyIndicatorList; // well-formed, but no indicator this program knows
     if (rc != 0) {
-        showOperationFailed(rc, _("Failed to open template").wc_str());
+        // The reader's own words where it has them, the code's otherwise.
+        if (why.empty())
+            showOperationFailed(rc, _("Failed to open template").wc_str());
+        else
+            qxShowError(wxString::Format("%s\n%s%s", _("Failed to open template"), _("Error description: "), why),
+                        nullptr);
         return;
     }
-    c->addIndicsFromTemplate(tmpl.get(), false);
+    // No more than the chart has room for; the rest is told.
+    const unsigned held = c->getChart() ? c->getChart()->numComputed() : 0;
+    const unsigned room = held < QxChart::kMaxComputed ? QxChart::kMaxComputed - held : 0;
+    const unsigned inFile = tmpl->numIndics() + tmpl->numLeftOut();
+    const unsigned added = std::min(room, tmpl->numIndics());
+    for (unsigned i = 0; i < added; ++i)
+        (void)c->addIndicator(tmpl->indicAt(i)); // refuses only null
     refreshView();
+    if (added < inFile)
+        qxShowWarning(wxString::Format(_("%u of the template's %u indicators were added: a chart holds at most %u "
+                                         "indicators and patterns, and this one held %u before."),
+                                       added, inFile, QxChart::kMaxComputed, held),
+                      this);
+}
+
+bool QxChartFrame::mayAddComputed()
+{
+    const QxChart* chart = getChart();
+    if (!chart || chart->numComputed() < QxChart::kMaxComputed)
+        return true;
+    qxShowError(wxString::Format(_("This chart holds %u indicators and patterns, as many as a chart can hold.\n"
+                                   "Remove one before adding another."),
+                                 QxChart::kMaxComputed),
+                this);
+    return false;
 }
 
 void QxChartFrame::saveTemplate()

@@ -5,6 +5,7 @@
 // state and toolbar layout are shared by all chart frames and kept in the
 // global settings.
 #include "chartframe/FBChartFrame.h"
+#include "chartframe/QxChartDocument.h"
 #include "core/platform/QxRememberedSize.h"
 
 #include <wx/pen.h>
@@ -60,6 +61,9 @@ public:
     const wxString& chartFile() const { return m_chartFile; }
     void setChartFile(const wxString& path);
     bool hasUnsavedChanges() const;
+    // Whether the chart has room for one more indicator or pattern
+    // (QxChart::kMaxComputed); when not, the user is told.
+    bool mayAddComputed();
     // Whether the frame may go: true when nothing would be lost, after
     // asking Yes / No / Cancel about unsaved changes (Yes saves them).
     bool mayDiscardChanges();
@@ -196,7 +200,7 @@ private:
     QxChartView* m_view = nullptr;
     QxRememberedSize m_placement;
     wxString m_chartFile;
-    std::string m_savedDocument; // the chart document as m_chartFile holds it
+    QxChartState m_saved; // the chart as m_chartFile holds it (or as it opened)
     wxMenu* m_annotationMenu = nullptr;
     QxChartPeriodicityToolbar* m_periodicityToolbar = nullptr;
     QxChartOptionsToolbar* m_optionsToolbar = nullptr;

@@ -13,6 +13,8 @@
 #include "core/QxCalculator.h"
 #include "core/QxXmlAppender.h"
 
+#include <strings.h>
+
 #include <wx/dc.h>
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
@@ -66,12 +68,39 @@ bool scanLiteral(const char*& s, const char* literal)
 
 } // namespace
 
-QxAnnot::QxAnnot() : m_pen(*wxRED_PEN) {}
+namespace {
+
+// Stamps are taken on the GUI thread only.
+uint64_t g_lastEditStamp = 0;
+
+} // namespace
+
+QxAnnot::QxAnnot() : m_pen(*wxRED_PEN), m_editStamp(++g_lastEditStamp) {}
 
 QxAnnot::QxAnnot(const QxAnnot& other)
     : QxObject(), m_calculator(other.m_calculator), m_font(other.m_font), m_pen(other.m_pen),
-      m_plotArea(other.m_plotArea), m_selected(other.m_selected)
+      m_plotArea(other.m_plotArea), m_selected(other.m_selected), m_editStamp(++g_lastEditStamp)
 {
+}
+
+void QxAnnot::edited() { m_editStamp = ++g_lastEditStamp; }
+
+bool QxAnnot::surelyOffPlot(const QxScale&, const QxScale&) const { return false; }
+
+void QxAnnot::setPen(const wxPen& pen)
+{
+    if (pen == m_pen)
+        return;
+    m_pen = pen;
+    edited();
+}
+
+void QxAnnot::setFont(const wxFont& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    edited();
 }
 
 QxAnnot::~QxAnnot() = default;
@@ -258,19 +287,40 @@ wxXmlNode* findXmlChildNoCase(const wxXmlNode* node, const wxString& name)
     return nullptr;
 }
 
+namespace {
+
+// The element names of the kinds, in the order createAnnotFromXml tells them apart.
+const char* const kAnnotKinds[] = {"QxLineAnnot",        "QxTextAnnot",   "QxAndrewsPitchFork",
+                                   "QxLinearRegressionChannel", "QxFibonacciRetracement", "QxRectAnnot",
+                                   "QxOvalAnnot",        "QxTriangleAnnot"};
+
+int annotKind(const char* name)
+{
+    for (size_t i = 0; i < sizeof kAnnotKinds / sizeof *kAnnotKinds; ++i)
+        if (strcasecmp(name, kAnnotKinds[i]) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+bool isAnnotElementName(const char* name) { return annotKind(name) >= 0; }
+
 QxAnnot* createAnnotFromXml(const wxXmlNode* element)
 {
     if (!element || element->GetType() != wxXML_ELEMENT_NODE)
         return nullptr;
-    const wxString name = element->GetName();
     QxAnnot* annot = nullptr;
-    if (name.IsSameAs("QxLineAnnot", false)) {
+    switch (annotKind(element->GetName().utf8_str())) {
+    case 0: {
         long type = 0;
         if (!parseLong(element->GetAttribute("Type", wxString()), type) || type < QxLineAnnot::eTrendLine ||
             type > QxLineAnnot::eTwoHeadedArrow)
             return nullptr;
         annot = new QxLineAnnot(static_cast<QxLineAnnot::Kind>(type));
-    } else if (name.IsSameAs("QxTextAnnot", false)) {
+        break;
+    }
+    case 1: {
         auto* text = new QxTextAnnot(element->GetAttribute("Text", wxString()));
         // The width the lines were broken at; files without it (or with a
         // width no box can have) lay the text out across the corners.
@@ -279,20 +329,29 @@ QxAnnot* createAnnotFromXml(const wxXmlNode* element)
             width <= QxTextAnnot::kMaxBoxWidth)
             text->setBoxWidth(static_cast<int>(width));
         annot = text;
-    } else if (name.IsSameAs("QxAndrewsPitchFork", false)) {
-        annot = new QxAndrewsPitchFork;
-    } else if (name.IsSameAs("QxLinearRegressionChannel", false)) {
-        annot = new QxLinearRegressionChannel;
-    } else if (name.IsSameAs("QxFibonacciRetracement", false)) {
-        annot = new QxFibonacciRetracement;
-    } else if (name.IsSameAs("QxRectAnnot", false)) {
-        annot = new QxRectAnnot;
-    } else if (name.IsSameAs("QxOvalAnnot", false)) {
-        annot = new QxOvalAnnot;
-    } else if (name.IsSameAs("QxTriangleAnnot", false)) {
-        annot = new QxTriangleAnnot;
+        break;
     }
-    if (annot)
-        annot->fromXml(element);
+    case 2:
+        annot = new QxAndrewsPitchFork;
+        break;
+    case 3:
+        annot = new QxLinearRegressionChannel;
+        break;
+    case 4:
+        annot = new QxFibonacciRetracement;
+        break;
+    case 5:
+        annot = new QxRectAnnot;
+        break;
+    case 6:
+        annot = new QxOvalAnnot;
+        break;
+    case 7:
+        annot = new QxTriangleAnnot;
+        break;
+    default:
+        return nullptr;
+    }
+    annot->fromXml(element);
     return annot;
 }

@@ -15,6 +15,7 @@
 #include <wx/pen.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <vector>
 
 class QxCalculator;
@@ -60,14 +61,24 @@ public:
                      const QxScale& y) const = 0;
     // Appends the annotation's element as the last child of parent.
     virtual wxXmlNode* toXml(wxXmlNode* parent) const;
+    // Whether it surely shows nothing in its plot area on these scales,
+    // known without laying it out: a chart of many drawings lays out and
+    // draws only those that may show.
+    virtual bool surelyOffPlot(const QxScale& x, const QxScale& y) const;
 
     // Reads the attributes and points the base form writes; always 0.
     int fromXml(const wxXmlNode* element);
 
     const wxPen& getPen() const { return m_pen; }
-    void setPen(const wxPen& pen) { m_pen = pen; }
+    void setPen(const wxPen& pen);
     const wxFont& getFont() const { return m_font; }
-    void setFont(const wxFont& font) { m_font = font; }
+    void setFont(const wxFont& font);
+
+    // A number no other annotation has had, taken anew whenever something
+    // the annotation's element holds changes (points, pen, font, text): a
+    // chart knows whether its drawings changed since it was saved from
+    // which annotations it holds and their stamps, without writing them.
+    uint64_t editStamp() const { return m_editStamp; }
     // Set while the annotation is the active one of its view: the zone
     // leaves it out of the chart picture and it shows its handles.
     bool isSelected() const { return m_selected; }
@@ -102,6 +113,9 @@ protected:
     QxAnnot();
     QxAnnot(const QxAnnot& other);
 
+    // What the element holds changed: a new stamp.
+    void edited();
+
     // A point's pixel through the two scales.
     static wxPoint toPixel(const QxPoint& point, const QxScale& x, const QxScale& y);
     // Whether p lies within tolerance of pixel on both axes.
@@ -122,6 +136,7 @@ private:
     wxRect m_plotArea;
     bool m_selected = false;
     bool m_unfinished = false;
+    uint64_t m_editStamp = 0;
 };
 
 // "Color:<rgb>;Width:<w>;Style:<s>", red in the low byte of the colour.
@@ -141,6 +156,18 @@ bool segmentNearPoint(const wxPoint& a, const wxPoint& b, const wxPoint& p, int 
 // area is set first.
 void layOutTogether(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots, const QxScale& x, const QxScale& y);
 
+// The annotations of one zone that its picture lays out and draws on these
+// scales, in order: those that may show (surelyOffPlot), and of their text
+// notes no more than QxTextAnnot::kMaxNotesShown, the latest made. How
+// many notes were left out for that goes to notShown, and the first of
+// them to example.
+std::vector<QxObjectSmartPtr<QxAnnot>> annotsToDraw(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots,
+                                                    const QxScale& x, const QxScale& y, size_t& notShown,
+                                                    const QxAnnot*& example);
+// The mark that counts notes not shown for that, at the top left of plot,
+// in example's font and colour.
+void drawNotesNotShown(wxDC& dc, const wxRect& plot, size_t count, const QxAnnot& example);
+
 // The first child element of node named name, compared without case.
 wxXmlNode* findXmlChildNoCase(const wxXmlNode* node, const wxString& name);
 
@@ -148,3 +175,5 @@ wxXmlNode* findXmlChildNoCase(const wxXmlNode* node, const wxString& name);
 // of the kinds, compared without regard to case; null for any other element,
 // or a line of an unknown type.
 QxAnnot* createAnnotFromXml(const wxXmlNode* element);
+// Whether an element of that name (UTF-8) is of one of the kinds.
+bool isAnnotElementName(const char* name);

@@ -200,6 +200,8 @@ QxAnnot* annotOfTool(int tool)
 
 QxAnnot* QxBaseChartView::createAnnotForTool(int tool)
 {
+    if (tool < kFirstAnnotTool || tool > kLastAnnotTool || !mayAddDrawing())
+        return nullptr;
     QxAnnot* annot = annotOfTool(tool);
     if (!annot)
         return nullptr;

@@ -178,9 +178,12 @@ public:
     QxChartAnnotHandler& annotHandler() { return m_annotHandler; }
 
     // Makes the annotation of an annotation-toolbar tool (31000..31015) with
-    // the view's default pen and calculator; null for other ids. The caller
-    // owns the result.
+    // the view's default pen and calculator; null for other ids, and when
+    // the view holds as many drawings as it may (the user is told). The
+    // caller owns the result.
     QxAnnot* createAnnotForTool(int tool);
+    // Whether one more drawing may be made; when not, the user is told.
+    virtual bool mayAddDrawing() { return true; }
     static constexpr int kFirstAnnotTool = 31000;
     static constexpr int kLastAnnotTool = 31015;
 

@@ -520,7 +520,13 @@ void QxChartAnnotHandler::complete(const wxPoint& p)
         clearTool();
         break;
     case kParallelLinesTool:
-        // A copy follows the mouse; each release drops one, until Escape.
+        // A copy follows the mouse; each release drops one, until Escape
+        // or until the chart holds as many drawings as it may.
+        if (!m_view->mayAddDrawing()) {
+            m_state = eIdle;
+            clearTool();
+            break;
+        }
         m_state = eMovingAll;
         makeActive(m_active->clone());
         m_lastPos = p;

@@ -365,6 +365,18 @@ std::vector<QxObjectSmartPtr<QxAnnot>>* QxChartView::getAnnots(int zoneIndex) co
     return &z->getAnnots(calc->currentTimeframe());
 }
 
+bool QxChartView::mayAddDrawing()
+{
+    const QxChart* c = chart();
+    if (!c || c->numDrawings() < QxChart::kMaxDrawings)
+        return true;
+    qxShowError(wxString::Format(_("This chart holds %u drawings, as many as a chart can hold.\n"
+                                   "Remove one before drawing another."),
+                                 QxChart::kMaxDrawings),
+                this);
+    return false;
+}
+
 const QxScale& QxChartView::getXMap(int zoneIndex) const
 {
     QxZone* z = zone(zoneIndex);

@@ -75,6 +75,8 @@ public:
     wxPoint chartToDevice(int zone, const QxPoint& point) const override;
     QxPoint deviceToChart(int zone, const wxPoint& logical, int snapDistance) const override;
     std::vector<QxObjectSmartPtr<QxAnnot>>* getAnnots(int zone) const override;
+    // No more than QxChart::kMaxDrawings.
+    bool mayAddDrawing() override;
     const QxScale& getXMap(int zone) const override;
     const QxScale& getYMap(int zone) const override;
     void addAnnot(int zone, QxAnnot* annot) override;

@@ -73,7 +73,11 @@ int QxLineAnnot::setPoint(unsigned index, const QxPoint& point)
     // such a line is placed by dragging.
     if (index > 1)
         return eInvalidIndex;
-    (index == 0 ? m_p0 : m_p1) = point;
+    QxPoint& held = index == 0 ? m_p0 : m_p1;
+    if (!(held == point)) {
+        held = point;
+        edited();
+    }
     return eNoError;
 }
 

@@ -18,42 +18,20 @@ void QxPattern::setCalculator(QxCalculator* calculator)
     m_calculator = calculator;
 }
 
+bool isPatternElementName(const wxString& name)
+{
+    return QxPatternRegistry::instance().getObj(QxAtom::existing(name)) != nullptr;
+}
+
 QxPattern* createPatternFromXml(const wxXmlNode* element)
 {
     if (!element || element->GetType() != wxXML_ELEMENT_NODE || element->GetName().empty())
         return nullptr;
-    const QxPattern* prototype = QxPatternRegistry::instance().getObj(QxAtom(element->GetName()));
+    const QxPattern* prototype = QxPatternRegistry::instance().getObj(QxAtom::existing(element->GetName()));
     QxPattern* pattern = prototype ? prototype->clone() : nullptr;
     if (pattern)
         pattern->fromXml(element);
     return pattern;
-}
-
-int readPatternsFromXml(const wxXmlNode* patterns, QxPatternList& list, unsigned* leftOut)
-{
-    if (!patterns)
-        return eNoError;
-    // Two patterns under one index are both kept, in document order: a
-    // repeated number loses nothing the file holds.
-    std::multimap<long, QxObjectSmartPtr<QxPattern>> byIndex;
-    for (const wxXmlNode* child = patterns->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        QxObjectSmartPtr<QxPattern> pattern(createPatternFromXml(child));
-        // An index that is no integer counts as missing: read as 0 it
-        // would be placed before the real first pattern.
-        wxString text;
-        long index = 0;
-        if (!pattern || !child->GetAttribute("Index", &text) || !text.ToLong(&index, 10)) {
-            if (leftOut)
-                ++*leftOut;
-            continue;
-        }
-        byIndex.emplace(index, pattern);
-    }
-    for (auto& entry : byIndex)
-        list.push_back(entry.second);
-    return eNoError;
 }
 
 bool QxPattern::isPatternAt(unsigned, double) const { return false; }

@@ -62,11 +62,7 @@ using QxPatternList = std::vector<QxObjectSmartPtr<QxPattern>>;
 // element, read from it; null for a kind nobody registered. What the
 // pattern's reader made of the element is not looked at: attributes it
 // could not read keep their defaults.
+// (A zone's "Patterns" element is read by the zone, QxZoneReader.)
 QxPattern* createPatternFromXml(const wxXmlNode* element);
-
-// Reads a zone's "Patterns" element: each child of a registered kind with
-// an integer "Index" is kept under it and the kept patterns are appended to
-// list in ascending order of index (children sharing one index in document
-// order). Child elements it cannot use are skipped and counted in leftOut
-// when given. Always 0.
-int readPatternsFromXml(const wxXmlNode* patterns, QxPatternList& list, unsigned* leftOut = nullptr);
+// Whether an element of that name is of a registered kind; interns nothing.
+bool isPatternElementName(const wxString& name);

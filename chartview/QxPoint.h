@@ -5,3 +5,6 @@ struct QxPoint {
     double x = 0.0;
     double y = 0.0;
 };
+
+// The same point: both coordinates equal.
+inline bool operator==(const QxPoint& a, const QxPoint& b) { return a.x == b.x && a.y == b.y; }

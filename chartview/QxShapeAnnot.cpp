@@ -8,6 +8,8 @@ int QxShapeAnnot::setPoint(unsigned index, const QxPoint& point)
 {
     if (index >= m_points.size())
         return eInvalidIndex;
+    if (!m_set[index] || !(m_points[index] == point))
+        edited();
     m_points[index] = point;
     m_set[index] = true;
     return eNoError;
@@ -20,8 +22,10 @@ QxPoint QxShapeAnnot::getPoint(unsigned index) const
 
 void QxShapeAnnot::placePoint(unsigned index, const QxPoint& point)
 {
-    if (index < m_points.size())
+    if (index < m_points.size() && !(m_points[index] == point)) {
         m_points[index] = point;
+        edited();
+    }
 }
 
 bool QxShapeAnnot::pointsSet(unsigned count) const

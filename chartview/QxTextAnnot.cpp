@@ -9,6 +9,10 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
+#include <string>
+#include <unordered_map>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,7 +31,11 @@ int QxTextAnnot::setPoint(unsigned index, const QxPoint& point)
 {
     if (index > 1)
         return eInvalidIndex;
-    (index == 0 ? m_p0 : m_p1) = point;
+    QxPoint& held = index == 0 ? m_p0 : m_p1;
+    if (!(held == point)) {
+        held = point;
+        edited();
+    }
     return eNoError;
 }
 
@@ -40,18 +48,79 @@ wxXmlNode* QxTextAnnot::toXml(wxXmlNode* parent) const
     return element;
 }
 
-void QxTextAnnot::setBoxWidth(int width) { m_boxWidth = width >= 1 && width <= kMaxBoxWidth ? width : 0; }
+void QxTextAnnot::setBoxWidth(int width)
+{
+    const int kept = width >= 1 && width <= kMaxBoxWidth ? width : 0;
+    if (kept != m_boxWidth) {
+        m_boxWidth = kept;
+        edited();
+    }
+}
+
+void QxTextAnnot::setText(const wxString& text)
+{
+    if (text != m_text) {
+        m_text = text;
+        edited();
+    }
+}
+
+wxString QxTextAnnot::shownText() const
+{
+    if (m_text.length() <= kMaxShownChars)
+        return m_text;
+    return m_text.Left(kMaxShownChars) + wxString::FromUTF8("\xE2\x80\xA6");
+}
+
+namespace {
+
+// The layouts the notes hold, by font, width and text: notes that write
+// the same text in the same font share one, made once. Entries whose
+// layout no note holds any more are swept out as the table grows.
+struct SharedLayouts {
+    std::unordered_map<std::string, std::weak_ptr<const QxTextLayout>> byKey;
+    size_t sweepAt = 1024;
+
+    std::shared_ptr<const QxTextLayout> get(const wxFont& font, const wxString& text, int boxWidth)
+    {
+        std::string key = std::to_string(boxWidth) + '|';
+        key += font.IsOk() ? font.GetNativeFontInfoDesc().utf8_string() : std::string();
+        key += '|';
+        key += text.utf8_string();
+        std::weak_ptr<const QxTextLayout>& slot = byKey[key];
+        if (std::shared_ptr<const QxTextLayout> held = slot.lock())
+            return held;
+        auto made = std::make_shared<const QxTextLayout>(font, text, boxWidth);
+        slot = made;
+        if (byKey.size() >= sweepAt) {
+            for (auto it = byKey.begin(); it != byKey.end();)
+                it = it->second.expired() ? byKey.erase(it) : std::next(it);
+            sweepAt = std::max<size_t>(1024, 2 * byKey.size());
+        }
+        return made;
+    }
+};
+
+SharedLayouts& sharedLayouts()
+{
+    static SharedLayouts* layouts = new SharedLayouts; // notes may outlive static objects
+    return *layouts;
+}
+
+} // namespace
 
 const QxTextLayout& QxTextAnnot::layout(int boxWidth) const
 {
-    const wxString key =
-        wxString::Format("%d|", boxWidth) + (getFont().IsOk() ? getFont().GetNativeFontInfoDesc() : wxString()) +
-        "|" + m_text;
-    if (!m_layout || key != m_layoutKey) {
-        m_layout = std::make_shared<const QxTextLayout>(getFont(), m_text, boxWidth);
-        m_layoutKey = key;
+    // Text and font change only with the stamp. The unwrapped layout the
+    // width of a note without one is found from is kept beside the one it
+    // is drawn with, so that neither is made anew for the other.
+    const std::pair<int, uint64_t> key(boxWidth, editStamp());
+    Layout& slot = boxWidth > 0 ? m_layout : m_unwrapped;
+    if (!slot.made || key != slot.key) {
+        slot.made = sharedLayouts().get(getFont(), shownText(), boxWidth);
+        slot.key = key;
     }
-    return *m_layout;
+    return *slot.made;
 }
 
 namespace {
@@ -84,8 +153,17 @@ int QxTextAnnot::wrapWidth(const QxScale& x, const QxScale& y) const
     // left of the first (never placed) leaves the text unwrapped.
     const int left = toPixel(m_p0, x, y).x;
     const int right = toPixel(m_p1, x, y).x;
-    return right > left ? std::max(right - left + 1, QxTextLayout::wordBoxWidth(getFont(), m_text))
+    return right > left ? std::max(right - left + 1, QxTextLayout::wordBoxWidth(getFont(), shownText()))
                         : std::min(layout(0).boxWidth(), kMaxBoxWidth);
+}
+
+bool QxTextAnnot::surelyOffPlot(const QxScale& x, const QxScale& y) const
+{
+    const wxRect& plot = getPlotArea();
+    if (plot.IsEmpty() || m_editing)
+        return false;
+    const int left = toPixel(m_p0, x, y).x;
+    return left > plot.GetRight() || (m_boxWidth > 0 && left + m_boxWidth <= plot.x);
 }
 
 wxRect QxTextAnnot::anchoredBox(const QxScale& x, const QxScale& y) const
@@ -401,6 +479,43 @@ void drawLeftOutMark(wxDC& dc, const wxRect& box, unsigned count, const wxFont& 
 }
 
 } // namespace
+
+std::vector<QxObjectSmartPtr<QxAnnot>> annotsToDraw(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots,
+                                                    const QxScale& x, const QxScale& y, size_t& notShown,
+                                                    const QxAnnot*& example)
+{
+    std::vector<QxObjectSmartPtr<QxAnnot>> shown;
+    size_t notes = 0;
+    for (const auto& annot : annots)
+        if (!annot->surelyOffPlot(x, y)) {
+            shown.push_back(annot);
+            notes += dynamic_cast<const QxTextAnnot*>(annot.get()) != nullptr;
+        }
+    notShown = notes > QxTextAnnot::kMaxNotesShown ? notes - QxTextAnnot::kMaxNotesShown : 0;
+    example = nullptr;
+    if (notShown == 0)
+        return shown;
+    std::vector<QxObjectSmartPtr<QxAnnot>> kept;
+    size_t passed = 0;
+    for (const auto& annot : shown) {
+        if (passed < notShown && dynamic_cast<const QxTextAnnot*>(annot.get())) {
+            if (!example)
+                example = annot.get();
+            ++passed;
+            continue;
+        }
+        kept.push_back(annot);
+    }
+    return kept;
+}
+
+void drawNotesNotShown(wxDC& dc, const wxRect& plot, size_t count, const QxAnnot& example)
+{
+    const unsigned n = static_cast<unsigned>(std::min<size_t>(count, UINT_MAX));
+    const wxSize size = markSize(example.getFont(), n);
+    drawLeftOutMark(dc, wxRect(plot.GetTopLeft() + wxPoint(2, 2), size), n, example.getFont(),
+                    example.getPen().IsOk() ? example.getPen().GetColour() : *wxRED);
+}
 
 int QxTextAnnot::draw(wxDC& dc, unsigned, unsigned, const QxScale& x, const QxScale& y) const
 {

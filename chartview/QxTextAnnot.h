@@ -33,9 +33,12 @@ public:
     bool hasProperty(int property) const override { return property == ePropFont || property == ePropColour; }
     int draw(wxDC& dc, unsigned firstBar, unsigned lastBar, const QxScale& x, const QxScale& y) const override;
     wxXmlNode* toXml(wxXmlNode* parent) const override;
+    // Its box hangs right of its first corner and is no wider than the
+    // width its lines break at.
+    bool surelyOffPlot(const QxScale& x, const QxScale& y) const override;
 
     const wxString& getText() const { return m_text; }
-    void setText(const wxString& text) { m_text = text; }
+    void setText(const wxString& text);
     // Set while the in-place editor is open over the annotation: the editor
     // shows the text, the chart only the handles.
     bool isEditing() const { return m_editing; }
@@ -75,7 +78,22 @@ public:
     // What a new text box shows until the user types.
     static wxString placeholder();
 
+    // The most of a note's text laid out and drawn: some fifty pages, more
+    // than any plot shows. A longer text is kept and saved whole, and the
+    // box shows its beginning followed by an ellipsis; laid out whole, a
+    // note of tens of megabytes took gigabytes and most of a minute.
+    static constexpr size_t kMaxShownChars = 100000;
+    // The most notes of one zone laid out and drawn at once. Laying notes
+    // out together takes time growing with the square of their number in
+    // view, and thousands of notes in one view print over each other
+    // anyway: past so many (a chart may hold a hundred thousand drawings)
+    // the earliest made are left out, and a mark counts them.
+    static constexpr size_t kMaxNotesShown = 5000;
+
 private:
+    // The text as laid out: the whole of it, or its first kMaxShownChars.
+    wxString shownText() const;
+
     friend void layOutTogether(const std::vector<QxObjectSmartPtr<QxAnnot>>& annots, const QxScale& x,
                                const QxScale& y);
 
@@ -85,8 +103,12 @@ private:
     int m_boxWidth = 0;
     bool m_editing = false;
     // The last layout made, for as long as text, font and width stay.
-    mutable std::shared_ptr<const QxTextLayout> m_layout;
-    mutable wxString m_layoutKey;
+    struct Layout {
+        std::shared_ptr<const QxTextLayout> made;
+        std::pair<int, uint64_t> key{0, 0}; // the width and the edit stamp it was made for
+    };
+    mutable Layout m_layout;    // wrapped at a width
+    mutable Layout m_unwrapped; // lines ended at line breaks only
     // How a note shown away from the bars it hangs from says so: a dotted
     // line from its box towards the place it hangs from, in pieces around
     // the texts it would cross, and a dot at that place where it shows, or

@@ -27,6 +27,15 @@ unsigned QxAtomTable::intern(const wxString& s)
     return id;
 }
 
+unsigned QxAtomTable::find(const wxString& s) const
+{
+    if (s.empty())
+        return 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_ids.find(s);
+    return it == m_ids.end() ? 0 : it->second;
+}
+
 wxString QxAtomTable::string(unsigned id) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -38,6 +47,8 @@ wxString QxAtomTable::string(unsigned id) const
 QxAtom::QxAtom(const wxString& s) : m_id(QxAtomTable::get().intern(s)) {}
 
 QxAtom::QxAtom(const char* s) : m_id(s ? QxAtomTable::get().intern(wxString(s)) : 0) {}
+
+QxAtom QxAtom::existing(const wxString& s) { return QxAtom(QxAtomTable::get().find(s)); }
 
 wxString QxAtom::string() const
 {

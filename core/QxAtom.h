@@ -27,6 +27,10 @@ public:
     bool isNull() const { return m_id == 0; }
 
     static const QxAtom& nullAtom();
+    // The atom of a string already interned, the null atom for any other:
+    // names read from a file are looked up so, since the table never
+    // shrinks and a file may hold millions of names.
+    static QxAtom existing(const wxString& s);
 
     friend bool operator==(const QxAtom& a, const QxAtom& b) { return a.m_id == b.m_id; }
     friend bool operator!=(const QxAtom& a, const QxAtom& b) { return a.m_id != b.m_id; }
@@ -64,6 +68,8 @@ public:
 
     // 0 for the empty string; otherwise the id the string got when first seen.
     unsigned intern(const wxString& s);
+    // The id of a string interned before, 0 for any other; interns nothing.
+    unsigned find(const wxString& s) const;
     // Empty for 0 and for ids never given out.
     wxString string(unsigned id) const;
     // Number of strings interned so far.

@@ -5,6 +5,8 @@
 #include "chart/QxDrawable.h"
 #include "core/QxErrorCode.h"
 #include "core/QxIndicatorLinks.h"
+#include "core/QxIndicatorListReader.h"
+#include "core/QxXmlRecord.h"
 #include "core/QxSeriesText.h"
 
 #include <wx/xml/xml.h>
@@ -192,42 +194,20 @@ int QxIndicator::toXml(const std::vector<QxObjectSmartPtr<QxIndicator>>& list, w
 }
 
 int QxIndicator::fromXml(const wxXmlNode* parent, std::vector<QxObjectSmartPtr<QxIndicator>>& list,
-                         std::vector<const wxXmlNode*>* elements, unsigned* leftOut)
+                         unsigned* leftOut)
 {
     if (!parent)
         return eNoError;
-    std::multimap<long, std::pair<QxObjectSmartPtr<QxIndicator>, const wxXmlNode*>> byIndex;
-    int result = eNoError;
-    for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        int rc = eNoError;
-        QxObjectSmartPtr<QxIndicator> indicator(createFromXml(child, &rc));
-        wxString text;
-        long index = 0;
-        const bool usable = indicator && child->GetAttribute("Index", &text) && text.ToLong(&index, 10);
-        if (!leftOut) {
-            // Strict: a damaged list gives nothing of it.
-            if (rc != eNoError)
-                return rc;
-            if (usable && byIndex.count(index))
-                return eInconsistentData;
-        } else if (!usable) {
-            // Keeping what can be read: a damaged element loses only itself,
-            // and a repeated index nothing.
-            ++*leftOut;
-            if (result == eNoError)
-                result = rc != eNoError ? rc : eInconsistentData;
-        }
-        if (usable)
-            byIndex.emplace(index, std::make_pair(indicator, child));
-    }
-    for (auto& entry : byIndex) {
-        list.push_back(entry.second.first);
-        if (elements)
-            elements->push_back(entry.second.second);
-    }
-    return result;
+    // One reader for a tree and for a file read as it comes.
+    QxIndicatorListReader reader(!leftOut, nullptr);
+    for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE)
+            qxXmlEventsOf(*child, reader);
+    for (QxIndicatorListReader::Read& read : reader.take())
+        list.push_back(read.indicator);
+    if (leftOut)
+        *leftOut += reader.leftOut();
+    return reader.result();
 }
 
 QxIndicator* QxIndicator::createFromXml(const wxXmlNode* element, int* rc)
@@ -236,7 +216,8 @@ QxIndicator* QxIndicator::createFromXml(const wxXmlNode* element, int* rc)
         *rc = eNoError;
     if (!element || element->GetType() != wxXML_ELEMENT_NODE)
         return nullptr;
-    const QxIndicator* prototype = QxIndicatorRegistry::instance()->getIndicator(QxAtom(element->GetName()));
+    const QxIndicator* prototype =
+        QxIndicatorRegistry::instance()->getIndicator(QxAtom::existing(element->GetName()));
     if (!prototype)
         return nullptr;
     QxIndicator* indicator = prototype->clone(eCloneParams);

@@ -97,14 +97,14 @@ public:
     // has more than this list (a chart's zones).
     static int toXml(const std::vector<QxObjectSmartPtr<QxIndicator>>& list, wxXmlNode* parent,
                      const QxIndicatorLinks* links = nullptr);
-    // Appends the indicators found under parent in "Index" order, and to
-    // elements, when given, the element each was read from;
+    // Appends the indicators found under parent in "Index" order;
     // eInconsistentData (nothing appended) when an index repeats or an
     // indicator's element is damaged. Given leftOut, it keeps what can be
     // read instead (both of a repeated index, in document order), counts the
     // elements it could not use there and returns the first failure's code.
+    // (QxIndicatorListReader reads such a list from a file as it comes.)
     static int fromXml(const wxXmlNode* parent, std::vector<QxObjectSmartPtr<QxIndicator>>& list,
-                       std::vector<const wxXmlNode*>* elements = nullptr, unsigned* leftOut = nullptr);
+                       unsigned* leftOut = nullptr);
     // Clones the registered prototype named by the element and lets it read
     // the element and the inputs it states as series ids; null when no
     // prototype has that name, and null with the reader's code in rc when

@@ -299,14 +299,14 @@ void QxIndicatorLinks::readOwnInputs(const wxXmlNode* element, QxIndicator& indi
     }
 }
 
-void QxIndicatorLinks::noteRead(const wxXmlNode* element, QxIndicator* held)
+QxIndicatorLinks::Note QxIndicatorLinks::noteOf(const wxXmlNode* element)
 {
-    m_nodesRead += nodesOf(element);
+    Note note;
+    note.nodes = nodesOf(element);
     const wxXmlNode* list = childNoCase(element, kInputSeries);
-    if (!list || !held)
-        return;
-    Read read;
-    read.held = held;
+    if (!list)
+        return note;
+    note.hasList = true;
     for (const wxXmlNode* input = list->GetChildren(); input; input = input->GetNext()) {
         long index = 0;
         long target = 0;
@@ -315,16 +315,29 @@ void QxIndicatorLinks::noteRead(const wxXmlNode* element, QxIndicator* held)
             continue;
         if (!readNumber(input, "Index", index) || index < 0 || !readNumber(input, "OutputIndex", output) ||
             output < 0) {
-            read.pending.push_back({0, -1, 0}); // counted as not joined
+            note.pending.push_back({0, -1, 0}); // counted as not joined
             continue;
         }
-        read.pending.push_back({static_cast<unsigned>(index), target, static_cast<uint32_t>(output)});
+        note.pending.push_back({static_cast<unsigned>(index), target, static_cast<uint32_t>(output)});
     }
-    long number = 0;
-    m_read.push_back(read);
+    note.hasNumber = readNumber(list, "Id", note.number);
+    return note;
+}
+
+void QxIndicatorLinks::noteRead(const wxXmlNode* element, QxIndicator* held) { noteRead(noteOf(element), held); }
+
+void QxIndicatorLinks::noteRead(Note note, QxIndicator* held)
+{
+    m_nodesRead += note.nodes;
+    if (!note.hasList || !held)
+        return;
+    Read read;
+    read.held = held;
+    read.pending = std::move(note.pending);
+    m_read.push_back(std::move(read));
     // A number given twice names the first indicator that has it.
-    if (readNumber(list, "Id", number))
-        m_byNumber.emplace(number, m_read.size() - 1);
+    if (note.hasNumber)
+        m_byNumber.emplace(note.number, m_read.size() - 1);
 }
 
 unsigned QxIndicatorLinks::joinOne(Read& read, size_t depth, size_t& copiesLeft)

@@ -37,10 +37,28 @@ public:
     // Reading, first step: sets the inputs of indicator that element states
     // as series ids; references to other indicators wait for join().
     static void readOwnInputs(const wxXmlNode* element, QxIndicator& indicator);
+    // An input of an element that names another indicator of the document.
+    struct Pending {
+        unsigned input;
+        long target;
+        uint32_t output;
+    };
+    // What an indicator's element says of its place among the document's
+    // references, taken while the element is at hand: a reader that drops
+    // each element once it made its indicator notes the indicator later.
+    struct Note {
+        size_t nodes = 0; // elements and attributes of the element
+        bool hasList = false;
+        std::vector<Pending> pending;
+        bool hasNumber = false;
+        long number = 0;
+    };
+    static Note noteOf(const wxXmlNode* element);
     // Reading, second step: held is the indicator the document keeps for
     // element (what readOwnInputs was given, or a copy of it): it is known
     // by the element's reference number, and its references are noted.
     void noteRead(const wxXmlNode* element, QxIndicator* held);
+    void noteRead(Note note, QxIndicator* held);
     // Gives every noted reference its indicator: a private copy of the
     // member it names, as an indicator added to a chart holds its inputs.
     // The number of references that could not be joined (a member that is
@@ -79,11 +97,6 @@ public:
     static wxString tooManyIndicatorsText(const QxIndicator& source, size_t count, const wxString& then);
 
 private:
-    struct Pending {
-        unsigned input;
-        long target;
-        uint32_t output;
-    };
     struct Read {
         QxObjectSmartPtr<QxIndicator> held;
         std::vector<Pending> pending;

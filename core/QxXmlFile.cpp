@@ -294,6 +294,95 @@ public:
     {
         if (size > static_cast<size_t>(std::numeric_limits<int>::max()))
             return QxXmlShape::eMalformed;
+        size_t at = 0;
+        return parseBlocks([&](bool& last) {
+            // Blocks large enough that a token split between two is parsed
+            // again only a few times, however long it is. Each ends before a
+            // "<" where there is one: the parser hands on a text in pieces
+            // where a block ends, and a piece of white space alone at the
+            // start of a text is left out, as where a line ends.
+            size_t n = std::min(kBlock, size - at);
+            if (at + n < size) {
+                const void* markup = memrchr(text + at + 1, '<', n - 1);
+                // A text longer than a block goes whole, up to the markup after it.
+                if (!markup)
+                    markup = std::memchr(text + at + n, '<', size - at - n);
+                n = markup ? static_cast<size_t>(static_cast<const char*>(markup) - (text + at)) : size - at;
+            }
+            const std::string_view block(text + at, n);
+            at += n;
+            last = at == size;
+            m_progress = {at, size};
+            return block;
+        });
+    }
+
+    // The same for text that source hands over piece by piece, none of it
+    // kept beyond the block being parsed. eTooLarge past limits.maxBytes;
+    // eUnreadable when source fails.
+    QxXmlShape parse(const QxXmlSource& source)
+    {
+        std::string pending;
+        size_t consumed = 0; // bytes handed to the parser before pending
+        bool ended = false;
+        bool failed = false;
+        const QxXmlShape shape = parseBlocks([&](bool& last) -> std::string_view {
+            pending.erase(0, m_fed);
+            consumed += m_fed;
+            m_fed = 0;
+            size_t searchFrom = 1;
+            while (true) {
+                if (!ended) {
+                    const size_t before = pending.size();
+                    pending.resize(before + kBlock);
+                    const long got = source(pending.data() + before, kBlock);
+                    pending.resize(before + static_cast<size_t>(std::max(got, 0L)));
+                    if (got < 0)
+                        failed = true;
+                    ended = got <= 0;
+                    if (consumed + pending.size() > m_limits.maxBytes) {
+                        m_tooLarge = true;
+                        ended = true;
+                        pending.clear();
+                    }
+                }
+                if (ended || failed) {
+                    last = true;
+                    m_fed = pending.size();
+                    m_progress = {consumed + m_fed, consumed + m_fed};
+                    return failed || m_tooLarge ? std::string_view() : std::string_view(pending);
+                }
+                // Up to the last markup, as parse(text, size) splits.
+                const size_t markup = pending.size() > searchFrom ? pending.rfind('<') : std::string::npos;
+                if (markup != std::string::npos && markup >= searchFrom) {
+                    last = false;
+                    m_fed = markup;
+                    m_progress = {consumed + markup, 0};
+                    return std::string_view(pending.data(), markup);
+                }
+                searchFrom = std::max<size_t>(1, pending.size());
+            }
+        });
+        if (failed)
+            return QxXmlShape::eUnreadable;
+        if (m_tooLarge)
+            return QxXmlShape::eTooLarge;
+        return shape;
+    }
+
+    // Nodes counted, and the bytes read when the parse stopped counting.
+    size_t nodes() const { return m_nodes; }
+    size_t bytesRead() const { return m_bytesRead; }
+    const std::string& rootName() const { return m_rootName; }
+
+private:
+    static constexpr size_t kBlock = size_t(1) << 20;
+
+    // Feeds the parser the blocks next gives (it sets its argument on the
+    // last one) until the text ends or the parse stops.
+    template <class Next>
+    QxXmlShape parseBlocks(Next next)
+    {
         m_parser = XML_ParserCreate(nullptr);
         if (!m_parser)
             return QxXmlShape::eMalformed;
@@ -304,30 +393,19 @@ public:
         XML_SetCommentHandler(m_parser, onComment);
         XML_SetProcessingInstructionHandler(m_parser, onInstruction);
         XML_SetStartDoctypeDeclHandler(m_parser, onDoctype);
-        // Blocks large enough that a token split between two is parsed
-        // again only a few times, however long it is. Each ends before a
-        // "<" where there is one: the parser hands on a text in pieces
-        // where a block ends, and a piece of white space alone at the
-        // start of a text is left out, as where a line ends.
-        constexpr size_t kBlock = size_t(1) << 20;
         bool parsed = true;
-        size_t at = 0;
+        bool last = false;
         do {
-            size_t n = std::min(kBlock, size - at);
-            if (at + n < size) {
-                const void* markup = memrchr(text + at + 1, '<', n - 1);
-                // A text longer than a block goes whole, up to the markup after it.
-                if (!markup)
-                    markup = std::memchr(text + at + n, '<', size - at - n);
-                n = markup ? static_cast<size_t>(static_cast<const char*>(markup) - (text + at)) : size - at;
+            const std::string_view block = next(last);
+            if (block.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+                parsed = false;
+                break;
             }
-            const bool last = at + n == size;
-            parsed = XML_Parse(m_parser, text + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) ==
+            parsed = XML_Parse(m_parser, block.data(), static_cast<int>(block.size()), last ? XML_TRUE : XML_FALSE) ==
                      XML_STATUS_OK;
-            at += n;
             if (m_handler && parsed && !stopped())
-                m_handler->progress(at, size);
-        } while (parsed && at < size && !stopped());
+                m_handler->progress(m_progress.first, m_progress.second);
+        } while (parsed && !last && !stopped());
         XML_ParserFree(m_parser);
         m_parser = nullptr;
         if (m_shape == QxXmlShape::eFits && !parsed)
@@ -335,12 +413,6 @@ public:
         return m_shape;
     }
 
-    // Nodes counted, and the bytes read when the parse stopped counting.
-    size_t nodes() const { return m_nodes; }
-    size_t bytesRead() const { return m_bytesRead; }
-    const std::string& rootName() const { return m_rootName; }
-
-private:
     const QxXmlLimits& m_limits;
     QxXmlEventHandler* const m_handler;
     XML_Parser m_parser = nullptr;
@@ -349,6 +421,9 @@ private:
     size_t m_bytesRead = 0; // up to the end of the last node counted
     QxXmlShape m_shape = QxXmlShape::eFits;
     std::string m_rootName;
+    size_t m_fed = 0; // bytes of the pending text of parse(source) handed to the parser
+    std::pair<size_t, size_t> m_progress; // done and size once the block being parsed is through
+    bool m_tooLarge = false;
     // Text read since the last node: it becomes one text (or CDATA) node.
     std::string m_text;
     bool m_textOpen = false;
@@ -550,6 +625,10 @@ wxString qxXmlRefusalReason(QxXmlShape shape, const QxXmlLimits& limits, size_t 
         return _("It declares a document type, which no file of this program does.");
     case QxXmlShape::eMalformed:
         return _("It is not well-formed XML (damaged or cut short).");
+    case QxXmlShape::eTooLarge:
+        return wxString::Format(_("It is larger than such a file can be (%zu bytes)."), limits.maxBytes);
+    case QxXmlShape::eUnreadable:
+        return _("It could not be read to its end.");
     }
     return wxString();
 }
@@ -600,6 +679,126 @@ QxXmlRead qxReadXmlEvents(const char* text, size_t size, const QxXmlLimits& limi
     if (!rootName.empty() && root != rootName)
         return damaged(wxString::Format(_("Its root element is \"%s\", not \"%s\"."), root, rootName));
     return QxXmlRead::eRead;
+}
+
+QxXmlRead qxReadXmlEventsFrom(const QxXmlSource& source, const QxXmlLimits& limits, QxXmlEventHandler& handler,
+                              const wxString& rootName, wxString* why, QxXmlShape* shapeOut)
+{
+    EventReader reader(limits, &handler);
+    const QxXmlShape shape = reader.parse(source);
+    if (shapeOut)
+        *shapeOut = shape;
+    if (shape != QxXmlShape::eFits) {
+        if (why)
+            *why = refusalReason(shape, limits, reader);
+        return QxXmlRead::eDamaged;
+    }
+    const wxString root = wxString::FromUTF8(reader.rootName());
+    if (!rootName.empty() && root != rootName) {
+        if (why)
+            *why = wxString::Format(_("Its root element is \"%s\", not \"%s\"."), root, rootName);
+        return QxXmlRead::eDamaged;
+    }
+    return QxXmlRead::eRead;
+}
+
+namespace {
+
+wxString fromUtf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+} // namespace
+
+void QxXmlInsideRoot::startElement(const char* name, const char** attributes)
+{
+    if (m_depth++ > 0)
+        m_inside.startElement(name, attributes);
+}
+
+void QxXmlInsideRoot::endElement()
+{
+    if (m_depth > 0 && --m_depth > 0)
+        m_inside.endElement();
+}
+
+void QxXmlInsideRoot::text(std::string_view content)
+{
+    if (m_depth > 1)
+        m_inside.text(content);
+}
+
+void QxXmlInsideRoot::cdata(std::string_view content)
+{
+    if (m_depth > 1)
+        m_inside.cdata(content);
+}
+
+void QxXmlInsideRoot::comment(const char* content)
+{
+    if (m_depth > 1)
+        m_inside.comment(content);
+}
+
+void QxXmlInsideRoot::instruction(const char* target, const char* content)
+{
+    if (m_depth > 1)
+        m_inside.instruction(target, content);
+}
+
+QxXmlElementBuilder::QxXmlElementBuilder() = default;
+QxXmlElementBuilder::~QxXmlElementBuilder() = default;
+
+std::unique_ptr<wxXmlNode> QxXmlElementBuilder::take()
+{
+    if (!m_complete)
+        return nullptr;
+    m_complete = false;
+    return std::move(m_element);
+}
+
+void QxXmlElementBuilder::startElement(const char* name, const char** attributes)
+{
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, fromUtf8(name));
+    if (m_open.empty()) {
+        m_element.reset(element);
+        m_complete = false;
+    } else {
+        m_open.back()->addChild(element);
+    }
+    m_open.push_back(std::make_unique<QxXmlAppender>(element));
+    for (const char** a = attributes; *a; a += 2)
+        m_open.back()->addAttribute(fromUtf8(a[0]), fromUtf8(a[1]));
+}
+
+void QxXmlElementBuilder::endElement()
+{
+    if (m_open.empty())
+        return;
+    m_open.pop_back();
+    m_complete = m_open.empty();
+}
+
+void QxXmlElementBuilder::text(std::string_view content)
+{
+    if (!m_open.empty())
+        m_open.back()->addChild(new wxXmlNode(wxXML_TEXT_NODE, "text", fromUtf8(content)));
+}
+
+void QxXmlElementBuilder::cdata(std::string_view content)
+{
+    if (!m_open.empty())
+        m_open.back()->addChild(new wxXmlNode(wxXML_CDATA_SECTION_NODE, "cdata", fromUtf8(content)));
+}
+
+void QxXmlElementBuilder::comment(const char* content)
+{
+    if (!m_open.empty())
+        m_open.back()->addChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", fromUtf8(content)));
+}
+
+void QxXmlElementBuilder::instruction(const char* target, const char* content)
+{
+    if (!m_open.empty())
+        m_open.back()->addChild(new wxXmlNode(wxXML_PI_NODE, fromUtf8(target), fromUtf8(content)));
 }
 
 const char* qxXmlAttribute(const char** attributes, const char* name)

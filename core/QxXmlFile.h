@@ -39,7 +39,16 @@ struct QxXmlLimits {
 
 // What a reader with limits makes of a text: it fits, or the first thing
 // that makes it refuse the text.
-enum class QxXmlShape { eFits, eTooDeep, eTooManyAttributes, eTooDense, eDocumentType, eMalformed };
+enum class QxXmlShape {
+    eFits,
+    eTooDeep,
+    eTooManyAttributes,
+    eTooDense,
+    eDocumentType,
+    eMalformed,
+    eTooLarge,   // more bytes than limits.maxBytes (a text read as it comes)
+    eUnreadable, // where the text comes from failed before its end
+};
 // Why a reader refuses a text of that shape (not eFits), in a sentence for
 // the user; nodes and bytesRead are the count that went past the limits'
 // density and where.

@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "core/QxIndicatorRegistry.h"
+#include "chart/QxChart.h"
 #include "chart/QxChartConfiguration.h"
 #include "chart/QxTemplate.h"
 #include "chartframe/QxChartDocument.h"
@@ -12,7 +13,11 @@
 #include "tests/support/FakeDataObjects.h"
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/ffile.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -20,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace FuzzSupport {
@@ -160,6 +166,53 @@ QxCalculator* calculator()
         return made;
     }();
     return calc;
+}
+
+namespace {
+size_t g_countedInput = 0;
+} // namespace
+
+void countInputAs(size_t bytes) { g_countedInput = bytes; }
+
+size_t takeCountedInput()
+{
+    const size_t bytes = g_countedInput;
+    g_countedInput = 0;
+    return bytes;
+}
+
+size_t unpackedEntryBytes(const wxString& path, const wxString& name, size_t limit)
+{
+    wxLogNull quiet;
+    wxFFileInputStream file(path, "rb");
+    if (!file.IsOk())
+        return 0;
+    wxZipInputStream zip(file);
+    const wxString wanted = wxZipEntry::GetInternalName(name);
+    std::unique_ptr<wxZipEntry> entry;
+    for (entry.reset(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry()))
+        if (entry->GetInternalName() == wanted)
+            break;
+    if (!entry || !zip.OpenEntry(*entry))
+        return 0;
+    size_t bytes = 0;
+    char block[65536];
+    while (bytes <= limit) {
+        zip.Read(block, sizeof block);
+        if (zip.LastRead() == 0)
+            break;
+        bytes += zip.LastRead();
+    }
+    return bytes;
+}
+
+void layOutAndPaint(QxChart& chart)
+{
+    wxBitmap picture(800, 600);
+    wxMemoryDC dc(picture);
+    chart.setChartWidth(800);
+    if (chart.setup(dc) == 0)
+        chart.display(dc, true);
 }
 
 } // namespace FuzzSupport

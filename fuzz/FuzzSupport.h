@@ -10,6 +10,7 @@
 #include <memory>
 
 class QxCalculator;
+class QxChart;
 class QxDatabase;
 class wxXmlDocument;
 
@@ -40,6 +41,23 @@ QxDatabase* database();
 // A calculator over 60 daily bars from 2 January 2014, for charts read from
 // files. Lives as long as the process.
 QxCalculator* calculator();
+
+// An input that stands for more bytes than it has (an archive, whose entry
+// a reader unpacks and reads as it goes) is held by the replay to the
+// memory bound of those bytes: the target says how many, once per input.
+void countInputAs(size_t bytes);
+// What the target said for the input just run (0 when it said nothing),
+// and forgets it.
+size_t takeCountedInput();
+
+// How many bytes the entry of that name unpacks to in the ZIP archive at
+// path, counted up to limit + 1; 0 when there is no such entry.
+size_t unpackedEntryBytes(const wxString& path, const wxString& name, size_t limit);
+
+// Lays the chart out and paints it on a small picture, as the chart window
+// does: every indicator computes its series over the calculator's prices,
+// patterns detect theirs, annotations draw.
+void layOutAndPaint(QxChart& chart);
 
 } // namespace FuzzSupport
 

@@ -14,7 +14,8 @@
 // once while reading it, above what it held before, may not pass
 // TRENDORIA_REPLAY_BYTES_PER_BYTE (default 48) times the input's size and
 // TRENDORIA_REPLAY_ALLOWANCE_MB (default 64) more, or the replay fails
-// naming the input and the figures. What is held is counted by the
+// naming the input and the figures. An archive is counted as the bytes
+// its target says it unpacks to (FuzzSupport::countInputAs), when more. What is held is counted by the
 // sanitizer's allocator as the program allocates and frees; a build
 // without one says that it does not count.
 //
@@ -259,16 +260,19 @@ int main(int argc, char** argv)
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
         limitCpu(0);
         // Above what was held before, the input's own bytes (which the
-        // replay holds) left out.
+        // replay holds) left out. An archive counts as the bytes its target
+        // said it unpacks to.
         const long long most = g_mostHeld.load() - before;
-        std::fprintf(stderr, "replay: %.2f s, at most %lld bytes held (%.1f per input byte)\n",
+        const size_t counted = std::max(bytes.size(), FuzzSupport::takeCountedInput());
+        std::fprintf(stderr, "replay: %.2f s, at most %lld bytes held (%.1f per input byte%s)\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), most,
-                     bytes.empty() ? 0.0 : double(most) / double(bytes.size()));
-        if (counting && most > static_cast<long long>(perByte * bytes.size() + allowance)) {
+                     counted == 0 ? 0.0 : double(most) / double(counted),
+                     counted > bytes.size() ? ", counted as unpacked" : "");
+        if (counting && most > static_cast<long long>(perByte * counted + allowance)) {
             std::fprintf(stderr,
                          "replay: %s held %lld bytes at once, more than %lu per input byte and %lu MB (%zu "
                          "bytes)\n",
-                         path.c_str(), most, perByte, allowance >> 20, bytes.size());
+                         path.c_str(), most, perByte, allowance >> 20, counted);
             return 4;
         }
     }

@@ -1,27 +1,25 @@
 // A chart file as it lies on disk: the ZIP archive around "chart.xml",
-// opened as Open Saved Chart does, and its chart written to another file
-// as Save does.
+// opened as Open Saved Chart does, its chart laid out and painted over
+// prices as its window does, and written to another file as Save does.
 #include "FuzzSupport.h"
 
 #include "chart/QxChart.h"
 #include "chartframe/QxChartDocument.h"
-
-#include <wx/xml/xml.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const wxString path = FuzzSupport::scratchPath("fuzz.trdc");
     if (!FuzzSupport::writeFile(path, data, size))
         return 0;
-    wxXmlDocument doc;
-    QxChartFileHeader header;
-    const wxXmlNode* zones = nullptr;
-    if (readChartFile(path, doc) != QxChartFileRead::eOk || !parseChartDocument(doc, header, &zones))
+    // A chart costs what its document holds, however far the archive packs it.
+    FuzzSupport::countInputAs(FuzzSupport::unpackedEntryBytes(path, "chart.xml", kMaxChartDocumentBytes));
+    QxChartContent content;
+    if (readChartFile(path, content) != QxChartFileRead::eOk)
         return 0;
+    const QxChartFileHeader header = content.header;
     QxObjectSmartPtr<QxChart> chart(new QxChart(FuzzSupport::calculator()));
-    readChartZones(*chart, zoneIndexMap(zones));
-    wxXmlDocument back;
-    buildChartDocument(back, header, *chart);
-    (void)writeChartFile(back, FuzzSupport::scratchPath("saved.trdc"));
+    readChartZones(*chart, content);
+    FuzzSupport::layOutAndPaint(*chart);
+    (void)writeChartFile(chartDocumentText(header, *chart), FuzzSupport::scratchPath("saved.trdc"));
     return 0;
 }

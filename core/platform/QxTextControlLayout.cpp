@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -66,10 +67,27 @@ struct Laid {
     Laid& operator=(const Laid&) = delete;
 
     const char* at(int byte) const { return utf8.data() + byte; }
-    size_t charIndex(int byte) const { return static_cast<size_t>(g_utf8_pointer_to_offset(utf8.data(), at(byte))); }
+    // The index of the character at byte, counted on from the last one
+    // asked for when byte lies past it: lines are asked for in order, and
+    // counting each from the start took time growing with the square of
+    // the text's length.
+    size_t charIndex(int byte) const
+    {
+        if (byte < m_countedBytes) {
+            m_countedBytes = 0;
+            m_countedChars = 0;
+        }
+        m_countedChars += static_cast<size_t>(g_utf8_pointer_to_offset(at(m_countedBytes), at(byte)));
+        m_countedBytes = byte;
+        return m_countedChars;
+    }
 
     wxScopedCharBuffer utf8;
     PangoLayout* layout = nullptr;
+
+private:
+    mutable int m_countedBytes = 0;
+    mutable size_t m_countedChars = 0;
 };
 
 GtkTextView* textViewOf(wxTextCtrl* control)
@@ -87,6 +105,58 @@ void backToTop(GtkAdjustment* adjustment, gpointer)
         gtk_adjustment_set_value(adjustment, top);
 }
 
+// The leading and trailing edge of each character of a line, in the
+// order of the text, in layout units: where a caret before it stands and
+// where one after it stands, as pango_layout_line_index_to_x gives them.
+// That function counts each character from the start of the whole text,
+// so asked for every character it took time growing with the square of
+// the text's length (minutes for a long note); here the characters are
+// visited once, by an iterator that walks them line by line.
+struct LineEdges {
+    std::vector<int> lead;
+    std::vector<int> trail;
+
+    // chars stands at the line's first character in visual order (as it
+    // does after the line before it); it is left at the next line's. A
+    // character inside a cluster (an accent on its letter) leads where its
+    // cluster does, as a caret cannot stand inside it.
+    void read(const Laid& laid, PangoLayoutIter* chars, PangoLayoutLine* line)
+    {
+        lead.clear();
+        trail.clear();
+        // Where each character of the line starts in the text.
+        std::vector<int> bytes;
+        for (const char* p = laid.at(line->start_index); p < laid.at(line->start_index + line->length);
+             p = g_utf8_next_char(p))
+            bytes.push_back(static_cast<int>(p - laid.at(0)));
+        lead.assign(bytes.size(), 0);
+        trail.assign(bytes.size(), 0);
+        while (pango_layout_iter_get_line_readonly(chars) == line) {
+            // Past the last character the line's end has no run.
+            if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(chars)) {
+                const int byte = pango_layout_iter_get_index(chars);
+                const auto found = std::lower_bound(bytes.begin(), bytes.end(), byte);
+                if (found != bytes.end() && *found == byte) {
+                    PangoRectangle extents;
+                    pango_layout_iter_get_char_extents(chars, &extents);
+                    const bool rightToLeft = run->item->analysis.level % 2 != 0;
+                    const size_t i = static_cast<size_t>(found - bytes.begin());
+                    lead[i] = rightToLeft ? extents.x + extents.width : extents.x;
+                    trail[i] = rightToLeft ? extents.x : extents.x + extents.width;
+                }
+            }
+            if (!pango_layout_iter_next_char(chars))
+                break;
+        }
+        int count = 0;
+        const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(laid.layout, &count);
+        const size_t first = laid.charIndex(line->start_index);
+        for (size_t i = 1; i < lead.size(); ++i)
+            if (first + i < size_t(count) && !attrs[first + i].is_cursor_position)
+                lead[i] = lead[i - 1];
+    }
+};
+
 } // namespace
 
 namespace QxTextControlLayout {
@@ -96,28 +166,25 @@ QxControlText layout(const wxFont& font, const wxString& text, int wrapWidth)
     const Laid laid(font, text, wrapWidth);
     QxControlText out;
     PangoLayoutIter* it = pango_layout_get_iter(laid.layout);
+    PangoLayoutIter* chars = pango_layout_get_iter(laid.layout);
+    LineEdges edges;
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(it, nullptr, &logical);
         QxControlLine l;
         l.start = laid.charIndex(line->start_index);
-        l.length = static_cast<size_t>(g_utf8_strlen(laid.at(line->start_index), line->length));
         l.pos = wxPoint(PANGO_PIXELS(logical.x), PANGO_PIXELS(logical.y));
-        const char* p = laid.at(line->start_index);
-        int x = 0;
-        for (size_t i = 0; i < l.length; ++i) {
-            pango_layout_line_index_to_x(line, static_cast<int>(p - laid.utf8.data()), FALSE, &x);
-            l.edges.push_back(PANGO_PIXELS(x));
-            if (i + 1 == l.length)
-                pango_layout_line_index_to_x(line, static_cast<int>(p - laid.utf8.data()), TRUE, &x);
-            p = g_utf8_next_char(p);
-        }
-        l.edges.push_back(l.length ? PANGO_PIXELS(x) : 0);
+        edges.read(laid, chars, line);
+        l.length = edges.lead.size();
+        for (const int lead : edges.lead)
+            l.edges.push_back(PANGO_PIXELS(lead - logical.x));
+        l.edges.push_back(l.length ? PANGO_PIXELS(edges.trail.back() - logical.x) : 0);
         if (out.lines.empty())
             out.lineHeight = std::max(1, PANGO_PIXELS(logical.height));
         out.lines.push_back(std::move(l));
     } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(chars);
     pango_layout_iter_free(it);
     PangoRectangle all;
     pango_layout_get_pixel_extents(laid.layout, nullptr, &all);
@@ -133,27 +200,26 @@ int widestWord(const wxFont& font, const wxString& text)
     const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(laid.layout, &count);
     int widest = 0;
     PangoLayoutIter* it = pango_layout_get_iter(laid.layout);
+    PangoLayoutIter* chars = pango_layout_get_iter(laid.layout);
+    LineEdges edges;
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
         const size_t first = laid.charIndex(line->start_index);
-        const size_t length = static_cast<size_t>(g_utf8_strlen(laid.at(line->start_index), line->length));
-        const char* p = laid.at(line->start_index);
+        edges.read(laid, chars, line);
         int start = 0, inkEnd = 0;
-        for (size_t i = 0; i < length; ++i, p = g_utf8_next_char(p)) {
+        for (size_t i = 0; i < edges.lead.size(); ++i) {
             const size_t c = first + i;
-            const int byte = static_cast<int>(p - laid.utf8.data());
-            int lead = 0;
-            pango_layout_line_index_to_x(line, byte, FALSE, &lead);
             if (i == 0 || (c < size_t(count) && attrs[c].is_line_break)) {
                 widest = std::max(widest, inkEnd - start);
-                start = inkEnd = lead;
+                start = inkEnd = edges.lead[i];
             }
             // Spaces at a break may hang past the line's end.
             if (c < size_t(count) && !attrs[c].is_white)
-                pango_layout_line_index_to_x(line, byte, TRUE, &inkEnd);
+                inkEnd = edges.trail[i];
         }
         widest = std::max(widest, inkEnd - start);
     } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(chars);
     pango_layout_iter_free(it);
     return PANGO_PIXELS_CEIL(widest) + kCaretSpace;
 }

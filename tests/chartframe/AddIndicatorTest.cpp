@@ -298,20 +298,9 @@ TEST_F(AddIndicatorTest, DropsBuildCompositesAsDeepAsAChartFileReadsBack)
     EXPECT_EQ(m_view->pendingIndicator(), nullptr);
 
     // The chart as a file keeps it, and reads back whole.
-    QxChartFileHeader header;
-    ASSERT_TRUE(chartFileHeaderOf(*m_view->getChartist(), header));
-    wxXmlDocument doc;
-    buildChartDocument(doc, header, *chart());
-    wxStringOutputStream text;
-    ASSERT_TRUE(doc.Save(text));
-    wxStringInputStream in(text.GetString());
-    wxXmlDocument parsed;
-    ASSERT_TRUE(parsed.Load(in));
-    QxObjectSmartPtr<QxChartist> back(new QxChartist(m_security.get(), Qx::eDaily, nullptr));
-    const wxXmlNode* zones = nullptr;
-    ASSERT_TRUE(parseChartDocument(parsed, header, &zones));
     QxLeftOut leftOut;
-    readChartZones(*back->getChart(), zoneIndexMap(zones, &leftOut.zones), &leftOut);
+    QxObjectSmartPtr<QxChartist> back =
+        cframetest::readBack(m_security.get(), cframetest::chartText(*m_view->getChartist()), leftOut);
     EXPECT_FALSE(leftOut.any()) << leftOutText(leftOut);
     charttest::expectSameIndicators(*chart(), *back->getChart());
 }

@@ -8,8 +8,11 @@
 #include "chart/QxZone.h"
 #include "chartframe/QxChartDocument.h"
 #include "chartview/QxLineAnnot.h"
+#include "chartview/QxPricePattern.h"
 #include "chartview/QxTextAnnot.h"
+#include "core/QxIndicator.h"
 #include "core/QxIndicatorRegistry.h"
+#include "core/QxValue.h"
 #include "core/QxIndicatorLinks.h"
 #include "core/QxXmlAppender.h"
 #include "core/QxXmlFile.h"
@@ -19,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/filefn.h>
@@ -28,6 +33,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -120,13 +126,58 @@ TEST(ChartDocument, ProposedNamesStayInTheChosenFolder)
     EXPECT_EQ(qxProposedFileName("", "trdc"), "chart.trdc");
 }
 
+namespace {
+
+// The document of a chart as a tree of the toolkit's, built node by node
+// and written as the toolkit writes one: what chart files held before they
+// were written as they go, and must go on holding byte for byte.
+std::string treeText(const QxChartFileHeader& header, const QxChart& chart)
+{
+    wxXmlDocument doc;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "TrendoriaChart");
+    root->AddAttribute("Version", "2");
+    doc.SetRoot(root);
+    auto* element = new wxXmlNode(root, wxXML_ELEMENT_NODE, "CHART");
+    element->AddAttribute("Category", header.category);
+    element->AddAttribute("Symbol", header.symbol);
+    element->AddAttribute("DataProvider", header.provider);
+    element->AddAttribute("Style", priceStyleName(header.style));
+    element->AddAttribute("Periodicity", wxString::Format("%u", header.period));
+    element->AddAttribute("Volumes", header.volumesShown ? "Shown" : "Hidden");
+    element->AddAttribute("ZoomFactor", wxString::FromCDouble(header.zoomFactor, 6));
+    auto* zones = new wxXmlNode(element, wxXML_ELEMENT_NODE, "Zones");
+    QxIndicatorLinks links;
+    for (unsigned i = 0; i < chart.numZones(); ++i)
+        for (unsigned k = 0; k < chart.zoneAt(i)->numIndicator(); ++k)
+            links.addMember(chart.zoneAt(i)->indicatorAt(k));
+    const char* types[] = {"Main", "Volume"};
+    for (unsigned i = chart.numZones(); i-- > 0;) {
+        wxXmlNode* node = chart.zoneAt(i)->toXML(zones, &links);
+        node->AddAttribute("Index", wxString::Format("%u", i));
+        node->AddAttribute("Type", i < 2 ? types[i] : "Indicator");
+    }
+    wxStringOutputStream out;
+    doc.Save(out, 2);
+    return std::string(out.GetString().utf8_str());
+}
+
+} // namespace
+
 TEST(ChartDocument, BuiltFromAChart)
 {
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
     QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(3, charttest::makeWalk(300), "Walker", "WLK"));
     QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security.get(), Qx::eWeekly, nullptr));
     QxChart& chart = *chartist->getChart();
     chart.addZone()->setTitle("first");
     chart.addZone()->setTitle("second");
+    // Indicators over each other's outputs, drawings of every kind and the
+    // patterns: all of what a zone writes.
+    charttest::addComposites(*chartist);
+    cframetest::addDrawings(*chart.getMainZone(), 40, 300);
+    chart.getMainZone()->addPattern(new QxDoubleTop());
+    chart.getMainZone()->addPattern(new QxHeadAndShoulder());
+    chart.zoneAt(2)->addAnnot(new QxTextAnnot(wxString::FromUTF8("Über & <beyond> \"quoted\"")), Qx::eWeekly);
 
     QxChartFileHeader header;
     ASSERT_TRUE(chartFileHeaderOf(*chartist, header));
@@ -137,9 +188,14 @@ TEST(ChartDocument, BuiltFromAChart)
     header.style = 0;
     header.volumesShown = false;
     header.zoomFactor = 1.5;
-    wxXmlDocument doc;
-    buildChartDocument(doc, header, chart);
+    const size_t builtBefore = qxChartDocumentsBuilt();
+    const QxXmlText written = chartDocumentText(header, chart);
+    EXPECT_EQ(qxChartDocumentsBuilt(), builtBefore + 1);
+    ASSERT_TRUE(written.taken) << written.why;
+    // Written as it goes, the file is what the tree of it wrote.
+    EXPECT_TRUE(written.text == treeText(header, chart));
 
+    const wxXmlDocument doc = parse(written.text.c_str());
     const wxXmlNode* root = doc.GetRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetName(), "TrendoriaChart");
@@ -156,26 +212,26 @@ TEST(ChartDocument, BuiltFromAChart)
     const wxXmlNode* zones = element->GetChildren();
     ASSERT_NE(zones, nullptr);
     EXPECT_EQ(zones->GetName(), "Zones");
-    const char* types[] = {"Main", "Volume", "Indicator", "Indicator"};
+    const unsigned numZones = chart.numZones();
     unsigned i = 0;
     for (const wxXmlNode* z = zones->GetChildren(); z; z = z->GetNext(), ++i) {
-        ASSERT_LT(i, 4u);
+        ASSERT_LT(i, numZones);
         EXPECT_EQ(z->GetName(), "Zone");
         EXPECT_EQ(z->GetAttribute("Index"), wxString::Format("%u", i));
-        EXPECT_EQ(z->GetAttribute("Type"), types[i]);
+        EXPECT_EQ(z->GetAttribute("Type"), i == 0 ? "Main" : i == 1 ? "Volume" : "Indicator");
         // Index and Type follow the zone's own attributes.
         const std::vector<wxString> names = attributeNames(z);
         ASSERT_GE(names.size(), 2u);
         EXPECT_EQ(names[names.size() - 2], "Index");
         EXPECT_EQ(names.back(), "Type");
     }
-    EXPECT_EQ(i, 4u);
+    EXPECT_EQ(i, numZones);
     EXPECT_EQ(zones->GetChildren()->GetNext()->GetNext()->GetAttribute("Title"), "first");
 
     // What is written is what is read.
-    QxChartFileHeader back;
-    const wxXmlNode* zonesBack = nullptr;
-    ASSERT_TRUE(parseChartDocument(doc, back, &zonesBack));
+    QxChartContent content;
+    ASSERT_EQ(readChartDocument(written.text.data(), written.text.size(), content), QxChartFileRead::eOk);
+    const QxChartFileHeader& back = content.header;
     EXPECT_EQ(back.category, "USA.NYSE.EQ");
     EXPECT_EQ(back.symbol, "WLK");
     EXPECT_EQ(back.provider, "Yahoo!");
@@ -183,7 +239,12 @@ TEST(ChartDocument, BuiltFromAChart)
     EXPECT_EQ(back.period, 432000u);
     EXPECT_FALSE(back.volumesShown);
     EXPECT_DOUBLE_EQ(back.zoomFactor, 1.5);
-    EXPECT_EQ(zonesBack, zones);
+    EXPECT_EQ(content.zones.size(), numZones);
+    QxObjectSmartPtr<QxChartist> reread(new QxChartist(security.get(), Qx::eWeekly, nullptr));
+    QxLeftOut leftOut;
+    readChartZones(*reread->getChart(), content, &leftOut);
+    EXPECT_FALSE(leftOut.any()) << leftOutText(leftOut);
+    EXPECT_TRUE(chartDocumentText(header, *reread->getChart()).text == written.text);
 }
 
 TEST(ChartDocument, HeaderValuesAsRead)
@@ -211,61 +272,85 @@ TEST(ChartDocument, HeaderValuesAsRead)
     };
     for (const Case& c : cases) {
         const std::string text = std::string("<TrendoriaChart><Chart ") + c.attributes + "/></TrendoriaChart>";
-        const wxXmlDocument doc = parse(text.c_str());
-        QxChartFileHeader header;
-        ASSERT_EQ(parseChartDocument(doc, header, nullptr), c.ok) << c.attributes;
-        if (!c.ok)
+        QxChartContent content;
+        wxString why;
+        ASSERT_EQ(readChartDocument(text.data(), text.size(), content, &why) == QxChartFileRead::eOk, c.ok)
+            << c.attributes;
+        if (!c.ok) {
+            EXPECT_EQ(why, "It holds no chart: there is no \"CHART\" element naming a category and a symbol.");
             continue;
+        }
+        const QxChartFileHeader& header = content.header;
         EXPECT_EQ(header.provider, c.provider) << c.attributes;
         EXPECT_EQ(header.style, c.style) << c.attributes;
         EXPECT_EQ(header.period, c.period) << c.attributes;
         EXPECT_EQ(header.volumesShown, c.volumes) << c.attributes;
         EXPECT_DOUBLE_EQ(header.zoomFactor, c.zoom) << c.attributes;
     }
-    // No root, no "Chart": nothing to open.
-    QxChartFileHeader header;
-    EXPECT_FALSE(parseChartDocument(wxXmlDocument(), header, nullptr));
-    EXPECT_FALSE(parseChartDocument(parse("<TrendoriaChart><Other/></TrendoriaChart>"), header, nullptr));
+    // No document, no "Chart": nothing to open, and why.
+    const struct {
+        const char* text;
+        const char* why;
+    } refused[] = {
+        {"", "It is not well-formed XML (damaged or cut short)."},
+        {"<TrendoriaChart><Other/></TrendoriaChart>",
+         "It holds no chart: there is no \"CHART\" element naming a category and a symbol."},
+        // The first "Chart" is the chart; one nested deeper is none.
+        {"<TrendoriaChart><Other><Chart Category=\"C\" Symbol=\"S\"/></Other></TrendoriaChart>",
+         "It holds no chart: there is no \"CHART\" element naming a category and a symbol."},
+    };
+    for (const auto& r : refused) {
+        QxChartContent content;
+        wxString why;
+        EXPECT_EQ(readChartDocument(r.text, std::strlen(r.text), content, &why), QxChartFileRead::eCorrupt) << r.text;
+        EXPECT_EQ(why, r.why) << r.text;
+    }
 }
 
 TEST(ChartDocument, ZonesArePlacedByIndex)
 {
     // Index 3, 0 and 2 (plus unusable ones): the main zone from 0, Index 2
     // skipped because the second entry is not 1, one zone appended from 3.
-    const wxXmlDocument doc = parse(R"(<Zones>
+    const char* const text = R"(<TrendoriaChart><CHART Category="C" Symbol="S"><Zones>
         <Zone Index="3" Title="three"/>
         <Zone Title="no index"/>
         <Zone Index="x" Title="bad index"/>
         <Zone Index="0" Title="zero"/>
         <Other Index="2" Title="two"/>
-      </Zones>)");
-    const std::map<unsigned, const wxXmlNode*> map = zoneIndexMap(doc.GetRoot());
-    ASSERT_EQ(map.size(), 3u);
-    EXPECT_EQ(map.at(0)->GetAttribute("Title"), "zero");
-    EXPECT_EQ(map.at(2)->GetAttribute("Title"), "two");
-    EXPECT_EQ(map.at(3)->GetAttribute("Title"), "three");
-    EXPECT_TRUE(zoneIndexMap(nullptr).empty());
+      </Zones></CHART></TrendoriaChart>)";
+    QxChartContent content;
+    ASSERT_EQ(readChartDocument(text, std::strlen(text), content), QxChartFileRead::eOk);
+    ASSERT_EQ(content.zones.size(), 3u);
+    EXPECT_EQ(content.leftOut.zones, 2u); // no usable Index
+    auto title = [&content](unsigned index) {
+        for (const auto& [name, value] : content.zones.at(index).attributes)
+            if (name == "Title")
+                return value;
+        return wxString();
+    };
+    EXPECT_EQ(title(0), "zero");
+    EXPECT_EQ(title(2), "two");
+    EXPECT_EQ(title(3), "three");
 
     QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(4, charttest::makeWalk(50)));
     QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security.get(), Qx::eDaily, nullptr));
     QxChart& chart = *chartist->getChart();
     chart.getVolumeZone()->setTitle("volume as made");
     QxLeftOut leftOut;
-    readChartZones(chart, map, &leftOut);
+    readChartZones(chart, content, &leftOut);
     ASSERT_EQ(chart.numZones(), 3u);
-    EXPECT_EQ(leftOut.zones, 1u); // Index 2
-    unsigned unusable = 0;
-    zoneIndexMap(doc.GetRoot(), &unusable);
-    EXPECT_EQ(unusable, 2u);
+    EXPECT_EQ(leftOut.zones, 3u); // the two without an Index, and Index 2
     EXPECT_EQ(chart.getMainZone()->getTitle(), "zero");
     EXPECT_EQ(chart.getVolumeZone()->getTitle(), "volume as made");
     EXPECT_EQ(chart.zoneAt(2)->getTitle(), "three");
 
     // A later element with the same Index replaces the earlier one.
-    const wxXmlDocument twice = parse(R"(<Zones><Zone Index="1" Title="a"/><Zone Index="1" Title="b"/></Zones>)");
-    unsigned replaced = 0;
-    EXPECT_EQ(zoneIndexMap(twice.GetRoot(), &replaced).at(1)->GetAttribute("Title"), "b");
-    EXPECT_EQ(replaced, 1u);
+    const char* const twice =
+        R"(<TrendoriaChart><CHART Category="C" Symbol="S"><Zones><Zone Index="1" Title="a"/><Zone Index="1" Title="b"/></Zones></CHART></TrendoriaChart>)";
+    ASSERT_EQ(readChartDocument(twice, std::strlen(twice), content), QxChartFileRead::eOk);
+    ASSERT_EQ(content.zones.size(), 1u);
+    EXPECT_EQ(title(1), "b");
+    EXPECT_EQ(content.leftOut.zones, 1u);
 }
 
 namespace {
@@ -273,12 +358,9 @@ namespace {
 // A fresh daily chart of the same walk read from a chart document.
 QxObjectSmartPtr<QxChartist> readBack(QxSecurity* security, const wxXmlDocument& doc, QxLeftOut& leftOut)
 {
-    QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security, Qx::eDaily, nullptr));
-    QxChartFileHeader header;
-    const wxXmlNode* zones = nullptr;
-    EXPECT_TRUE(parseChartDocument(doc, header, &zones));
-    readChartZones(*chartist->getChart(), zoneIndexMap(zones, &leftOut.zones), &leftOut);
-    return chartist;
+    wxStringOutputStream text;
+    EXPECT_TRUE(doc.Save(text));
+    return cframetest::readBack(security, std::string(text.GetString().utf8_str()), leftOut);
 }
 
 void removeElementsNamed(wxXmlNode* node, const wxString& name)
@@ -317,17 +399,10 @@ TEST(ChartDocument, CompositeIndicatorsComeBackOverTheirInputsAndInTheirZones)
     ASSERT_EQ(chartist->addIndicator(outer.get()), 0);
     ASSERT_EQ(charttest::zoneContents(chart)[0].back(), "SMA(30)[EMA(30)[Open]]");
 
-    QxChartFileHeader header;
-    ASSERT_TRUE(chartFileHeaderOf(*chartist, header));
-    wxXmlDocument doc;
-    buildChartDocument(doc, header, chart);
-    // Written to text and parsed again, as a file is.
-    wxStringOutputStream text;
-    ASSERT_TRUE(doc.Save(text));
-    const wxXmlDocument parsed = parse(text.GetString().utf8_str());
-
+    // Written to text and read again, as a file is.
+    const std::string text = cframetest::chartText(*chartist);
     QxLeftOut leftOut;
-    QxObjectSmartPtr<QxChartist> back = readBack(security.get(), parsed, leftOut);
+    QxObjectSmartPtr<QxChartist> back = cframetest::readBack(security.get(), text, leftOut);
     EXPECT_FALSE(leftOut.any());
     charttest::expectSameIndicators(chart, *back->getChart());
     // The average is over the RSI, not over the prices: values of 0..100.
@@ -337,7 +412,7 @@ TEST(ChartDocument, CompositeIndicatorsComeBackOverTheirInputsAndInTheirZones)
 
     // A file of the form before input series were stored still opens, with
     // the inputs the functions take by default and nothing left out.
-    wxXmlDocument old = parse(text.GetString().utf8_str());
+    wxXmlDocument old = parse(text.c_str());
     removeElementsNamed(old.GetRoot(), "InputSeries");
     QxLeftOut oldLeftOut;
     QxObjectSmartPtr<QxChartist> older = readBack(security.get(), old, oldLeftOut);
@@ -463,6 +538,7 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
         bool whole;           // every reference joined
         size_t writtenAsLinks; // references to members in the document written back
         size_t lastTree;       // indicators in the last one's input tree
+        unsigned pastLimit = 0; // past the indicators a chart holds
     } cases[] = {
         {"a composite ten deep",
          chart(10, [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
@@ -472,14 +548,15 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
                [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
          true, QxIndicatorLinks::kMaxJoinedIndicators - 1, QxIndicatorLinks::kMaxJoinedIndicators},
         {"many over one",
-         chart(2000, [&](int i) { return reference("SMA", i, i ? std::vector<int>{0} : std::vector<int>{}); }), true,
-         1999, 2},
-        {"a chain of 2,000",
-         chart(2000, [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
+         chart(QxChart::kMaxComputed, [&](int i) { return reference("SMA", i, i ? std::vector<int>{0} : std::vector<int>{}); }),
+         true, QxChart::kMaxComputed - 1, 2},
+        {"a chain as long as a chart holds",
+         chart(QxChart::kMaxComputed,
+               [&](int i) { return reference("SMA", i, i ? std::vector<int>{i - 1} : std::vector<int>{}); }),
          false, 0, 0},
         {"a chain of 2,000 down the list",
          chart(2000, [&](int i) { return reference("SMA", i, i < 1999 ? std::vector<int>{i + 1} : std::vector<int>{}); }),
-         false, 0, 0},
+         false, 0, 0, 2000 - QxChart::kMaxComputed},
         {"each of 40 over the one before, twice",
          chart(40, [&](int i) { return reference("MAVP", i, i ? std::vector<int>{i - 1, i - 1} : std::vector<int>{}); }),
          false, 0, 0},
@@ -491,6 +568,11 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
         const QxZone* zone = back->getChart()->zoneAt(2);
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(leftOut.indicators, 0u);
+        EXPECT_EQ(leftOut.pastLimit, c.pastLimit);
+        if (c.pastLimit)
+            EXPECT_TRUE(leftOutText(leftOut).Contains(wxString::Format(
+                "%u indicators and patterns past the %u a chart holds", c.pastLimit, QxChart::kMaxComputed)))
+                << leftOutText(leftOut);
         EXPECT_EQ(leftOut.inputs == 0, c.whole) << leftOut.inputs;
         size_t copies = 0;
         for (unsigned i = 0; i < zone->numIndicator(); ++i) {
@@ -508,13 +590,22 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
         if (!c.whole)
             continue;
         EXPECT_EQ(inputTreeSize(zone->indicatorAt(zone->numIndicator() - 1)), c.lastTree);
-        QxChartFileHeader header;
-        ASSERT_TRUE(chartFileHeaderOf(*back, header));
-        wxXmlDocument written;
-        buildChartDocument(written, header, *back->getChart());
+        const wxXmlDocument written = cframetest::chartTree(*back);
         EXPECT_EQ(countAttributes(written.GetRoot(), "IndicatorId"), c.writtenAsLinks);
     }
 }
+
+namespace {
+
+// The text of a document as the chart file writer checks it.
+QxXmlText textOf(const wxXmlDocument& doc, size_t limit = kMaxChartDocumentBytes)
+{
+    return qxXmlTextFor(doc, 2, {limit, kMaxChartDocumentDepth});
+}
+
+const char* const kEmptyChart = R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)";
+
+} // namespace
 
 TEST(ChartFileZip, WrittenAndReadBack)
 {
@@ -526,7 +617,7 @@ TEST(ChartFileZip, WrittenAndReadBack)
         pads.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Pad"))
             ->AddAttribute("a", wxString::Format("%u", i * 2654435761u));
     const wxString path = dir + "/a.trdc";
-    ASSERT_TRUE(writeChartFile(doc, path));
+    ASSERT_TRUE(writeChartFile(textOf(doc), path));
 
     // The archive holds "chart.xml" only.
     {
@@ -539,38 +630,55 @@ TEST(ChartFileZip, WrittenAndReadBack)
         }
         EXPECT_EQ(names, std::vector<wxString>{"chart.xml"});
     }
-    wxXmlDocument back;
+    QxChartContent back;
     ASSERT_EQ(readChartFile(path, back), QxChartFileRead::eOk);
-    EXPECT_EQ(back.GetRoot()->GetChildren()->GetAttribute("Symbol"), wxString::FromUTF8("Ä"));
+    EXPECT_EQ(back.header.symbol, wxString::FromUTF8("Ä"));
 
-    // An entry beyond the limit is refused, whatever it holds.
-    EXPECT_EQ(readChartFile(path, back, 20), QxChartFileRead::eCorrupt);
-    EXPECT_EQ(readChartFile(dir + "/missing.trdc", back), QxChartFileRead::eCannotOpen);
-
-    // Entries before "chart.xml" are skipped; the name's case counts.
-    writeZip(dir + "/later.trdc", {{"readme.txt", "x"}, {"chart.xml", "<TrendoriaChart/>"}});
+    // Entries before "chart.xml" are skipped; the name's case counts. Each
+    // refusal says why.
+    writeZip(dir + "/later.trdc", {{"readme.txt", "x"}, {"chart.xml", kEmptyChart}});
     EXPECT_EQ(readChartFile(dir + "/later.trdc", back), QxChartFileRead::eOk);
-    writeZip(dir + "/capital.trdc", {{"Chart.xml", "<TrendoriaChart/>"}});
-    EXPECT_EQ(readChartFile(dir + "/capital.trdc", back), QxChartFileRead::eCorrupt);
-    writeZip(dir + "/text.trdc", {{"chart.xml", "this is not xml"}});
-    EXPECT_EQ(readChartFile(dir + "/text.trdc", back), QxChartFileRead::eCorrupt);
     std::string deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
+    writeZip(dir + "/capital.trdc", {{"Chart.xml", kEmptyChart}});
+    writeZip(dir + "/text.trdc", {{"chart.xml", "this is not xml"}});
+    writeZip(dir + "/none.trdc", {{"chart.xml", "<TrendoriaChart/>"}});
     writeZip(dir + "/deep.trdc", {{"chart.xml", deep}});
-    EXPECT_EQ(readChartFile(dir + "/deep.trdc", back), QxChartFileRead::eCorrupt);
+    wxFFile(dir + "/plain.trdc", "wb").Write(wxString(kEmptyChart));
+    const struct {
+        wxString path;
+        size_t limit;
+        const char* why;
+    } refused[] = {
+        {path, 20, "Its \"chart.xml\" is larger than 20 B, larger than any chart; it was not read."},
+        {dir + "/capital.trdc", kMaxChartDocumentBytes, "It is no chart file: it has no \"chart.xml\" entry."},
+        {dir + "/plain.trdc", kMaxChartDocumentBytes, "It is no chart file"},
+        {dir + "/text.trdc", kMaxChartDocumentBytes, "It is not well-formed XML (damaged or cut short)."},
+        {dir + "/none.trdc", kMaxChartDocumentBytes,
+         "It holds no chart: there is no \"CHART\" element naming a category and a symbol."},
+        {dir + "/deep.trdc", kMaxChartDocumentBytes, "Its elements are nested deeper than 256 levels."},
+    };
+    for (const auto& r : refused) {
+        wxString why;
+        EXPECT_EQ(readChartFile(r.path, back, r.limit, &why), QxChartFileRead::eCorrupt) << r.path;
+        EXPECT_TRUE(why.StartsWith(r.why)) << r.path << ": " << why;
+    }
+    wxString why;
+    EXPECT_EQ(readChartFile(dir + "/missing.trdc", back, kMaxChartDocumentBytes, &why), QxChartFileRead::eCannotOpen);
+    EXPECT_EQ(why, "No such file or directory.");
     // Also where a scan of the text would see no nesting at all.
     for (const TestSupport::HiddenDeepXml& hostile : TestSupport::hiddenDeepXml("TrendoriaChart")) {
         writeZip(dir + "/hidden.trdc", {{"chart.xml", hostile.text}});
         EXPECT_EQ(readChartFile(dir + "/hidden.trdc", back), QxChartFileRead::eCorrupt) << hostile.kind;
     }
-    EXPECT_EQ(readChartFile(dir + "/text.trdc", back), QxChartFileRead::eCorrupt);
 
     // A truncated archive.
     wxString bytes;
     wxFFile(path, "rb").ReadAll(&bytes, wxConvISO8859_1);
     wxFFile(dir + "/cut.trdc", "wb").Write(bytes.Left(bytes.length() / 2), wxConvISO8859_1);
-    EXPECT_EQ(readChartFile(dir + "/cut.trdc", back), QxChartFileRead::eCorrupt);
+    EXPECT_EQ(readChartFile(dir + "/cut.trdc", back, kMaxChartDocumentBytes, &why), QxChartFileRead::eCorrupt);
+    EXPECT_FALSE(why.empty());
 }
 
 // A document the chart file reader would refuse (nested past its depth, or
@@ -579,56 +687,53 @@ TEST(ChartFileZip, WrittenAndReadBack)
 TEST(ChartFileZip, ADocumentItsReaderWouldRefuseIsNotWritten)
 {
     const wxString path = wxString::FromUTF8(TestSupport::makeTempDir("zip-refused") + "/a.trdc");
-    const char* const chart = R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"/></TrendoriaChart>)";
-    const wxXmlDocument saved = parse(chart);
-    ASSERT_TRUE(writeChartFile(saved, path));
+    ASSERT_TRUE(writeChartFile(textOf(parse(kEmptyChart)), path));
     std::string before;
     ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &before));
 
-    wxXmlDocument deep = parse(chart);
+    wxXmlDocument deep = parse(kEmptyChart);
     wxXmlNode* node = deep.GetRoot();
     for (int level = 0; level < kMaxChartDocumentDepth; ++level)
         node = new wxXmlNode(node, wxXML_ELEMENT_NODE, "Deeper");
     // Elements of distinct numbers past a reader that takes 2 MB.
     const size_t limit = 2u << 20;
-    wxXmlDocument large = parse(chart);
+    wxXmlDocument large = parse(kEmptyChart);
     QxXmlAppender pads(large.GetRoot());
     for (size_t i = 0; i < limit / 20; ++i)
         pads.addChild(new wxXmlNode(wxXML_ELEMENT_NODE, "Pad"))
             ->AddAttribute("a", wxString::Format("%zu", i * 2654435761u));
     const struct {
         const char* what;
-        const wxXmlDocument& doc;
+        QxXmlText text;
         size_t limit;
         wxString why;
     } cases[] = {
-        {"deep", deep, kMaxChartDocumentBytes, wxString::Format("%d levels", kMaxChartDocumentDepth)},
-        {"large", large, limit,
+        {"deep", textOf(deep), kMaxChartDocumentBytes, wxString::Format("%d levels", kMaxChartDocumentDepth)},
+        {"large", textOf(large), limit,
          "its \"chart.xml\" would be 2.9 MB, more than the 2.0 MB Trendoria reads back, so the file there keeps "
          "what it held"},
     };
     for (const auto& c : cases) {
         wxString why;
-        EXPECT_FALSE(writeChartFile(c.doc, path, &why, c.limit)) << c.what;
+        EXPECT_FALSE(writeChartFile(c.text, path, &why, c.limit)) << c.what;
         EXPECT_TRUE(why.Contains(c.why)) << c.what << ": " << why;
         std::string after;
         ASSERT_TRUE(qxReadWholeFile(path, 1u << 20, &after));
         EXPECT_TRUE(after == before) << c.what;
     }
-    EXPECT_TRUE(writeChartFile(large, path)) << "the program's own reader takes it";
+    EXPECT_TRUE(writeChartFile(textOf(large), path)) << "the program's own reader takes it";
 }
 
 namespace {
 
-// How the archive at path holds "chart.xml": its method and packed bytes.
-std::pair<int, double> packedEntry(const wxString& path)
+// How many times the archive at path packs "chart.xml", as a look at what
+// the program's charts are like.
+double packing(const wxString& path, size_t textSize)
 {
     wxFFileInputStream file(path, "rb");
     wxZipInputStream zip(file);
     const std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
-    if (!entry)
-        return {-1, 0.0};
-    return {entry->GetMethod(), double(entry->GetCompressedSize())};
+    return entry && entry->GetCompressedSize() > 0 ? double(textSize) / double(entry->GetCompressedSize()) : 0.0;
 }
 
 // The drawings of a chart's main zone, daily.
@@ -639,16 +744,16 @@ size_t drawingsOf(const QxChartist& chartist)
 
 } // namespace
 
-// What the program's own chart files unpack to, beside the reader's bound:
-// charts of every kind of drawing, of long notes, and the most repetitive a
-// user can draw (the same drawing over and over, the same average a hundred
-// times) stay well inside it, and open whole. A note of one character typed
-// over and over packs further than any chart may unpack: its chart is
-// written with its entry stored, and opens whole too.
-TEST(ChartFileZip, TheProgramsOwnChartsExpandFarLessThanTheReaderAllows)
+// The program's own charts open whole however far their archives pack
+// them: charts of every kind of drawing, of long notes, the most repetitive
+// a user can draw (the same drawing over and over, the same average a
+// hundred times), and a note of one character typed over and over, which
+// earlier builds packed a thousand times and the reader once refused.
+// Opened and saved again, each file holds what it held.
+TEST(ChartFileZip, TheProgramsOwnChartsOpenWholeHoweverTheyPack)
 {
     QxIndicatorRegistry::instance()->addBuiltInIndicators();
-    const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip-expansion"));
+    const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip-packing"));
     QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(5, charttest::makeWalk(5000), "Walker", "WLK"));
     auto newChart = [&security] {
         return QxObjectSmartPtr<QxChartist>(new QxChartist(security.get(), Qx::eDaily, nullptr));
@@ -670,7 +775,7 @@ TEST(ChartFileZip, TheProgramsOwnChartsExpandFarLessThanTheReaderAllows)
     // The same average a hundred times, and each kind's same drawing 400
     // times over.
     QxObjectSmartPtr<QxChartist> repeated = newChart();
-    for (int i = 0; i < 100; ++i)
+    for (unsigned i = 0; i < QxChart::kMaxComputed; ++i)
         ASSERT_EQ(repeated->addIndicator(charttest::catalogueIndicator("SMA").get()), 0);
     {
         QxObjectSmartPtr<QxChartist> kinds = newChart();
@@ -687,84 +792,87 @@ TEST(ChartFileZip, TheProgramsOwnChartsExpandFarLessThanTheReaderAllows)
         const char* name;
         const QxChartist& chartist;
         size_t drawings;
-        double most; // the expansion it keeps to
-        bool stored;
     } cases[] = {
-        {"drawings", *drawn, 5000, kMaxChartExpansion / 10.0, false},
-        {"notes", *notes, 200, kMaxChartExpansion / 10.0, false},
-        {"repeated", *repeated, 14 * 400, kMaxChartExpansion / 1.5, false},
-        {"typed", *typed, 1, 1.0, true},
+        {"drawings", *drawn, 5000},
+        {"notes", *notes, 200},
+        {"repeated", *repeated, 14 * 400},
+        {"typed", *typed, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QxChartFileHeader header;
-        ASSERT_TRUE(chartFileHeaderOf(c.chartist, header));
-        wxXmlDocument doc;
-        buildChartDocument(doc, header, *c.chartist.getChart());
-        const std::string text = qxXmlText(doc, 2);
-        ASSERT_GT(text.size(), kMinChartDocumentBytes) << "past what opens whatever it packs to";
+        const std::string text = cframetest::chartText(c.chartist);
         EXPECT_EQ(drawingsOf(c.chartist), c.drawings);
         const wxString path = dir + "/" + c.name + ".trdc";
         wxString why;
-        ASSERT_TRUE(writeChartFile(doc, path, &why)) << why;
-        const auto [method, packed] = packedEntry(path);
-        EXPECT_EQ(method, c.stored ? wxZIP_METHOD_STORE : wxZIP_METHOD_DEFLATE);
-        const double expansion = double(text.size()) / packed;
-        EXPECT_LE(expansion, c.most);
-        std::printf("%s: %zu bytes unpack %.1f times\n", c.name, text.size(), expansion);
-        wxXmlDocument back;
-        ASSERT_EQ(readChartFile(path, back, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
+        ASSERT_TRUE(writeChartFile(textOf(parse(text.c_str())), path, &why)) << why;
+        std::printf("%s: %zu bytes packed %.1f times\n", c.name, text.size(), packing(path, text.size()));
+        QxChartContent content;
+        ASSERT_EQ(readChartFile(path, content, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
+        QxObjectSmartPtr<QxChartist> back = newChart();
         QxLeftOut leftOut;
-        EXPECT_EQ(drawingsOf(*readBack(security.get(), back, leftOut)), c.drawings);
-        EXPECT_FALSE(leftOut.any());
-        EXPECT_TRUE(qxXmlText(back, 2) == text);
+        readChartZones(*back->getChart(), content, &leftOut);
+        EXPECT_EQ(drawingsOf(*back), c.drawings);
+        EXPECT_FALSE(leftOut.any()) << leftOutText(leftOut);
+        EXPECT_TRUE(cframetest::chartText(*back) == text);
     }
 }
 
-// A chart of 40,000 drawings of every kind is saved, as the program's
-// earlier builds saved it (deflated), and opens whole.
-TEST(ChartFileZip, AChartOfFortyThousandDrawingsIsSavedAndOpens)
+// Charts of 10,000 and 40,000 drawings of every kind are saved, as the
+// program's earlier builds saved them (deflated), open whole and are saved
+// again as they were.
+TEST(ChartFileZip, ChartsOfTensOfThousandsOfDrawingsAreSavedAndOpen)
 {
-    const wxString path = wxString::FromUTF8(TestSupport::makeTempDir("zip-drawings") + "/drawings.trdc");
+    const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip-drawings"));
     QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(5, charttest::makeWalk(5000), "Walker", "WLK"));
-    QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security.get(), Qx::eDaily, nullptr));
-    cframetest::addDrawings(*chartist->getChart()->getMainZone(), 40000, 5000);
-    QxChartFileHeader header;
-    ASSERT_TRUE(chartFileHeaderOf(*chartist, header));
-    wxXmlDocument doc;
-    buildChartDocument(doc, header, *chartist->getChart());
-    wxString why;
-    ASSERT_TRUE(writeChartFile(doc, path, &why)) << why;
-    EXPECT_EQ(packedEntry(path).first, wxZIP_METHOD_DEFLATE);
+    for (unsigned n : {10000u, 40000u}) {
+        SCOPED_TRACE(n);
+        QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security.get(), Qx::eDaily, nullptr));
+        cframetest::addDrawings(*chartist->getChart()->getMainZone(), n, 5000);
+        const std::string text = cframetest::chartText(*chartist);
+        const wxString path = dir + wxString::Format("/drawings-%u.trdc", n);
+        wxString why;
+        ASSERT_TRUE(writeChartFile(textOf(parse(text.c_str())), path, &why)) << why;
 
-    wxXmlDocument read;
-    ASSERT_EQ(readChartFile(path, read, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
-    QxLeftOut leftOut;
-    EXPECT_EQ(drawingsOf(*readBack(security.get(), read, leftOut)), 40000u);
-    EXPECT_FALSE(leftOut.any());
+        QxChartContent content;
+        ASSERT_EQ(readChartFile(path, content, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
+        QxObjectSmartPtr<QxChartist> back(new QxChartist(security.get(), Qx::eDaily, nullptr));
+        QxLeftOut leftOut;
+        readChartZones(*back->getChart(), content, &leftOut);
+        EXPECT_EQ(drawingsOf(*back), n);
+        EXPECT_FALSE(leftOut.any());
+        QxChartFileHeader header;
+        ASSERT_TRUE(chartFileHeaderOf(*back, header));
+        const QxXmlText again = chartDocumentText(header, *back->getChart());
+        EXPECT_TRUE(again.text == text);
+        ASSERT_TRUE(writeChartFile(again, path, &why)) << why;
+    }
 }
 
-// An archive whose "chart.xml" unpacks far beyond what its own packed bytes
-// hold for a chart is refused before it is read, whatever else the archive
-// holds beside it and whether its header says how large the entry is or
-// claims less; so is one larger than any chart. Each refusal says why.
-TEST(ChartFileZip, AnEntryThatExpandsBeyondAnyChartIsRefusedUnread)
+// What no chart holds costs its parse and nothing more, however far the
+// archive packs it and whatever else the archive holds beside it: a
+// chart's drawings among many tiny elements open, the elements told as
+// left out; an archive whose header claims less than its entry holds is
+// damaged; a document without a chart is refused, saying so; one larger
+// than any chart is refused once the reader is past the bound.
+TEST(ChartFileZip, WhatNoChartHoldsCostsItsParse)
 {
     const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("zip-bomb"));
-    const std::string dense = chartText(1500u << 10, true);
-    const wxString bare = dir + "/bomb.trdc";
-    writeZip(bare, {{"chart.xml", dense}});
-    // A stored filler beside it makes the archive large enough that the
-    // document is under the bound times the whole archive.
+    std::string chart = R"(<TrendoriaChart Version="2"><CHART Category="C" Symbol="S"><Zones><Zone Index="0">)"
+                        R"(<Annots Periodicity="86400">)";
+    const unsigned tiny = 150000;
+    for (unsigned i = 0; i < tiny; ++i)
+        chart += "<abcd/> ";
+    chart += R"(<QxTextAnnot Text="kept"><CreationPoints><Point Index="0" x="3" y="1.5"/>)"
+             R"(</CreationPoints></QxTextAnnot></Annots></Zone></Zones></CHART></TrendoriaChart>)";
+    const wxString packed = dir + "/packed.trdc";
+    writeZip(packed, {{"chart.xml", chart}});
+    ASSERT_GT(double(chart.size()) / wxFileName::GetSize(packed).ToDouble(), 400.0);
     const wxString padded = dir + "/padded.trdc";
-    const double archiveFor = double(dense.size()) / double(kMaxChartExpansion);
-    writeZip(padded, {{"chart.xml", dense}, {"filler.bin", noise(size_t(archiveFor)), true}});
-    ASSERT_LT(double(dense.size()) / wxFileName::GetSize(padded).ToDouble(), double(kMaxChartExpansion));
-    ASSERT_GT(double(dense.size()) / wxFileName::GetSize(bare).ToDouble(), double(kMaxChartExpansion));
+    writeZip(padded, {{"chart.xml", chart}, {"filler.bin", noise(4000), true}});
 
-    // The same archive claiming a small entry: stopped at the bound.
+    // The same archive claiming a small entry.
     wxString bytes;
-    ASSERT_TRUE(wxFFile(padded, "rb").ReadAll(&bytes, wxConvISO8859_1));
+    ASSERT_TRUE(wxFFile(packed, "rb").ReadAll(&bytes, wxConvISO8859_1));
     std::string raw(bytes.To8BitData().data(), bytes.length());
     auto claim = [&raw](const char* signature, size_t sizeAt) {
         for (size_t at = raw.find(signature); at != std::string::npos; at = raw.find(signature, at + 4))
@@ -776,23 +884,129 @@ TEST(ChartFileZip, AnEntryThatExpandsBeyondAnyChartIsRefusedUnread)
     const wxString lying = dir + "/lying.trdc";
     ASSERT_TRUE(wxFFile(lying, "wb").Write(raw.data(), raw.size()));
 
-    for (const wxString& path : {bare, padded, lying}) {
-        wxXmlDocument back;
+    for (const wxString& path : {packed, padded}) {
+        SCOPED_TRACE(path);
+        QxChartContent content;
         wxString why;
-        EXPECT_EQ(readChartFile(path, back, kMaxChartDocumentBytes, &why), QxChartFileRead::eCorrupt) << path;
-        EXPECT_FALSE(back.IsOk()) << path;
-        EXPECT_TRUE(why.StartsWith("Its \"chart.xml\" unpacks to more than 400 times its ")) << why;
-        EXPECT_TRUE(why.EndsWith(" of packed data, which no chart does; it was not read.")) << why;
+        ASSERT_EQ(readChartFile(path, content, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
+        EXPECT_EQ(content.zones.at(0).annots.size(), 1u);
+        EXPECT_EQ(content.zones.at(0).leftOut.annots, tiny);
     }
+    // An archive whose headers do not say what its entry holds is damaged.
+    QxChartContent content;
+    wxString why;
+    EXPECT_EQ(readChartFile(lying, content, kMaxChartDocumentBytes, &why), QxChartFileRead::eCorrupt);
+    EXPECT_EQ(why, "Its archive is damaged or cut short.");
+
+    // The tiny elements alone hold no chart.
+    writeZip(dir + "/bomb.trdc", {{"chart.xml", chartText(1500u << 10, true)}});
+    EXPECT_EQ(readChartFile(dir + "/bomb.trdc", content, kMaxChartDocumentBytes, &why), QxChartFileRead::eCorrupt);
+    EXPECT_EQ(why, "It holds no chart: there is no \"CHART\" element naming a category and a symbol.");
 
     // An ordinary entry near the largest a reader takes opens; one past it
     // is refused, however well it packs.
     const size_t limit = 2u << 20;
-    wxXmlDocument back;
-    writeZip(dir + "/fine.trdc", {{"chart.xml", chartText(limit - 4096, false)}});
-    EXPECT_EQ(readChartFile(dir + "/fine.trdc", back, limit), QxChartFileRead::eOk);
-    writeZip(dir + "/large.trdc", {{"chart.xml", chartText(limit + 1, false)}});
-    wxString why;
-    EXPECT_EQ(readChartFile(dir + "/large.trdc", back, limit, &why), QxChartFileRead::eCorrupt);
+    auto padChart = [](size_t size) {
+        std::string text = chartText(size, false);
+        return text.insert(text.find('>') + 1, R"(<CHART Category="C" Symbol="S"/>)");
+    };
+    writeZip(dir + "/fine.trdc", {{"chart.xml", padChart(limit - 4096)}});
+    EXPECT_EQ(readChartFile(dir + "/fine.trdc", content, limit), QxChartFileRead::eOk);
+    writeZip(dir + "/large.trdc", {{"chart.xml", padChart(limit + 1)}});
+    EXPECT_EQ(readChartFile(dir + "/large.trdc", content, limit, &why), QxChartFileRead::eCorrupt);
     EXPECT_EQ(why, "Its \"chart.xml\" is larger than 2.0 MB, larger than any chart; it was not read.");
+}
+
+// Whether a chart has anything to save is known from its state, without
+// its document: shown once, as its window shows it before the user does
+// anything, then laid out, painted and scrolled again it has nothing; every
+// kind of change a user makes to what its file holds shows, each alone.
+TEST(ChartState, EveryChangeOfWhatTheFileHoldsShowsAndPaintingNone)
+{
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
+    QxObjectSmartPtr<QxSecurity> security(new charttest::MemSecurity(7, charttest::makeWalk(300), "Walker", "WLK"));
+    struct Chart {
+        QxObjectSmartPtr<QxChartist> chartist;
+        QxChart* chart = nullptr;
+        QxZone* main = nullptr;
+        QxLineAnnot* line = nullptr;
+        QxTextAnnot* note = nullptr;
+    };
+    auto make = [&security] {
+        Chart c;
+        c.chartist = new QxChartist(security.get(), Qx::eDaily, nullptr);
+        c.chart = c.chartist->getChart();
+        c.main = c.chart->getMainZone();
+        EXPECT_EQ(c.chartist->addIndicator(charttest::catalogueIndicator("SMA").get()), 0);
+        EXPECT_EQ(c.chartist->addIndicator(charttest::catalogueIndicator("RSI").get()), 0);
+        c.line = new QxLineAnnot(QxLineAnnot::eTrendLine);
+        c.line->setPoint(0, QxPoint{100, 40});
+        c.line->setPoint(1, QxPoint{150, 45});
+        c.main->addAnnot(c.line, Qx::eDaily);
+        c.note = new QxTextAnnot("A level to watch");
+        c.note->setPoint(0, QxPoint{200, 50});
+        c.note->setBoxWidth(120);
+        c.main->addAnnot(c.note, Qx::eDaily);
+        c.main->addPattern(new QxDoubleTop());
+        return c;
+    };
+    auto paint = [](QxChart& chart) {
+        wxBitmap picture(900, 700);
+        wxMemoryDC dc(picture);
+        chart.setChartWidth(900);
+        ASSERT_EQ(chart.setup(dc), 0);
+        chart.display(dc, true);
+    };
+    const struct {
+        const char* what;
+        std::function<void(Chart&)> change;
+        bool changes;
+    } cases[] = {
+        {"laid out, painted and scrolled",
+         [&](Chart& c) {
+             paint(*c.chart);
+             ASSERT_EQ(c.chart->setLastVisibleBar(120), 0);
+             paint(*c.chart);
+         },
+         false},
+        {"a drawing added", [](Chart& c) { c.main->addAnnot(new QxLineAnnot(QxLineAnnot::eTrendLine), Qx::eDaily); },
+         true},
+        {"a drawing moved", [](Chart& c) { c.line->setPoint(1, QxPoint{151, 45}); }, true},
+        {"a drawing set where it is", [](Chart& c) { c.line->setPoint(1, QxPoint{150, 45}); }, false},
+        {"a drawing's pen", [](Chart& c) { c.line->setPen(wxPen(*wxBLUE, 2)); }, true},
+        {"a note's text", [](Chart& c) { c.note->setText("Another level"); }, true},
+        {"a note's width", [](Chart& c) { c.note->setBoxWidth(200); }, true},
+        {"a drawing taken out of its list, as the view deletes one",
+         [](Chart& c) {
+             auto& list = c.main->getAnnots(Qx::eDaily);
+             list.erase(list.begin());
+         },
+         true},
+        {"an indicator's parameter", [](Chart& c) { EXPECT_EQ(c.main->indicatorAt(1)->setParam(0, QxValue(int32_t(21))), 0); },
+         true},
+        {"an indicator added", [](Chart& c) { EXPECT_EQ(c.chartist->addIndicator(charttest::catalogueIndicator("EMA").get()), 0); },
+         true},
+        {"an indicator removed", [](Chart& c) { EXPECT_EQ(c.main->removeIndicatorAt(1), 0); }, true},
+        {"a pattern added", [](Chart& c) { c.main->addPattern(new QxHeadAndShoulder()); }, true},
+        {"a pattern removed", [](Chart& c) { c.main->getPatterns().clear(); }, true},
+        {"a zone's title", [](Chart& c) { c.chart->zoneAt(2)->setTitle("Momentum"); }, true},
+        {"a zone's height", [](Chart& c) { c.chart->zoneAt(2)->setHeight(c.chart->zoneAt(2)->getHeight() + 20); }, true},
+        {"a zone added", [](Chart& c) { c.chart->addZone(); }, true},
+        {"a zone removed", [](Chart& c) { EXPECT_EQ(c.chart->deleteZone(2), 0); }, true},
+        {"the price style", [](Chart& c) { EXPECT_EQ(c.chartist->setPriceObjType(Qx::ePriceLine), 0); }, true},
+        {"the period", [](Chart& c) { c.chartist->setPeriod(Qx::eWeekly); }, true},
+        {"the volume hidden", [](Chart& c) { c.chart->showVolumeZone(false); }, true},
+        {"the candle width", [](Chart& c) { c.chart->setZoomFactor(2.5); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chart chart = make();
+        paint(*chart.chart);
+        const QxChartState saved = chartStateOf(chart.chartist.get());
+        ASSERT_TRUE(saved.hasChart);
+        const size_t built = qxChartDocumentsBuilt();
+        c.change(chart);
+        EXPECT_EQ(!sameChartState(chartStateOf(chart.chartist.get()), saved), c.changes);
+        EXPECT_EQ(qxChartDocumentsBuilt(), built) << "no document is built to know";
+    }
 }

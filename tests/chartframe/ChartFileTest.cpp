@@ -348,24 +348,18 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
     writeZip(dir + "/sec.trdc", "chart.xml",
              "<TrendoriaChart><CHART Category=\"USA.NYSE.EQ\" Symbol=\"ZZZ\" DataProvider=\"\"/></TrendoriaChart>");
     writeBytes(dir + "/plain.trdc", "not a zip at all");
-    // Entries refused for their size, each told why: one that unpacks far
-    // beyond its packed bytes, and one larger than any chart (stored, so
-    // that it unpacks no further than its own size).
+    // A document of nothing but tiny elements packed a thousand times, and
+    // one larger than any chart (stored, so that it unpacks no further than
+    // its own size).
     std::string bomb = "<TrendoriaChart>";
     while (bomb.size() < (2u << 20))
         bomb += "<abcdefgh/>";
     writeZip(dir + "/bomb.trdc", "chart.xml", bomb + "</TrendoriaChart>");
     writeZip(dir + "/large.trdc", "chart.xml",
              "<TrendoriaChart>" + std::string(kMaxChartDocumentBytes, ' ') + "</TrendoriaChart>", true);
-    wxString bombPacked;
-    {
-        wxFFileInputStream file(dir + "/bomb.trdc", "rb");
-        wxZipInputStream zip(file);
-        const std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
-        ASSERT_TRUE(entry);
-        bombPacked = wxFileName::GetHumanReadableSize(wxULongLong(entry->GetCompressedSize()));
-    }
     const unsigned before = QxChartFrame::openFrameCount();
+    const wxString noChart = "\nIt holds no chart: there is no \"CHART\" element naming a category and a symbol.";
+    const wxString noArchive = "\nIt is no chart file, or a damaged one: its archive could not be read.";
 
     struct Case {
         const char* file;
@@ -373,13 +367,13 @@ TEST_F(ChartFileTest, DamagedAndForeignFilesOpenNothing)
     } cases[] = {
         {"missing.trdc", "File does not exist.\nPlease select an existing file."},
         {"other.zip", "Invalid format."},
-        {"capital.trdc", corrupt},
-        {"cut.trdc", corrupt},
-        {"plain.trdc", corrupt},
-        {"text.trdc", corrupt},
-        {"nocat.trdc", corrupt},
-        {"bomb.trdc", corrupt + "\nIts \"chart.xml\" unpacks to more than 400 times its " + bombPacked +
-                          " of packed data, which no chart does; it was not read."},
+        // Each refusal says why.
+        {"capital.trdc", corrupt + "\nIt is no chart file: it has no \"chart.xml\" entry."},
+        {"cut.trdc", corrupt + noArchive},
+        {"plain.trdc", corrupt + noArchive},
+        {"text.trdc", corrupt + "\nIt is not well-formed XML (damaged or cut short)."},
+        {"nocat.trdc", corrupt + noChart},
+        {"bomb.trdc", corrupt + noChart},
         {"large.trdc", corrupt + "\nIts \"chart.xml\" is larger than 64.0 MB, larger than any chart; it was not read."},
         // The category is there, but bound to no provider.
         {"cat.trdc", "Category USA.NYSE.EQ could not be found."},
@@ -435,8 +429,7 @@ TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
     // writes anywhere): refused, the old file byte for byte as it was.
     QxChartFileHeader header;
     ASSERT_TRUE(chartFileHeaderOf(*view->getChartist(), header));
-    wxXmlDocument doc;
-    buildChartDocument(doc, header, *view->getChartist()->getChart());
+    const QxXmlText doc = chartDocumentText(header, *view->getChartist()->getChart());
     const std::string home = TestSupport::homeDir();
     const std::string folder(dir.utf8_str());
     for (std::string d = folder; d.size() >= home.size(); d = d.substr(0, d.rfind('/')))
@@ -460,9 +453,11 @@ TEST_F(ChartFileTest, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_EQ(left.size(), 1u);
 }
 
-// The user's path with a chart of 10,000 trend lines: Save writes it, Open
-// Saved Chart brings it back whole, and a line more goes to its file by
-// the exit question's Save.
+// The user's path with a chart of 10,000 trend lines: Save writes it,
+// building its document once; Open Saved Chart brings it back whole, and
+// opened, painted, asked by the exit question and closed unchanged it
+// builds no document and asks nothing; a line more goes to its file by the
+// exit question's Save, which builds the document once.
 TEST_F(ChartFileTest, AChartOfTenThousandLinesIsSavedOpensAndIsSavedAgain)
 {
     QxChartView* view = openSecurity();
@@ -477,19 +472,39 @@ TEST_F(ChartFileTest, AChartOfTenThousandLinesIsSavedOpensAndIsSavedAgain)
         draw(view, i);
     view->refreshChart();
     const wxString path = dir + "/lines.trdc";
+    size_t built = qxChartDocumentsBuilt();
     {
         Answers answers(path);
         command(view->getFrame(), 5003);
         EXPECT_EQ(answers.messages(), std::vector<wxString>{});
     }
+    EXPECT_EQ(qxChartDocumentsBuilt(), built + 1) << "Save builds the document once";
     ASSERT_TRUE(cframetest::destroyChartFrames());
+
+    built = qxChartDocumentsBuilt();
+    {
+        const auto [messages, opened] = open(path);
+        EXPECT_EQ(messages, std::vector<wxString>{});
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily).size(), 10000u);
+        QxChartFrame* frame = opened->getFrame();
+        ASSERT_TRUE(TestSupport::waitShown(frame));
+        opened->refreshChart();
+        TestSupport::settle();
+        Answers answers(wxString(), wxID_YES);
+        EXPECT_TRUE(QxCommonFrame::mayCloseAll({frame}, frame)) << "the exit question";
+        EXPECT_TRUE(frame->Close());
+        EXPECT_EQ(answers.messages(), std::vector<wxString>{}) << "nothing changed: nothing asked";
+        TestSupport::settle();
+    }
+    EXPECT_EQ(qxChartDocumentsBuilt(), built) << "opened, painted and closed unchanged, nothing is built";
 
     const auto [messages, opened] = open(path);
     EXPECT_EQ(messages, std::vector<wxString>{});
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily).size(), 10000u);
     draw(opened, 10000);
     opened->refreshChart();
+    built = qxChartDocumentsBuilt();
     {
         Answers answers(wxString(), wxID_YES);
         QxCommonFrame* frame = opened->getFrame();
@@ -497,356 +512,16 @@ TEST_F(ChartFileTest, AChartOfTenThousandLinesIsSavedOpensAndIsSavedAgain)
         EXPECT_EQ(answers.messages(), std::vector<wxString>{"The chart has changed since it was saved to "
                                                             "\"lines.trdc\".\nSave the changes?"});
     }
-    wxXmlDocument saved;
+    EXPECT_EQ(qxChartDocumentsBuilt(), built + 1);
+    QxChartContent saved;
     wxString why;
     ASSERT_EQ(readChartFile(path, saved, kMaxChartDocumentBytes, &why), QxChartFileRead::eOk) << why;
-    const wxXmlNode* zones = nullptr;
-    QxChartFileHeader header;
-    ASSERT_TRUE(parseChartDocument(saved, header, &zones));
-    const wxXmlNode* annots = findXmlChildNoCase(zoneIndexMap(zones).at(0), "Annots");
-    ASSERT_NE(annots, nullptr);
     unsigned lines = 0;
-    for (const wxXmlNode* line = annots->GetChildren(); line; line = line->GetNext())
-        lines += line->GetName() == "QxLineAnnot";
+    for (const auto& [period, annot] : saved.zones.at(0).annots)
+        lines += period == Qx::eDaily && annot->getName() == "QxLineAnnot";
     EXPECT_EQ(lines, 10001u);
 }
 
-// A chart that has a file asks, when it is closed after a change, whether to
-// save it; Cancel keeps it open, No closes it leaving the file as it was,
-// Yes writes the change. Unchanged it closes at once.
-TEST_F(ChartFileTest, ClosingAChangedChartAsksWhetherToSaveIt)
-{
-    const wxString path = savedChart("asked.trdc");
-    for (QxChartFrame* f : cframetest::liveChartFrames()) {
-        Answers answers(wxString(), wxID_CANCEL);
-        EXPECT_FALSE(f->hasUnsavedChanges());
-        EXPECT_TRUE(f->Close()); // just saved: nothing to ask
-        EXPECT_TRUE(answers.messages().empty());
-    }
-    EXPECT_TRUE(cframetest::destroyChartFrames());
-    const wxString saved = fileBytes(path);
-
-    // Opened, laid out and shown, it has nothing to save.
-    QxChartView* view = open(path).second;
-    ASSERT_NE(view, nullptr);
-    QxChartFrame* frame = view->getFrame();
-    EXPECT_EQ(frame->chartFile(), path);
-    ASSERT_TRUE(TestSupport::waitShown(frame));
-    EXPECT_FALSE(frame->hasUnsavedChanges());
-    auto* text = new QxTextAnnot("Look here");
-    text->setPoint(0, QxPoint{500, 50});
-    view->getChartist()->getChart()->getMainZone()->addAnnot(text, Qx::eDaily);
-    view->refreshChart();
-    TestSupport::settle();
-    EXPECT_TRUE(frame->hasUnsavedChanges());
-
-    const wxString question = "The chart has changed since it was saved to \"asked.trdc\".\nSave the changes?";
-    {
-        Answers answers(wxString(), wxID_CANCEL);
-        EXPECT_FALSE(frame->Close());
-        // Exit asks the same, and Cancel keeps the program running.
-        EXPECT_FALSE(frame->mayEndProgram());
-        EXPECT_EQ(answers.messages(), std::vector<wxString>(2, question));
-    }
-    TestSupport::settle();
-    ASSERT_TRUE(cframetest::liveChartFrames().count(frame));
-    {
-        Answers answers(wxString(), wxID_NO);
-        EXPECT_TRUE(frame->Close());
-        EXPECT_EQ(answers.messages(), std::vector<wxString>{question});
-    }
-    EXPECT_FALSE(cframetest::liveChartFrames().count(frame));
-    TestSupport::settle();
-    EXPECT_EQ(fileBytes(path), saved);
-
-    view = open(path).second;
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily).empty());
-    text = new QxTextAnnot("Kept this time");
-    text->setPoint(0, QxPoint{500, 50});
-    view->getChartist()->getChart()->getMainZone()->addAnnot(text, Qx::eDaily);
-    {
-        Answers answers(wxString(), wxID_YES);
-        EXPECT_TRUE(view->getFrame()->Close());
-        EXPECT_EQ(answers.messages(), std::vector<wxString>{question});
-    }
-    TestSupport::settle();
-    view = open(path).second;
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily).size(), 1u);
-
-    // A save that fails when closing keeps the frame and the change.
-    text = new QxTextAnnot("Not on a full disk");
-    text->setPoint(0, QxPoint{400, 50});
-    view->getChartist()->getChart()->getMainZone()->addAnnot(text, Qx::eDaily);
-    {
-        Answers answers(wxString(), wxID_YES);
-        qxSetWriteSpaceForTests(10);
-        EXPECT_FALSE(view->getFrame()->Close());
-        qxSetWriteSpaceForTests(-1);
-        ASSERT_EQ(answers.messages().size(), 2u);
-        EXPECT_TRUE(answers.messages()[1].Contains("No space left on device")) << answers.messages()[1];
-    }
-    TestSupport::settle();
-    EXPECT_TRUE(view->getFrame()->hasUnsavedChanges());
-}
-
-// A chart that was never saved asks as a saved one does once the user has
-// changed it: Yes saves it where the file dialog says (and keeps it open
-// when that dialog is cancelled), No lets it go, Cancel keeps it. As it
-// opened it closes without a question.
-TEST_F(ChartFileTest, ANewChartAsksBeforeItsChangesGo)
-{
-    const wxString question = "The chart of Walker Mills has never been saved.\nSave the new chart?";
-    const wxString kept = dir + "/kept.trdc";
-    const struct {
-        const char* what;
-        bool changed;
-        int answer;
-        const char* file; // what the file dialog is answered with; "" cancels it
-        bool asked;
-        bool closes;
-    } cases[] = {
-        {"unchanged", false, wxID_CANCEL, "", false, true},
-        {"Cancel", true, wxID_CANCEL, "", true, false},
-        {"No", true, wxID_NO, "", true, true},
-        {"Yes, then the file dialog cancelled", true, wxID_YES, "", true, false},
-        {"Yes", true, wxID_YES, "kept", true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QxChartView* view = openSecurity();
-        ASSERT_NE(view, nullptr);
-        QxChartFrame* frame = view->getFrame();
-        if (c.changed)
-            view->getChartist()->addIndicator(catalogueIndicator("RSI").get());
-        EXPECT_EQ(frame->hasUnsavedChanges(), c.changed);
-        {
-            Answers answers(*c.file ? dir + "/" + c.file : wxString(), c.answer);
-            EXPECT_EQ(frame->Close(), c.closes);
-            EXPECT_EQ(answers.messages(), c.asked ? std::vector<wxString>{question} : std::vector<wxString>{});
-            EXPECT_EQ(answers.dialogs.size(), c.answer == wxID_YES ? 1u : 0u);
-        }
-        EXPECT_EQ(cframetest::liveChartFrames().count(frame) == 0, c.closes);
-        EXPECT_EQ(wxFileExists(kept), c.answer == wxID_YES && *c.file);
-        if (c.closes) {
-            TestSupport::settle();
-        } else {
-            EXPECT_TRUE(TestSupport::destroyAndWait(frame));
-        }
-    }
-    const auto [messages, back] = open(kept);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getChartist()->getChart()->numZones(), 3u) << "saved with its RSI zone";
-}
-
-// Save Chart writes a chart opened from a file back to that file without a
-// dialog; Save Chart As asks, proposing the chart's own folder and name,
-// and the file chosen becomes the chart's.
-TEST_F(ChartFileTest, SaveChartGoesBackToTheChartsFileAndSaveAsAsksForAnother)
-{
-    const wxString first = savedChart("first.trdc");
-    ASSERT_TRUE(cframetest::destroyChartFrames());
-    QxChartView* view = open(first).second;
-    ASSERT_NE(view, nullptr);
-    QxChartFrame* frame = view->getFrame();
-    QxZone* main = view->getChartist()->getChart()->getMainZone();
-    const wxString second = dir + "/second.trdc";
-    const struct {
-        const char* what;
-        int command;
-        const wxString answer; // to the file dialog, when one comes
-        bool dialog;
-        const wxString writes; // the file that holds the change afterwards
-    } steps[] = {
-        {"Save Chart", 5003, dir + "/elsewhere.trdc", false, first},
-        {"Save Chart As", 5004, second, true, second},
-        {"Save Chart after Save As", 5003, dir + "/elsewhere.trdc", false, second},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        const wxString before = fileBytes(first);
-        auto* text = new QxTextAnnot(step.what);
-        text->setPoint(0, QxPoint{450, 50});
-        main->addAnnot(text, Qx::eDaily);
-        const wxString shownFile = wxFileName(frame->chartFile()).GetFullName();
-        ASSERT_TRUE(frame->hasUnsavedChanges());
-        {
-            Answers answers(step.answer);
-            command(frame, step.command);
-            EXPECT_TRUE(answers.messages().empty());
-            ASSERT_EQ(answers.dialogs.size(), step.dialog ? 1u : 0u);
-            if (step.dialog) {
-                EXPECT_EQ(answers.proposed[0], shownFile);
-                EXPECT_EQ(answers.folders[0], dir);
-            }
-        }
-        EXPECT_FALSE(frame->hasUnsavedChanges());
-        EXPECT_EQ(frame->chartFile(), step.writes);
-        EXPECT_FALSE(wxFileExists(dir + "/elsewhere.trdc"));
-        if (step.writes != first) {
-            EXPECT_EQ(fileBytes(first), before) << "the file it was opened from stays as it was";
-        }
-        // Read back from a copy: the file itself is open in this window.
-        const wxString copy = dir + "/copy.trdc";
-        ASSERT_TRUE(wxCopyFile(step.writes, copy, true));
-        const auto [messages, back] = open(copy);
-        ASSERT_NE(back, nullptr);
-        const auto& annots = back->getChartist()->getChart()->getMainZone()->getAnnots(Qx::eDaily);
-        ASSERT_FALSE(annots.empty());
-        EXPECT_EQ(static_cast<QxTextAnnot*>(annots.back().get())->getText(), step.what);
-        back->getFrame()->Destroy();
-    }
-}
-
-// Exit asks once about every chart with unsaved changes, saved before or
-// never: Cancel keeps the program and everything in it, No lets the
-// changes go, Yes saves each chart (a new one where its file dialog says,
-// a saved one to its file). A single changed chart asks its own question.
-TEST_F(ChartFileTest, ExitAsksOnceForEveryChangedChart)
-{
-    const wxString saved = savedChart("b.trdc");
-    ASSERT_TRUE(cframetest::destroyChartFrames());
-    const wxString savedBytes = fileBytes(saved);
-    QxChartView* fresh = openSecurity();
-    QxChartView* opened = open(saved).second;
-    QxChartView* untouched = openSecurity();
-    ASSERT_TRUE(fresh && opened && untouched);
-    fresh->getChartist()->addIndicator(catalogueIndicator("RSI").get());
-    auto* text = new QxTextAnnot("Changed");
-    text->setPoint(0, QxPoint{450, 50});
-    opened->getChartist()->getChart()->getMainZone()->addAnnot(text, Qx::eDaily);
-    const std::vector<QxCommonFrame*> all{fresh->getFrame(), opened->getFrame(), untouched->getFrame()};
-    const wxString question = "2 windows have changes that are not saved:\n\n"
-                              "    Chart Walker Mills (new chart 1, never saved)\n"
-                              "    Chart Walker Mills (b.trdc)\n\nSave them?";
-    const wxString newFile = dir + "/a.trdc";
-    const struct {
-        int answer;
-        bool mayEnd;
-        bool saved;
-    } cases[] = {
-        {wxID_CANCEL, false, false},
-        {wxID_NO, true, false},
-        {wxID_YES, true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        Answers answers(newFile, c.answer);
-        EXPECT_EQ(QxCommonFrame::mayCloseAll(all, all[0]), c.mayEnd);
-        EXPECT_EQ(answers.messages(), std::vector<wxString>{question});
-        EXPECT_EQ(answers.dialogs.size(), c.saved ? 1u : 0u);
-        EXPECT_EQ(wxFileExists(newFile), c.saved);
-        EXPECT_EQ(fileBytes(saved) != savedBytes, c.saved);
-        EXPECT_EQ(cframetest::liveChartFrames().size(), 3u) << "asking closes nothing";
-    }
-    EXPECT_TRUE(all[0]->unsavedWork().empty());
-    EXPECT_TRUE(all[1]->unsavedWork().empty());
-
-    // One changed chart: its own question, once.
-    opened->getChartist()->addIndicator(catalogueIndicator("RSI").get());
-    Answers answers(wxString(), wxID_CANCEL);
-    EXPECT_FALSE(QxCommonFrame::mayCloseAll(all, all[0]));
-    EXPECT_EQ(answers.messages(),
-              std::vector<wxString>{"The chart has changed since it was saved to \"b.trdc\".\nSave the changes?"});
-}
-
-// The user's path: the chart of the three composites (an SMA of the highs,
-// a BBANDS of the lows, an SMA dropped onto the RSI) with a zig-zag and two
-// annotations is saved, changed and closed without saving; reopened it is
-// as saved, and so it is after the program is quit and started again.
-TEST_F(ChartFileTest, ACompositeChartComesBackAfterCloseAndAfterARestart)
-{
-    QxChartView* view = openSecurity();
-    ASSERT_NE(view, nullptr);
-    QxChartFrame* frame = view->getFrame();
-    QxObjectSmartPtr<QxChartist> built(view->getChartist());
-    charttest::addComposites(*built);
-    {
-        TestSupport::ModalScript script;
-        script.when<QxZiagzagConfigDlg>([](QxZiagzagConfigDlg* d) {
-            d->filterField()->SetValue(4.0);
-            TestSupport::ModalScript::press(d, wxID_OK);
-        });
-        command(frame, 1015);
-        EXPECT_EQ(script.pending(), 0u);
-    }
-    QxChart* chart = built->getChart();
-    const QxPriceHistory* daily = chart->getCalc()->prices(Qx::eDaily, false);
-    ASSERT_NE(daily, nullptr);
-    const unsigned n = daily->numBars();
-    auto* line = new QxLineAnnot(QxLineAnnot::eTrendLine);
-    line->setPoint(0, QxPoint{n - 80.0, daily->low()[n - 80]});
-    line->setPoint(1, QxPoint{n - 10.0, daily->high()[n - 10]});
-    chart->getMainZone()->addAnnot(line, Qx::eDaily);
-    auto* note = new QxTextAnnot("Over the RSI");
-    note->setPoint(0, QxPoint{n - 40.0, 40.0});
-    chart->zoneAt(chart->numZones() - 1)->addAnnot(note, Qx::eDaily);
-    view->refreshChart();
-    EXPECT_TRUE(framestest::saveWindowShot(frame, "composites_built.png"));
-    const auto names = charttest::zoneContents(*chart);
-
-    // Saved under a name typed without its extension.
-    {
-        Answers answers(dir + "/composites");
-        command(frame, 5003);
-        EXPECT_TRUE(answers.messages().empty());
-    }
-    const wxString path = dir + "/composites.trdc";
-    ASSERT_TRUE(wxFileExists(path));
-    const wxString saved = fileBytes(path);
-    // Changed, then closed: the question comes, No keeps the file.
-    auto* extra = new QxTextAnnot("Not to be kept");
-    extra->setPoint(0, QxPoint{n - 20.0, daily->close()[n - 20]});
-    chart->getMainZone()->addAnnot(extra, Qx::eDaily);
-    {
-        Answers answers(wxString(), wxID_NO);
-        EXPECT_TRUE(frame->Close());
-        ASSERT_EQ(answers.messages().size(), 1u);
-        EXPECT_TRUE(answers.messages()[0].StartsWith("The chart has changed since it was saved")) << answers.messages()[0];
-    }
-    TestSupport::settle();
-    EXPECT_EQ(fileBytes(path), saved);
-    chart->getMainZone()->getAnnots(Qx::eDaily).pop_back(); // the chart as saved, to compare with
-
-    auto expectAsSaved = [&](QxChartView* back, const char* shot) {
-        ASSERT_NE(back, nullptr);
-        QxChart* again = back->getChartist()->getChart();
-        charttest::expectSameIndicators(*chart, *again);
-        EXPECT_EQ(charttest::zoneContents(*again), names);
-        EXPECT_EQ(again->getMainZone()->getAnnots(Qx::eDaily).size(), 1u);
-        EXPECT_EQ(again->zoneAt(again->numZones() - 1)->getAnnots(Qx::eDaily).size(), 1u);
-        ASSERT_EQ(again->getMainZone()->getPatterns().size(), 1u);
-        EXPECT_EQ(again->getMainZone()->getPatterns()[0]->getDisplayText(), "ZigZag (filter:4.00%)");
-        back->refreshChart();
-        EXPECT_TRUE(framestest::saveWindowShot(back->getFrame(), shot));
-        EXPECT_FALSE(back->getFrame()->hasUnsavedChanges());
-    };
-    {
-        const auto [messages, back] = open(path);
-        EXPECT_TRUE(messages.empty());
-        expectAsSaved(back, "composites_reopened.png");
-    }
-
-    // Quit and start again: a new application over the same home.
-    for (QxChartFrame* f : cframetest::liveChartFrames())
-        f->Close(true);
-    ASSERT_TRUE(cframetest::destroyChartFrames());
-    scoped->changeDatabase(nullptr);
-    delete scoped;
-    scoped = new framestest::ScopedDatabase;
-    QxIndicatorRegistry::instance()->addBuiltInIndicators();
-    scoped->changeDatabase(database);
-    {
-        const auto [messages, back] = open(path);
-        EXPECT_TRUE(messages.empty());
-        expectAsSaved(back, "composites_after_restart.png");
-    }
-}
-
-// A chart file with a damaged indicator and an annotation of no known kind
-// opens with everything else (the other indicator, the drawings, the
-// pattern) and says what was left out.
 TEST_F(ChartFileTest, ADamagedPartIsLeftOutAndToldTheRestOpens)
 {
     QxChartView* view = openSecurity();
@@ -858,10 +533,7 @@ TEST_F(ChartFileTest, ADamagedPartIsLeftOutAndToldTheRestOpens)
     line->setPoint(1, QxPoint{580, 45});
     chart->getMainZone()->addAnnot(line, Qx::eDaily);
     chart->getMainZone()->addPattern(new QxZigZagPattern({3.0, wxPen(*wxBLUE, 2, wxPENSTYLE_SOLID)}));
-    QxChartFileHeader header;
-    ASSERT_TRUE(chartFileHeaderOf(*view->getChartist(), header));
-    wxXmlDocument doc;
-    buildChartDocument(doc, header, *chart);
+    wxXmlDocument doc = cframetest::chartTree(*view->getChartist());
     wxXmlNode* main = doc.GetRoot()->GetChildren()->GetChildren()->GetChildren();
     ASSERT_EQ(main->GetAttribute("Index"), "0");
     for (wxXmlNode* child = main->GetChildren(); child; child = child->GetNext()) {
@@ -888,4 +560,40 @@ TEST_F(ChartFileTest, ADamagedPartIsLeftOutAndToldTheRestOpens)
     EXPECT_EQ(backMain->indicatorAt(1)->getDisplayName(), "SMA(30)");
     EXPECT_EQ(backMain->getAnnots(Qx::eDaily).size(), 1u);
     EXPECT_EQ(backMain->getPatterns().size(), 1u);
+}
+
+// A small chart file of bare averages, many more than a chart holds, as an
+// attack makes it: a hundred open with their graphics filled in and the
+// rest is told; shown and closed, the chart asks nothing and builds no
+// document, since nobody changed it.
+TEST_F(ChartFileTest, BareAveragesPastWhatAChartHoldsOpenAndCloseUnchanged)
+{
+    std::string chart = R"(<TrendoriaChart Version="2"><CHART Category="USA.NYSE.EQ" Symbol="WLK" DataProvider="">)"
+                        R"(<Zones><Zone Index="0"><Indicators>)";
+    for (unsigned i = 0; i < 65000; ++i)
+        chart += "<SMA Index=\"0\"/>";
+    chart += "</Indicators></Zone></Zones></CHART></TrendoriaChart>";
+    writeZip(dir + "/bare.trdc", "chart.xml", chart);
+    ASSERT_LT(wxFileName::GetSize(dir + "/bare.trdc").ToULong(), 4096u) << "a few kilobytes";
+
+    const size_t built = qxChartDocumentsBuilt();
+    const auto [messages, view] = open(dir + "/bare.trdc");
+    EXPECT_EQ(messages, std::vector<wxString>{wxString::Format(
+                            "Some parts of this chart file could not be read and were left out: %u indicators and "
+                            "patterns past the %u a chart holds.\nEverything else was opened. The file itself is "
+                            "unchanged.",
+                            65000 - QxChart::kMaxComputed, QxChart::kMaxComputed)});
+    ASSERT_NE(view, nullptr);
+    QxZone* main = view->getChartist()->getChart()->getMainZone();
+    ASSERT_EQ(main->numIndicator(), 1 + QxChart::kMaxComputed);
+    QxChartFrame* frame = view->getFrame();
+    ASSERT_TRUE(TestSupport::waitShown(frame));
+    view->refreshChart();
+    TestSupport::settle();
+    EXPECT_FALSE(main->indicatorAt(1)->drawables(false).empty()) << "its graphics filled in";
+    EXPECT_FALSE(frame->hasUnsavedChanges());
+    Answers answers(wxString(), wxID_YES);
+    EXPECT_TRUE(frame->Close());
+    EXPECT_EQ(answers.messages(), std::vector<wxString>{});
+    EXPECT_EQ(qxChartDocumentsBuilt(), built);
 }

@@ -3,14 +3,19 @@
 // frame settings carried through the configuration store to the next frame.
 #include "app/QxGlobalVars.h"
 #include "support/ChartFixtures.h"
+#include "support/CompositeChart.h"
 #include "support/ChartTestSupport.h"
 #include "chart/QxChart.h"
 #include "chart/QxChartist.h"
 #include "chart/QxPriceObj.h"
+#include "chart/QxTemplate.h"
 #include "chart/QxZone.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxChartView.h"
+#include "chartview/QxLineAnnot.h"
 #include "core/QxCalculator.h"
+#include "core/QxErrorCode.h"
+#include "core/QxIndicatorRegistry.h"
 
 #include "ChartFrameTestSupport.h"
 #include "support/DialogAnswers.h"
@@ -22,6 +27,7 @@
 #include <wx/filedlg.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -288,7 +294,7 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         wxString text;
         const char* cause;
     } bad[] = {
-        {"not a template", "The file could not be opened, or it is not well-formed XML."},
+        {"not a template", "It is not well-formed XML (damaged or cut short)."},
         {"<AlertSettings><AlertSetting Type=\"9\"/></AlertSettings>", "It holds no indicator."},
         {twice, "Its contents contradict each other (it is damaged)."},
     };
@@ -304,4 +310,76 @@ TEST_F(ChartCommandsTest, IndicatorTemplatesSavedAndLoadedFromTheFrame)
         shown.clear();
         EXPECT_EQ(m_view->getChartist()->getDisplayedIndicators(shown), before);
     }
+}
+
+// A chart holds at most a hundred indicators and patterns, and a hundred
+// thousand drawings: a template of more gives a hundred, and applied to a
+// chart adds what the chart has room for, saying what it left out; a full
+// chart's menus add no indicator, pattern detector or signal marker, and
+// its drawing tools draw nothing more, each saying why.
+TEST_F(ChartCommandsTest, AChartTakesNoMoreThanItHolds)
+{
+    QxIndicatorRegistry::instance()->addBuiltInIndicators();
+    const wxString dir = wxString::FromUTF8(TestSupport::makeTempDir("limits"));
+    const unsigned most = QxChart::kMaxComputed;
+    const wxString path = dir + "/averages.trdt";
+    {
+        wxString text = "<TrendoriaTemplate Version=\"2\">";
+        for (unsigned i = 0; i < most + 50; ++i)
+            text += wxString::Format("<SMA Index=\"%u\"/>", i);
+        ASSERT_TRUE(wxFFile(path, "w").Write(text + "</TrendoriaTemplate>"));
+    }
+    QxObjectSmartPtr<QxTemplate> read(new QxTemplate);
+    ASSERT_EQ(read->loadFromFile(wxFileName(path)), eNoError);
+    EXPECT_EQ(read->numIndics(), most);
+    EXPECT_EQ(read->numLeftOut(), 50u);
+
+    ASSERT_EQ(m_view->getChartist()->addIndicator(charttest::catalogueIndicator("RSI").get()), eNoError);
+    const unsigned before = chart()->numComputed();
+    ASSERT_EQ(before, 1u);
+    const struct {
+        const char* what;
+        int id;
+        wxString told;
+    } steps[] = {
+        {"a template of more than the chart has room for", 1011,
+         wxString::Format("%u of the template's %u indicators were added: a chart holds at most %u indicators and "
+                          "patterns, and this one held %u before.",
+                          most - before, most + 50, most, before)},
+        {"Add Indicator", 1010,
+         wxString::Format("This chart holds %u indicators and patterns, as many as a chart can hold.\n"
+                          "Remove one before adding another.",
+                          most)},
+        {"Add Buy/Sell Signal Markers", 1013, ""},
+        {"Candlestick", 1014, ""},
+        {"ZigZag", 1015, ""},
+        {"Double Top or Bottom", 1016, ""},
+        {"Head and Shoulders", 1017, ""},
+        {"the template again", 1011,
+         wxString::Format("0 of the template's %u indicators were added: a chart holds at most %u indicators and "
+                          "patterns, and this one held %u before.",
+                          most + 50, most, most)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        FileDialogAnswer answer(path);
+        command(step.id);
+        const wxString told = step.told.empty() ? steps[1].told : step.told;
+        EXPECT_EQ(answer.messages(), std::vector<wxString>{told});
+        EXPECT_EQ(chart()->numComputed(), most);
+    }
+
+    // Drawings: the tools stop at the chart's most.
+    QxZone* main = chart()->getMainZone();
+    for (size_t i = chart()->numDrawings(); i < QxChart::kMaxDrawings; ++i)
+        main->addAnnot(new QxLineAnnot(QxLineAnnot::eTrendLine), Qx::eDaily);
+    FileDialogAnswer answer(path);
+    EXPECT_EQ(m_view->createAnnotForTool(QxBaseChartView::kFirstAnnotTool), nullptr);
+    EXPECT_EQ(answer.messages(),
+              std::vector<wxString>{wxString::Format("This chart holds %u drawings, as many as a chart can hold.\n"
+                                                     "Remove one before drawing another.",
+                                                     QxChart::kMaxDrawings)});
+    main->getAnnots(Qx::eDaily).pop_back();
+    QxObjectSmartPtr<QxAnnot> one(m_view->createAnnotForTool(QxBaseChartView::kFirstAnnotTool));
+    EXPECT_NE(one.get(), nullptr) << "with room for one more";
 }

@@ -1,6 +1,9 @@
 #include "ChartFrameTestSupport.h"
 
+#include "chart/QxChart.h"
+#include "chart/QxChartist.h"
 #include "chart/QxZone.h"
+#include "chartframe/QxChartDocument.h"
 #include "chartframe/QxChartFrame.h"
 #include "chartview/QxAndrewsPitchFork.h"
 #include "chartview/QxChartView.h"
@@ -15,6 +18,8 @@
 #include "support/FramesTestSupport.h"
 
 #include <wx/spinctrl.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -136,6 +141,33 @@ void addDrawings(QxZone& zone, unsigned n, unsigned bars)
             EXPECT_EQ(annot->setPoint(p, QxPoint{xs[p], 20.0 + next(60000000) / 1e6}), eNoError) << "drawing " << i;
         zone.addAnnot(annot, Qx::eDaily);
     }
+}
+
+std::string chartText(const QxChartist& chartist)
+{
+    QxChartFileHeader header;
+    EXPECT_TRUE(chartFileHeaderOf(chartist, header));
+    const QxXmlText text = chartDocumentText(header, *chartist.getChart());
+    EXPECT_TRUE(text.taken) << text.why;
+    return text.text;
+}
+
+wxXmlDocument chartTree(const QxChartist& chartist)
+{
+    wxXmlDocument doc;
+    wxStringInputStream in(wxString::FromUTF8(chartText(chartist)));
+    EXPECT_TRUE(doc.Load(in, "UTF-8"));
+    return doc;
+}
+
+QxObjectSmartPtr<QxChartist> readBack(QxSecurity* security, const std::string& text, QxLeftOut& leftOut)
+{
+    QxObjectSmartPtr<QxChartist> chartist(new QxChartist(security, Qx::eDaily, nullptr));
+    QxChartContent content;
+    wxString why;
+    EXPECT_EQ(readChartDocument(text.data(), text.size(), content, &why), QxChartFileRead::eOk) << why;
+    readChartZones(*chartist->getChart(), content, &leftOut);
+    return chartist;
 }
 
 } // namespace cframetest

@@ -8,9 +8,16 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "core/QxObject.h"
+
 #include <cstdint>
 #include <set>
+#include <string>
 
+class QxChartist;
+class QxSecurity;
+struct QxLeftOut;
+class wxXmlDocument;
 class QxChartFrame;
 class QxChartView;
 class QxZone;
@@ -47,5 +54,14 @@ wxString sentences(size_t letters, uint32_t seed);
 // of the annotation toolbar in turn, their points on whole bars below bars
 // at prices of six decimals, the text notes a sentence or two long.
 void addDrawings(QxZone& zone, unsigned n, unsigned bars);
+
+// The text of the chart's document as Save writes it.
+std::string chartText(const QxChartist& chartist);
+// The same parsed into a tree, for a look at its elements.
+wxXmlDocument chartTree(const QxChartist& chartist);
+// A new daily chart of the security with the zones of a chart document's
+// text read into it, as Open Saved Chart reads them; what could not be read
+// goes to leftOut. The text must hold a chart.
+QxObjectSmartPtr<QxChartist> readBack(QxSecurity* security, const std::string& text, QxLeftOut& leftOut);
 
 } // namespace cframetest

@@ -327,7 +327,10 @@ TEST_F(WindowPlacementTest, OpenSavedChartTellsWhyOverItsChartWithNoTooltipLeft)
         bool otherDatabase;
         bool typed; // into the toolkit's file dialog, else answered without it
     } cases[] = {
-        {"corrupt", corrupt, "Could not open because file supplied appears to be corrupt.", false, true},
+        {"corrupt", corrupt,
+         "Could not open because file supplied appears to be corrupt.\nIt is no chart file, or a damaged one: its "
+         "archive could not be read.",
+         false, true},
         {"category-gone", elsewhere, "Category Stocks could not be found.", true, false},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,9 @@
 // The pattern base's XML list and registry, and the zig-zag pattern: its
 // text, XML form, clone, line points and pixels in a clipped, shifted DC.
 #include "support/ChartFixtures.h"
+#include "chart/QxChartConfiguration.h"
 #include "chart/QxUniformScale.h"
+#include "chart/QxZone.h"
 #include "chartview/QxPatternRegistry.h"
 #include "chartview/QxZigZagPattern.h"
 #include "core/QxCalculator.h"
@@ -45,6 +47,20 @@ QxZigZagPattern* zigzagOf(const QxPatternList& list, size_t i)
     return dynamic_cast<QxZigZagPattern*>(list.at(i).get());
 }
 
+// A "Patterns" element read as a chart file's zone reads it, the patterns
+// appended to list; the elements it could not use counted in leftOut.
+void readPatterns(const wxXmlNode& patterns, QxPatternList& list, unsigned* leftOut = nullptr)
+{
+    wxXmlNode element(wxXML_ELEMENT_NODE, "Zone");
+    element.AddChild(new wxXmlNode(patterns));
+    QxObjectSmartPtr<QxZone> zone(new QxZone(QxZoneConfiguration(), 100));
+    QxLeftOut lost;
+    zone->fromXML(&element, nullptr, &lost);
+    list.insert(list.end(), zone->getPatterns().begin(), zone->getPatterns().end());
+    if (leftOut)
+        *leftOut += lost.patterns;
+}
+
 } // namespace
 
 TEST(PatternXml, ReadsTheListInIndexOrderAndSkipsWhatItCannotUse)
@@ -59,13 +75,13 @@ TEST(PatternXml, ReadsTheListInIndexOrderAndSkipsWhatItCannotUse)
     zigzag(&patterns, "1.000000", "1");
 
     QxPatternList list;
-    EXPECT_EQ(readPatternsFromXml(&patterns, list), 0);
+    readPatterns(patterns, list);
     EXPECT_EQ(filters(list), (std::vector<double>{0.5, 1.0, 2.0}));
     EXPECT_EQ(zigzagOf(list, 0)->pen.GetColour(), *wxRED);
     EXPECT_EQ(zigzagOf(list, 0)->pen.GetWidth(), 2);
 
     // A second read appends.
-    EXPECT_EQ(readPatternsFromXml(&patterns, list), 0);
+    readPatterns(patterns, list);
     EXPECT_EQ(list.size(), 6u);
 }
 
@@ -79,7 +95,7 @@ TEST(PatternXml, ADuplicateIndexKeepsBothInDocumentOrder)
     QxPatternList list;
     list.emplace_back(new QxZigZagPattern());
     unsigned leftOut = 0;
-    EXPECT_EQ(readPatternsFromXml(&patterns, list, &leftOut), 0);
+    readPatterns(patterns, list, &leftOut);
     ASSERT_EQ(list.size(), 4u);
     list.erase(list.begin());
     EXPECT_EQ(filters(list), (std::vector<double>{1.0, 2.0, 3.0}));
@@ -87,9 +103,7 @@ TEST(PatternXml, ADuplicateIndexKeepsBothInDocumentOrder)
 
     wxXmlNode empty(wxXML_ELEMENT_NODE, "Patterns");
     QxPatternList none;
-    EXPECT_EQ(readPatternsFromXml(&empty, none), 0);
-    EXPECT_TRUE(none.empty());
-    EXPECT_EQ(readPatternsFromXml(nullptr, none), 0);
+    readPatterns(empty, none);
     EXPECT_TRUE(none.empty());
 }
 
