@@ -46,8 +46,16 @@ QxPoint QxChartAnnotHandler::toChart(const wxPoint& logical, bool snap) const
 
 void QxChartAnnotHandler::layOutZone(int zone) const
 {
-    if (const auto* list = zone >= 0 ? m_view->getAnnots(zone) : nullptr)
-        layOutTogether(*list, m_view->getXMap(zone), m_view->getYMap(zone));
+    // As the zone lays them out for its picture: those that may show, no
+    // more notes than it paints.
+    const auto* list = zone >= 0 ? m_view->getAnnots(zone) : nullptr;
+    if (!list)
+        return;
+    const QxScale& x = m_view->getXMap(zone);
+    const QxScale& y = m_view->getYMap(zone);
+    size_t notShown = 0;
+    const QxAnnot* example = nullptr;
+    layOutTogether(annotsToDraw(*list, x, y, notShown, example), x, y);
 }
 
 std::vector<std::tuple<wxRect, wxRect, unsigned>> QxChartAnnotHandler::otherNotesShown() const
