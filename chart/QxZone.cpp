@@ -847,9 +847,9 @@ void QxZoneReader::startElement(const char* name, const char** attributes)
         return;
     }
     if (m_depth == 3) {
-        // A pattern past the budget is not made; an annotation of a list
-        // without a usable period cannot be placed.
-        // An element of no kind the list holds is passed over unbuilt.
+        // An element of no kind the list holds is passed over unbuilt, and
+        // so is one past its budget; an annotation of a list without a
+        // usable period cannot be placed.
         m_skippingUnit = false;
         if (m_list == List::ePatterns && !isPatternElementName(wxString::FromUTF8(name))) {
             m_skippingUnit = true;

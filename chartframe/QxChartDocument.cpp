@@ -49,6 +49,15 @@ bool isKnownPeriod(unsigned long period)
     return false;
 }
 
+// Every indicator of the chart goes to links: an indicator over another
+// zone's indicator refers to it.
+void addChartMembers(const QxChart& chart, QxIndicatorLinks& links)
+{
+    for (unsigned i = 0; i < chart.numZones(); ++i)
+        for (unsigned k = 0; k < chart.zoneAt(i)->numIndicator(); ++k)
+            links.addMember(chart.zoneAt(i)->indicatorAt(k));
+}
+
 const char* zoneType(const QxChart& chart, const QxZone* zone)
 {
     if (zone == chart.getMainZone())
@@ -314,11 +323,8 @@ QxXmlText chartDocumentText(const QxChartFileHeader& header, const QxChart& char
     attribute("Volumes", header.volumesShown ? "Shown" : "Hidden");
     attribute("ZoomFactor", wxString::FromCDouble(header.zoomFactor, 6));
     writer.start("Zones");
-    // An indicator over another zone's indicator refers to it.
     QxIndicatorLinks links;
-    for (unsigned i = 0; i < chart.numZones(); ++i)
-        for (unsigned k = 0; k < chart.zoneAt(i)->numIndicator(); ++k)
-            links.addMember(chart.zoneAt(i)->indicatorAt(k));
+    addChartMembers(chart, links);
     for (unsigned i = 0; i < chart.numZones(); ++i) {
         const QxZone* zone = chart.zoneAt(i);
         zone->writeXML(writer, &links, {{"Index", wxString::Format("%u", i)}, {"Type", zoneType(chart, zone)}});
@@ -326,13 +332,7 @@ QxXmlText chartDocumentText(const QxChartFileHeader& header, const QxChart& char
     writer.end();
     writer.end();
     writer.end();
-    result.taken = writer.finish(&result.why);
-    if (result.taken && result.text.size() > maxBytes) {
-        result.taken = false;
-        result.why = wxString::Format(_("its \"chart.xml\" would be %s, more than the %s Trendoria reads back"),
-                                      wxFileName::GetHumanReadableSize(wxULongLong(result.text.size())),
-                                      wxFileName::GetHumanReadableSize(wxULongLong(maxBytes)));
-    }
+    result.taken = writer.finish(&result.why); // refused past maxBytes too
     return result;
 }
 
@@ -346,9 +346,7 @@ QxChartState chartStateOf(const QxChartist* chartist)
         return state;
     state.hasChart = true;
     QxIndicatorLinks links;
-    for (unsigned i = 0; i < chart->numZones(); ++i)
-        for (unsigned k = 0; k < chart->zoneAt(i)->numIndicator(); ++k)
-            links.addMember(chart->zoneAt(i)->indicatorAt(k));
+    addChartMembers(*chart, links);
     const QxXmlLimits limits{kMaxChartDocumentBytes, kMaxChartDocumentDepth};
     QxXmlWriter writer(state.zones, limits, -1);
     writer.start("Zones");

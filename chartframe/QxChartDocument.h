@@ -81,7 +81,7 @@ struct QxChartContent {
     bool hasChart = false; // a "CHART" element naming a category and a symbol
     std::map<unsigned, QxZoneContent> zones;
     // Zone elements without a usable "Index" or replaced by a later one of
-    // the same Index, and indicators and patterns past the limit.
+    // the same Index (what each zone could not use is in its own content).
     QxLeftOut leftOut;
 };
 
@@ -90,7 +90,8 @@ struct QxChartContent {
 // its first "Zones" child the zones: every child element of it, whatever
 // its name, whose "Index" is a decimal number, a later one with the same
 // Index replacing an earlier one. The zones of a document together make at
-// most QxChart::kMaxComputed indicators and patterns. eCorrupt, with why in
+// most QxChart::kMaxComputed indicators and patterns and QxChart::kMaxDrawings
+// drawings. eCorrupt, with why in
 // words for the user, for a text that is no XML the reader takes or holds
 // no chart.
 QxChartFileRead readChartDocument(const char* text, size_t size, QxChartContent& content, wxString* why = nullptr,

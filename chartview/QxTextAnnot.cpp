@@ -153,8 +153,12 @@ int QxTextAnnot::wrapWidth(const QxScale& x, const QxScale& y) const
     // left of the first (never placed) leaves the text unwrapped.
     const int left = toPixel(m_p0, x, y).x;
     const int right = toPixel(m_p1, x, y).x;
-    return right > left ? std::max(right - left + 1, QxTextLayout::wordBoxWidth(getFont(), shownText()))
-                        : std::min(layout(0).boxWidth(), kMaxBoxWidth);
+    if (right <= left)
+        return std::min(layout(0).boxWidth(), kMaxBoxWidth);
+    // Text and font change only with the stamp.
+    if (m_wordWidth.second < 0 || m_wordWidth.first != editStamp())
+        m_wordWidth = {editStamp(), QxTextLayout::wordBoxWidth(getFont(), shownText())};
+    return std::max(right - left + 1, m_wordWidth.second);
 }
 
 bool QxTextAnnot::surelyOffPlot(const QxScale& x, const QxScale& y) const

@@ -109,6 +109,8 @@ private:
     };
     mutable Layout m_layout;    // wrapped at a width
     mutable Layout m_unwrapped; // lines ended at line breaks only
+    // The width of the widest word, for the edit stamp it was found for.
+    mutable std::pair<uint64_t, int> m_wordWidth{0, -1};
     // How a note shown away from the bars it hangs from says so: a dotted
     // line from its box towards the place it hangs from, in pieces around
     // the texts it would cross, and a dot at that place where it shows, or

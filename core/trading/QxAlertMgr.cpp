@@ -48,7 +48,6 @@ void tellEach(const std::set<Reactor*>& reactors, Tell tell)
 
 } // namespace
 
-
 QxAlertMgr* QxAlertMgr::get()
 {
     if (!g_alertMgr)

@@ -569,10 +569,11 @@ TEST(ChartDocument, ReferencesMakeNoMoreCopiesThanAFileOfThemCouldHold)
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(leftOut.indicators, 0u);
         EXPECT_EQ(leftOut.pastLimit, c.pastLimit);
-        if (c.pastLimit)
+        if (c.pastLimit) {
             EXPECT_TRUE(leftOutText(leftOut).Contains(wxString::Format(
                 "%u indicators and patterns past the %u a chart holds", c.pastLimit, QxChart::kMaxComputed)))
                 << leftOutText(leftOut);
+        }
         EXPECT_EQ(leftOut.inputs == 0, c.whole) << leftOut.inputs;
         size_t copies = 0;
         for (unsigned i = 0; i < zone->numIndicator(); ++i) {
